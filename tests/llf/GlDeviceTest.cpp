@@ -22,15 +22,17 @@ using namespace LLF;
 constexpr uint32_t kWidth = 64;
 constexpr uint32_t kHeight = 48;
 
-class GlDeviceTest : public ::testing::Test {
+// The window's own buffers (window as large as the back buffer) or a
+// framebuffer object (a smaller window, shown scaled).
+class GlDeviceTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(_library.Load()) << SDL_GetError();
     _system = _library.CreateSystem();
     ASSERT_TRUE(_system) << "no OpenGL 2.1 context";
     AppSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
+    settings.width = GetParam() ? kWidth : kWidth / 2;
+    settings.height = GetParam() ? kHeight : kHeight / 2;
     ASSERT_TRUE(AppWindow::GetInstance().Create(settings));
     _window = AppWindow::GetInstance().GetHandle();
     GfxPresentParameters params;
@@ -75,21 +77,25 @@ class GlDeviceTest : public ::testing::Test {
   }
 
   // A texture of w x h from colours given top row first as 0xAARRGGBB.
-  std::unique_ptr<IGfxTexture> Texture(uint32_t w, uint32_t h, uint32_t format, const std::vector<uint32_t>& argb) {
+  std::unique_ptr<IGfxTexture> Texture(uint32_t w, uint32_t h, uint32_t format,
+                                       const std::vector<uint32_t>& argb) {
     std::unique_ptr<IGfxTexture> t = _device->CreateTexture(w, h, format);
     GfxLockedRect locked;
     EXPECT_TRUE(t->LockRect(locked));
     // Texture rows run from v = 0; the picture's top row is the last one.
     for (uint32_t y = 0; y < h; ++y) {
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, &argb[(h - 1 - y) * w], w * 4);
+      std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, &argb[(h - 1 - y) * w],
+                  w * 4);
     }
     t->UnlockRect();
     return t;
   }
 
   void Quad(float x, float y, float w, float h, uint32_t color, float u1 = 1.0f, float v0 = 0.0f) {
-    TexturedVertex q[4] = {{x, y, 0, color, 0, 1}, {x + w, y, 0, color, u1, 1},
-                           {x + w, y + h, 0, color, u1, v0}, {x, y + h, 0, color, 0, v0}};
+    TexturedVertex q[4] = {{x, y, 0, color, 0, 1},
+                           {x + w, y, 0, color, u1, 1},
+                           {x + w, y + h, 0, color, u1, v0},
+                           {x, y + h, 0, color, 0, v0}};
     _device->SetVertexShader(GFXFVF_XYZ_DIFFUSE_TEX1);
     ASSERT_TRUE(_device->DrawPrimitiveUP(GFXPT_TRIANGLEFAN, 2, q, sizeof(TexturedVertex)));
   }
@@ -121,7 +127,7 @@ class GlDeviceTest : public ::testing::Test {
   std::unique_ptr<GlDevice> _device;
 };
 
-TEST_F(GlDeviceTest, QuadOnIntegerPositionsMapsTexelsOneToOne) {
+TEST_P(GlDeviceTest, QuadOnIntegerPositionsMapsTexelsOneToOne) {
   auto t = Texture(2, 2, GFXFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
   _device->SetTexture(0, t.get());
   Quad(10, 20, 2, 2, 0xFFFFFFFF);
@@ -135,7 +141,7 @@ TEST_F(GlDeviceTest, QuadOnIntegerPositionsMapsTexelsOneToOne) {
   }
 }
 
-TEST_F(GlDeviceTest, CullingKeepsClockwiseQuadsAndDropsMirroredOnes) {
+TEST_P(GlDeviceTest, CullingKeepsClockwiseQuadsAndDropsMirroredOnes) {
   auto t = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFFFFFFFF});
   _device->SetTexture(0, t.get());
   Quad(4, 4, 8, 8, 0xFF00FF00);
@@ -148,7 +154,7 @@ TEST_F(GlDeviceTest, CullingKeepsClockwiseQuadsAndDropsMirroredOnes) {
   EXPECT_EQ(At(p, 46, 8), 0x0000FFu);
 }
 
-TEST_F(GlDeviceTest, TextureWithoutAlphaShowsWhateverItsFourthByte) {
+TEST_P(GlDeviceTest, TextureWithoutAlphaShowsWhateverItsFourthByte) {
   auto t = Texture(1, 1, GFXFMT_X8R8G8B8, {0x00336699});
   auto a = Texture(1, 1, GFXFMT_A8R8G8B8, {0x00336699});
   _device->SetTexture(0, t.get());
@@ -160,7 +166,7 @@ TEST_F(GlDeviceTest, TextureWithoutAlphaShowsWhateverItsFourthByte) {
   EXPECT_EQ(At(p, 9, 1), 0u);  // alpha 0 fails the alpha test
 }
 
-TEST_F(GlDeviceTest, BatchedDrawsKeepOrderStatesAndTransforms) {
+TEST_P(GlDeviceTest, BatchedDrawsKeepOrderStatesAndTransforms) {
   auto red = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFFFF0000});
   auto green = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFF00FF00});
   // Red, then half-transparent green over it, then red again through a view
@@ -186,7 +192,7 @@ TEST_F(GlDeviceTest, BatchedDrawsKeepOrderStatesAndTransforms) {
   EXPECT_EQ(At(p, 32, 2), 0x00FF00u);
 }
 
-TEST_F(GlDeviceTest, ClearTouchesOnlyTheViewport) {
+TEST_P(GlDeviceTest, ClearTouchesOnlyTheViewport) {
   _device->Clear(GFXCLEAR_TARGET, 0xFF102030u, 0.0f);
   _device->SetViewport(GfxViewport{8, 4, 10, 6, 0.0f, 1.0f});
   _device->Clear(GFXCLEAR_TARGET, 0xFFFFFFFFu, 0.0f);
@@ -197,5 +203,105 @@ TEST_F(GlDeviceTest, ClearTouchesOnlyTheViewport) {
   EXPECT_EQ(At(p, 18, 9), 0x102030u);
   EXPECT_EQ(At(p, 8, 10), 0x102030u);
 }
+
+TEST_P(GlDeviceTest, AlphaTestStillDropsWhereBlendingWouldNot) {
+  auto red = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFFFF0000});
+  auto clear = Texture(1, 1, GFXFMT_A8R8G8B8, {0x0000FF00});
+  _device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+  _device->SetTexture(0, red.get());
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  _device->SetTexture(0, clear.get());
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  // Blending is off: only the alpha test keeps the transparent texel from
+  // replacing red.
+  const auto p = Read();
+  EXPECT_EQ(At(p, 4, 4), 0xFF0000u);
+}
+
+// Small textures that take turns are drawn from an atlas page, a run of one
+// texture from its own: both must give the same pixels, also filtered.
+TEST_P(GlDeviceTest, AtlasCellsSampleAsTheTexturesOwn) {
+  std::vector<uint32_t> ramp;
+  for (int i = 0; i < 16; ++i) ramp.push_back(0xFF000000u | uint32_t(i * 16) << 16 | uint32_t(255 - i * 16));
+  auto image = Texture(4, 4, GFXFMT_A8R8G8B8, ramp);
+  auto other = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFF00FF00});
+  _device->SetTextureStageState(0, GFXTSS_MAGFILTER, GFXTEXF_LINEAR);
+  _device->SetTextureStageState(0, GFXTSS_MINFILTER, GFXTEXF_LINEAR);
+  _device->SetTexture(0, other.get());
+  Quad(0, 40, 2, 2, 0xFFFFFFFF);
+  _device->SetTexture(0, image.get());
+  Quad(30, 0, 13, 11, 0xFFFFFFFF);  // after another texture: from the atlas
+  _device->EndScene();
+  _device->BeginScene();
+  Quad(10, 0, 13, 11, 0xFFFFFFFF);  // the same texture again: its own
+  EXPECT_EQ(_device->GetAtlasPageCount(), 1u);
+  const auto p = Read();
+  int differences = 0;
+  for (int y = 0; y < 11; ++y) {
+    for (int x = 0; x < 13; ++x) differences += At(p, 10 + x, y) != At(p, 30 + x, y);
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_NE(At(p, 10, 0), At(p, 22, 10));  // a ramp, not one colour
+  EXPECT_EQ(At(p, 9, 5), 0u);
+  EXPECT_EQ(At(p, 43, 5), 0u);
+}
+
+TEST_P(GlDeviceTest, RefilledTextureLeavesEarlierDrawsAsTheyWere) {
+  auto texture = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFFFF0000});
+  auto other = Texture(1, 1, GFXFMT_A8R8G8B8, {0xFF0000FF});
+  auto refill = [&](uint32_t argb) {
+    GfxLockedRect locked;
+    ASSERT_TRUE(texture->LockRect(locked));
+    std::memcpy(locked.bits, &argb, 4);
+    texture->UnlockRect();
+  };
+  // Its own texture: one run, refilled in between.
+  _device->SetTexture(0, texture.get());
+  Quad(0, 0, 4, 4, 0xFFFFFFFF);
+  Quad(0, 0, 4, 4, 0xFFFFFFFF);
+  refill(0xFF00FF00);
+  Quad(8, 0, 4, 4, 0xFFFFFFFF);
+  // In the atlas: taking turns with another texture.
+  refill(0xFFFF0000);
+  for (float x : {20.0f, 28.0f}) {
+    _device->SetTexture(0, other.get());
+    Quad(x + 4, 0, 2, 2, 0xFFFFFFFF);
+    _device->SetTexture(0, texture.get());
+    Quad(x, 0, 4, 4, 0xFFFFFFFF);
+    refill(0xFF00FF00);
+  }
+  const auto p = Read();
+  EXPECT_EQ(At(p, 1, 1), 0xFF0000u);
+  EXPECT_EQ(At(p, 9, 1), 0x00FF00u);
+  EXPECT_EQ(At(p, 21, 1), 0xFF0000u);
+  EXPECT_EQ(At(p, 29, 1), 0x00FF00u);
+}
+
+TEST_P(GlDeviceTest, ReleasedTexturesGiveTheirAtlasCellsBack) {
+  // 300 textures of 64 x 64 taking turns fill more than one page; once they
+  // are gone, the next 300 take their cells.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<IGfxTexture>> textures;
+    for (int i = 0; i < 300; ++i) {
+      textures.push_back(
+          Texture(64, 64, GFXFMT_X8R8G8B8, std::vector<uint32_t>(64 * 64, 0x00000000u | uint32_t(i))));
+      _device->SetTexture(0, textures.back().get());
+      Quad(float(i % 60), 0, 1, 1, 0xFFFFFFFF);
+    }
+    _device->SetTexture(0, nullptr);
+    EXPECT_EQ(At(Read(), 59, 0), 299u);  // the last texture drawn there, its fourth byte ignored
+    textures.clear();
+    _device->EndScene();
+    _device->Present();
+    _device->BeginScene();
+    EXPECT_EQ(_device->GetAtlasPageCount(), 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GlDeviceTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WindowBuffers" : "FramebufferObject";
+                         });
 
 }  // namespace
