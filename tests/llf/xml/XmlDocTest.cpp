@@ -1,0 +1,551 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/StringUtils.h"
+#include "TestEnv.h"
+#include "io/TextEncoding.h"
+#include "io/TextFile.h"
+#include "xml/XmlDoc.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// True when the log's time stamp "MM.DD.YYYY / hh:mm:ss " starts at pos.
+bool StampAt(const std::wstring& text, size_t pos) {
+  const std::wstring form = L"00.00.0000 / 00:00:00 ";
+  if (text.size() < pos + form.size()) return false;
+  for (size_t i = 0; i < form.size(); ++i) {
+    const wchar_t c = text[pos + i];
+    if (form[i] == L'0' ? !LLF::IsDigit(c) : c != form[i]) return false;
+  }
+  return true;
+}
+
+// Points the log at a folder of its own while it lives and reads back the
+// entries written to "log.txt" there, without their time stamps (an entry
+// may itself hold line breaks).
+class LogCapture {
+ public:
+  LogCapture() : _saved(LLF::Log::GetInstance().GetFolder()) {
+    LLF::Log::GetInstance().SetFolder(LLF::FromOsPath(QmTest::NewTempFolder("log")));
+  }
+  ~LogCapture() { LLF::Log::GetInstance().SetFolder(_saved); }
+
+  // The entries written since the last call.
+  std::vector<std::wstring> Take() {
+    std::wstring text;
+    LLF::TextFile file;
+    std::vector<std::wstring> entries;
+    if (!file.ReadAll(LLF::Log::GetInstance().GetPath(), text)) return entries;  // nothing written yet
+    const size_t stampLength = 22;
+    for (size_t pos = 0; pos < text.size() && StampAt(text, pos);) {
+      size_t end = pos + stampLength;
+      for (;; end += 2) {
+        end = text.find(L"\r\n", end);
+        if (end == std::wstring::npos || end + 2 == text.size() || StampAt(text, end + 2)) break;
+      }
+      if (end == std::wstring::npos) end = text.size();
+      entries.push_back(text.substr(pos + stampLength, end - pos - stampLength));
+      pos = end + 2;
+    }
+    std::vector<std::wstring> fresh(entries.begin() + static_cast<std::ptrdiff_t>(_taken), entries.end());
+    _taken = entries.size();
+    return fresh;
+  }
+
+ private:
+  std::wstring _saved;
+  size_t _taken = 0;
+};
+
+// A compact picture of a tree: name[attr=value]'text'{children}; comments
+// as <!--text-->.
+std::wstring Tree(const LLF::XmlElement& e) {
+  if (e.IsComment()) return L"<!--" + e.GetText() + L"-->";
+  std::wstring out = e.GetName();
+  for (int i = 0; i < e.GetAttributesCount(); ++i) {
+    out += L"[" + e.GetAttribute(i)->GetName() + L"=" + e.GetAttribute(i)->GetValue() + L"]";
+  }
+  if (!e.GetText().empty()) out += L"'" + e.GetText() + L"'";
+  if (e.GetChildsCount() > 0) {
+    out += L"{";
+    for (int i = 0; i < e.GetChildsCount(); ++i) out += (i ? L" " : L"") + Tree(*e.GetChild(i));
+    out += L"}";
+  }
+  return out;
+}
+
+std::wstring Tree(const LLF::XmlDoc& doc) {
+  std::wstring out;
+  for (int i = 0; i < doc.GetRoot()->GetChildsCount(); ++i)
+    out += (i ? L" " : L"") + Tree(*doc.GetRoot()->GetChild(i));
+  return out;
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+  std::wstring out;
+  for (const auto& l : lines) out += (out.empty() ? L"" : L" | ") + l;
+  return out;
+}
+
+// A layout-like document that uses every construct the reader accepts.
+const std::wstring kSample =
+    L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    L"<!-- Options dialog -->\r\n"
+    L"<layouts>\r\n"
+    L"\t<vars>\r\n"
+    L"\t\t<var name=\"left\" value=\"40\" />\r\n"
+    L"\t</vars>\r\n"
+    L"\t<dialog name=\"options\" pos=\"#left;,120\" size=\"400,300\" color=\"255,255,255,200\" >\r\n"
+    L"\t\t<button name=\"OkButton\" text=\"&lt;OK&gt; &amp; &quot;go&quot; &apos;now&apos; C:&#x5C;dir\" "
+    L"/>\r\n"
+    L"\t\t<label name=\"title\" >Options &amp; more &#x1F600;</label>\r\n"
+    L"\t\t<label name=\"multi\" text=\"line one\r\nline two\" />\r\n"
+    L"\t\t<group >Group text<item id=\"1\" /><!-- inside --><item id=\"2\" />\r\n"
+    L"\t\t</group>\r\n"
+    L"\t\t<empty></empty>\r\n"
+    L"\t</dialog>\r\n"
+    L"</layouts>\r\n";
+
+struct ReadCase {
+  std::wstring text;
+  bool ok;
+  std::wstring tree;
+  std::wstring log;  // lines joined by " | "
+};
+
+const ReadCase kReadCases[] = {
+    {L"", true, L"", L""},
+    {L" \r\n\t ", true, L"", L""},
+    {L"<a/>", true, L"a", L""},
+    {L"<a></a>", true, L"a", L""},
+    {L"<a> \r\n </a>", true, L"a", L""},
+    {L"< a / >", true, L"a", L""},
+    {L"<a>  x  </a>", true, L"a'  x  '", L""},
+    {L"<a>\"quoted\" text</a>", true, L"a'\"quoted\" text'", L""},
+    {L"<a>t<b/></a>", true, L"a't'{b}", L""},
+    {L"<a><!--x--> <b/>\r\n</a>", true, L"a{<!--x--> b}", L""},
+    {L"<a/><b/>\r\n<c/>", true, L"a b c", L""},
+    {L"<!-- c --><a/>", true, L"<!-- c --> a", L""},
+    {L"<!--  spaced\r\n -->", true, L"<!--  spaced\r\n -->", L""},
+    {L"<a b=\"1\" b=\"2\"/>", true, L"a[b=1][b=2]", L""},
+    {L"<a v=\"<>\"/>", true, L"a[v=<>]", L""},
+    {L"<a v=\"line\nfeed\"/>", true, L"a[v=line\nfeed]", L""},
+    {L"<?xml version=\"1.0\"?><a/>", true, L"a", L""},
+    {L"<a v=\"&lt;&#65;&#x42;&#x5C;&amp;&quot;&apos;&gt;\">&#x1F600;&foo;& x;</a>", true,
+     L"a[v=<AB\\&\"'>]'\U0001F600UNKNOWN_IDENTIFIERUNKNOWN_IDENTIFIER'", L""},
+    // Number references that name no character give U+FFFD, never a NUL.
+    {L"<a>&#0;&#x110000;&#99999999999;&#X41;&#;&#x;&#xZZ;</a>", true,
+     L"a'\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD'", L""},
+    {L"<a v=\"x & y\"/>", true, L"a[v=x & y]",
+     L"Warning: XML file include incorect special symbols coding. Wrong value: x & y"},
+    {L"<a><b/>t</a>", false, L"", L"Expected XML_TOKEN_TYPE_OP_LESS, found t. Line: 0"},
+    {L"<a>t<!--c-->u</a>", false, L"", L"Expected XML_TOKEN_TYPE_OP_LESS, found u. Line: 0"},
+    {L"<a x='1'/>", false, L"", L"Expected TOKEN_TYPE_STRING, found '. Line: 0"},
+    {L"<a-b/>", false, L"", L"Expected TOKEN_TYPE_IDENT, found -. Line: 0"},
+    {L"<1a/>", false, L"", L"Expected TOKEN_TYPE_IDENT, found 1a. Line: 0"},
+    {L"<!DOCTYPE html>", false, L"", L"Expected TOKEN_TYPE_OP_DEC, found DOCTYPE. Line: 0"},
+    {L"<?xml version=\"1.0\"?>\n<a/><?xml?>", false, L"",
+     L"Unexpected <? sequence. Information is allowed only once at the beginning."},
+    {L"<a></b>", false, L"", L"Expected identifier a, found b. Line: 0"},
+    {L"<a\n v=\"1\nx\"\n><b></c></a>", false, L"", L"Expected identifier b, found c. Line: 3"},
+    {L"<a", false, L"", L"Expected TOKEN_TYPE_IDENT, found . Line: 0"},
+    {L"<a>", false, L"", L"Unexpected end of file."},
+    {L"x", false, L"", L"Unexpected end of file."},
+    {L"<?xml", false, L"", L"Unexpected end of file while looking for '?>'."},
+    {L"<!-- x", false, L"", L"Unexpected end of file."},
+    {L"<a x=\"1\" y/>", false, L"", L"Expected XML_TOKEN_TYPE_OP_ASSIGN, found /. Line: 0"},
+    {L"<a /x>", false, L"", L"Expected XML_TOKEN_TYPE_OP_GREATER, found x. Line: 0"},
+    {L"<a></ >", false, L"", L"Expected TOKEN_TYPE_IDENT, found >. Line: 0"},
+    {L"<a></a x>", false, L"", L"Expected XML_TOKEN_TYPE_OP_GREATER, found x. Line: 0"},
+    // Stray text at the top level fails; what was read before it stays.
+    {L"xy <a/>", false, L"", L"Expected TOKEN_TYPE_OP_LESS, found xy. Line: 0"},
+    {L"<a/>\njunk", false, L"a", L"Expected TOKEN_TYPE_OP_LESS, found junk. Line: 1"},
+    {L"<a>x</a>y", false, L"a'x'", L"Unexpected end of file."},
+    {L"<a/>\0<b/>"s, false, L"a", L"Expected TOKEN_TYPE_OP_LESS, found . Line: 0"},
+    {L"<a>x\0</a>"s, false, L"", L"Unexpected end of file."},
+};
+
+TEST(XmlDocTest, ReaderTable) {
+  for (const auto& c : kReadCases) {
+    LogCapture log;
+    LLF::XmlDoc doc;
+    doc.GetRoot()->AddChild(L"stale");  // every parse starts from an empty document
+    EXPECT_EQ(doc.Parse(c.text), c.ok) << LLF::WideToAnsi(c.text);
+    EXPECT_EQ(Tree(doc), c.tree) << LLF::WideToAnsi(c.text);
+    EXPECT_EQ(Joined(log.Take()), c.log) << LLF::WideToAnsi(c.text);
+  }
+}
+
+TEST(XmlDocTest, NestingLimit) {
+  auto nested = [](int depth) {
+    std::wstring s;
+    for (int i = 0; i < depth; ++i) s += L"<a>";
+    for (int i = 0; i < depth; ++i) s += L"</a>\n";
+    return s;
+  };
+  LogCapture log;
+  LLF::XmlDoc doc;
+  EXPECT_TRUE(doc.Parse(nested(LLF::XmlDoc::kMaxDepth)));
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_FALSE(doc.Parse(nested(LLF::XmlDoc::kMaxDepth + 1)));
+  EXPECT_EQ(Joined(log.Take()), L"Elements nested deeper than 256 levels. Line: 0");
+  EXPECT_EQ(doc.GetRoot()->GetChildsCount(), 0);
+  EXPECT_FALSE(doc.Parse(nested(100000)));  // far deeper input ends the same way
+  EXPECT_EQ(log.Take().size(), 1u);
+}
+
+TEST(XmlDocTest, WriterExampleByteForByte) {
+  LLF::XmlDoc doc;
+  EXPECT_EQ(doc.Serialize(L"UTF-8"), L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+
+  LLF::XmlElement* config = doc.GetRoot()->AddChild(L"config");
+  config->AddAttribute(L"version", L"1");
+  config->AddChild(L"audio")->AddAttribute(L"sound", L"80");
+  config->AddChild(L"video");
+  EXPECT_EQ(doc.Serialize(L"UTF-8"),
+            L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            L"<config version=\"1\" >\r\n"
+            L"\t<audio sound=\"80\" />\r\n"
+            L"\t<video />\r\n"
+            L"</config>\r\n");
+  EXPECT_EQ(doc.Dump(), L"XmlDoc: Root elements count:1");
+}
+
+TEST(XmlDocTest, WriterForms) {
+  LLF::XmlElement e(L"e", L"<&>\"'\\ text");
+  e.AddAttribute(L"v", L"<&>\"'\\\r\n");
+  EXPECT_EQ(e.Serialize(L"\t"),
+            L"\t<e v=\"&lt;&amp;&gt;&quot;&apos;&#x5C;\r\n\" >&lt;&amp;&gt;&quot;&apos;&#x5C; text</e>\r\n");
+  EXPECT_EQ(LLF::XmlDoc::EscapeText(L"a\\b"), L"a&#x5C;b");
+  EXPECT_EQ(LLF::XmlDoc::UnescapeText(L"a&#x5C;b"), L"a\\b");
+
+  // Text and children: the children follow the text directly, so the text
+  // reads back without a line break added to it.
+  LLF::XmlElement x(L"x");
+  LLF::XmlElement* a = x.AddChild(L"a");
+  a->SetText(L"text");
+  a->AddChild(L"b")->AddChild(L"c");
+  EXPECT_EQ(x.Serialize(L""), L"<x >\r\n\t<a >text<b >\r\n\t<c />\r\n</b>\r\n\t</a>\r\n</x>\r\n");
+  std::wstring appended = L"head:";
+  x.Serialize(L"", appended);
+  EXPECT_EQ(appended, L"head:" + x.Serialize(L""));
+
+  // A comment holding "-->" is broken up so that it still reads back as a
+  // comment.
+  LLF::XmlDoc doc;
+  doc.GetRoot()->AddChild(L"c")->SetComment(L"a-->b--->c-");
+  const std::wstring written = doc.Serialize(L"UTF-8");
+  EXPECT_EQ(written, L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--a-- >b--- >c--->\r\n");
+  LLF::XmlDoc back;
+  EXPECT_TRUE(back.Parse(written));
+  EXPECT_EQ(Tree(back), L"<!--a-- >b--- >c--->");
+}
+
+// The text a document read from text writes.
+std::wstring Written(const std::wstring& text) {
+  LLF::XmlDoc doc;
+  doc.Parse(text);
+  return doc.Serialize(L"UTF-8");
+}
+
+// Writing, reading and writing again gives the same text and the same tree.
+TEST(XmlDocTest, WriteReadWriteFixedPoint) {
+  std::vector<std::wstring> fixtures = {kSample};
+  for (const auto& c : kReadCases) {
+    if (c.ok) fixtures.push_back(c.text);
+  }
+  {
+    // Built in code: text with blanks and line breaks beside children,
+    // every escaped character, an empty value, comments anywhere.
+    LLF::XmlDoc doc;
+    LLF::XmlElement* top = doc.GetRoot()->AddChild(L"top");
+    top->SetText(L"\r\n  lead and trail  \r\n");
+    top->AddAttribute(L"all", L"&<>\"'\\ \t\r\n");
+    top->AddAttribute(L"empty", L"");
+    top->AddChild(L"c")->SetComment(L" a --> b ");
+    LLF::XmlElement* mid = top->AddChild(L"mid");
+    mid->SetText(L"x");
+    mid->AddChild(L"c")->SetComment(L"");
+    mid->AddChild(L"leaf")->SetText(L"&amp; \U0001F600");
+    doc.GetRoot()->AddChild(L"c")->SetComment(L"-");
+    fixtures.push_back(doc.Serialize(L"UTF-8"));
+  }
+  for (const auto& fixture : fixtures) {
+    LogCapture log;
+    LLF::XmlDoc first, second;
+    ASSERT_TRUE(first.Parse(fixture)) << LLF::WideToAnsi(fixture);
+    log.Take();
+    const std::wstring written = first.Serialize(L"UTF-8");
+    ASSERT_TRUE(second.Parse(written)) << LLF::WideToAnsi(written);
+    EXPECT_EQ(second.Serialize(L"UTF-8"), written);
+    EXPECT_EQ(Tree(second), Tree(first));
+    EXPECT_TRUE(log.Take().empty()) << LLF::WideToAnsi(written);
+  }
+  LLF::XmlDoc sample;
+  ASSERT_TRUE(sample.Parse(kSample));
+  LLF::XmlDoc copy(sample);  // documents copy deeply
+  sample.Clear();
+  EXPECT_EQ(copy.Serialize(L"UTF-8"), Written(kSample));
+  sample = copy;
+  LLF::XmlElement* group = sample.GetRoot()->GetChildByPath(L"layouts/dialog/group");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetText(), L"Group text");
+  EXPECT_EQ(sample.GetRoot()->GetAttribute(L"layouts\\dialog\\button", L"text", L"").GetValue(),
+            L"<OK> & \"go\" 'now' C:\\dir");
+  EXPECT_EQ(sample.GetRoot()->GetAttribute(L"layouts/dialog", L"color", LLF::Color()).GetColor(),
+            LLF::Color(255, 255, 255, 200));
+}
+
+// A document that records which parser ran, as the variables document
+// derived from it does.
+class CountingDoc : public LLF::XmlDoc {
+ public:
+  bool Parse(const std::wstring& text) override {
+    ++parses;
+    return LLF::XmlDoc::Parse(text);
+  }
+  int parses = 0;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(XmlDocTest, FilesInEveryEncoding) {
+  LogCapture log;
+  const std::string folder = QmTest::NewTempFolder("xml");
+  LLF::XmlDoc doc;
+  ASSERT_TRUE(doc.Parse(kSample));
+  struct Case {
+    int encoding;
+    const char* mark;
+    const wchar_t* declared;
+  } cases[] = {
+      {LLF::TextFile::ENCODING_ANSI, "", L"UTF-8"},
+      {LLF::TextFile::ENCODING_UTF8, "\xEF\xBB\xBF", L"UTF-8"},
+      {LLF::TextFile::ENCODING_UTF16BE, "\xFE\xFF", L"UTF-16"},
+      {LLF::TextFile::ENCODING_UTF16LE, "\xFF\xFE", L"UTF-16"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/sub/doc" + std::to_string(c.encoding) + ".xml";
+    ASSERT_TRUE(doc.SaveToFile(LLF::FromOsPath(path), c.encoding)) << c.encoding;
+    EXPECT_EQ(ReadBytes(path).rfind(c.mark, 0), 0u) << c.encoding;
+    CountingDoc back;
+    ASSERT_TRUE(back.LoadFromFile(LLF::FromOsPath(path))) << c.encoding;
+    EXPECT_EQ(back.parses, 1);  // loading goes through the document's own parser
+    EXPECT_EQ(Tree(back), Tree(doc)) << c.encoding;
+    EXPECT_EQ(back.Serialize(c.declared), doc.Serialize(c.declared)) << c.encoding;
+  }
+  EXPECT_TRUE(log.Take().empty());
+
+  // A file in the Windows code page, without a mark.
+  const std::string ansi = folder + "/ansi.xml";
+  std::ofstream(ansi, std::ios::binary) << "<a t=\"Caf\xE9 \x80\" />";
+  ASSERT_TRUE(doc.LoadFromFile(LLF::FromOsPath(ansi)));
+  EXPECT_EQ(Tree(doc), L"a[t=Caf\u00E9 \u20AC]");
+
+  // A missing file fails without a line; one that does not parse logs the
+  // reader's line; neither keeps the old content.
+  EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(folder + "/missing.xml")));
+  EXPECT_TRUE(log.Take().empty());
+  const std::string broken = folder + "/broken.xml";
+  std::ofstream(broken, std::ios::binary) << "\xEF\xBB\xBF<a>\r\n<b></c>\r\n</a>";
+  EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(broken)));
+  EXPECT_EQ(Joined(log.Take()), L"Expected identifier b, found c. Line: 1");
+  EXPECT_EQ(doc.GetRoot()->GetChildsCount(), 0);
+
+  // A failed save is logged and leaves an existing file as it was.
+  const std::string kept = folder + "/sub/doc1.xml";
+  const std::string before = ReadBytes(kept);
+  EXPECT_FALSE(doc.SaveToFile(LLF::FromOsPath(kept), 7));
+  EXPECT_EQ(ReadBytes(kept), before);
+  std::ofstream(folder + "/plain", std::ios::binary) << "x";
+  EXPECT_FALSE(doc.SaveToFile(LLF::FromOsPath(folder + "/plain/doc.xml")));
+  EXPECT_EQ(Joined(log.Take()), L"Error: SaveToFile failed. Can't write XML file. Filename: " +
+                                    LLF::FromOsPath(kept) + L" | " +
+                                    L"Error: SaveToFile failed. Can't write XML file. Filename: " +
+                                    LLF::FromOsPath(folder + "/plain/doc.xml"));
+}
+
+// What one way of reading made of a text: the result, the tree (with the
+// written form, which tells comments and escapes apart) and the log lines.
+struct Reading {
+  bool ok;
+  std::wstring tree;
+  std::wstring log;
+  bool operator==(const Reading&) const = default;
+};
+
+template <class Read>
+Reading ReadWith(Read read) {
+  LogCapture log;
+  LLF::XmlDoc doc;
+  const bool ok = read(doc);
+  return {ok, Tree(doc) + L" | " + doc.Serialize(L"UTF-8"), Joined(log.Take())};
+}
+
+Reading ThroughLexer(const std::wstring& text) {
+  return ReadWith([&](LLF::XmlDoc& doc) {
+    doc.SetDirectReading(false);
+    return doc.Parse(text);
+  });
+}
+
+// Reading straight from the text, wide or UTF-8, gives what reading
+// everything through the lexer gives: the same documents, results and log
+// lines, on good input, on every prefix of it and on broken input alike.
+TEST(XmlDocTest, DirectReadingMatchesTheLexer) {
+  std::vector<std::wstring> texts = {kSample};
+  for (const auto& c : kReadCases) texts.push_back(c.text);
+  for (size_t n = 0; n < kSample.size(); n += 3) texts.push_back(kSample.substr(0, n));
+  const std::wstring variants[] = {
+      L"<a\tb=\"1\"\r\nc = \"2\" / >",  // blanks wherever the lexer allows them
+      L"<a><b/ ></a ><c></c\n>",
+      L"< a/>",
+      L"<a>< b/></a>",
+      L"<a></ a>",
+      L"<a>x</a\t\n>",
+      L"<a b=\"1\"c=\"2\"/>",           // no blank between attributes
+      L"<a b=\"x\\\"y\" c=\"\\\\\"/>",  // escaped quotes and backslashes
+      L"<a b=\"&#65\\;\"/>",
+      L"<a b=\"\\&amp;\"/>",
+      L"<a>&amp;&#x41;&#66;&unknown;&lt;</a>",
+      L"<a>&amp x</a>",  // an '&' with no ';' after it: the warning, once
+      L"<a><b>&amp x</b><c>&amp;</c></a>",
+      L"<a><b>t &amp</b>junk</a>",  // the warning, then the failure
+      L"<a1 _b=\"\"><_c/></a1>",
+      L"<a><a><a/></a></a>",
+      L"<ab></a>",
+      L"<a></ab>",
+      L"<a></a@>",
+      L"<a><!-- c --><!----><!------></a>",
+      L"<a><!-x--></a>",
+      L"<a><! -- x --></a>",
+      L"<a><!-- x -- ></a>",
+      L"<?xml?><?xml?>",
+      L"<?\?><a/>",
+      L"< ?x?><a/>",
+      L"<a>\n\n<b\n/>\n<c>\n</d></a>",  // line numbers after line feeds everywhere
+      L"<a v=\"1\n2\"\n>\n<b v=\"\n\"></c></a>",
+      L"<a>\u00e9\U0001F600</a>",
+      L"<\u00e9/>",
+      L"<a \u00e9=\"1\"/>",
+      L"<a>x\0y</a>"s,
+      L"<a v=\"x\0\"/>"s,
+      L"<!-- \0 -->"s,
+      L"\xFEFF<a/>",
+  };
+  texts.insert(texts.end(), std::begin(variants), std::end(variants));
+  for (const std::wstring& text : texts) {
+    const Reading lexed = ThroughLexer(text);
+    EXPECT_EQ(ReadWith([&](LLF::XmlDoc& doc) { return doc.Parse(text); }), lexed) << LLF::WideToAnsi(text);
+    const std::string bytes = LLF::Utf8Encode(text);
+    EXPECT_EQ(ReadWith([&](LLF::XmlDoc& doc) { return doc.ParseUtf8(bytes); }),
+              ThroughLexer(LLF::Utf8Decode(bytes)))
+        << bytes;
+  }
+
+  // UTF-8 the decoder reads with replacements: overlong, cut off, a lone
+  // continuation byte, surrogates (a pair joins), a byte past U+10FFFF.
+  const std::string broken[] = {
+      "<a v=\"\xC0\xAF\"/>",
+      "<a v=\"\xC3\"/>",
+      "<a>\x80</a>",
+      "<a>\xED\xA0\x80</a>",
+      "<a>\xED\xA0\xBD\xED\xB8\x80</a>",
+      "<!--\xF5\x80\x80\x80--><a/>",
+      "<a v=\"\xE2\x82\"/>",
+      "\xEF\xBB\xBF<a/>",
+      "<a>\xC3\xA9&amp;\xF0\x9F\x98\x80</a>",
+  };
+  for (const std::string& bytes : broken) {
+    EXPECT_EQ(ReadWith([&](LLF::XmlDoc& doc) { return doc.ParseUtf8(bytes); }),
+              ThroughLexer(LLF::Utf8Decode(bytes)))
+        << bytes;
+  }
+}
+
+// A document whose reading step changes the lexer Parse set up: the
+// elements are then read as that lexer reads them, not as the scanner would.
+class StringModeOffDoc : public LLF::XmlDoc {
+ public:
+  bool ParseDocument(LLF::Lexer& lexer) override {
+    lexer.SetStringMode(false);
+    return LLF::XmlDoc::ParseDocument(lexer);
+  }
+};
+
+TEST(XmlDocTest, DirectReadingKeepsToTheLexersSetUp) {
+  for (const bool direct : {true, false}) {
+    LogCapture log;
+    StringModeOffDoc doc;
+    doc.SetDirectReading(direct);
+    EXPECT_FALSE(doc.Parse(L"<a b=\"1\"/>"));
+    EXPECT_EQ(Joined(log.Take()), L"Expected TOKEN_TYPE_STRING, found \". Line: 0");
+  }
+  // A lexer of the caller's own, given to the reading step directly.
+  LLF::Lexer lexer;
+  lexer.SetText(L"<a b=\"1\"/>");  // the default operators: "/>" is no token of the XML table
+  LLF::XmlDoc doc, lexed;
+  lexed.SetDirectReading(false);
+  LLF::Lexer copy(lexer);
+  EXPECT_EQ(doc.ParseElement(lexer, doc.GetRoot()), lexed.ParseElement(copy, lexed.GetRoot()));
+  EXPECT_EQ(Tree(doc), Tree(lexed));
+}
+
+// Entries of the log are cut at 2047 characters, so a huge stray token makes
+// a long line, not an unbounded one.
+TEST(XmlDocTest, LongLogLinesAreCut) {
+  LogCapture log;
+  LLF::XmlDoc doc;
+  EXPECT_FALSE(doc.Parse(L"<a b=" + std::wstring(5000, L'x') + L" />"));
+  const std::vector<std::wstring> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], L"Expected TOKEN_TYPE_STRING, found " + std::wstring(2047 - 34, L'x'));
+}
+
+// Every prefix of a valid document either parses or fails with one of the
+// reader's error lines (after any entity warnings); none hangs or crashes.
+TEST(XmlDocTest, EveryPrefixParsesOrFailsCleanly) {
+  const std::wregex errors(
+      L"Unexpected end of file\\.|"
+      L"Unexpected <\\? sequence\\. Information is allowed only once at the beginning\\.|"
+      L"Unexpected end of file while looking for '\\?>'\\.|"
+      L"Expected "
+      L"(TOKEN_TYPE_OP_LESS|TOKEN_TYPE_IDENT|TOKEN_TYPE_OP_DEC|XML_TOKEN_TYPE_OP_ASSIGN|TOKEN_TYPE_STRING|"
+      L"XML_TOKEN_TYPE_OP_GREATER|XML_TOKEN_TYPE_OP_LESS|TOKEN_TYPE_DELIM_BACKSLASH), found [^]*\\. Line: "
+      L"[0-9]+|"
+      L"Expected identifier [^]*, found [^]*\\. Line: [0-9]+");
+  const std::wstring warning = L"Warning: XML file include incorect special symbols coding. Wrong value: ";
+  int parsed = 0, failed = 0;
+  for (size_t n = 0; n <= kSample.size(); ++n) {
+    const std::wstring prefix = kSample.substr(0, n);
+    LogCapture log;
+    LLF::XmlDoc doc;
+    const bool ok = doc.Parse(prefix);
+    std::vector<std::wstring> lines = log.Take();
+    while (!lines.empty() && lines.front().compare(0, warning.size(), warning) == 0)
+      lines.erase(lines.begin());
+    if (ok) {
+      ++parsed;
+      EXPECT_TRUE(lines.empty()) << n;
+    } else {
+      ++failed;
+      ASSERT_EQ(lines.size(), 1u) << n;
+      EXPECT_TRUE(std::regex_match(lines[0], errors)) << n << ": " << LLF::WideToAnsi(lines[0]);
+    }
+  }
+  EXPECT_GT(parsed, 1);
+  EXPECT_GT(failed, 100);
+}
+
+}  // namespace
