@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# A new player's way to the level map, under a virtual X server with
+# xdotool and a fresh user folder:
+#   - Play, a new player "Fox", Normal: the map's opening animation (the
+#     heron and the title in their places) runs its 30 s, a click on it
+#     changes nothing;
+#   - day 1's opening page: the first click completes it (its last line and
+#     its hint drawn at once, the page still there), the second fades it;
+#   - the day page: the day strip, the stone columns, group 0's thumbnails
+#     shown and group 1's hidden;
+#   - Back: the menu with its columns, scroll and lower background;
+#   - Play again: the day page straight away, without the animation;
+#   - a level click fades the map out; no play mode takes the level's type,
+#     so one error line names the level and its type, and the day page
+#     shows again.
+# The program runs from a copy of its folder whose levels.xml gives day 1's
+# first level a type no mode takes. Every point is compared with the
+# pictures of that folder, so new artwork keeps the walk valid.
+# Captures are kept in the work folder with QM_E2E_KEEP=1.
+# Usage: MapUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
+# xdotool.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+qm_e2e_init "${1:?usage: MapUnderXvfb.sh PROGRAM}"
+
+# The program beside a data folder of the walk's own: scripts copied (and
+# levels.xml changed), the rest linked.
+built=$QM_DATA
+copy="$QM_WORK/program"
+mkdir -p "$copy"
+cp "$QM_PROGRAM" "$copy/"
+cp -r "$built/scripts" "$copy/scripts"
+for entry in "$built"/*; do
+  name=$(basename "$entry")
+  [ -e "$copy/$name" ] && continue
+  if [ -d "$entry" ] || [ "${name%.so}" != "$name" ]; then
+    ln -s "$entry" "$copy/$name"
+  fi
+done
+unknown_type=unbuilt
+levels="$copy/scripts/game/levels.xml"
+grep -q 'name="d1_jigsaw" type="[a-z]*"' "$levels" || qm_fail "levels.xml has no level d1_jigsaw"
+sed -i "s/name=\"d1_jigsaw\" type=\"[a-z]*\"/name=\"d1_jigsaw\" type=\"$unknown_type\"/" "$levels"
+QM_PROGRAM="$copy/$(basename "$QM_PROGRAM")"
+QM_DATA=$copy
+images="$QM_DATA/images"
+
+shot() { # name: the last capture kept under that name
+  cp "$QM_SHOT" "$QM_WORK/$1.png"
+}
+pixel_of() { # picture x y: "r g b"
+  qm_pixel "$1" "$2" "$3"
+}
+# "gx gy r g b tol" for a picture's pixel drawn at game point (ox+x, oy+y).
+placed() { # picture ox oy x y
+  echo "$(($2 + $4)) $(($3 + $5)) $(pixel_of "$1" "$4" "$5") 16"
+}
+differs() { # "r g b" "r g b": by more than 60 over the channels
+  local a b
+  read -ra a <<<"$1"
+  read -ra b <<<"$2"
+  local d=$((a[0] - b[0])) e=$((a[1] - b[1])) f=$((a[2] - b[2]))
+  [ $((${d#-} + ${e#-} + ${f#-})) -gt 60 ]
+}
+# Points of a thumbnail's first cell, opaque and unlike the page under it:
+# "shown" gives the thumbnail's colours, "hidden" the page's.
+thumb_points() { # picture ox oy shown|hidden
+  local picture=$1 ox=$2 oy=$3 x y mine page
+  for p in 30,30 120,30 30,80 120,80 75,18 12,55 138,55 50,45 100,45; do
+    x=${p%,*} y=${p#*,}
+    [ "$(qm_alpha "$picture" "$x" "$y")" = 255 ] || continue
+    mine=$(pixel_of "$picture" "$x" "$y")
+    page=$(pixel_of "$images/levelsmap/page.png" $((ox + x)) $((oy + y)))
+    differs "$mine" "$page" || continue
+    if [ "$4" = shown ]; then
+      echo "$((ox + x)) $((oy + y)) $mine 16"
+    else
+      echo "$((ox + x)) $((oy + y)) $page 16"
+    fi
+  done
+}
+secs() { # the time of the last log line holding the text, in seconds
+  grep -aF -- "$1" "$QM_LOG" | tail -n 1 | sed -E 's/^[^ ]+ \/ ([0-9]+):([0-9]+):([0-9]+).*/\1 \2 \3/' |
+    awk '{print $1 * 3600 + $2 * 60 + $3}'
+}
+# How many pixels of a game rectangle of the last capture are near a
+# colour (letters of a story line).
+near_pixels() { # x y w h r g b
+  local x y
+  read -r x y <<<"$(qm_to_screen "$1" "$2")"
+  convert "$QM_SHOT" -crop "$3x$4+$x+$y" +repage \
+    -fx "(abs(r-$5/255)<0.12&&abs(g-$6/255)<0.12&&abs(b-$7/255)<0.12)?1:0" -format '%[fx:round(mean*w*h)]' info:
+}
+type_name() {
+  local i
+  for ((i = 0; i < ${#1}; i++)); do qm_key "${1:i:1}"; done
+}
+
+# The animation's drawings where their moves end: the heron at 96,280 and
+# the title at 80,36.
+animation=("$(placed "$images/levelsmap/anim_heron.png" 96 280 100 140)"
+  "$(placed "$images/levelsmap/anim_heron.png" 96 280 120 150)"
+  "$(placed "$images/levelsmap/anim_title.png" 80 36 320 40)")
+# The story page's parchment in full light: dark at its side, light where
+# the map has water, darker at its foot where the map is light; a black or
+# half-faded screen matches none of these together.
+parchment=("$(placed "$images/story/parchment.png" 0 0 20 300)"
+  "$(placed "$images/story/parchment.png" 0 0 600 420)"
+  "$(placed "$images/story/parchment.png" 0 0 400 500)")
+# The day page: its stone columns, the strip's first cell (day 1) at
+# 280,22, level 1 and 2 (group 0) shown, level 3 (group 1) hidden.
+mapfile -t columns < <(qm_menu_points)
+day_page=("${columns[@]}" "$(placed "$images/levelsmap/daynum.png" 280 22 20 32)"
+  "$(placed "$images/levelsmap/daynum.png" 280 22 40 20)")
+mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l1.png" 100 180 shown)
+mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l2.png" 325 300 shown)
+mapfile -t hidden < <(thumb_points "$images/levelsmap/d1_l3.png" 550 180 hidden)
+[ "${#hidden[@]}" -ge 2 ] || qm_fail "level 3's thumbnail is too like the page to be told from it"
+day_page+=("${hidden[@]}")
+# The menu: its columns, its scroll and its lower background, neither of
+# which the map has there.
+menu=("${columns[@]}" "$(placed "$images/mainmenu/scroll.png" 240 188 25 150)"
+  "$(placed "$images/mainmenu/bg_bottom.png" 0 88 100 400)")
+# What the map's page shows where the heron stands once it has moved in.
+no_heron=("$(placed "$images/levelsmap/page.png" 0 0 196 420)")
+
+qm_game_start
+qm_window_geometry
+qm_to_menu
+qm_click 400 270
+sleep 2
+type_name Fox
+qm_key Return
+qm_wait_until 20 grep -q 'Fox' "$(find "$QM_WORK/user" -name profiles.xml | head -n 1)" || qm_fail "Fox was not made"
+sleep 2
+# Normal, not easy: the day's time is the plain one.
+qm_click 520 372
+qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START"
+
+# The opening animation; a click on it does not shorten it.
+qm_wait_pixels 30 "${animation[@]}"
+shot animation
+echo "the opening animation: the heron and the title in their places"
+qm_click 400 300
+sleep 1
+qm_key space
+qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH"
+took=$(($(secs "LM_STATE_ANIM_FINISH") - $(secs "LM_STATE_ANIM_START")))
+[ "$took" -ge 29 ] || qm_fail "the animation ended $took s after it began, not 30"
+echo "the animation ran $took s, whatever was clicked"
+
+# Day 1's opening page: at the first sight of it, the first click.
+qm_wait_pixels 30 "${parchment[@]}"
+qm_move 400 300
+before=$(near_pixels 150 452 500 30 120 80 50)
+qm_click 400 300
+sleep 0.6
+qm_capture
+shot story_completed
+qm_screen_matches "${parchment[@]}" || qm_fail "the first click closed the story page:$QM_MISMATCH"
+hint=$(near_pixels 150 452 500 30 120 80 50)
+line4=$(near_pixels 130 326 540 40 60 38 20)
+[ "$hint" -gt 40 ] && [ "$line4" -gt 40 ] ||
+  qm_fail "after the first click the page's last line ($line4 pixels) or hint ($hint) is not drawn"
+if [ "$before" -gt 40 ]; then
+  echo "NOTE: the page had shown in full before the first click ($before hint pixels); the machine was slow"
+else
+  echo "the first click completed the story page (hint pixels $before, then $hint)"
+fi
+qm_click 400 300
+# The game draws its cursor picture: the mouse stays clear of the points.
+qm_move 700 100
+qm_wait_pixels 20 "${day_page[@]}"
+qm_wait_log 10 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED"
+shot day_page
+echo "the second click faded the page: the day page with group 0 shown and group 1 hidden"
+
+# Back to the menu.
+qm_click 160 552
+qm_wait_log 20 "TheZentaScript::DoState() - CS_STATE_MAP_SHOWMENU"
+qm_move 700 560
+qm_wait_pixels 20 "${menu[@]}"
+shot menu_again
+echo "Back: the menu with its columns"
+
+# Play again: the day page at once.
+qm_click 400 270
+qm_wait_log 20 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START" 2
+qm_move 700 100
+qm_wait_pixels 20 "${day_page[@]}" "${no_heron[@]}"
+qm_wait_log 10 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 2
+took=$(($(secs "LM_STATE_ANIM_FINISHED") - $(secs "LM_STATE_ANIM_START")))
+[ "$took" -le 5 ] || qm_fail "the second visit took $took s to its day page"
+shot day_page_again
+echo "Play again: the day page straight away (in $took s)"
+
+# A level click: the map fades out, the type is logged, the map returns.
+read -r sx sy <<<"$(qm_to_screen 400 150)"
+page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 150)
+qm_click 175 235
+darkest=$(qm_brightness "$page_rgb")
+deadline=$((SECONDS + 10))
+until qm_log_has "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1 || [ "$SECONDS" -ge "$deadline" ]; do
+  got=$(import -window root -crop "1x1+$sx+$sy" +repage png:- 2>/dev/null |
+    convert - -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:)
+  [ -n "$got" ] && [ "$(qm_brightness "$got")" -lt "$darkest" ] && darkest=$(qm_brightness "$got")
+done
+qm_wait_log 10 "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL"
+[ "$darkest" -lt $(($(qm_brightness "$page_rgb") * 2 / 3)) ] ||
+  qm_fail "the map did not fade out before the level (darkest $darkest of $(qm_brightness "$page_rgb"))"
+echo "the level click faded the map out (brightness down to $darkest of $(qm_brightness "$page_rgb"))"
+qm_wait_log 10 "Error: Unknown level type \"$unknown_type\" of level \"d1_jigsaw\""
+qm_wait_log 10 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
+qm_move 700 100
+qm_wait_pixels 20 "${day_page[@]}"
+shot map_after_level
+[ "$(qm_log_count "Error")" = 1 ] || qm_fail "the log holds other error lines: $(grep -a Error "$QM_LOG")"
+echo "the unknown type is logged once and the day page shows again"
+qm_game_stop
+echo "SIGTERM: status 0"
