@@ -129,7 +129,7 @@ class AppWindow : public MessageSender, public Singleton<AppWindow> {
 
  private:
   void QueueInput(int code, int param, int primary, int secondary, const std::wstring& text = std::wstring());
-  void OnButtonUp(int button, uint32_t position);
+  void OnButtonUp(int button, const OsMessage& msg);
   void DeliverQueued();
   intptr_t DefaultProc(const OsMessage& msg);
   static void LogFailure(const wchar_t* what, const AppSettings& settings);

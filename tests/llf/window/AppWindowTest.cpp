@@ -383,6 +383,27 @@ TEST_F(AppWindowTest, InputArrivesOneFrameLateOneEventPerFrame) {
   EXPECT_EQ(recorder.Take(), (V{{0, 1, 3, 3, L""}}));
 }
 
+// A program too busy to take a message each 100 ms still sees the double
+// click the hand made: the releases count from when they happened.
+TEST_F(AppWindowTest, ADoubleClickCountsFromWhenItsClicksHappened) {
+  AppWindow::SetClock(nullptr);  // the real clock, which SDL's event times share
+  Open();
+  using V = std::vector<Sent>;
+  Push(Button(true, SDL_BUTTON_LEFT, 5, 6));
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  Push(Button(true, SDL_BUTTON_LEFT, 5, 6));
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  // One event a frame, 150 ms a frame: the releases are handled 300 ms
+  // apart, more than the 250 ms interval, though they came at once.
+  for (int frame = 0; frame < 5; ++frame) {
+    SDL_Delay(150);
+    ASSERT_TRUE(window.ProcessMessages());
+  }
+  EXPECT_EQ(
+      recorder.Take(),
+      (V{{0, 1, 5, 6, L""}, {2, 1, 5, 6, L""}, {0, 1, 5, 6, L""}, {6, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
+}
+
 TEST_F(AppWindowTest, MouseMoveBurstDoesNotPileUp) {
   Open();
   using V = std::vector<Sent>;

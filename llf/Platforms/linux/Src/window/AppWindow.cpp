@@ -544,13 +544,13 @@ intptr_t AppWindow::WindowProc(const OsMessage& msg) {
     }
 
     case WM_LBUTTONUP:
-      OnButtonUp(1, msg.lParam);
+      OnButtonUp(1, msg);
       return 0;
     case WM_RBUTTONUP:
-      OnButtonUp(2, msg.lParam);
+      OnButtonUp(2, msg);
       return 0;
     case WM_MBUTTONUP:
-      OnButtonUp(3, msg.lParam);
+      OnButtonUp(3, msg);
       return 0;
 
     case WM_MOUSEWHEEL: {
@@ -564,13 +564,13 @@ intptr_t AppWindow::WindowProc(const OsMessage& msg) {
   }
 }
 
-void AppWindow::OnButtonUp(int button, uint32_t position) {
+void AppWindow::OnButtonUp(int button, const OsMessage& msg) {
   // One release time is shared by the three buttons; a second release within
   // the interval makes a double click, sent before its button-up, and starts
-  // the count afresh.
-  const unsigned now = g_clock();
-  const int x = PositionX(position);
-  const int y = PositionY(position);
+  // the count afresh. A release counts from when it happened.
+  const unsigned now = g_clock() - msg.age;
+  const int x = PositionX(msg.lParam);
+  const int y = PositionY(msg.lParam);
   if (_data->lastButtonUpTime == 0 || now - _data->lastButtonUpTime >= _data->settings.doubleClickInterval) {
     _data->lastButtonUpTime = now;
   } else {
