@@ -42,16 +42,7 @@ class TheZentaScriptLevelTest : public ::testing::Test {
   void SetUp() override {
     CopyGeneratedData(folders.Program());
     // Day 1's first level becomes the test mode's.
-    const std::string levels = folders.Program() + "/scripts/game/levels.xml";
-    std::stringstream text;
-    text << std::ifstream(levels, std::ios::binary).rdbuf();
-    std::string xml = text.str();
-    const std::string from = "name=\"d1_jigsaw\" type=\"jigsaw\"";
-    const size_t at = xml.find(from);
-    ASSERT_NE(at, std::string::npos);
-    xml.replace(at, from.size(), "name=\"d1_jigsaw\" type=\"probe\"");
-    std::ofstream(levels, std::ios::binary | std::ios::trunc) << xml;
-
+    ASSERT_TRUE(RetypeLevel(folders.Program(), "d1_jigsaw", "probe"));
     GameMode::ResetRunFlags();
     ProbeMode::Register();
     ASSERT_TRUE(game.Start(true));

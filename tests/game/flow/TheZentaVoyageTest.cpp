@@ -12,20 +12,24 @@
 
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
+#include "ProbeMode.h"
 #include "SoundTestDoubles.h"
 #include "TempFolders.h"
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
+#include "dialogs/Dialog.h"
 #include "flow/ZentaMainMenu.h"
 #include "font/FontsManager.h"
 #include "image/ImagesManager.h"
 #include "map/ZentaLevelMap.h"
 #include "model/Control.h"
+#include "modes/GameMode.h"
 #include "shell/Player.h"
 #include "shell/SplashScreen.h"
 #include "sound/SoundSystem.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/StaticImage.h"
 
@@ -267,6 +271,104 @@ TEST(TheZentaVoyageTest, ReactivationRestartsTheBandAndResumesTheMusic) {
   EXPECT_GT(band->GetPosition().x, -10);
   for (int i = 0; i < 3; ++i) run.game.Frame(100);
   EXPECT_LT(band->GetPosition().x, -1024 + 25);
+}
+
+// The window coming back restarts the menu's band and resumes its music in
+// the script's states that show the menu or the map (1, 2, 4, 5, 6), and
+// does neither during the splash, in a level or after Quit; each state
+// reached the way a player reaches it.
+TEST(TheZentaVoyageTest, ReactivationInEveryStateOfTheScript) {
+  TempFolders folders;
+  CopyGeneratedData(folders.Program());
+  ASSERT_TRUE(RetypeLevel(folders.Program(), "d1_jigsaw", "probe"));
+  ProbeMode::Register();
+  GameMode::ResetRunFlags();
+  HeadlessVoyage game(folders.Program());
+  ASSERT_TRUE(game.Start(true));
+  TheZentaScript& script = game.GetScript();
+
+  LLF::SoundSystem& sound = LLF::SoundSystem::GetInstance();
+  unsigned previous = 0;
+  while (sound.GetDriver(previous) != sound.GetCurrentDriver()) ++previous;
+  RecordingDriver driver;
+  ASSERT_TRUE(sound.RegisterDriver(&driver));
+
+  // Activates the window in the script's state; whether the menu's music
+  // was resumed and its band started again from the left.
+  auto activate = [&](int state) {
+    SCOPED_TRACE(testing::Message() << "state " << state);
+    ASSERT_EQ(script.GetState(), state);
+    const bool shows = state == TheZentaScript::CS_STATE_SPLASHDONE ||
+                       state == TheZentaScript::CS_STATE_MENU_SHOWMAP ||
+                       state == TheZentaScript::CS_STATE_MAP_SHOWMENU ||
+                       state == TheZentaScript::CS_STATE_AFTERGAME_SHOWMAP ||
+                       state == TheZentaScript::CS_STATE_AFTERGAME_SHOWMENU;
+    HLF::StaticImage* band = script.GetMainMenu()->GetBackgroundTop();
+    if (band) band->SetPosition(LLF::Vector2(-500, band->GetPosition().y));
+    driver.resumed.clear();
+    // The recording driver stands in for the activation only.
+    ASSERT_TRUE(sound.SetCurrentDriver(sound.GetDriversCount() - 1));
+    game.OnActivate();
+    sound.SetCurrentDriver(previous);
+    ASSERT_EQ(driver.resumed.size(), shows ? 1u : 0u);
+    if (shows) {
+      EXPECT_EQ(driver.resumed[0], script.GetMainMenu()->GetMusic());
+      ASSERT_NE(band, nullptr);
+      game.Frame(0);
+      EXPECT_EQ(band->GetPosition().x, -1024);
+    }
+  };
+  auto level = [&] { return dynamic_cast<ProbeMode*>(script.GetGameMode()); };
+  auto startLevel = [&] {
+    ZentaLevelMap* map = nullptr;
+    ASSERT_TRUE(game.FramesUntil([&] {
+      map = script.GetLevelMap();
+      return map && map->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED &&
+             !map->GetLevelButtons().empty();
+    }));
+    game.Click(map->GetLevelButtons()[0]);
+    ASSERT_TRUE(
+        game.FramesUntil([&] { return level() && level()->GetState() == GameMode::GM_STATE_STARTTIMER; }));
+  };
+
+  activate(TheZentaScript::CS_STATE_SPLASHSHOW);
+  ASSERT_TRUE(game.SkipToMenu());
+  activate(TheZentaScript::CS_STATE_SPLASHDONE);
+  game.SetCurrentProfile(L"Fox");
+  ZentaLevelMap::SetEasyMode(false);
+  HLF::Player().SetVar(L"stats", L"startAnimation", L"true");
+  ZentaLevelMap::SetStoryShown(0, true, true);
+  ASSERT_TRUE(game.PlayToMap());
+  activate(TheZentaScript::CS_STATE_MENU_SHOWMAP);
+  startLevel();
+  activate(TheZentaScript::CS_STATE_MAP_STARTLEVEL);
+  game.Click(level()->GetMapButton());
+  ASSERT_TRUE(game.FramesUntil([&] { return !level() && script.GetLevelMap(); }));
+  activate(TheZentaScript::CS_STATE_AFTERGAME_SHOWMAP);
+  // The map's Back, its code 0.
+  ASSERT_TRUE(game.FramesUntil(
+      [&] { return script.GetLevelMap()->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED; }));
+  game.Click(script.GetLevelMap()->GetBackButton());
+  ASSERT_TRUE(game.FramesUntil([&] { return script.GetState() == TheZentaScript::CS_STATE_MAP_SHOWMENU; }));
+  activate(TheZentaScript::CS_STATE_MAP_SHOWMENU);
+  ASSERT_TRUE(game.PlayToMap());
+  startLevel();
+  game.Click(level()->GetMenuButton());
+  ASSERT_NE(level()->GetGameMenu(), nullptr);
+  static_cast<HLF::Button*>(level()->GetGameMenu()->GetChildByName(L"MainMenuButton"))
+      ->OnClick(LLF::Message());
+  ASSERT_TRUE(
+      game.FramesUntil([&] { return script.GetState() == TheZentaScript::CS_STATE_AFTERGAME_SHOWMENU; }));
+  activate(TheZentaScript::CS_STATE_AFTERGAME_SHOWMENU);
+  ASSERT_TRUE(
+      game.FramesUntil([&] { return script.GetMainMenu()->GetState() == HLF::MainMenu::MM_STATE_MENU; }));
+  static_cast<HLF::Button*>(script.GetMainMenu()->GetQuitButton())->OnClick(LLF::Message());
+  ASSERT_TRUE(game.FramesUntil([&] { return script.GetState() == TheZentaScript::CS_STATE_QUITGAME; }));
+  activate(TheZentaScript::CS_STATE_QUITGAME);
+
+  sound.UnregisterDriver(&driver);
+  game.Stop();
+  ProbeMode::Unregister();
 }
 
 TEST(TheZentaVoyageTest, ShutdownReleasesTheScriptBeforeTheShell) {

@@ -76,7 +76,7 @@ TEST(ZentaMainMenuTest, TheFirstPlayAsksForEasyModeOnce) {
     EXPECT_EQ(run.game.GetScript().GetState(), TheZentaScript::CS_STATE_MENU_SHOWMAP);
     EXPECT_EQ(run.game.LogCount(L"ZentaMainMenu::DoState() - ZENTAMM_STATE_LOADMAP"), 1);
 
-    run.BackToMenu();
+    ASSERT_TRUE(run.BackToMenu());
     Click(menu.GetPlayButton());
     EXPECT_EQ(menu.GetEasyModeDialog(), nullptr) << "asked once";
     run.game.Frame(16);

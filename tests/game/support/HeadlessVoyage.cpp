@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "FrameDriver.h"
@@ -15,6 +17,7 @@
 #include "dialogs/Dialog.h"
 #include "flow/TheZentaScript.h"
 #include "flow/ZentaMainMenu.h"
+#include "model/Control.h"
 #include "widgets/Button.h"
 
 namespace QmTest {
@@ -119,12 +122,45 @@ void HeadlessVoyage::Stop() {
   }
 }
 
+void HeadlessVoyage::Click(int x, int y) {
+  LLF::AppWindow& window = LLF::AppWindow::GetInstance();
+  for (const int code : {LLF::WMSG_MOUSE_MOVE, LLF::WMSG_BUTTON_DOWN, LLF::WMSG_BUTTON_UP}) {
+    LLF::Message msg(&window, code, code == LLF::WMSG_MOUSE_MOVE ? 0 : 1, x, y, L"");
+    OnMessage(&msg);
+  }
+}
+
+void HeadlessVoyage::Click(const HLF::Control* control) {
+  if (!control) {
+    return;
+  }
+  const LLF::Rect r = control->GetAbsoluteRect();
+  Click(r.x + r.width / 2, r.y + r.height / 2);
+}
+
 int HeadlessVoyage::LogCount(const std::wstring& text) {
   int count = 0;
   for (const std::wstring& line : HLF::Console::GetInstance().GetLines()) {
     count += line.find(text) != std::wstring::npos ? 1 : 0;
   }
   return count;
+}
+
+bool RetypeLevel(const std::string& folder, const std::string& level, const std::string& type) {
+  const std::string path = folder + "/scripts/game/levels.xml";
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  std::string xml = text.str();
+  const std::string key = "name=\"" + level + "\" type=\"";
+  const size_t at = xml.find(key);
+  if (at == std::string::npos) {
+    return false;
+  }
+  const size_t from = at + key.size();
+  xml.replace(from, xml.find('"', from) - from, type);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << xml;
+  return static_cast<bool>(out);
 }
 
 std::string GeneratedDataFolder() {

@@ -12,6 +12,10 @@
 
 #include "flow/TheZentaVoyage.h"
 
+namespace HLF {
+class Control;
+}
+
 namespace QmTest {
 
 class HeadlessVoyage : public TheZentaVoyage {
@@ -35,6 +39,11 @@ class HeadlessVoyage : public TheZentaVoyage {
   bool PlayToMap(const std::wstring& player = L"Fox");
   // Shutdown, once.
   void Stop();
+  // Window input through the shell's own message entry, as the window
+  // delivers it: a left click at a point, and one at the middle of a
+  // control's rectangle (the mouse moved there first).
+  void Click(int x, int y);
+  void Click(const HLF::Control* control);
   // How many log lines since Start hold the text (the shell echoes the log
   // into the console).
   static int LogCount(const std::wstring& text);
@@ -56,6 +65,9 @@ class HeadlessVoyage : public TheZentaVoyage {
 void CopyGeneratedData(const std::string& folder);
 // Copies the generated level folders into folder/levels, over what is there.
 void CopyGeneratedLevels(const std::string& folder);
+// Gives a level of folder/scripts/game/levels.xml another type (a test's
+// own mode, or one no mode takes); false when the level is not listed.
+bool RetypeLevel(const std::string& folder, const std::string& level, const std::string& type);
 // The generated data folder beside the test program, ending with '/'.
 std::string GeneratedDataFolder();
 

@@ -1,6 +1,7 @@
 #include "MenuRun.h"
 
 #include "core/Message.h"
+#include "map/ZentaLevelMap.h"
 
 namespace QmTest {
 
@@ -30,10 +31,17 @@ void MenuRun::FromMenu(int code) {
   game.Frame(16);
 }
 
-void MenuRun::BackToMenu() {
-  Menu().SetVisible(true);
-  Menu().ChangeState(HLF::MainMenu::MM_STATE_MENU, 0);
-  game.Frame(16);
+bool MenuRun::BackToMenu() {
+  ZentaLevelMap* map = Script().GetLevelMap();
+  if (!map) {
+    return false;
+  }
+  LLF::Message back(map, ZentaLevelMap::LM_MSG_BACK_TO_MENU, 0, 0, 0, L"");
+  Script().OnMessage(&back);
+  return game.FramesUntil([&] {
+    return Script().GetState() == TheZentaScript::CS_STATE_MAP_SHOWMENU && Menu().IsVisible() &&
+           Menu().GetState() == HLF::MainMenu::MM_STATE_MENU;
+  });
 }
 
 }  // namespace QmTest

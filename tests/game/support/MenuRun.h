@@ -24,8 +24,9 @@ class MenuRun {
   void Frames(int count, unsigned ms = 100);
   // A message from the menu to the script, and the frame that acts on it.
   void FromMenu(int code);
-  // What the script does when the menu comes back from the map.
-  void BackToMenu();
+  // The map's Back (its code 0) handed to the script, until the menu works
+  // again; false without a map or when the menu does not come back.
+  bool BackToMenu();
 
   TempFolders folders;
   HeadlessVoyage game;
