@@ -20,10 +20,6 @@ namespace Datagen {
 
 namespace {
 
-float Clamp01(float v) {
-  return std::min(1.0f, std::max(0.0f, v));
-}
-
 // A landscape drawn from a seed: everything above the lake's shore line as
 // one function of the position, so the lake can mirror it.
 class Landscape {
