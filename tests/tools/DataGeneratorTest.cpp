@@ -44,7 +44,8 @@ TEST(DatagenRunTest, TwoRunsWriteIdenticalFoldersAndARerunChangesNothing) {
   const auto before = fs::last_write_time(a + "/images/title.png");
   const DatagenRun again = RunDatagen(a, SourceDataFolder());
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.out.find("0 written, " + std::to_string(treeA.size() - 1) + " unchanged"),
+  EXPECT_NE(again.out.find("0 written, " + std::to_string(treeA.size() - 1) +
+                           " unchanged, 0 removed, 0 left in place, 0 failed, in " + a),
             std::string::npos)
       << again.out;
   EXPECT_EQ(ReadTree(a), treeA);

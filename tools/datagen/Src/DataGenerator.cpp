@@ -162,7 +162,8 @@ bool DataGenerator::Run() {
 
   _report.Info(std::to_string(summary.written) + " written, " + std::to_string(summary.unchanged) +
                " unchanged, " + std::to_string(summary.removed) + " removed, " +
-               std::to_string(summary.kept) + " left in place, in " + output.string());
+               std::to_string(summary.kept) + " left in place, " + std::to_string(summary.failed) +
+               " failed, in " + output.string());
   return saved && summary.failed == 0;
 }
 
