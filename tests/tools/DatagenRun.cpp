@@ -1,11 +1,16 @@
 #include "DatagenRun.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "DataGenerator.h"
+#include "Report.h"
+#include "Staging.h"
 #include "TestEnv.h"
 
 namespace QmTest {
@@ -21,19 +26,88 @@ int DatagenRun::Lines(const std::string& prefix, const std::string& text) const 
   return count;
 }
 
-DatagenRun RunDatagen(const std::string& output, const std::string& dataFolder,
-                      const std::string& fontFolder) {
+namespace {
+
+std::vector<std::string> Arguments(const std::string& output, const std::string& dataFolder,
+                                   const std::string& fontFolder) {
   std::vector<std::string> arguments;
   if (!dataFolder.empty()) arguments.insert(arguments.end(), {"--data", dataFolder});
   if (!fontFolder.empty()) arguments.insert(arguments.end(), {"--fonts", fontFolder});
   arguments.push_back(output);
+  return arguments;
+}
+
+}  // namespace
+
+DatagenRun RunDatagen(const std::string& output, const std::string& dataFolder, const std::string& fontFolder,
+                      Datagen::Disk* disk) {
+  const std::vector<std::string> arguments = Arguments(output, dataFolder, fontFolder);
   std::ostringstream out;
   std::ostringstream err;
   DatagenRun run;
-  run.exitCode = Datagen::DataGenerator::Main(arguments, out, err);
+  if (!disk) {
+    run.exitCode = Datagen::DataGenerator::Main(arguments, out, err);
+  } else {
+    Datagen::Report report(out, err);
+    Datagen::GeneratorSettings settings;
+    if (Datagen::DataGenerator::ParseArguments(arguments, settings, report)) {
+      Datagen::DataGenerator generator(settings, report, *disk);
+      generator.AddStandardFamilies();
+      run.exitCode = generator.Run() ? 0 : 1;
+    }
+  }
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+DatagenRun RunFamilies(const std::string& output, std::vector<std::unique_ptr<Datagen::AssetFamily>> families,
+                       Datagen::Disk& disk) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Datagen::Report report(out, err);
+  Datagen::GeneratorSettings settings;
+  settings.outputFolder = output;
+  Datagen::DataGenerator generator(settings, report, disk);
+  for (std::unique_ptr<Datagen::AssetFamily>& family : families) generator.AddFamily(std::move(family));
+  DatagenRun run;
+  run.exitCode = generator.Run() ? 0 : 1;
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+bool FixedFiles::Generate(const Datagen::GeneratorSettings&, Datagen::Staging& staging,
+                          Datagen::Report& report) {
+  for (const auto& [name, bytes] : _files) {
+    if (!staging.Write(name, bytes, report)) return false;
+  }
+  return true;
+}
+
+bool FaultyDisk::Stops(std::string& error) {
+  if (++steps != stopAt) return false;
+  if (kill) ::raise(SIGKILL);
+  error = std::strerror(ENOSPC);
+  return true;
+}
+
+bool FaultyDisk::Write(const fs::path& file, std::string_view bytes, std::string& error) {
+  if (Stops(error)) return false;
+  if (room >= 0 && written + (long long)bytes.size() > room) {
+    error = std::strerror(ENOSPC);
+    return false;
+  }
+  written += (long long)bytes.size();
+  return Disk::Write(file, bytes, error);
+}
+
+bool FaultyDisk::Move(const fs::path& from, const fs::path& to, std::string& error) {
+  return !Stops(error) && Disk::Move(from, to, error);
+}
+
+bool FaultyDisk::SyncFolder(const fs::path& folder, std::string& error) {
+  return !Stops(error) && Disk::SyncFolder(folder, error);
 }
 
 std::string SourceDataFolder() {

@@ -1,5 +1,6 @@
 #include "DataGenerator.h"
 
+#include "Disk.h"
 #include "Manifest.h"
 #include "OutputFolder.h"
 #include "Report.h"
@@ -86,8 +87,11 @@ Report* LogRelay::s_report = nullptr;
 
 }  // namespace
 
+DataGenerator::DataGenerator(const GeneratorSettings& settings, Report& report, Disk& disk)
+    : _settings(settings), _report(report), _disk(disk) {}
+
 DataGenerator::DataGenerator(const GeneratorSettings& settings, Report& report)
-    : _settings(settings), _report(report) {}
+    : DataGenerator(settings, report, Disk::System()) {}
 
 DataGenerator::~DataGenerator() = default;
 
@@ -142,7 +146,7 @@ bool DataGenerator::Run() {
     return false;
   }
 
-  Staging staging(output);
+  Staging staging(output, _disk);
   if (!staging.Create(_report)) return false;
   const LogRelay relay(_report, staging.LogFolder());
   for (const std::unique_ptr<AssetFamily>& family : _families) {
@@ -156,15 +160,14 @@ bool DataGenerator::Run() {
   Manifest manifest;
   const fs::path manifestFile = output / Manifest::kFileName;
   if (!manifest.Load(manifestFile, _report)) return false;
-  const OutputFolder::Summary summary = OutputFolder(output).Apply(staging, manifest, _report);
-  const bool saved = manifest.Save(manifestFile, _report);
+  const OutputFolder::Summary summary = OutputFolder(output, _disk).Apply(staging, manifest, _report);
   staging.Remove();
 
   _report.Info(std::to_string(summary.written) + " written, " + std::to_string(summary.unchanged) +
                " unchanged, " + std::to_string(summary.removed) + " removed, " +
                std::to_string(summary.kept) + " left in place, " + std::to_string(summary.failed) +
                " failed, in " + output.string());
-  return saved && summary.failed == 0;
+  return summary.recorded && summary.failed == 0;
 }
 
 bool DataGenerator::ParseArguments(const std::vector<std::string>& arguments, GeneratorSettings& settings,

@@ -12,6 +12,7 @@
 
 namespace Datagen {
 
+class Disk;
 class Report;
 
 class DataGenerator {
@@ -19,6 +20,8 @@ class DataGenerator {
   // Where the DejaVu fonts are on Debian (fonts-dejavu-core).
   static constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
+  // Every file the run writes goes through disk.
+  DataGenerator(const GeneratorSettings& settings, Report& report, Disk& disk);
   DataGenerator(const GeneratorSettings& settings, Report& report);
   ~DataGenerator();
 
@@ -40,6 +43,7 @@ class DataGenerator {
  private:
   GeneratorSettings _settings;
   Report& _report;
+  Disk& _disk;
   std::vector<std::unique_ptr<AssetFamily>> _families;
 };
 

@@ -114,7 +114,7 @@ bool Manifest::Load(const fs::path& file, Report& report) {
   return true;
 }
 
-bool Manifest::Save(const fs::path& file, Report& report) const {
+std::string Manifest::Bytes() const {
   LLF::XmlDoc doc;
   LLF::XmlElement* root = doc.GetRoot()->AddChild(std::wstring(L"manifest"));
   for (const auto& [path, hash] : _entries) {
@@ -122,11 +122,10 @@ bool Manifest::Save(const fs::path& file, Report& report) const {
     entry->AddAttribute(std::wstring(L"path"), LLF::FromOsPath(path));
     entry->AddAttribute(std::wstring(L"hash"), LLF::AnsiToWide(hash));
   }
-  if (!doc.SaveToFile(LLF::FromOsPath(file.string()))) {
-    report.Error("cannot write the manifest " + file.string());
-    return false;
-  }
-  return true;
+  constexpr int kUtf8 = LLF::TextFile::ENCODING_UTF8;
+  std::string body;
+  LLF::TextFile::Encode(doc.Serialize(LLF::XmlDoc::EncodingName(kUtf8)), kUtf8, body);
+  return LLF::TextFile::ByteOrderMark(kUtf8) + body;
 }
 
 }  // namespace Datagen

@@ -24,8 +24,9 @@ class Manifest {
   // is not a manifest gives false: the run must not guess what is its own.
   // Entries with a bad path or hash are dropped with a warning.
   bool Load(const std::filesystem::path& file, Report& report);
-  // Replaces the file only when the new one is complete.
-  bool Save(const std::filesystem::path& file, Report& report) const;
+  // The file's bytes, as the XML writer writes a document (UTF-8 with its
+  // mark).
+  std::string Bytes() const;
 
   const std::map<std::string, std::string>& Entries() const { return _entries; }
   // The recorded hash, or null.

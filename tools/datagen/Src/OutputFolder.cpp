@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Disk.h"
 #include "Manifest.h"
 #include "Report.h"
 #include "Staging.h"
@@ -19,6 +20,7 @@ OutputFolder::Summary OutputFolder::Apply(const Staging& staging, Manifest& mani
     if (!staging.Files().count(relative)) retired.emplace_back(relative, hash);
   }
   for (const auto& [relative, hash] : retired) Retire(relative, hash, manifest, summary, report);
+  summary.recorded = Record(manifest, staging, report);
   return summary;
 }
 
@@ -60,10 +62,11 @@ void OutputFolder::Place(const Staging& staging, const std::string& relative, Ma
     }
   }
 
+  std::string error;
   fs::create_directories(target.parent_path(), ec);
-  if (!ec) fs::rename(staged, target, ec);
-  if (ec) {
-    report.Error("cannot put " + relative + " in place: " + ec.message());
+  if (ec) error = ec.message();
+  if (ec || !_disk.Move(staged, target, error)) {
+    report.Error("cannot put " + relative + " in place: " + error);
     ++summary.failed;
     return;
   }
@@ -105,6 +108,18 @@ void OutputFolder::RemoveEmptyFolders(const fs::path& file) {
     if (!fs::is_directory(folder, ec) || !fs::is_empty(folder, ec) || ec) return;
     if (!fs::remove(folder, ec)) return;
   }
+}
+
+bool OutputFolder::Record(const Manifest& manifest, const Staging& staging, Report& report) {
+  const fs::path file = _folder / Manifest::kFileName;
+  const fs::path temp = staging.ScratchPath(Manifest::kFileName);
+  std::string error;
+  if (!_disk.Write(temp, manifest.Bytes(), error) || !_disk.Move(temp, file, error) ||
+      !_disk.SyncFolder(_folder, error)) {
+    report.Error("cannot write the manifest " + file.string() + ": " + error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Datagen

@@ -1,8 +1,8 @@
 #include "Staging.h"
 
-#include <fstream>
 #include <memory>
 
+#include "Disk.h"
 #include "Manifest.h"
 #include "Report.h"
 #include "core/StringUtils.h"
@@ -15,8 +15,8 @@ namespace Datagen {
 
 namespace fs = std::filesystem;
 
-Staging::Staging(const fs::path& outputFolder)
-    : _root(outputFolder / kFolderName), _folder(_root / "files") {}
+Staging::Staging(const fs::path& outputFolder, Disk& disk)
+    : _root(outputFolder / kFolderName), _folder(_root / "files"), _disk(disk) {}
 
 Staging::~Staging() {
   Remove();
@@ -67,49 +67,54 @@ bool Staging::Claim(const std::string& relative, Report& report) {
   return true;
 }
 
-bool Staging::Write(const std::string& relative, const std::string& bytes, Report& report) {
+bool Staging::Write(const std::string& relative, std::string_view bytes, Report& report) {
   if (!Claim(relative, report)) return false;
-  std::ofstream out(PathOf(relative), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) {
-    report.Error("cannot write " + PathOf(relative).string());
+  std::string error;
+  if (!_disk.Write(PathOf(relative), bytes, error)) {
+    report.Error("cannot write " + PathOf(relative).string() + ": " + error);
     return false;
   }
   return true;
+}
+
+template <class Codec>
+bool Staging::Encode(const std::string& relative, Codec& codec, const Raster& picture, bool opaque,
+                     Report& report) {
+  const fs::path scratch = ScratchPath("encoded");
+  const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
+  std::string bytes;
+  std::string error;
+  const bool saved = codec.Save(image.get(), LLF::FromOsPath(scratch.string()));
+  const bool read = saved && ReadBytes(scratch, bytes, error);
+  std::error_code ec;
+  fs::remove(scratch, ec);
+  if (!saved) {
+    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
+    return false;
+  }
+  if (!read) {
+    report.Error("cannot read back " + relative + " from " + scratch.string() + ": " + error);
+    return false;
+  }
+  return Write(relative, bytes, report);
 }
 
 bool Staging::SavePng(const std::string& relative, const Raster& picture, Report& report, bool opaque) {
-  if (!Claim(relative, report)) return false;
-  const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
-  LLF::CodecPng& codec = LLF::CodecPng::GetInstance();
-  if (!codec.Save(image.get(), LLF::FromOsPath(PathOf(relative).string()))) {
-    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
-    return false;
-  }
-  return true;
+  return Encode(relative, LLF::CodecPng::GetInstance(), picture, opaque, report);
 }
 
 bool Staging::SaveJpg(const std::string& relative, const Raster& picture, Report& report) {
-  if (!Claim(relative, report)) return false;
-  const std::unique_ptr<LLF::Image> image = picture.ToImage(true);
-  LLF::CodecJpg& codec = LLF::CodecJpg::GetInstance();
-  if (!codec.Save(image.get(), LLF::FromOsPath(PathOf(relative).string()))) {
-    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
-    return false;
-  }
-  return true;
+  return Encode(relative, LLF::CodecJpg::GetInstance(), picture, true, report);
 }
 
 bool Staging::Copy(const std::string& relative, const fs::path& source, Report& report) {
-  if (!Claim(relative, report)) return false;
-  std::error_code ec;
-  fs::copy_file(source, PathOf(relative), fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    report.Error("cannot copy " + source.string() + " to " + relative + ": " + ec.message());
+  std::string bytes;
+  std::string error;
+  if (!ReadBytes(source, bytes, error)) {
+    report.Error("cannot copy " + source.string() + " to " + relative + ": " + error);
     return false;
   }
-  return true;
+  return Write(relative, bytes, report);
 }
 
 }  // namespace Datagen
