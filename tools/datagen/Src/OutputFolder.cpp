@@ -13,7 +13,14 @@ namespace fs = std::filesystem;
 
 OutputFolder::Summary OutputFolder::Apply(const Staging& staging, Manifest& manifest, Report& report) {
   Summary summary;
-  for (const std::string& relative : staging.Files()) Place(staging, relative, manifest, summary, report);
+  for (const auto& [relative, file] : staging.Files()) {
+    if (file.staged) {
+      Place(staging, relative, file.hash, manifest, summary, report);
+    } else {
+      manifest.Set(relative, file.hash);
+      ++summary.unchanged;
+    }
+  }
 
   std::vector<std::pair<std::string, std::string>> retired;
   for (const auto& [relative, hash] : manifest.Entries()) {
@@ -24,17 +31,10 @@ OutputFolder::Summary OutputFolder::Apply(const Staging& staging, Manifest& mani
   return summary;
 }
 
-void OutputFolder::Place(const Staging& staging, const std::string& relative, Manifest& manifest,
-                         Summary& summary, Report& report) {
+void OutputFolder::Place(const Staging& staging, const std::string& relative, const std::string& newHash,
+                         Manifest& manifest, Summary& summary, Report& report) {
   const fs::path target = _folder / fs::path(relative);
   const fs::path staged = staging.PathOf(relative);
-  std::string newHash;
-  if (!Manifest::HashFile(staged, newHash)) {
-    report.Error("cannot read the staged " + relative);
-    ++summary.failed;
-    return;
-  }
-
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(target, ec);
   if (fs::exists(status)) {
@@ -112,9 +112,12 @@ void OutputFolder::RemoveEmptyFolders(const fs::path& file) {
 
 bool OutputFolder::Record(const Manifest& manifest, const Staging& staging, Report& report) {
   const fs::path file = _folder / Manifest::kFileName;
-  const fs::path temp = staging.ScratchPath(Manifest::kFileName);
+  const std::string bytes = manifest.Bytes();
+  std::string current;
   std::string error;
-  if (!_disk.Write(temp, manifest.Bytes(), error) || !_disk.Move(temp, file, error) ||
+  if (ReadBytes(file, current, error) && current == bytes) return true;
+  const fs::path temp = staging.ScratchPath(Manifest::kFileName);
+  if (!_disk.Write(temp, bytes, error) || !_disk.Move(temp, file, error) ||
       !_disk.SyncFolder(_folder, error)) {
     report.Error("cannot write the manifest " + file.string() + ": " + error);
     return false;

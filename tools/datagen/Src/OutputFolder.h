@@ -1,6 +1,6 @@
 #pragma once
-// Puts a run's staged files into the output folder under the manifest's
-// rules, file by file:
+// Puts a run's files into the output folder under the manifest's rules,
+// file by file:
 // - a file that is not there is written;
 // - a file the manifest records and whose bytes still hash as recorded is
 //   the generator's own: rewritten when its content changes, removed when
@@ -37,15 +37,15 @@ class OutputFolder {
   Summary Apply(const Staging& staging, Manifest& manifest, Report& report);
 
  private:
-  void Place(const Staging& staging, const std::string& relative, Manifest& manifest, Summary& summary,
-             Report& report);
+  void Place(const Staging& staging, const std::string& relative, const std::string& newHash,
+             Manifest& manifest, Summary& summary, Report& report);
   void Retire(const std::string& relative, const std::string& recordedHash, Manifest& manifest,
               Summary& summary, Report& report);
   // Removes the folders above a removed file that it left empty, up to the
   // output folder.
   void RemoveEmptyFolders(const std::filesystem::path& file);
   // Writes the manifest file (through the staging folder, then renamed
-  // into place).
+  // into place) unless it holds these bytes already.
   bool Record(const Manifest& manifest, const Staging& staging, Report& report);
 
   std::filesystem::path _folder;

@@ -16,7 +16,7 @@ namespace Datagen {
 namespace fs = std::filesystem;
 
 Staging::Staging(const fs::path& outputFolder, Disk& disk)
-    : _root(outputFolder / kFolderName), _folder(_root / "files"), _disk(disk) {}
+    : _output(outputFolder), _root(outputFolder / kFolderName), _folder(_root / "files"), _disk(disk) {}
 
 Staging::~Staging() {
   Remove();
@@ -54,14 +54,8 @@ bool Staging::Claim(const std::string& relative, Report& report) {
     report.Error(relative + " is a name the generator keeps for itself");
     return false;
   }
-  if (!_files.insert(relative).second) {
+  if (_files.count(relative)) {
     report.Error("two families write " + relative);
-    return false;
-  }
-  std::error_code ec;
-  fs::create_directories(PathOf(relative).parent_path(), ec);
-  if (ec) {
-    report.Error("cannot create the folder of " + relative + ": " + ec.message());
     return false;
   }
   return true;
@@ -69,17 +63,34 @@ bool Staging::Claim(const std::string& relative, Report& report) {
 
 bool Staging::Write(const std::string& relative, std::string_view bytes, Report& report) {
   if (!Claim(relative, report)) return false;
-  std::string error;
-  if (!_disk.Write(PathOf(relative), bytes, error)) {
-    report.Error("cannot write " + PathOf(relative).string() + ": " + error);
-    return false;
+  File file{Manifest::HashBytes(bytes), false};
+  // A file already holding these bytes needs nothing written.
+  const fs::path target = _output / fs::path(relative);
+  std::error_code ec;
+  std::string diskHash;
+  if (!(fs::is_regular_file(fs::symlink_status(target, ec)) && Manifest::HashFile(target, diskHash) &&
+        diskHash == file.hash)) {
+    const fs::path staged = PathOf(relative);
+    std::string error;
+    fs::create_directories(staged.parent_path(), ec);
+    if (ec) {
+      report.Error("cannot create the folder of " + relative + ": " + ec.message());
+      return false;
+    }
+    if (!_disk.Write(staged, bytes, error)) {
+      report.Error("cannot write " + staged.string() + ": " + error);
+      return false;
+    }
+    file.staged = true;
   }
+  _files.emplace(relative, file);
   return true;
 }
 
 template <class Codec>
 bool Staging::Encode(const std::string& relative, Codec& codec, const Raster& picture, bool opaque,
                      Report& report) {
+  if (!Claim(relative, report)) return false;
   const fs::path scratch = ScratchPath("encoded");
   const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
   std::string bytes;
