@@ -1,8 +1,12 @@
-// The generator against what goes wrong around it: a disk with room for
-// little more than the data folder, and the reason a write failed.
+// The generator against what goes wrong around it: a run stopped at any
+// step of putting its files in place (a full disk, a kill), a disk with room
+// for little more than the data folder, and the reason a write failed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +18,118 @@ namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
+
+std::vector<std::unique_ptr<Datagen::AssetFamily>> Family(const Files& files) {
+  std::vector<std::unique_ptr<Datagen::AssetFamily>> families;
+  families.push_back(std::make_unique<FixedFiles>(files));
+  return families;
+}
+
+// The folder's files without the generator's own (manifest, what a killed
+// run left in its staging folder).
+Files Generated(const std::string& folder) {
+  Files files;
+  for (const auto& [name, bytes] : ReadTree(folder)) {
+    if (name != "datagen-manifest.xml" && name.rfind(".datagen-staging/", 0) != 0) {
+      files[name] = bytes;
+    }
+  }
+  return files;
+}
+
+// Three versions of a small data folder: the second changes two files,
+// keeps one, drops one and adds one; the third changes them all. A designer
+// edits keep.txt after the first run.
+const Files kFirst{{"scripts/strings.xml", "one"},
+                   {"images/a.png", "A1"},
+                   {"sounds/b.wav", "B"},
+                   {"old.txt", "O"},
+                   {"keep.txt", "K1"}};
+const Files kSecond{{"scripts/strings.xml", "two"},
+                    {"images/a.png", "A2"},
+                    {"sounds/b.wav", "B"},
+                    {"new/n.txt", "N"},
+                    {"keep.txt", "K2"}};
+const Files kThird{{"scripts/strings.xml", "three"},
+                   {"images/a.png", "A3"},
+                   {"sounds/b.wav", "B3"},
+                   {"new/n.txt", "N3"},
+                   {"keep.txt", "K3"}};
+
+// The first version written and keep.txt edited by hand.
+std::string FirstVersionEdited() {
+  const std::string out = NewTempFolder("out");
+  Datagen::Disk& disk = Datagen::Disk::System();
+  const DatagenRun first = RunFamilies(out, Family(kFirst), disk);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  WriteFile(out + "/keep.txt", "mine");
+  return out;
+}
+
+// After a run of the second version stopped anywhere, each file is whole
+// (the first or second version, or the designer's), and a complete run of
+// the third version rewrites every file of the generator's without a
+// warning, leaving only the designer's file in place.
+void ExpectTheNextRunTakesItsFilesBack(const std::string& out, const std::string& where) {
+  SCOPED_TRACE(where);
+  for (const auto& [name, bytes] : Generated(out)) {
+    const bool first = kFirst.count(name) && kFirst.at(name) == bytes;
+    const bool second = kSecond.count(name) && kSecond.at(name) == bytes;
+    EXPECT_TRUE(first || second || (name == "keep.txt" && bytes == "mine")) << name << ": " << bytes;
+  }
+  const DatagenRun third = RunFamilies(out, Family(kThird), Datagen::Disk::System());
+  EXPECT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(third.Lines("Warning: ", "keep.txt was changed since"), 1) << third.err;
+  EXPECT_EQ(third.Lines("", ""), 1) << third.err;
+  Files expected = kThird;
+  expected["keep.txt"] = "mine";
+  EXPECT_EQ(Generated(out), expected);
+  EXPECT_FALSE(fs::exists(out + "/.datagen-staging"));
+}
+
+TEST(DatagenFaultsTest, ARunStoppedAtAnyStepLeavesItsFilesKnownAsItsOwn) {
+  // The steps of a whole run of the second version.
+  FaultyDisk counter;
+  {
+    const std::string out = FirstVersionEdited();
+    const DatagenRun second = RunFamilies(out, Family(kSecond), counter);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_NE(second.out.find("3 written, 1 unchanged, 1 removed, 1 left in place, 0 failed"),
+              std::string::npos)
+        << second.out;
+  }
+  ASSERT_GE(counter.steps, 8) << "three files staged and moved, the manifest twice";
+
+  for (int step = 1; step <= counter.steps; ++step) {
+    // A full disk at this step: the run fails and says so.
+    {
+      const std::string out = FirstVersionEdited();
+      FaultyDisk disk;
+      disk.stopAt = step;
+      const DatagenRun second = RunFamilies(out, Family(kSecond), disk);
+      EXPECT_EQ(second.exitCode, 1) << "full disk at step " << step;
+      EXPECT_GE(second.Lines("Error: ", "No space left on device"), 1) << second.err;
+      ExpectTheNextRunTakesItsFilesBack(out, "full disk at step " + std::to_string(step));
+    }
+    // A kill at this step, in a process of its own.
+    {
+      const std::string out = FirstVersionEdited();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        FaultyDisk disk;
+        disk.stopAt = step;
+        disk.kill = true;
+        RunFamilies(out, Family(kSecond), disk);
+        _exit(3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step << ": " << status;
+      ExpectTheNextRunTakesItsFilesBack(out, "kill at step " + std::to_string(step));
+    }
+  }
+}
 
 TEST(DatagenFaultsTest, ARerunWithNothingToChangeNeedsNoRoomForASecondCopy) {
   const std::string data = NewTempFolder("data");
