@@ -1,6 +1,7 @@
 // The generator against what goes wrong around it: a run stopped at any
 // step of putting its files in place (a full disk, a kill), a disk with room
-// for little more than the data folder, and the reason a write failed.
+// for little more than the data folder, two runs into one folder at once,
+// and the reason a write failed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +26,13 @@ std::vector<std::unique_ptr<Datagen::AssetFamily>> Family(const Files& files) {
   return families;
 }
 
-// The folder's files without the generator's own (manifest, what a killed
-// run left in its staging folder).
+// The folder's files without the generator's own (manifest, lock, what a
+// killed run left in its staging folder).
 Files Generated(const std::string& folder) {
   Files files;
   for (const auto& [name, bytes] : ReadTree(folder)) {
-    if (name != "datagen-manifest.xml" && name.rfind(".datagen-staging/", 0) != 0) {
+    if (name != "datagen-manifest.xml" && name != ".datagen-lock" &&
+        name.rfind(".datagen-staging/", 0) != 0) {
       files[name] = bytes;
     }
   }
@@ -158,6 +160,31 @@ TEST(DatagenFaultsTest, ARerunWithNothingToChangeNeedsNoRoomForASecondCopy) {
   EXPECT_NE(changed.out.find("1 written, "), std::string::npos) << changed.out;
   EXPECT_EQ(ReadFile(out + "/scripts/strings.xml"), strings);
   EXPECT_LT(small.written, 3 * (long long)(strings.size() + before.at("datagen-manifest.xml").size()));
+}
+
+TEST(DatagenFaultsTest, TwoRunsIntoOneFolderAtOnceBothSucceed) {
+  const std::string out = NewTempFolder("out");
+  const std::vector<std::string> arguments{"--data", SourceDataFolder(), out};
+  DatagenProcess one(arguments);
+  DatagenProcess two(arguments);
+  const DatagenRun first = one.Wait();
+  const DatagenRun second = two.Wait();
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(first.err + second.err, "");
+  const std::string waited = "another run is writing " + out + "; waiting for it to finish";
+  EXPECT_EQ(
+      int(first.out.find(waited) != std::string::npos) + int(second.out.find(waited) != std::string::npos), 1)
+      << first.out << second.out;
+
+  // Every file there and recorded: a third run finds nothing to do.
+  const DatagenRun third = RunDatagen(out, SourceDataFolder());
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(third.err, "");
+  EXPECT_NE(third.out.find("0 written, " + std::to_string(Generated(out).size()) +
+                           " unchanged, 0 removed, 0 left in place, 0 failed"),
+            std::string::npos)
+      << third.out;
 }
 
 TEST(DatagenFaultsTest, AFailedWriteGivesTheSystemsReason) {

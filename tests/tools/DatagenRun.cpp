@@ -1,5 +1,10 @@
 #include "DatagenRun.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,6 +17,10 @@
 #include "Report.h"
 #include "Staging.h"
 #include "TestEnv.h"
+#include "core/OSUtils.h"
+#include "core/StringUtils.h"
+
+extern char** environ;
 
 namespace QmTest {
 
@@ -74,6 +83,46 @@ DatagenRun RunFamilies(const std::string& output, std::vector<std::unique_ptr<Da
   run.exitCode = generator.Run() ? 0 : 1;
   run.out = out.str();
   run.err = err.str();
+  return run;
+}
+
+DatagenProcess::DatagenProcess(const std::vector<std::string>& arguments) {
+  const std::string folder = NewTempFolder("process");
+  _outFile = folder + "/out";
+  _errFile = folder + "/err";
+  std::vector<std::string> all{LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "datagen"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, _outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, _errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&_pid, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+DatagenProcess::~DatagenProcess() {
+  if (_pid > 0) {
+    ::kill(_pid, SIGKILL);
+    ::waitpid(_pid, nullptr, 0);
+  }
+}
+
+DatagenRun DatagenProcess::Wait() {
+  DatagenRun run;
+  if (_pid <= 0) {
+    run.err = "the program did not start";
+    return run;
+  }
+  int status = 0;
+  while (::waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  _pid = -1;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadFile(_outFile);
+  run.err = ReadFile(_errFile);
   return run;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Runs the data generator in-process as its command line would, keeping its
-// exit code and what it printed; a disk that fills up or stops a run at a
-// chosen step; helpers over the folders it writes.
+// Runs the data generator in-process as its command line would, or as a
+// process of its own, keeping its exit code and what it printed; a disk that
+// fills up or stops a run at a chosen step; helpers over the folders it
+// writes.
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +32,24 @@ DatagenRun RunDatagen(const std::string& output, const std::string& dataFolder,
 // A run of the given families alone into output, through disk.
 DatagenRun RunFamilies(const std::string& output, std::vector<std::unique_ptr<Datagen::AssetFamily>> families,
                        Datagen::Disk& disk);
+
+// The datagen program beside the test program, started with arguments; its
+// output goes to files until Wait collects it. A process still running
+// when the object goes is killed.
+class DatagenProcess {
+ public:
+  explicit DatagenProcess(const std::vector<std::string>& arguments);
+  ~DatagenProcess();
+  DatagenProcess(const DatagenProcess&) = delete;
+  DatagenProcess& operator=(const DatagenProcess&) = delete;
+
+  DatagenRun Wait();
+
+ private:
+  pid_t _pid = -1;
+  std::string _outFile;
+  std::string _errFile;
+};
 
 // A family that writes the given files as they are.
 class FixedFiles : public Datagen::AssetFamily {

@@ -3,6 +3,7 @@
 #include "Disk.h"
 #include "Manifest.h"
 #include "OutputFolder.h"
+#include "OutputLock.h"
 #include "Report.h"
 #include "Staging.h"
 #include "core/Log.h"
@@ -146,9 +147,14 @@ bool DataGenerator::Run() {
     return false;
   }
 
+  OutputLock lock;
+  if (!lock.Acquire(output, _report)) return false;
   Staging staging(output, _disk);
   if (!staging.Create(_report)) return false;
   const LogRelay relay(_report, staging.LogFolder());
+  // Read first, so a manifest that cannot be read stops the run at once.
+  Manifest manifest;
+  if (!manifest.Load(output / Manifest::kFileName, _report)) return false;
   for (const std::unique_ptr<AssetFamily>& family : _families) {
     if (!family->Generate(_settings, staging, _report)) {
       _report.Error("generating " + family->Name() + " failed; the data folder " + output.string() +
@@ -157,9 +163,6 @@ bool DataGenerator::Run() {
     }
   }
 
-  Manifest manifest;
-  const fs::path manifestFile = output / Manifest::kFileName;
-  if (!manifest.Load(manifestFile, _report)) return false;
   const OutputFolder::Summary summary = OutputFolder(output, _disk).Apply(staging, manifest, _report);
   staging.Remove();
 

@@ -1,7 +1,8 @@
 #pragma once
 // The data folder generator: runs every asset family into a staging folder,
 // then puts the files in place under the manifest's rules (OutputFolder).
-// A family that fails leaves the output folder as it was.
+// A family that fails leaves the output folder as it was. One run at a time
+// writes an output folder (OutputLock).
 #include <memory>
 #include <ostream>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "Disk.h"
 #include "Manifest.h"
+#include "OutputLock.h"
 #include "Report.h"
 #include "core/StringUtils.h"
 #include "draw/Raster.h"
@@ -50,7 +51,8 @@ bool Staging::Claim(const std::string& relative, Report& report) {
     report.Error("not a path inside the data folder: \"" + relative + "\"");
     return false;
   }
-  if (relative == Manifest::kFileName || relative.rfind(std::string(kFolderName) + "/", 0) == 0) {
+  if (relative == Manifest::kFileName || relative == OutputLock::kFileName ||
+      relative.rfind(std::string(kFolderName) + "/", 0) == 0) {
     report.Error(relative + " is a name the generator keeps for itself");
     return false;
   }
