@@ -1,7 +1,7 @@
 // The generator against what goes wrong around it: a run stopped at any
 // step of putting its files in place (a full disk, a kill), a disk with room
 // for little more than the data folder, two runs into one folder at once,
-// and the reason a write failed.
+// folder names that are not UTF-8, and the reason a write failed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +185,24 @@ TEST(DatagenFaultsTest, TwoRunsIntoOneFolderAtOnceBothSucceed) {
                            " unchanged, 0 removed, 0 left in place, 0 failed"),
             std::string::npos)
       << third.out;
+}
+
+TEST(DatagenFaultsTest, FolderNamesThatAreNotUtf8AreRefusedBeforeAnythingIsWritten) {
+  const std::string root = NewTempFolder("root");
+  struct Case {
+    std::string output;
+    std::string data;
+    const char* named;
+  };
+  for (const Case& c : {Case{root + "/out\xFF", SourceDataFolder(), "output"},
+                        Case{root + "/out", root + "/d\xC3(", "data"}}) {
+    const DatagenRun run = RunDatagen(c.output, c.data);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.Lines("Error: the " + std::string(c.named) + " folder's name", "is not valid UTF-8"), 1)
+        << run.err;
+    EXPECT_EQ(run.Lines("", ""), 1) << run.err;
+    EXPECT_TRUE(fs::is_empty(root)) << "nothing made beside " << c.output;
+  }
 }
 
 TEST(DatagenFaultsTest, AFailedWriteGivesTheSystemsReason) {

@@ -42,6 +42,7 @@
 #include "families/WallpaperPictures.h"
 #include "families/WidgetPictures.h"
 #include "families/WindowIcon.h"
+#include "io/TextEncoding.h"
 
 #ifndef DATAGEN_DEFAULT_DATA_FOLDER
 #define DATAGEN_DEFAULT_DATA_FOLDER "data"
@@ -85,6 +86,13 @@ class LogRelay {
 };
 
 Report* LogRelay::s_report = nullptr;
+
+// The framework takes paths as wide text decoded from UTF-8: a folder named
+// otherwise would be read and written under another name.
+bool IsUtf8Path(const fs::path& path) {
+  const std::string& text = path.native();
+  return LLF::IsValidUtf8(text.data(), text.size());
+}
 
 }  // namespace
 
@@ -139,6 +147,15 @@ void DataGenerator::AddStandardFamilies() {
 
 bool DataGenerator::Run() {
   const fs::path output = _settings.outputFolder;
+  for (const auto& [what, folder] :
+       {std::pair{"output", &_settings.outputFolder}, std::pair{"data", &_settings.dataFolder},
+        std::pair{"font", &_settings.fontFolder}}) {
+    if (!IsUtf8Path(*folder)) {
+      _report.Error(std::string("the ") + what + " folder's name " + folder->string() +
+                    " is not valid UTF-8; the generator takes UTF-8 names only");
+      return false;
+    }
+  }
   std::error_code ec;
   fs::create_directories(output, ec);
   if (ec || !fs::is_directory(output)) {

@@ -30,7 +30,8 @@ class DataGenerator {
   // Every family of the game's data folder, in the order they run.
   void AddStandardFamilies();
   // True when every family succeeded and every file could be placed
-  // (files left in place with a warning do not fail a run).
+  // (files left in place with a warning do not fail a run). Folders whose
+  // names are not UTF-8 are refused before anything is written.
   bool Run();
 
   // "datagen [--data FOLDER] [--fonts FOLDER] OUTPUT_FOLDER"; false with
