@@ -44,11 +44,32 @@ TEST(DatagenRunTest, TwoRunsWriteIdenticalFoldersAndARerunChangesNothing) {
   const auto before = fs::last_write_time(a + "/images/title.png");
   const DatagenRun again = RunDatagen(a, SourceDataFolder());
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.out.find("0 written, " + std::to_string(treeA.size() - 1) + " unchanged"),
+  EXPECT_NE(again.out.find("0 written, " + std::to_string(treeA.size() - 2) +
+                           " unchanged, 0 removed, 0 left in place, 0 failed, in " + a),
             std::string::npos)
       << again.out;
   EXPECT_EQ(ReadTree(a), treeA);
   EXPECT_EQ(fs::last_write_time(a + "/images/title.png"), before);
+}
+
+// The program itself, twice at once in processes of their own: nothing a
+// run leaves in the process (the random generator, a cache) shapes a file.
+TEST(DatagenRunTest, TwoProcessesWriteIdenticalFolders) {
+  const std::string a = NewTempFolder("out");
+  const std::string b = NewTempFolder("out");
+  DatagenProcess one({"--data", SourceDataFolder(), a});
+  DatagenProcess two({"--data", SourceDataFolder(), b});
+  const DatagenRun first = one.Wait();
+  const DatagenRun second = two.Wait();
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const auto treeA = ReadTree(a);
+  const auto treeB = ReadTree(b);
+  EXPECT_GT(treeA.size(), 200u);
+  ASSERT_EQ(treeA.size(), treeB.size());
+  for (const auto& [name, bytes] : treeA) {
+    EXPECT_TRUE(treeB.count(name) && treeB.at(name) == bytes) << name;
+  }
 }
 
 TEST(DatagenRunTest, OwnFilesFollowTheirSourcesAndDeletedOnesComeBack) {

@@ -354,7 +354,7 @@ TEST(GeneratedDataTest, TheSplashPicturesAndMenuSounds) {
 }
 
 TEST(GeneratedDataTest, TheMenuAndMapMusicLoopWithoutAClick) {
-  for (const char* file : {"music/menu.wav", "music/map.wav"}) {
+  for (const char* file : {"music/menu.wav", "music/levelsmap.wav"}) {
     SCOPED_TRACE(file);
     SF_INFO info;
     const std::vector<short> samples = ReadWave(file, info);

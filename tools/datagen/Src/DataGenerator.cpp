@@ -1,7 +1,9 @@
 #include "DataGenerator.h"
 
+#include "Disk.h"
 #include "Manifest.h"
 #include "OutputFolder.h"
+#include "OutputLock.h"
 #include "Report.h"
 #include "Staging.h"
 #include "core/Log.h"
@@ -40,6 +42,7 @@
 #include "families/WallpaperPictures.h"
 #include "families/WidgetPictures.h"
 #include "families/WindowIcon.h"
+#include "io/TextEncoding.h"
 
 #ifndef DATAGEN_DEFAULT_DATA_FOLDER
 #define DATAGEN_DEFAULT_DATA_FOLDER "data"
@@ -84,10 +87,20 @@ class LogRelay {
 
 Report* LogRelay::s_report = nullptr;
 
+// The framework takes paths as wide text decoded from UTF-8: a folder named
+// otherwise would be read and written under another name.
+bool IsUtf8Path(const fs::path& path) {
+  const std::string& text = path.native();
+  return LLF::IsValidUtf8(text.data(), text.size());
+}
+
 }  // namespace
 
+DataGenerator::DataGenerator(const GeneratorSettings& settings, Report& report, Disk& disk)
+    : _settings(settings), _report(report), _disk(disk) {}
+
 DataGenerator::DataGenerator(const GeneratorSettings& settings, Report& report)
-    : _settings(settings), _report(report) {}
+    : DataGenerator(settings, report, Disk::System()) {}
 
 DataGenerator::~DataGenerator() = default;
 
@@ -134,6 +147,15 @@ void DataGenerator::AddStandardFamilies() {
 
 bool DataGenerator::Run() {
   const fs::path output = _settings.outputFolder;
+  for (const auto& [what, folder] :
+       {std::pair{"output", &_settings.outputFolder}, std::pair{"data", &_settings.dataFolder},
+        std::pair{"font", &_settings.fontFolder}}) {
+    if (!IsUtf8Path(*folder)) {
+      _report.Error(std::string("the ") + what + " folder's name " + folder->string() +
+                    " is not valid UTF-8; the generator takes UTF-8 names only");
+      return false;
+    }
+  }
   std::error_code ec;
   fs::create_directories(output, ec);
   if (ec || !fs::is_directory(output)) {
@@ -142,9 +164,14 @@ bool DataGenerator::Run() {
     return false;
   }
 
-  Staging staging(output);
+  OutputLock lock;
+  if (!lock.Acquire(output, _report)) return false;
+  Staging staging(output, _disk);
   if (!staging.Create(_report)) return false;
   const LogRelay relay(_report, staging.LogFolder());
+  // Read first, so a manifest that cannot be read stops the run at once.
+  Manifest manifest;
+  if (!manifest.Load(output / Manifest::kFileName, _report)) return false;
   for (const std::unique_ptr<AssetFamily>& family : _families) {
     if (!family->Generate(_settings, staging, _report)) {
       _report.Error("generating " + family->Name() + " failed; the data folder " + output.string() +
@@ -153,17 +180,14 @@ bool DataGenerator::Run() {
     }
   }
 
-  Manifest manifest;
-  const fs::path manifestFile = output / Manifest::kFileName;
-  if (!manifest.Load(manifestFile, _report)) return false;
-  const OutputFolder::Summary summary = OutputFolder(output).Apply(staging, manifest, _report);
-  const bool saved = manifest.Save(manifestFile, _report);
+  const OutputFolder::Summary summary = OutputFolder(output, _disk).Apply(staging, manifest, _report);
   staging.Remove();
 
   _report.Info(std::to_string(summary.written) + " written, " + std::to_string(summary.unchanged) +
                " unchanged, " + std::to_string(summary.removed) + " removed, " +
-               std::to_string(summary.kept) + " left in place, in " + output.string());
-  return saved && summary.failed == 0;
+               std::to_string(summary.kept) + " left in place, " + std::to_string(summary.failed) +
+               " failed, in " + output.string());
+  return summary.recorded && summary.failed == 0;
 }
 
 bool DataGenerator::ParseArguments(const std::vector<std::string>& arguments, GeneratorSettings& settings,

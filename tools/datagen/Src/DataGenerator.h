@@ -1,7 +1,8 @@
 #pragma once
 // The data folder generator: runs every asset family into a staging folder,
 // then puts the files in place under the manifest's rules (OutputFolder).
-// A family that fails leaves the output folder as it was.
+// A family that fails leaves the output folder as it was. One run at a time
+// writes an output folder (OutputLock).
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace Datagen {
 
+class Disk;
 class Report;
 
 class DataGenerator {
@@ -19,6 +21,8 @@ class DataGenerator {
   // Where the DejaVu fonts are on Debian (fonts-dejavu-core).
   static constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
+  // Every file the run writes goes through disk.
+  DataGenerator(const GeneratorSettings& settings, Report& report, Disk& disk);
   DataGenerator(const GeneratorSettings& settings, Report& report);
   ~DataGenerator();
 
@@ -26,7 +30,8 @@ class DataGenerator {
   // Every family of the game's data folder, in the order they run.
   void AddStandardFamilies();
   // True when every family succeeded and every file could be placed
-  // (files left in place with a warning do not fail a run).
+  // (files left in place with a warning do not fail a run). Folders whose
+  // names are not UTF-8 are refused before anything is written.
   bool Run();
 
   // "datagen [--data FOLDER] [--fonts FOLDER] OUTPUT_FOLDER"; false with
@@ -40,6 +45,7 @@ class DataGenerator {
  private:
   GeneratorSettings _settings;
   Report& _report;
+  Disk& _disk;
   std::vector<std::unique_ptr<AssetFamily>> _families;
 };
 

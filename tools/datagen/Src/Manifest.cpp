@@ -78,9 +78,14 @@ bool Manifest::IsHash(const std::string& text) {
   return true;
 }
 
-const std::string* Manifest::Find(const std::string& path) const {
+const Manifest::Record* Manifest::Find(const std::string& path) const {
   const auto it = _entries.find(path);
   return it == _entries.end() ? nullptr : &it->second;
+}
+
+bool Manifest::Owns(const std::string& path, const std::string& hash) const {
+  const Record* record = Find(path);
+  return record && (record->hash == hash || (!record->previous.empty() && record->previous == hash));
 }
 
 bool Manifest::Load(const fs::path& file, Report& report) {
@@ -102,31 +107,34 @@ bool Manifest::Load(const fs::path& file, Report& report) {
     if (entry->IsComment() || entry->GetName() != L"file") continue;
     const LLF::XmlAttribute* path = entry->GetAttribute(std::wstring(L"path"));
     const LLF::XmlAttribute* hash = entry->GetAttribute(std::wstring(L"hash"));
+    const LLF::XmlAttribute* previous = entry->GetAttribute(std::wstring(L"previous"));
     const std::string pathText = path ? LLF::ToOsPath(path->GetValue()) : std::string();
     const std::string hashText = hash ? LLF::WideToAnsi(hash->GetValue()) : std::string();
-    if (!IsSafePath(pathText) || !IsHash(hashText)) {
+    const std::string previousText = previous ? LLF::WideToAnsi(previous->GetValue()) : std::string();
+    if (!IsSafePath(pathText) || !IsHash(hashText) || (previous && !IsHash(previousText))) {
       report.Warning("manifest entry \"" + pathText +
                      "\" ignored: not a path inside the folder with its hash");
       continue;
     }
-    _entries[pathText] = hashText;
+    _entries[pathText] = Record{hashText, previousText};
   }
   return true;
 }
 
-bool Manifest::Save(const fs::path& file, Report& report) const {
+std::string Manifest::Bytes() const {
   LLF::XmlDoc doc;
   LLF::XmlElement* root = doc.GetRoot()->AddChild(std::wstring(L"manifest"));
-  for (const auto& [path, hash] : _entries) {
+  for (const auto& [path, record] : _entries) {
     LLF::XmlElement* entry = root->AddChild(std::wstring(L"file"));
     entry->AddAttribute(std::wstring(L"path"), LLF::FromOsPath(path));
-    entry->AddAttribute(std::wstring(L"hash"), LLF::AnsiToWide(hash));
+    entry->AddAttribute(std::wstring(L"hash"), LLF::AnsiToWide(record.hash));
+    if (!record.previous.empty())
+      entry->AddAttribute(std::wstring(L"previous"), LLF::AnsiToWide(record.previous));
   }
-  if (!doc.SaveToFile(LLF::FromOsPath(file.string()))) {
-    report.Error("cannot write the manifest " + file.string());
-    return false;
-  }
-  return true;
+  constexpr int kUtf8 = LLF::TextFile::ENCODING_UTF8;
+  std::string body;
+  LLF::TextFile::Encode(doc.Serialize(LLF::XmlDoc::EncodingName(kUtf8)), kUtf8, body);
+  return LLF::TextFile::ByteOrderMark(kUtf8) + body;
 }
 
 }  // namespace Datagen

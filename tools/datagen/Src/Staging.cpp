@@ -1,9 +1,10 @@
 #include "Staging.h"
 
-#include <fstream>
 #include <memory>
 
+#include "Disk.h"
 #include "Manifest.h"
+#include "OutputLock.h"
 #include "Report.h"
 #include "core/StringUtils.h"
 #include "draw/Raster.h"
@@ -15,8 +16,8 @@ namespace Datagen {
 
 namespace fs = std::filesystem;
 
-Staging::Staging(const fs::path& outputFolder)
-    : _root(outputFolder / kFolderName), _folder(_root / "files") {}
+Staging::Staging(const fs::path& outputFolder, Disk& disk)
+    : _output(outputFolder), _root(outputFolder / kFolderName), _folder(_root / "files"), _disk(disk) {}
 
 Staging::~Staging() {
   Remove();
@@ -50,66 +51,83 @@ bool Staging::Claim(const std::string& relative, Report& report) {
     report.Error("not a path inside the data folder: \"" + relative + "\"");
     return false;
   }
-  if (relative == Manifest::kFileName || relative.rfind(std::string(kFolderName) + "/", 0) == 0) {
+  if (relative == Manifest::kFileName || relative == OutputLock::kFileName ||
+      relative.rfind(std::string(kFolderName) + "/", 0) == 0) {
     report.Error(relative + " is a name the generator keeps for itself");
     return false;
   }
-  if (!_files.insert(relative).second) {
+  if (_files.count(relative)) {
     report.Error("two families write " + relative);
     return false;
   }
-  std::error_code ec;
-  fs::create_directories(PathOf(relative).parent_path(), ec);
-  if (ec) {
-    report.Error("cannot create the folder of " + relative + ": " + ec.message());
-    return false;
-  }
   return true;
 }
 
-bool Staging::Write(const std::string& relative, const std::string& bytes, Report& report) {
+bool Staging::Write(const std::string& relative, std::string_view bytes, Report& report) {
   if (!Claim(relative, report)) return false;
-  std::ofstream out(PathOf(relative), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) {
-    report.Error("cannot write " + PathOf(relative).string());
+  File file{Manifest::HashBytes(bytes), false};
+  // A file already holding these bytes needs nothing written.
+  const fs::path target = _output / fs::path(relative);
+  std::error_code ec;
+  std::string diskHash;
+  if (!(fs::is_regular_file(fs::symlink_status(target, ec)) && Manifest::HashFile(target, diskHash) &&
+        diskHash == file.hash)) {
+    const fs::path staged = PathOf(relative);
+    std::string error;
+    fs::create_directories(staged.parent_path(), ec);
+    if (ec) {
+      report.Error("cannot create the folder of " + relative + ": " + ec.message());
+      return false;
+    }
+    if (!_disk.Write(staged, bytes, error)) {
+      report.Error("cannot write " + staged.string() + ": " + error);
+      return false;
+    }
+    file.staged = true;
+  }
+  _files.emplace(relative, file);
+  return true;
+}
+
+template <class Codec>
+bool Staging::Encode(const std::string& relative, Codec& codec, const Raster& picture, bool opaque,
+                     Report& report) {
+  if (!Claim(relative, report)) return false;
+  const fs::path scratch = ScratchPath("encoded");
+  const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
+  std::string bytes;
+  std::string error;
+  const bool saved = codec.Save(image.get(), LLF::FromOsPath(scratch.string()));
+  const bool read = saved && ReadBytes(scratch, bytes, error);
+  std::error_code ec;
+  fs::remove(scratch, ec);
+  if (!saved) {
+    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
     return false;
   }
-  return true;
+  if (!read) {
+    report.Error("cannot read back " + relative + " from " + scratch.string() + ": " + error);
+    return false;
+  }
+  return Write(relative, bytes, report);
 }
 
 bool Staging::SavePng(const std::string& relative, const Raster& picture, Report& report, bool opaque) {
-  if (!Claim(relative, report)) return false;
-  const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
-  LLF::CodecPng& codec = LLF::CodecPng::GetInstance();
-  if (!codec.Save(image.get(), LLF::FromOsPath(PathOf(relative).string()))) {
-    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
-    return false;
-  }
-  return true;
+  return Encode(relative, LLF::CodecPng::GetInstance(), picture, opaque, report);
 }
 
 bool Staging::SaveJpg(const std::string& relative, const Raster& picture, Report& report) {
-  if (!Claim(relative, report)) return false;
-  const std::unique_ptr<LLF::Image> image = picture.ToImage(true);
-  LLF::CodecJpg& codec = LLF::CodecJpg::GetInstance();
-  if (!codec.Save(image.get(), LLF::FromOsPath(PathOf(relative).string()))) {
-    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
-    return false;
-  }
-  return true;
+  return Encode(relative, LLF::CodecJpg::GetInstance(), picture, true, report);
 }
 
 bool Staging::Copy(const std::string& relative, const fs::path& source, Report& report) {
-  if (!Claim(relative, report)) return false;
-  std::error_code ec;
-  fs::copy_file(source, PathOf(relative), fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    report.Error("cannot copy " + source.string() + " to " + relative + ": " + ec.message());
+  std::string bytes;
+  std::string error;
+  if (!ReadBytes(source, bytes, error)) {
+    report.Error("cannot copy " + source.string() + " to " + relative + ": " + error);
     return false;
   }
-  return true;
+  return Write(relative, bytes, report);
 }
 
 }  // namespace Datagen

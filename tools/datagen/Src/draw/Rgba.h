@@ -4,6 +4,11 @@
 
 namespace Datagen {
 
+// v limited to 0..1; NaN gives 0.
+inline float Clamp01(float v) {
+  return std::min(1.0f, std::max(0.0f, v));
+}
+
 struct Rgba {
   float r = 0.0f;
   float g = 0.0f;

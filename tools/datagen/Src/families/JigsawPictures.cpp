@@ -8,21 +8,14 @@
 #include "Report.h"
 #include "Staging.h"
 #include "core/Random.h"
-#include "core/StringUtils.h"
 #include "draw/BoardFrame.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
-#include "image/CodecJpg.h"
-#include "image/Image.h"
 
 namespace Datagen {
 
 namespace {
-
-float Clamp01(float v) {
-  return std::min(1.0f, std::max(0.0f, v));
-}
 
 // A landscape drawn from a seed: everything above the lake's shore line as
 // one function of the position, so the lake can mirror it.
@@ -195,23 +188,11 @@ Raster Background(unsigned seed) {
   return table;
 }
 
-bool SaveJpeg(Staging& staging, const std::string& relative, const Raster& picture, Report& report) {
-  // Claimed empty first, then written by the codec in place.
-  if (!staging.Write(relative, std::string(), report)) return false;
-  const std::unique_ptr<LLF::Image> image = picture.ToImage(true);
-  LLF::CodecJpg& codec = LLF::CodecJpg::GetInstance();
-  if (!codec.Save(image.get(), LLF::FromOsPath(staging.PathOf(relative).string()))) {
-    report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  return SaveJpeg(staging, "levels/d1_jigsaw/picture.jpg", LevelPicture(600, 450, 0x1A5C01), report) &&
-         SaveJpeg(staging, "levels/d2_jigsaw/picture.jpg", LevelPicture(640, 480, 0x2B7E02), report) &&
+  return staging.SaveJpg("levels/d1_jigsaw/picture.jpg", LevelPicture(600, 450, 0x1A5C01), report) &&
+         staging.SaveJpg("levels/d2_jigsaw/picture.jpg", LevelPicture(640, 480, 0x2B7E02), report) &&
          staging.SavePng("images/jigsaw/background.png", Background(0x7AB1E), report, true) &&
          staging.SavePng("images/jigsaw/frame.png",
                          BoardFrame::Paint(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom), report);

@@ -1,7 +1,5 @@
 #include "families/MainMenuSounds.h"
 
-#include <cmath>
-
 #include "Staging.h"
 #include "core/Random.h"
 #include "encode/WavEncoder.h"
@@ -12,10 +10,6 @@ namespace Datagen {
 namespace {
 
 constexpr unsigned kSeed = 0x57C0;
-
-double Hz(int note) {
-  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
 
 Waveform StoneColumns() {
   LLF::SeedRandom(kSeed);
@@ -31,36 +25,6 @@ Waveform StoneColumns() {
   return stone;
 }
 
-Waveform MapMusic() {
-  const double seconds = MainMenuSounds::kMapMusicSeconds;
-  const double bar = seconds / 4.0;
-  Waveform music(seconds);
-  // D major, B minor, G major, A major; the first swell wraps round from
-  // the end of the loop.
-  struct Chord {
-    int root;
-    int pad[3];
-  };
-  const Chord chords[4] = {{38, {62, 66, 69}}, {47, {62, 66, 71}}, {43, {62, 67, 71}}, {45, {61, 64, 69}}};
-  const double overlap = 0.7;
-  for (int i = 0; i < 4; ++i) {
-    const double start = i * bar - overlap + (i == 0 ? seconds : 0.0);
-    for (const int note : chords[i].pad) {
-      music.AddLoopNote(start, bar + 2.0 * overlap, Hz(note), 1.1, 1.4, 0.14, 0.18, 0.05);
-    }
-    music.AddLoopNote(start, bar + 2.0 * overlap, Hz(chords[i].root), 0.6, 1.2, 0.26, 0.3, 0.08);
-  }
-  // A slow plucked line on the D major pentatonic; rests are 0.
-  const int line[16] = {74, 0, 78, 76, 0, 74, 71, 0, 71, 74, 0, 79, 76, 0, 73, 0};
-  const double step = seconds / 16.0;
-  for (int i = 0; i < 16; ++i) {
-    if (line[i] == 0) continue;
-    music.AddLoopNote(i * step, step * 1.9, Hz(line[i]), 0.006, step * 1.7, 0.11, 0.25, 0.1);
-  }
-  music.Normalise(0.5);
-  return music;
-}
-
 bool Save(Staging& staging, const char* file, const Waveform& wave, Report& report) {
   return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
 }
@@ -68,8 +32,7 @@ bool Save(Staging& staging, const char* file, const Waveform& wave, Report& repo
 }  // namespace
 
 bool MainMenuSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  return Save(staging, "sounds/stone_columns.wav", StoneColumns(), report) &&
-         Save(staging, "music/map.wav", MapMusic(), report);
+  return Save(staging, "sounds/stone_columns.wav", StoneColumns(), report);
 }
 
 }  // namespace Datagen

@@ -66,7 +66,6 @@ void Reeds(Raster& picture, float x, float y, int count, const Rgba& colour) {
 }
 
 Raster Page() {
-  LLF::SeedRandom(kSeed);
   const ValueNoise noise(kSeed);
   Raster page(800, 600);
   page.Paint([](float, float) { return 1.0f; },

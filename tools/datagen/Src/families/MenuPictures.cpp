@@ -99,7 +99,6 @@ void PaintReeds(Raster& picture, float ground, const Rgba& colour, int count) {
 }
 
 Raster VendorSign(const Lettering& bold, const Lettering& regular) {
-  LLF::SeedRandom(kSeed);
   const ValueNoise noise(kSeed);
   Raster picture(MenuPictures::kWidth, MenuPictures::kHeight);
   const float moonX = 400.0f;

@@ -17,10 +17,6 @@ namespace {
 
 constexpr unsigned kSoundSeed = 0x3199;
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
-
 // A fill of the whole picture below (or above) a line.
 Raster::Coverage Below(const std::function<float(float)>& line) {
   return [line](float x, float y) { return Clamp01(y - line(x) + 0.5f); };
@@ -75,7 +71,6 @@ const std::vector<MirrorPictures::Level>& MirrorPictures::Levels() {
 }
 
 Raster MirrorPictures::DrawLandscape(unsigned seed, int width, int height) {
-  LLF::SeedRandom(seed);
   const ValueNoise noise(seed, 64);
   const float w = float(width);
   const float h = float(height);

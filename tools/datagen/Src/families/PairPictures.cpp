@@ -13,10 +13,6 @@ namespace {
 
 constexpr unsigned kGroundSeed = 0x2104;
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
-
 Rgba ColourOf(size_t colour) {
   static const Rgba colours[] = {Rgba::Bytes(214, 48, 48), Rgba::Bytes(44, 96, 214), Rgba::Bytes(40, 156, 64),
                                  Rgba::Bytes(240, 196, 30)};

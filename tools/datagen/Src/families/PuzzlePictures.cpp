@@ -17,10 +17,6 @@ namespace Datagen {
 
 namespace {
 
-float Clamp01(float v) {
-  return std::min(1.0f, std::max(0.0f, v));
-}
-
 // Paints a coverage over the box (x0, y0)-(x1, y1) only, padded by a pixel.
 void Fill(Raster& picture, float x0, float y0, float x1, float y1, const Shape::Coverage& shape,
           const Rgba& colour) {

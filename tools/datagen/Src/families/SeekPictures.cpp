@@ -17,10 +17,6 @@ enum ShapeKind { STAR, BALL, RING, DIAMOND, TRIANGLE, BOX, HEART, CROSS, HEXAGON
 
 constexpr unsigned kSeed = 0x5EE4;
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
-
 // The coverage of a shape filling a w x h box, with inset pixels of margin.
 Shape::Coverage ShapeCoverage(int kind, float w, float h) {
   const float m = 2.0f;

@@ -191,7 +191,6 @@ void PaintBanks(Raster& art, const ValueNoise& noise) {
 }  // namespace
 
 Raster ShowcaseBackdrop::Draw() {
-  LLF::SeedRandom(kSeed);
   const ValueNoise noise(kSeed);
   LLF::SeedRandom(kSeed + 1);
   Raster art(kWidth, kHeight);
