@@ -19,6 +19,7 @@
 #include "TempFolders.h"
 #include "TestEnv.h"
 #include "TestShell.h"
+#include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
 #include "font/Font.h"
@@ -51,9 +52,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One generated folder for the suite's read-only checks.
+// One generated folder for the suite's read-only checks: the one the test
+// run's setup wrote beside the programs' folder, or, for a test program run
+// by hand without it, one of this process's own.
 const std::string& Generated() {
   static const std::string folder = [] {
+    const std::string shared =
+        LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "../generated-for-tests";
+    if (fs::exists(shared + "/datagen-manifest.xml")) return shared;
     const std::string out = NewTempFolder("generated");
     const DatagenRun run = RunDatagen(out, SourceDataFolder());
     EXPECT_EQ(run.exitCode, 0) << run.err;
