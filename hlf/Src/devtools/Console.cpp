@@ -910,7 +910,7 @@ void Console::DumpControlsFull(const Control& control, const std::wstring& prefi
               (child->IsVisible() ? L"\"" + child->GetName() + L"\"" : L"[" + child->GetName() + L"]"));
     log.Write(prefix + L" -modifiers list:");
     for (int m = 0; m < child->GetModifiersCount(); ++m) {
-      if (const Modifier* modifier = child->GetModifier(m)) log.Write(prefix + L" -" + modifier->Dump());
+      if (const Modifier* modifier = child->GetModifier(m)) log.Write(prefix + L" -" + modifier->GetName());
     }
     log.Write(prefix + L" -effects list:");
     for (int e = 0; e < child->GetEffectsCount(); ++e) {

@@ -23,6 +23,8 @@
 #include "math/Color.h"
 #include "math/Point.h"
 #include "model/Control.h"
+#include "modifiers/Fader.h"
+#include "modifiers/Mover.h"
 
 namespace {
 
@@ -176,13 +178,26 @@ TEST_F(ConsoleCommandsTest, DumpTreeShowsNamesHiddenOnesInBrackets) {
                                            std::wstring(62, L'=')};
   EXPECT_EQ(Texts(), plain);
 
+  // The full dump names each modifier of a layer by one line.
+  ASSERT_TRUE(game.GetGameLayer()->AddModifier(new HLF::Fader()));
+  ASSERT_TRUE(game.GetGameLayer()->AddModifier(new HLF::Mover()));
   log.reset();
   log = std::make_unique<QmTest::LogRecorder>();
   EXPECT_TRUE(Run(L"dumptree full"));
-  const std::vector<std::wstring> full = {std::wstring(62, L'='), L"Game controls tree dump:", L"\"GAME\"",
-                                          L" -modifiers list:",   L" -effects list:",          L"[GAME]",
-                                          L"     \"panel\"",      L"          [inner]",        L"[EDITOR]",
-                                          L" -modifiers list:",   L" -effects list:",          L"[EDITOR]",
+  const std::vector<std::wstring> full = {std::wstring(62, L'='),
+                                          L"Game controls tree dump:",
+                                          L"\"GAME\"",
+                                          L" -modifiers list:",
+                                          L" -fader",
+                                          L" -mover",
+                                          L" -effects list:",
+                                          L"[GAME]",
+                                          L"     \"panel\"",
+                                          L"          [inner]",
+                                          L"[EDITOR]",
+                                          L" -modifiers list:",
+                                          L" -effects list:",
+                                          L"[EDITOR]",
                                           std::wstring(62, L'=')};
   EXPECT_EQ(Texts(), full);
 }
