@@ -129,6 +129,11 @@ bool FileExists(const std::wstring& path) {
   return std::filesystem::is_regular_file(LLF::ToOsPath(path), ec);
 }
 
+bool FolderExists(const std::wstring& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(LLF::ToOsPath(path), ec);
+}
+
 // A file written beside its target and put in place only once complete.
 // It is written under its name (a bitmap font names its picture after its
 // file), by default the target's, into a fresh folder next to the target,
@@ -986,8 +991,11 @@ void Console::CmdGetUniqueSymbols(const std::wstring& line) {
       if (symbols.find(c) == std::wstring::npos) symbols.push_back(c);
     }
   }
+  // The file goes into the folder that was read; a folder that is not there
+  // is a mistyped name, not one to make.
   LLF::TextFile writer;
-  if (!writer.WriteAll(folder + L"/UniqueSymbols.txt", symbols, LLF::TextFile::ENCODING_UTF8)) {
+  if (!FolderExists(folder) ||
+      !writer.WriteAll(folder + L"/UniqueSymbols.txt", symbols, LLF::TextFile::ENCODING_UTF8)) {
     TheLog().WriteFormat(L"Error: Can't save unique symbols to file.");
   }
 }

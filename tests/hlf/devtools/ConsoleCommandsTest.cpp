@@ -2,6 +2,7 @@
 // a temporary program folder, their log lines recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,11 +215,13 @@ TEST_F(ConsoleCommandsTest, GetUniqueSymbolsWritesTheCharactersOfTheXmlFiles) {
   EXPECT_EQ(QmTest::ReadBytes(Path("texts/UniqueSymbols.txt")), QmTest::kUtf8Bom + "xyxabc\xC3\xA9");
   EXPECT_EQ(log->Count(L"Error"), 0);
 
+  // A folder that is not there is not made.
   EXPECT_TRUE(Run(L"getuniquesymbols missing/folder"));
-  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 0);  // an empty list is written
+  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
   QmTest::WriteBytes(Path("blocked"), "a file where a folder should be");
   EXPECT_TRUE(Run(L"getuniquesymbols blocked"));
-  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 1);
+  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 2);
 }
 
 // A 2 x 1 RGBA PNG.
