@@ -11,16 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "HardwareRenderSetup.h"
-#include "core/Log.h"
+#include "PrivateFolder.h"
 #include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
@@ -36,7 +33,6 @@
 
 namespace {
 
-std::string g_folder;
 std::unique_ptr<LLF::Font> g_font;
 
 // The editor as far as the console asks: loaded, with a font.
@@ -93,10 +89,8 @@ BENCHMARK(BM_ConsoleDraw)
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/qm-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  g_folder = pattern;
-  LLF::Log::GetInstance().SetFolder(LLF::FromOsPath(g_folder));
+  QmBench::PrivateFolder folder;
+  if (!folder.Made()) return 1;
   benchmark::Initialize(&argc, argv);
   int status = 0;
   if (!QmBench::StartHardwareRender(L"console bench", 800, 600)) {
@@ -136,7 +130,5 @@ int main(int argc, char** argv) {
     QmBench::StopHardwareRender();
   }
   benchmark::Shutdown();
-  LLF::Log::GetInstance().Close();
-  std::filesystem::remove_all(g_folder);
   return status;
 }
