@@ -51,7 +51,9 @@ bool PopupMenu::ProcessMessage(const LLF::Message& msg) {
   // may the receivers close (or delete) the menu and the list with it.
   if (_handling == 0 && _choicePending) {
     _choicePending = false;
-    ReportChoice();
+    if (!_done && !IsClosing()) {
+      ReportChoice();
+    }
     return true;
   }
   return taken;
