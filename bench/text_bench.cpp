@@ -2,11 +2,10 @@
 // cost of one log entry. Writes only into a private temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "PrivateFolder.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "io/TextFile.h"
@@ -67,14 +66,11 @@ BENCHMARK(BM_LogWriteFormat);
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/qm-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  g_folder = pattern;
-  LLF::Log::GetInstance().SetFolder(LLF::FromOsPath(g_folder));
+  QmBench::PrivateFolder folder;
+  if (!folder.Made()) return 1;
+  g_folder = folder.Path();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  LLF::Log::GetInstance().Close();
-  std::filesystem::remove_all(g_folder);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <memory>
@@ -126,6 +127,11 @@ bool NoRenderSystem() {
 bool FileExists(const std::wstring& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(LLF::ToOsPath(path), ec);
+}
+
+bool FolderExists(const std::wstring& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(LLF::ToOsPath(path), ec);
 }
 
 // A file written beside its target and put in place only once complete.
@@ -614,20 +620,6 @@ void Console::Draw() {
   if (!rs) {
     return;
   }
-  // What is drawn is copied under the lock and drawn after it is released:
-  // a line logged while drawing takes the log's lock and then this one.
-  std::vector<std::wstring> lines;
-  int scroll = 0;
-  {
-    if (!Lock()) {
-      return;
-    }
-    scroll = std::min(_scrollPosition, static_cast<int>(_lines.size()) - 1);
-    if (scroll >= 0) {
-      lines.assign(_lines.begin(), _lines.begin() + scroll + 1);
-    }
-    Unlock();
-  }
   EditorServices* editor = EditorServices::GetInstance();
   LLF::Font* font = editor ? editor->GetFont() : nullptr;
 
@@ -638,12 +630,41 @@ void Console::Draw() {
                              LLF::Vector2(), LLF::Vector2());
   const int h = font ? font->GetTextHeight(params) : 0;
   const int boxY = height / 2 - h - 8;
+  // Lines go upwards from just above the input box until one has passed
+  // the top of the area; no more than that many are ever looked at.
+  const float firstY = static_cast<float>(boxY - 4 - h);
+  const float step = static_cast<float>(h + 4);
+  size_t rows = 0;
+  if (font) {
+    for (float y = firstY;; y -= step) {
+      ++rows;
+      if (y - step < static_cast<float>(-h)) break;
+    }
+  }
+
+  // Only the lines shown are copied under the lock, and drawn after it is
+  // released: a line logged while drawing takes the log's lock and then
+  // this one.
+  std::vector<std::wstring> lines;
+  {
+    if (!Lock()) {
+      return;
+    }
+    const int scroll = std::min(_scrollPosition, static_cast<int>(_lines.size()) - 1);
+    if (scroll >= 0 && rows > 0) {
+      const size_t last = static_cast<size_t>(scroll);
+      const size_t first = last + 1 > rows ? last + 1 - rows : 0;
+      lines.assign(_lines.begin() + static_cast<std::ptrdiff_t>(first),
+                   _lines.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    }
+    Unlock();
+  }
 
   rs->FillRect(LLF::Rect(0, 0, width, height / 2), g_colorBackground);
   if (font) {
-    float y = static_cast<float>(boxY - 4 - h);
-    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-      std::wstring text = lines[static_cast<size_t>(i)];
+    float y = firstY;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it, y -= step) {
+      std::wstring text = *it;
       // The log's line end is no part of what is shown.
       while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
       const std::wstring upper = LLF::StrToUpper(text);
@@ -651,10 +672,8 @@ void Console::Draw() {
                      : Contains(upper, L"WARNING") ? g_colorWarningText
                                                    : g_colorHistoryText;
       params.position = LLF::Vector2(4.0f, y);
-      params.text = text;
+      params.text = std::move(text);
       rs->DrawText(*font, params);
-      y -= static_cast<float>(h + 4);
-      if (y < static_cast<float>(-h)) break;
     }
   }
   rs->FillRect(LLF::Rect(2, boxY, width - 4, h + 6), g_colorPrintLine);
@@ -910,7 +929,7 @@ void Console::DumpControlsFull(const Control& control, const std::wstring& prefi
               (child->IsVisible() ? L"\"" + child->GetName() + L"\"" : L"[" + child->GetName() + L"]"));
     log.Write(prefix + L" -modifiers list:");
     for (int m = 0; m < child->GetModifiersCount(); ++m) {
-      if (const Modifier* modifier = child->GetModifier(m)) log.Write(prefix + L" -" + modifier->Dump());
+      if (const Modifier* modifier = child->GetModifier(m)) log.Write(prefix + L" -" + modifier->GetName());
     }
     log.Write(prefix + L" -effects list:");
     for (int e = 0; e < child->GetEffectsCount(); ++e) {
@@ -972,8 +991,11 @@ void Console::CmdGetUniqueSymbols(const std::wstring& line) {
       if (symbols.find(c) == std::wstring::npos) symbols.push_back(c);
     }
   }
+  // The file goes into the folder that was read; a folder that is not there
+  // is a mistyped name, not one to make.
   LLF::TextFile writer;
-  if (!writer.WriteAll(folder + L"/UniqueSymbols.txt", symbols, LLF::TextFile::ENCODING_UTF8)) {
+  if (!FolderExists(folder) ||
+      !writer.WriteAll(folder + L"/UniqueSymbols.txt", symbols, LLF::TextFile::ENCODING_UTF8)) {
     TheLog().WriteFormat(L"Error: Can't save unique symbols to file.");
   }
 }

@@ -58,7 +58,7 @@ const wchar_t kImageFileDialog[] =
 
 const wchar_t kAudioFileDialog[] =
     LR"(<audiofiledlg name="FileDlg" size="400,350" pos="100,100">
-  <label name="CaptionLabel" text="Select sound file:" size="380,25" pos="10,0" font="##font_editor;" />
+  <label name="CaptionLabel" text="Select audio file:" size="380,25" pos="10,0" font="##font_editor;" />
   <listbox name="FilesListbox" alignment="1" size="380,240" pos="10,25" font="##font_editor;" />
   <edit name="NameEdit" allowedChars="english_rich_charset" size="380,25" pos="10,275" font="##font_editor;" />
   <button name="OkButton" text="Ok" pos="90,310" size="100,30" alignment="18" font="##font_editor;" />

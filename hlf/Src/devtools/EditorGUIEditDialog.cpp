@@ -222,6 +222,7 @@ bool EditorGUIEditDialog::OnCreated() {
 
 void EditorGUIEditDialog::ResetLayoutState() {
   _kept.clear();
+  _rootFrame.reset();
   _outerBefore.clear();
   _outerAfter.clear();
   _hadVars = false;
@@ -769,6 +770,10 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
     }
   }
   LLF::XmlElement* game = root->GetChild(rootIndex);
+  _rootFrame = std::make_unique<LLF::XmlElement>(game->GetName(), game->GetText());
+  for (int i = 0; i < game->GetAttributesCount(); ++i) {
+    _rootFrame->AddAttribute(*game->GetAttribute(i));
+  }
   ControlFactory& factory = ControlFactory::GetInstance();
   int controls = 0;
   for (int i = 0; i < game->GetChildsCount(); ++i) {
@@ -808,7 +813,8 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
 }
 
 std::wstring EditorGUIEditDialog::LayoutText() {
-  LLF::XmlElement game(L"game");
+  // The root as the file had it (its attributes kept), filled anew.
+  LLF::XmlElement game = _rootFrame ? LLF::XmlElement(*_rootFrame) : LLF::XmlElement(L"game");
   std::vector<Control*> controls;
   for (int i = 0; _workspace && i < _workspace->GetChildsCount(); ++i) {
     Control* child = _workspace->GetChild(i);

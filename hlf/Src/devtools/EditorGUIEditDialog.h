@@ -145,6 +145,9 @@ class EditorGUIEditDialog : public Dialog {
   Pending _pending = Pending::NONE;
   std::wstring _pendingPath;
   std::vector<KeptElement> _kept;
+  // The loaded file's root element with its attributes (and text), without
+  // its children; null for a new layout.
+  std::unique_ptr<LLF::XmlElement> _rootFrame;
   // Comments around the file's root element.
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerBefore;
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerAfter;

@@ -10,6 +10,7 @@
 // The preview image is the dialog's: loaded outside the images manager's
 // table and deleted by the dialog (the static image only shows it).
 #include <string>
+#include <vector>
 
 #include "devtools/EditorAssetsDialog.h"
 #include "math/Point.h"
@@ -52,6 +53,9 @@ class EditorGameImagesDialog : public EditorAssetsDialog {
   // missing entry changes nothing.
   virtual bool GetImageEntry(const std::wstring& group, const std::wstring& name, std::wstring& source,
                              int& cells, int& loops) const;
+  // The "name" of each image of the group (the list inside a group, after
+  // "[ .. ]"); empty, with an error line, without the registry or group.
+  std::vector<std::wstring> ListImages(const std::wstring& group) const { return ListEntries(group); }
 
   int GetCells() const { return _cells; }
   int GetLoops() const { return _loops; }

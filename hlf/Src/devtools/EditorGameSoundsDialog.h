@@ -4,6 +4,7 @@
 // and looping. "..." picks a file in the audio chooser, which plays it.
 // Update is refused, with a warning, while the volume is not a number.
 #include <string>
+#include <vector>
 
 #include "devtools/EditorAssetsDialog.h"
 
@@ -34,6 +35,9 @@ class EditorGameSoundsDialog : public EditorAssetsDialog {
   // only); false without the document. A missing entry changes nothing.
   virtual bool GetSoundEntry(const std::wstring& group, const std::wstring& name, std::wstring& source,
                              float& volume, bool& looped) const;
+  // The "name" of each sound of the group (the list inside a group, after
+  // "[ .. ]"); empty, with an error line, without the registry or group.
+  std::vector<std::wstring> ListSounds(const std::wstring& group) const { return ListEntries(group); }
 
   float GetVolume() const { return _volume; }
   bool IsLooped() const { return _looped; }

@@ -110,11 +110,16 @@ void Dialog::UnhookButtons() {
 }
 
 bool Dialog::OnCreated() {
+  BindButtons(true);
+  return true;
+}
+
+void Dialog::BindButtons(bool withCancel) {
   // The buttons of a dialog made again (the editor reloads layouts) replace
   // the old ones.
   UnhookButtons();
   Button* ok = FindButton(L"OkButton");
-  Button* cancel = FindButton(L"CancelButton");
+  Button* cancel = withCancel ? FindButton(L"CancelButton") : nullptr;
   _okButton = ok && ok->IsKindOf("Button") ? ok : nullptr;
   _cancelButton = cancel && cancel->IsKindOf("Button") ? cancel : nullptr;
   if (_okButton) {
@@ -123,7 +128,6 @@ bool Dialog::OnCreated() {
   if (_cancelButton) {
     _cancelButton->AddReceiver(this);
   }
-  return true;
 }
 
 Control* Dialog::RequireChild(const std::wstring& dialogName, const std::wstring& childName,
@@ -329,25 +333,7 @@ bool Dialog::ProcessMessageChilds(const LLF::Message& msg) {
               point)) {
     return false;
   }
-  switch (code) {
-    case LLF::WMSG_BUTTON_DOWN:
-      OnMouseDown(msg);
-      break;
-    case LLF::WMSG_MOUSE_MOVE:
-      OnMouseMove(msg);
-      break;
-    case LLF::WMSG_BUTTON_UP:
-      OnMouseUp(msg);
-      break;
-    case LLF::WMSG_WHEEL:
-      OnMouseWheel(msg);
-      break;
-    case LLF::WMSG_DOUBLE_CLICK:
-      OnMouseDblClick(msg);
-      break;
-    default:
-      break;
-  }
+  CallMouseHandler(msg);
   return true;
 }
 

@@ -130,6 +130,9 @@ class Dialog : public Control, public ImageProperty {
   }
 
   virtual void InitDefaults();
+  // Binds "OkButton" and, unless told not to, "CancelButton" (each when it
+  // is a child button) in place of the buttons bound before.
+  void BindButtons(bool withCancel);
 
  private:
   static const PropertyTable<Dialog>& Properties();

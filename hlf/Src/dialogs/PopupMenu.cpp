@@ -22,6 +22,7 @@ PopupMenu::PopupMenu() {
 }
 
 PopupMenu::~PopupMenu() {
+  *_alive = false;
   DetachList();
   // Forgetting, not SetFocus(nullptr): that would close the focused dialog,
   // which may be this one, half destroyed.
@@ -39,7 +40,23 @@ void PopupMenu::Render(LLF::IRenderSystem* rs, const LLF::Transform* parent) {
 }
 
 bool PopupMenu::ProcessMessage(const LLF::Message& msg) {
-  return Dialog::ProcessMessage(msg);
+  const std::shared_ptr<bool> alive = _alive;
+  ++_handling;
+  const bool taken = Dialog::ProcessMessage(msg);
+  if (!*alive) {
+    return true;
+  }
+  --_handling;
+  // The list has finished with the input that made the choice: only now
+  // may the receivers close (or delete) the menu and the list with it.
+  if (_handling == 0 && _choicePending) {
+    _choicePending = false;
+    if (!_done && !IsClosing()) {
+      ReportChoice();
+    }
+    return true;
+  }
+  return taken;
 }
 
 LLF::XmlElement* PopupMenu::SaveToXml() {
@@ -63,9 +80,12 @@ void PopupMenu::OnOk() {
     return;
   }
   _done = true;
+  const std::shared_ptr<bool> alive = _alive;
   LLF::Message message(this, DIALOG_MSG_RESULT, 0, 0, 0, std::wstring());
   Send(&message);
-  Dialog::OnOk();
+  if (*alive) {
+    Dialog::OnOk();
+  }
 }
 
 void PopupMenu::OnCancel() {
@@ -120,12 +140,26 @@ bool PopupMenu::OnMessage(LLF::Message* msg) {
     if (_done || IsClosing()) {
       return true;
     }
-    LLF::Message choice(this, kChoiceCode, 0, 0, 0, _list->GetSelectedItem());
-    Send(&choice);
-    OnOk();
+    _choice = _list->GetSelectedItem();
+    if (_handling > 0) {
+      // The list is still handling the input (it plays its click after
+      // this): the choice is reported once it has finished.
+      _choicePending = true;
+    } else {
+      ReportChoice();
+    }
     return true;
   }
   return Dialog::OnMessage(msg);
+}
+
+void PopupMenu::ReportChoice() {
+  const std::shared_ptr<bool> alive = _alive;
+  LLF::Message choice(this, kChoiceCode, 0, 0, 0, _choice);
+  Send(&choice);
+  if (*alive) {
+    OnOk();
+  }
 }
 
 }  // namespace HLF

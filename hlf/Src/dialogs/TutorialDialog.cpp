@@ -101,7 +101,9 @@ bool TutorialDialog::LoadFromXml(LLF::XmlElement& element) {
 
 bool TutorialDialog::OnCreated() {
   Unhook();
-  Dialog::OnCreated();
+  // OK only: a child named "CancelButton" closes nothing, and Escape does
+  // nothing here.
+  BindButtons(false);
   _prevButton = dynamic_cast<Button*>(GetChildByName(L"PrevButton"));
   _nextButton = dynamic_cast<Button*>(GetChildByName(L"NextButton"));
   for (Button* button : {_prevButton, _nextButton}) {

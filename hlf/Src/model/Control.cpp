@@ -713,6 +713,11 @@ bool Control::ProcessMessageChilds(const LLF::Message& msg) {
   if (!Contains(GetInputRect(absolute), point) || !HitTest((point - absolute).ToPoint())) {
     return false;
   }
+  CallMouseHandler(msg);
+  return true;
+}
+
+void Control::CallMouseHandler(const LLF::Message& msg) {
   switch (msg.GetCode()) {
     case LLF::WMSG_BUTTON_DOWN:
       OnMouseDown(msg);
@@ -732,7 +737,6 @@ bool Control::ProcessMessageChilds(const LLF::Message& msg) {
     default:
       break;
   }
-  return true;
 }
 
 Control* Control::GetChildAtPoint(const LLF::Vector2& p) {

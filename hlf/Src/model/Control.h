@@ -326,6 +326,10 @@ class Control : public StateMachine {
   // Deletes a child that has left the list, or queues it while a dispatch
   // runs.
   static void DisposeChild(Control* child);
+  // Hands a mouse message that has landed on this control to its own
+  // handler by code (down, move, up, wheel, double click); other codes go
+  // nowhere.
+  void CallMouseHandler(const LLF::Message& msg);
   // The children in drawing order, for subclasses that walk them; the tree
   // operations change the list.
   const std::vector<Control*>& Children() const { return _children; }

@@ -52,6 +52,9 @@ class Modifier : public LLF::MessageSender {
   virtual TimeWarp* GetTimeWarp() const { return _timeWarp; }
   virtual bool IsStopped() const { return _stopped; }
   virtual std::wstring GetTag() const { return _tag; }
+  // The name the modifier goes by in listings ("dumptree full"): the tag
+  // of its class, "fader", "mover" and so on.
+  std::wstring GetName() const { return _tag; }
   virtual bool IsNoInitialParamsSet() const { return _noInitialParamsSet; }
   // The target is not owned.
   virtual Modifier* SetTarget(Control* target);

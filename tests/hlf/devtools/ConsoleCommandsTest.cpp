@@ -2,6 +2,7 @@
 // a temporary program folder, their log lines recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "math/Color.h"
 #include "math/Point.h"
 #include "model/Control.h"
+#include "modifiers/Fader.h"
+#include "modifiers/Mover.h"
 
 namespace {
 
@@ -176,13 +179,26 @@ TEST_F(ConsoleCommandsTest, DumpTreeShowsNamesHiddenOnesInBrackets) {
                                            std::wstring(62, L'=')};
   EXPECT_EQ(Texts(), plain);
 
+  // The full dump names each modifier of a layer by one line.
+  ASSERT_TRUE(game.GetGameLayer()->AddModifier(new HLF::Fader()));
+  ASSERT_TRUE(game.GetGameLayer()->AddModifier(new HLF::Mover()));
   log.reset();
   log = std::make_unique<QmTest::LogRecorder>();
   EXPECT_TRUE(Run(L"dumptree full"));
-  const std::vector<std::wstring> full = {std::wstring(62, L'='), L"Game controls tree dump:", L"\"GAME\"",
-                                          L" -modifiers list:",   L" -effects list:",          L"[GAME]",
-                                          L"     \"panel\"",      L"          [inner]",        L"[EDITOR]",
-                                          L" -modifiers list:",   L" -effects list:",          L"[EDITOR]",
+  const std::vector<std::wstring> full = {std::wstring(62, L'='),
+                                          L"Game controls tree dump:",
+                                          L"\"GAME\"",
+                                          L" -modifiers list:",
+                                          L" -fader",
+                                          L" -mover",
+                                          L" -effects list:",
+                                          L"[GAME]",
+                                          L"     \"panel\"",
+                                          L"          [inner]",
+                                          L"[EDITOR]",
+                                          L" -modifiers list:",
+                                          L" -effects list:",
+                                          L"[EDITOR]",
                                           std::wstring(62, L'=')};
   EXPECT_EQ(Texts(), full);
 }
@@ -199,11 +215,13 @@ TEST_F(ConsoleCommandsTest, GetUniqueSymbolsWritesTheCharactersOfTheXmlFiles) {
   EXPECT_EQ(QmTest::ReadBytes(Path("texts/UniqueSymbols.txt")), QmTest::kUtf8Bom + "xyxabc\xC3\xA9");
   EXPECT_EQ(log->Count(L"Error"), 0);
 
+  // A folder that is not there is not made.
   EXPECT_TRUE(Run(L"getuniquesymbols missing/folder"));
-  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 0);  // an empty list is written
+  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
   QmTest::WriteBytes(Path("blocked"), "a file where a folder should be");
   EXPECT_TRUE(Run(L"getuniquesymbols blocked"));
-  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 1);
+  EXPECT_EQ(log->Count(L"Error: Can't save unique symbols to file."), 2);
 }
 
 // A 2 x 1 RGBA PNG.

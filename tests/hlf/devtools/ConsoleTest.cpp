@@ -2,6 +2,8 @@
 // line's keys (history, completion, scrolling), showing it and drawing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -472,6 +474,49 @@ TEST_F(ShownConsole, DrawsTheTopHalfWithTheNewestLineLowest) {
   console.Hide();
   console.Draw();
   EXPECT_TRUE(rs.Calls().empty());
+}
+
+// Drawing walks back only from the scroll position until the top of the
+// area is passed: a frame costs the same whether the view stands near the
+// start of a long output or at its newest line (copying all the lines up to
+// the view made it grow with the output).
+TEST_F(ShownConsole, AFrameCostsTheSameHoweverLongTheOutputBeforeTheView) {
+  QmTest::RecordingRenderSystem rs(true);
+  constexpr int kLines = 200000;
+  for (int n = 0; n < kLines; ++n) console.Print(L"line " + std::to_wstring(n));
+  struct Frame {
+    double seconds;
+    std::vector<std::wstring> texts;
+  };
+  const auto fastest = [&] {
+    Frame frame{1e9, {}};
+    for (int i = 0; i < 15; ++i) {
+      rs.ClearCalls();
+      const auto start = std::chrono::steady_clock::now();
+      console.Draw();
+      frame.seconds = std::min(
+          frame.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    for (const auto& call : rs.Calls(QmTest::DrawCall::kText)) frame.texts.push_back(call.textParams.text);
+    frame.texts.pop_back();  // the input line
+    return frame;
+  };
+  KeyUp(LLF::KEY_HOME);
+  Wheel(-1000);
+  ASSERT_EQ(console.GetScrollPosition(), 1000);
+  const Frame early = fastest();
+  KeyUp(LLF::KEY_END);
+  const Frame newest = fastest();
+
+  // The same number of lines, from the view's line upwards.
+  ASSERT_GT(early.texts.size(), 1u);
+  EXPECT_LT(early.texts.size(), 100u);
+  EXPECT_EQ(newest.texts.size(), early.texts.size());
+  EXPECT_EQ(early.texts.front(), L"line 1000");
+  EXPECT_EQ(early.texts.back(), L"line " + std::to_wstring(1000 - early.texts.size() + 1));
+  EXPECT_EQ(newest.texts.front(), L"line " + std::to_wstring(kLines - 1));
+  // The fastest of several frames each, so a busy machine does not decide.
+  EXPECT_LT(newest.seconds, 5 * early.seconds + 0.002) << early.seconds << " s near the start";
 }
 
 }  // namespace

@@ -187,6 +187,19 @@ TEST_F(EditorAssetsDialogsTest, GroupsAndEntriesAreAddedOnceWithBlanksAsUndersco
   }
 }
 
+// Each dialog lists the entries of a group by its own kind's name.
+TEST_F(EditorAssetsDialogsTest, EachKindListsTheNamesOfAGroup) {
+  auto* sounds = dynamic_cast<HLF::EditorGameSoundsDialog*>(Open(HLF::EDITOR_LAYOUT_GAME_SOUNDS));
+  auto* images = dynamic_cast<HLF::EditorGameImagesDialog*>(Open(HLF::EDITOR_LAYOUT_GAME_IMAGES));
+  ASSERT_NE(sounds, nullptr);
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(sounds->ListSounds(L"ui"), (std::vector<std::wstring>{L"click", L"whoosh"}));
+  EXPECT_EQ(images->ListImages(L"ui"), (std::vector<std::wstring>{L"click", L"whoosh", L"small"}));
+  EXPECT_TRUE(images->ListImages(L"music").empty());
+  EXPECT_TRUE(sounds->ListSounds(L"nothing").empty());
+  EXPECT_EQ(log->Count(L"Error: Can't find path \"game/assets/nothing\" in sounds.xml file."), 1);
+}
+
 TEST_F(EditorAssetsDialogsTest, DeletesInAGroupAndAtTheTopAndThenUpdatesNothing) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);

@@ -42,7 +42,7 @@ using HLF::EditorGUIEditDialog;
 const char kLayout[] =
     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<!-- the story's pages -->\r\n"
-    "<game>\r\n"
+    "<game version=\"3\" note=\"day &amp; night\">\r\n"
     "  <vars><var name=\"left\" value=\"40\" /><include file=\"scripts/strings.xml\" path=\"game/vars\" "
     "/></vars>\r\n"
     "  <label name=\"hint\" pos=\"10,20\" size=\"200,30\" visible=\"false\" text=\"#left;\" />\r\n"
@@ -182,6 +182,8 @@ TEST_F(EditorGUIEditDialogTest, ALayoutRoundTripsWithEverythingThatIsNoControl) 
   EXPECT_EQ(TopLevel("layouts/out.xml"), (std::vector<std::wstring>{L"vars", L"label:hint", L"#", L"day1",
                                                                     L"listbox:levels", L"dialog:box"}));
   EXPECT_NE(saved.find("<var name=\"left\" value=\"40\" />"), std::string::npos);
+  // The root keeps its attributes.
+  EXPECT_NE(saved.find("<game version=\"3\" note=\"day &amp; night\""), std::string::npos) << saved;
   EXPECT_EQ(saved.find("include"), saved.rfind("include"));
 
   // The game reads the saved layout: the hidden label where it was, with

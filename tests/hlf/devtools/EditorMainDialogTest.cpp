@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "LogRecorder.h"
 #include "TempFolders.h"
@@ -14,8 +15,10 @@
 #include "devtools/EditorGameFontsDialog.h"
 #include "devtools/EditorMainDialog.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/FileDialog.h"
 #include "model/ControlFactory.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "xml/XmlDoc.h"
 
 namespace {
@@ -213,6 +216,21 @@ TEST(EditorDialogLayoutsTest, TheFileChoosersAreBuiltByTheShellsDialogs) {
     std::unique_ptr<HLF::Control> dialog(factory.LoadObjectFromXmlText(HLF::EditorDialogLayouts[layout]));
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dynamic_cast<Dialog*>(dialog.get()), nullptr);
+  }
+  // Each chooser says what it asks for.
+  const std::pair<int, const wchar_t*> captions[] = {
+      {HLF::EDITOR_LAYOUT_IMAGE_FILE, L"Select image file:"},
+      {HLF::EDITOR_LAYOUT_AUDIO_FILE, L"Select audio file:"},
+      {HLF::EDITOR_LAYOUT_WORKSPACE_SAVE, L"Select file for saving:"},
+      {HLF::EDITOR_LAYOUT_WORKSPACE_LOAD, L"Select file for loading:"},
+  };
+  for (const auto& [layout, caption] : captions) {
+    SCOPED_TRACE(layout);
+    std::unique_ptr<HLF::Control> made(factory.LoadObjectFromXmlText(HLF::EditorDialogLayouts[layout]));
+    auto* chooser = dynamic_cast<HLF::FileDialog*>(made.get());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->GetCaptionLabel(), nullptr);
+    EXPECT_EQ(chooser->GetCaptionLabel()->GetText(), caption);
   }
   std::unique_ptr<HLF::Control> fonts(factory.LoadObjectFromXmlText(L"<editorgamefontsdlg name=\"F\" />"));
   ASSERT_NE(fonts, nullptr);

@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "TestEditor.h"
 #include "TestShell.h"
+#include "app/InputCodes.h"
 #include "dialogs/PopupMenu.h"
 #include "model/GameServices.h"
 #include "widgets/Listbox.h"
@@ -145,6 +146,42 @@ TEST(PopupMenuTest, AFocusLossDuringTheCloseSendsNothingMore) {
   s.Click(150, s.RowY(0));
   EXPECT_EQ(Heard(s.recorder), (std::vector<std::wstring>{L"11 alpha", L"10 ", L"10 OK"}));
   EXPECT_FALSE(s.IsOpen());
+}
+
+// A receiver may delete the menu itself on any of its messages, whether a
+// click or a key made the choice: the list box and the menu have finished
+// with the input by then (under ASan this would otherwise read freed
+// memory).
+TEST(PopupMenuTest, AReceiverMayDeleteTheMenuOnAnyOfItsMessages) {
+  struct Case {
+    const wchar_t* heard;  // the message on which the menu is deleted
+    std::vector<std::wstring> sent;
+  } cases[] = {
+      {L"11 alpha", {L"11 alpha"}},
+      {L"10 ", {L"11 alpha", L"10 "}},
+      {L"10 OK", {L"11 alpha", L"10 ", L"10 OK"}},
+  };
+  for (bool byKey : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::wstring(byKey ? L"key, " : L"click, ") + c.heard);
+      OpenMenu s;
+      s.recorder.action = [&](const LLF::Message& msg) {
+        if (std::to_wstring(msg.GetCode()) + L" " + msg.GetText() == c.heard) {
+          delete s.menu;
+        }
+      };
+      // Down selects the first row of a list with no selection.
+      if (byKey) {
+        s.shell.KeyDown(LLF::KEY_DOWN);
+      } else {
+        s.Click(150, s.RowY(0));
+      }
+      EXPECT_EQ(Heard(s.recorder), c.sent);
+      EXPECT_FALSE(s.IsOpen());
+      EXPECT_EQ(s.shell.GetFocusControl(), nullptr);
+      EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 0u);
+    }
+  }
 }
 
 // A menu deleted while it holds the focus leaves none behind; one that

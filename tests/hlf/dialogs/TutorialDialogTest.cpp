@@ -124,12 +124,19 @@ TEST(TutorialDialogTest, ClosesWithOkOrEnterOnly) {
     QmTest::MessageRecorder recorder;
     HLF::Control root;
     QmTest::TreeInput input(&root);
-    TutorialDialog* dialog = Make(Pages(2) + kButtons).release();
+    // A child named like a Cancel button is no Cancel button here: it and
+    // Escape close nothing.
+    TutorialDialog* dialog =
+        Make(Pages(2) + kButtons + L"<button name=\"CancelButton\" pos=\"300,340\" />").release();
     ASSERT_NE(dialog, nullptr);
     root.AddChild(dialog);
     recorder.Listen(dialog);
+    EXPECT_EQ(dialog->GetCancelButton(), nullptr);
     input.KeyUp(LLF::KEY_ESCAPE);
+    Click(dynamic_cast<HLF::Button*>(dialog->GetChildByName(L"CancelButton")));
+    input.SafePoint();
     EXPECT_EQ(root.GetChildsCount(), 1);
+    EXPECT_TRUE(recorder.Entries().empty());
     if (enter) {
       input.KeyUp(LLF::KEY_ENTER);
     } else {

@@ -191,25 +191,7 @@ bool PairModeScene::ProcessMessageChilds(const LLF::Message& msg) {
       point.y > absolute.y + static_cast<float>(size.y)) {
     return false;
   }
-  switch (code) {
-    case LLF::WMSG_BUTTON_DOWN:
-      OnMouseDown(msg);
-      break;
-    case LLF::WMSG_MOUSE_MOVE:
-      OnMouseMove(msg);
-      break;
-    case LLF::WMSG_BUTTON_UP:
-      OnMouseUp(msg);
-      break;
-    case LLF::WMSG_WHEEL:
-      OnMouseWheel(msg);
-      break;
-    case LLF::WMSG_DOUBLE_CLICK:
-      OnMouseDblClick(msg);
-      break;
-    default:
-      break;
-  }
+  CallMouseHandler(msg);
   return true;
 }
 
