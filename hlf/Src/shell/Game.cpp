@@ -412,13 +412,22 @@ void Game::TrackDrag() {
   }
   const LLF::Point mouse(static_cast<int>(_mousePos.x), static_cast<int>(_mousePos.y));
   try {
-    if (_draggedControl->IsDragging()) {
-      _draggedControl->OnDrag(mouse, _mousePos - _lastDragPos);
-      _lastDragPos = _mousePos;
-    } else if (_lastDragPos != _mousePos && _draggedControl->IsEnabled()) {
-      _draggedControl->OnDragStart(mouse);
-      _lastDragPos = _mousePos;
+    if (!_draggedControl->IsDragging()) {
+      if (_lastDragPos == _mousePos || !_draggedControl->IsEnabled()) {
+        return;
+      }
+      // The drag starts where the button went down, so the control keeps
+      // the point the player grabbed under the mouse; and this first move
+      // drags it too, or a quick drag (one move, coalesced, then the
+      // release) would move nothing.
+      const LLF::Point press(static_cast<int>(_lastDragPos.x), static_cast<int>(_lastDragPos.y));
+      _draggedControl->OnDragStart(press);
+      if (!_draggedControl || !_draggedControl->IsDragging()) {
+        return;
+      }
     }
+    _draggedControl->OnDrag(mouse, _mousePos - _lastDragPos);
+    _lastDragPos = _mousePos;
   } catch (...) {
     LLF::Log::GetInstance().Write(
         L"Error: Exception in bool Game::ReceiveMsg( const Message& msg ) Drag event.");

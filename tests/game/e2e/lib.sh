@@ -310,9 +310,8 @@ qm_click() {
 
 # qm_drag GX GY GX2 GY2: presses at the first point, moves one pixel right
 # and down, then in steps to the second point and releases there. The
-# game starts a drag on the first move after the press and moves the
-# dragged control from the next one on, so the control moves by the
-# distance less that first pixel.
+# dragged control keeps the point pressed under the mouse, so it moves by
+# the whole distance.
 qm_drag() {
   local steps=5 i x y
   qm_move "$1" "$2"

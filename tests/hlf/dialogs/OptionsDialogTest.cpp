@@ -98,14 +98,20 @@ struct OptionsRun {
     }
   }
 
-  // A press on the point, a move by toX - x, and (when asked) a release.
-  // The shell starts a drag on the first move and moves from the next one.
+  // A press on the point, a move to toX and (when asked) a release there.
   void Drag(int x, int y, int toX, bool release) {
     game.MouseMove(x, y);
     game.MouseDown(x, y);
-    game.MouseMove(x + 1, y);
-    game.MouseMove(toX + 1, y);
-    if (release) game.MouseUp(toX + 1, y);
+    game.MouseMove(toX, y);
+    if (release) game.MouseUp(toX, y);
+  }
+  // Another dialog from the same layout, in place of the open one.
+  OptionsDialog* Reopen() {
+    game.GetGameLayer()->RemoveChild(dialog, true);
+    dialog =
+        dynamic_cast<OptionsDialog*>(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(Layout(true)));
+    if (dialog) game.GetGameLayer()->AddChild(dialog);
+    return dialog;
   }
   void Click(int x, int y) {
     game.MouseMove(x, y);

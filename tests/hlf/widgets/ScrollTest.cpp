@@ -231,11 +231,12 @@ TEST(ScrollTest, ThumbDraggedThroughTheShell) {
   shell.MouseMove(110, 170);
   shell.MouseMove(110, 190);
   shell.MouseUp(110, 190);
-  // Two steps of 20 pixels down the track, 10 per unit.
-  EXPECT_EQ(bar->GetValue(), 4);
-  EXPECT_EQ(bar->GetThumbButton()->GetPosition().y, 65);
+  // Three steps of 20 pixels down the track (the thumb follows from the
+  // first), 10 per unit.
+  EXPECT_EQ(bar->GetValue(), 6);
+  EXPECT_EQ(bar->GetThumbButton()->GetPosition().y, 85);
   EXPECT_EQ(recorder.Codes({HLF::SCROLL_MSG_VALUE}),
-            (std::vector<std::string>{"bar:10", "bar:10", "bar:10"}));
+            (std::vector<std::string>{"bar:10", "bar:10", "bar:10", "bar:10"}));
   // The built buttons stay: the bar keeps pointers to them.
   EXPECT_FALSE(bar->RemoveChild(bar->GetThumbButton(), true));
   EXPECT_EQ(bar->GetChildsCount(), 3);
