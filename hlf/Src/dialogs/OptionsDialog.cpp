@@ -27,22 +27,8 @@ LLF::XmlElement* Config() {
 
 // The element at the path below "config", made when missing.
 LLF::XmlElement* ConfigElement(const std::wstring& path) {
-  LLF::XmlElement* element = Config();
-  size_t start = 0;
-  while (element && start <= path.size()) {
-    const size_t slash = path.find(L'/', start);
-    const std::wstring name =
-        path.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-    if (!name.empty()) {
-      LLF::XmlElement* child = element->FindChild(name);
-      element = child ? child : element->AddChild(name);
-    }
-    if (slash == std::wstring::npos) {
-      break;
-    }
-    start = slash + 1;
-  }
-  return element;
+  Game* game = Game::GetInstance();
+  return game ? game->MakeConfigElement(path) : nullptr;
 }
 
 void Write(const std::wstring& path, const wchar_t* name, bool value) {

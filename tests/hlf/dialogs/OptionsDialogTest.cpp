@@ -197,6 +197,29 @@ TEST_F(OptionsDialogTest, ReactionsAreWrittenIntoTheConfiguration) {
   }
 }
 
+// The windowed box shows the mode the game is in, whichever way it was
+// switched: the box unticked, F8 back to a window, and the next opening
+// has it ticked again (and the other way round).
+TEST_F(OptionsDialogTest, TheWindowedBoxShowsTheModeAfterF8) {
+  OptionsRun run(tune);
+  ASSERT_NE(run.dialog, nullptr);
+  ASSERT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked());
+  run.Click(35, 265);
+  ASSERT_FALSE(run.game.GetRenderSettings().windowed);
+  run.game.KeyUp(LLF::KEY_F8);
+  EXPECT_TRUE(run.game.GetRenderSettings().windowed);
+  ASSERT_NE(run.Reopen(), nullptr);
+  EXPECT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked());
+  EXPECT_EQ(run.Setting(L"config/video", L"windowed"), L"true");
+
+  run.game.KeyUp(LLF::KEY_F8);
+  EXPECT_FALSE(run.game.GetRenderSettings().windowed);
+  ASSERT_NE(run.Reopen(), nullptr);
+  EXPECT_FALSE(run.Box(L"WinModeCheckbox")->IsChecked());
+  run.Click(35, 265);
+  EXPECT_TRUE(run.game.GetRenderSettings().windowed) << "a tick on a true box switches to a window";
+}
+
 TEST_F(OptionsDialogTest, NoTestSoundLoopsOnceTheDialogIsGone) {
   struct Case {
     const char* what;
