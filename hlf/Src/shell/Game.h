@@ -108,7 +108,7 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   virtual Control* GetEditorLayer();
   // The deepest visible control under the point, or null.
   virtual Control* GetControlAt(const LLF::Vector2& point);
-  virtual Control* GetHoveredControl() const;
+  Control* GetHoveredControl() const override;
   // The volumes of "game.xml" (config/audio/music and config/audio/sound),
   // 0 to 100; a volume that is missing or no number reads as 100.
   virtual float GetMusicVolume();
