@@ -297,6 +297,24 @@ TEST_F(ScrollImagesTest, AMissingPictureIsLoggedAndDrawnInColours) {
   EXPECT_EQ(log.Count(L"Can't find one of the images for Scroll control bar"), 2);
 }
 
+// Only a background that is there goes to the bar: an id that is not
+// loaded keeps the bar's picture and size.
+TEST_F(ScrollImagesTest, AMissingBackgroundKeepsTheBarsOwn) {
+  QmTest::LogRecorder log;
+  Scroll bar(L"bar");
+  ASSERT_TRUE(bar.SetImages(L"up", L"down", L"thumb", L"track"));
+  const LLF::Image* track = bar.GetImage();
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(bar.SetImages(L"up", L"down", L"thumb", L"notrack"));
+  EXPECT_EQ(log.Count(L"One if images is not loaded(up,down,thumb,notrack) for Scroll control bar"), 1);
+  EXPECT_EQ(bar.GetImage(), track);
+  EXPECT_EQ(bar.GetSize(), LLF::Point(20, 300));
+  EXPECT_EQ(bar.GetDownButton()->GetPosition(), LLF::Vector2(0, 270));
+  bar.SetImageObjects(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(bar.GetImage(), track);
+  EXPECT_EQ(bar.GetUpButton()->GetImage(), nullptr) << "a button takes what it is given";
+}
+
 TEST_F(ScrollImagesTest, XmlRoundTrip) {
   std::unique_ptr<HLF::Control> made(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(
       L"<scroll name=\"bar\" pos=\"3,4\" scrollBackground=\"track\" scrollUpButton=\"up\" "
