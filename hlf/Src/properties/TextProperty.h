@@ -95,6 +95,9 @@ class TextProperty : public ControlProperty {
                                  const std::vector<std::wstring>& lines, int interval);
   // The property's own text as one line.
   virtual LLF::Vector2 DrawText(LLF::IRenderSystem* rs, const LLF::Transform& context);
+  // Where a line starts across the box, for the horizontal alignment: the
+  // drawing places it at the block's origin plus this. 0 without a font.
+  float GetLineStart(const std::wstring& line) const;
   // Reads the attributes present; false only when "font" asks for the
   // editor's font and the editor cannot be loaded (an unknown font id is
   // logged, not a failure).

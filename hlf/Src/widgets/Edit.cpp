@@ -267,7 +267,10 @@ void Edit::DrawCaret(LLF::IRenderSystem* rs, const LLF::Vector2& textPosition) {
     }
   }
   const std::wstring text = GetText();
-  const float x = textPosition.x + static_cast<float>(TextWidth(*font, text.substr(0, _caret))) + 1.0f;
+  // The drawing gives back the block's origin; the line itself starts
+  // where its alignment puts it across the box.
+  const float x = textPosition.x + GetLineStart(text) +
+                  static_cast<float>(TextWidth(*font, text.substr(0, _caret))) + 1.0f;
   LLF::TextDrawParams line;
   line.text = text;
   const float half = static_cast<float>(font->GetTextHeight(line)) / 2.0f;

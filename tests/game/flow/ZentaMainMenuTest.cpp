@@ -13,13 +13,20 @@
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
 #include "MessageRecorder.h"
+#include "RecordingRenderSystem.h"
 #include "TempFolders.h"
+#include "app/AppWindow.h"
+#include "app/InputCodes.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "flow/ZentaMainMenu.h"
+#include "font/Font.h"
 #include "map/ZentaLevelMap.h"
 #include "shell/Player.h"
+#include "sound/Sound.h"
 #include "widgets/Button.h"
 #include "widgets/Edit.h"
+#include "widgets/Slider.h"
 #include "widgets/StaticImage.h"
 
 namespace QmTest {
@@ -110,6 +117,38 @@ TEST(ZentaMainMenuTest, PlayWithoutAPlayerMakesOneFirst) {
   EXPECT_EQ(run.game.GetCurrentProfileName(), L"Owl");
   ASSERT_NE(menu.GetEasyModeDialog(), nullptr);
   EXPECT_FALSE(menu.GetPlayButton()->IsEnabled());
+}
+
+// The name typed into the new-player dialog stands in its field: a little
+// in from the left, on the middle row, and the caret after it inside the
+// field, drawn at once after a key.
+TEST(ZentaMainMenuTest, TheNewPlayersNameStandsInItsField) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  Click(menu.GetPlayButton());
+  ASSERT_NE(menu.GetProfileNewDialog(), nullptr);
+  auto* name = dynamic_cast<HLF::Edit*>(menu.GetProfileNewDialog()->GetChildByName(L"NameEdit"));
+  ASSERT_NE(name, nullptr);
+  LLF::Message key(&LLF::AppWindow::GetInstance(), LLF::WMSG_KEY_DOWN, LLF::KEY_A + 5, 0, 0, L"F");
+  run.game.OnMessage(&key);
+  ASSERT_EQ(name->GetText(), L"F");
+  RecordingRenderSystem rs;
+  name->Render(&rs, nullptr);
+  const std::vector<DrawCall> texts = rs.Calls(DrawCall::kText);
+  const std::vector<DrawCall> lines = rs.Calls(DrawCall::kLine);
+  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  const LLF::Vector2 text = texts[0].textParams.position;
+  const float height = static_cast<float>(name->GetFont()->GetTextHeight(texts[0].textParams));
+  const LLF::Point field = name->GetSize();
+  EXPECT_GE(text.x, 4.0f);
+  EXPECT_NEAR(text.y + height / 2.0f, field.y / 2.0f, 1.0f) << "on the middle row";
+  EXPECT_GT(lines[0].points[0].x, text.x);
+  for (const LLF::Vector2& end : lines[0].points) {
+    EXPECT_GE(end.y, -1.0f);
+    EXPECT_LE(end.y, static_cast<float>(field.y) + 1.0f);
+  }
 }
 
 // Quit: the columns go, screen and music fade for 1000 ms, then code 0
