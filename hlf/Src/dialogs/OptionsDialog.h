@@ -51,6 +51,7 @@ class OptionsDialog : public Dialog {
   bool OnMessage(LLF::Message* msg) override;
 
   LLF::Sound* GetTestSound() const { return testSound; }
+  LLF::Music* GetMusic() const { return music; }
 
  private:
   void StopTestSound();

@@ -204,6 +204,53 @@ TEST(ZentaMainMenuTest, ClicksDuringTheFadeToTheMapDoNothing) {
   EXPECT_EQ(run.game.GetScript().GetState(), TheZentaScript::CS_STATE_MENU_SHOWMAP);
 }
 
+// The options dialog opened from the menu: the music slider gets the music
+// playing under the menu; a second click blinks it, and it ends opaque.
+TEST(ZentaMainMenuTest, OptionsGetTheMenuMusicAndBlinkBackToOpaque) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  ASSERT_NE(menu.GetMusic(), nullptr);
+  Click(menu.GetOptionsButton());
+  auto* options = dynamic_cast<HLF::OptionsDialog*>(menu.GetOptionsDialog());
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetMusic(), menu.GetMusic());
+
+  run.Frames(10);  // the show effect has run
+  ASSERT_EQ(options->GetAlpha(), 255);
+  LLF::Message again(menu.GetOptionsButton(), HLF::BUTTON_MSG_CLICKED, 0, 0, 0, L"options_button");
+  menu.OnMessage(&again);
+  EXPECT_EQ(menu.GetOptionsDialog(), options);
+  bool dimmed = false;
+  for (int i = 0; i < 10; ++i) {
+    run.game.Frame(50);
+    dimmed = dimmed || options->GetAlpha() < 255;
+  }
+  EXPECT_TRUE(dimmed) << "it blinked";
+  EXPECT_EQ(options->GetAlpha(), 255) << "and ends opaque";
+}
+
+// The game ends with the options dialog open while the sound slider is
+// dragged: the dialog stops its looping test sound before the menu's
+// sounds are unloaded (a memory fault under the sanitizers otherwise).
+TEST(ZentaMainMenuTest, ClosingMidDragStopsTheTestSoundBeforeItIsUnloaded) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  Click(menu.GetOptionsButton());
+  auto* options = dynamic_cast<HLF::OptionsDialog*>(menu.GetOptionsDialog());
+  ASSERT_NE(options, nullptr);
+  LLF::Sound* testSound = options->GetTestSound();
+  ASSERT_NE(testSound, nullptr);
+  HLF::Control* slider = options->GetChildByName(L"SoundSlider");
+  ASSERT_NE(slider, nullptr);
+  LLF::Message dragStart(slider, HLF::SLIDER_MSG_DRAG_START, 0, 0, 0, L"");
+  options->OnMessage(&dragStart);
+  ASSERT_TRUE(testSound->IsLooped());
+  run.game.Stop();
+  EXPECT_EQ(run.game.LogCount(L"Sound \"options_test\" deleted."), 1);
+}
+
 void RewriteFile(const std::string& path, const std::string& pattern, const std::string& replacement) {
   std::stringstream text;
   text << std::ifstream(path, std::ios::binary).rdbuf();
