@@ -26,8 +26,6 @@ namespace HLF {
 
 namespace {
 
-const wchar_t* const kPageTitle = L"Text properties";
-
 // Where a stretch of the given length starts in a box of the given length
 // along one axis, whose three alignment bits are start, start << 1 and
 // start << 2: the first one set wins; with none it starts at 0. Worked in

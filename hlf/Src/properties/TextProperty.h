@@ -118,6 +118,8 @@ class TextProperty : public ControlProperty {
 
   // The "font" value that names the developer editor's own font.
   static constexpr const wchar_t* kEditorFont = L"##font_editor;";
+  // The title of the property's editor page.
+  static constexpr const wchar_t* kPageTitle = L"Text properties";
 
  private:
   static const PropertyTable<TextProperty>& Properties();
