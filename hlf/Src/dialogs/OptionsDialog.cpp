@@ -1,6 +1,8 @@
 #include "dialogs/OptionsDialog.h"
 
+#include "app/AppWindow.h"
 #include "app/Application.h"
+#include "app/InputCodes.h"
 #include "shell/Game.h"
 #include "sound/ISoundDriver.h"
 #include "sound/Sound.h"
@@ -135,6 +137,14 @@ void OptionsDialog::StopTestSound() {
   if (LLF::ISoundDriver* driver = Driver()) {
     driver->StopSound(testSound);
   }
+}
+
+bool OptionsDialog::ProcessMessage(const LLF::Message& msg) {
+  if (winModeCheckbox && msg.GetSender() == &LLF::AppWindow::GetInstance() &&
+      msg.GetCode() == LLF::WMSG_KEY_UP && msg.GetParam() == LLF::KEY_F8) {
+    LoadSettings();
+  }
+  return Dialog::ProcessMessage(msg);
 }
 
 bool OptionsDialog::OnMessage(LLF::Message* msg) {

@@ -208,6 +208,7 @@ TEST_F(OptionsDialogTest, TheWindowedBoxShowsTheModeAfterF8) {
   ASSERT_FALSE(run.game.GetRenderSettings().windowed);
   run.game.KeyUp(LLF::KEY_F8);
   EXPECT_TRUE(run.game.GetRenderSettings().windowed);
+  EXPECT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked()) << "the open dialog follows";
   ASSERT_NE(run.Reopen(), nullptr);
   EXPECT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked());
   EXPECT_EQ(run.Setting(L"config/video", L"windowed"), L"true");
