@@ -314,9 +314,12 @@ void Scroll::ApplyImages(LLF::Image* up, LLF::Image* down, LLF::Image* thumb, LL
   _upButton->SetImageObject(up);
   _downButton->SetImageObject(down);
   _thumbButton->SetImageObject(thumb);
-  // A background resizes the bar, which lays the buttons out; without one
-  // the bar shows its state colours.
-  SetImageObject(background);
+  // A background resizes the bar, which lays the buttons out. Only a
+  // background that is there replaces the bar's: an id that is not loaded
+  // leaves the one it has (or its state colours).
+  if (background) {
+    SetImageObject(background);
+  }
   LayoutButtons();
 }
 

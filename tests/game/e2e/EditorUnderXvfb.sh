@@ -82,7 +82,7 @@ qm_move 720 31
 sleep 0.2
 qm_type "title"
 sleep 0.3
-# The button dragged by (100, 100): it moves by 99 on each axis.
+# The button dragged by (100, 100): it moves as far.
 qm_drag 200 265 300 365
 sleep 0.5
 shot 08-edited
@@ -102,7 +102,7 @@ head -c 3 "$layout" | od -An -tx1 | grep -q "ef bb bf" || qm_fail "the saved lay
 grep -q '<?xml' "$layout" && qm_fail "the saved layout has a declaration"
 grep -q 'WSELEMENT_\|WORKSPACE\|PROPERTIESDIALOG' "$layout" && qm_fail "editor names saved: $(cat "$layout")"
 grep -q '<label name="title" .*pos="400,150"' "$layout" || qm_fail "no label \"title\" at 400,150: $(cat "$layout")"
-grep -q '<button .*pos="249,349"' "$layout" || qm_fail "no button at 249,349: $(cat "$layout")"
+grep -q '<button .*pos="250,350"' "$layout" || qm_fail "no button at 250,350: $(cat "$layout")"
 grep -q '<include file="scripts/strings.xml" path="game/vars" />' "$layout" || qm_fail "no strings include"
 echo "saved: $(tr -d '\r' <"$layout" | grep -c '<label\|<button') controls in $layout"
 
@@ -118,9 +118,9 @@ sleep 0.2
 qm_type "scripts/dialogs/e2e_layout.xml"
 qm_click 240 425
 qm_move 700 550
-# The button's placeholder (grey) where it was dropped, the dark workspace
-# where it was before.
-qm_wait_pixels 20 "299 364 164 164 164 30" "200 265 48 48 56 20"
+# The button's placeholder (grey, below its caption) where it was dropped,
+# the dark workspace where it was before.
+qm_wait_pixels 20 "260 376 127 127 127 20" "200 265 48 48 56 20"
 shot 10-loaded
 label_pixels=$(read -r x y <<<"$(qm_to_screen 400 150)"; convert "$QM_SHOT" -crop "100x20+$x+$y" +repage \
   -fx '(r>0.7&&g>0.7&&b>0.7)?1:0' -format '%[fx:round(mean*w*h)]' info:)

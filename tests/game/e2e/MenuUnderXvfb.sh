@@ -287,3 +287,99 @@ qm_wait_pixels 20 "${plain[@]}"
 cp "$QM_SHOT" "$QM_WORK/second_start.png"
 echo "next start: no cursor picture under the mouse"
 qm_game_stop
+
+# The video mode and the music, with a window manager (it grants full
+# screen) and the sound written to a file (SDL's disk output: what the
+# sound driver plays, 16-bit stereo at 44100 Hz, in real time).
+qm_wm_start
+export SDL_DISKAUDIOFILE="$QM_WORK/audio.raw"
+QM_AUDIODRIVER=disk qm_game_start
+qm_to_menu
+qm_log_has "SoundDriverBASS initialized successfully." 1 || qm_fail "the sound driver is not the BASS one"
+# The loudest sample of the last tenth of a second played.
+music_peak() {
+  tail -c 17640 "$SDL_DISKAUDIOFILE" | od -An -v -td2 -w2 | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}'
+}
+loudest() { # the loudest of five tenths a third of a second apart
+  local i p m=0
+  for i in 1 2 3 4 5; do
+    p=$(music_peak)
+    [ "$p" -gt "$m" ] && m=$p
+    sleep 0.3
+  done
+  echo "$m"
+}
+silent() { [ "$(music_peak)" -le 64 ]; }
+heard() { [ "$(music_peak)" -gt 1000 ]; }
+# The Windowed box (its picture's centre: dark unticked, gold ticked), read
+# with the mouse away from it.
+box_shows() { # ticked|unticked
+  local want="18 24 56"
+  [ "$1" = ticked ] && want="246 210 128"
+  qm_move 700 560
+  qm_wait_pixels 20 "212 272 $want 30"
+}
+# A fast drag: the press, one jump of the mouse, the release.
+fast_drag() { # gx gy gx2
+  qm_move "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  qm_move "$3" "$2"
+  xdotool mouseup 1
+}
+# The music was set to 0 above: the menu plays it unheard.
+sleep 1
+silent || qm_fail "the music set to 0 is heard (peak $(music_peak))"
+qm_click $options
+qm_wait_pixels 30 "${menu_dark[@]}"
+box_shows ticked
+# The music thumb (18 wide, on a run of 242 from x 339 at 0 to x 581 at
+# 100) dragged in one jump each time: to 100, to 0, to 50.
+fast_drag 339 182 600
+qm_wait_until 20 heard || qm_fail "no music after its slider went to 100 (peak $(music_peak))"
+full=$(loudest)
+echo "music slider dragged fast to 100: the menu music plays, peak $full"
+fast_drag 581 182 300
+qm_wait_until 20 silent || qm_fail "the music still plays after its slider went to 0 (peak $(music_peak))"
+echo "music slider dragged fast to 0: the music is silent"
+fast_drag 339 182 460
+qm_wait_until 20 heard || qm_fail "no music after its slider went to 50 (peak $(music_peak))"
+half=$(loudest)
+[ "$half" -gt $((full * 3 / 10)) ] && [ "$half" -lt $((full * 7 / 10)) ] ||
+  qm_fail "at 50 the music peaks at $half, against $full at 100"
+echo "music slider dragged fast to 50: the music plays at peak $half (of $full)"
+# Windowed off: full screen; OK; F8: a window again.
+qm_click 212 272
+qm_wait_window_size 30 1024 768
+box_shows unticked
+qm_click 410 448
+qm_wait_pixels 30 "${menu[@]}"
+qm_key F8
+qm_wait_window_size 30 800 600
+qm_click $options
+qm_wait_pixels 30 "${menu_dark[@]}"
+box_shows ticked
+echo "unticked, then F8 back to a window: Options shows Windowed ticked"
+qm_click 410 448
+qm_wait_pixels 30 "${menu[@]}"
+qm_key F8
+qm_wait_window_size 30 1024 768
+qm_click $options
+qm_wait_pixels 30 "${menu_dark[@]}"
+box_shows unticked
+echo "F8 to full screen: Options shows Windowed unticked"
+qm_click 410 448
+qm_wait_pixels 30 "${menu[@]}"
+qm_key F8
+qm_wait_window_size 30 800 600
+# Quit in a window: game.xml says so, and the next start opens in one.
+qm_click $quit
+qm_game_wait_exit 60
+game=$(user_file game.xml)
+grep -q 'windowed="true"' "$game" || qm_fail "quit in a window, game.xml says: $(grep video "$game")"
+grep -E '<music[^>]*volume="50(\.0+)?"' "$game" >/dev/null || qm_fail "game.xml does not hold the music at 50: $(grep music "$game")"
+qm_game_start
+qm_to_menu
+qm_window_is 800 600 || qm_fail "quit in a window, the next start is ${QM_WW}x$QM_WH"
+echo "quit in a window: game.xml holds windowed=\"true\", the next start opens in a window"
+qm_game_stop

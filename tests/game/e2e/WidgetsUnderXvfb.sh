@@ -114,7 +114,8 @@ qm_move $away
 qm_wait_pixels 30 "$(shows "$box" 10 15 checkbox.png 10 39)"
 echo "check box: the click shows the checked picture, logged (${SECONDS} s)"
 
-# The thumb from 40 (96.8 pixels along its run of 242) by 85 pixels: 75.
+# The thumb from 40 (96.8 pixels along its run of 242) by 86 pixels: 75.5,
+# sent as 75.
 read -r sx sy <<<"$slider"
 thumb_x=$((sx + 96 + thumb_width / 2))
 qm_drag "$thumb_x" $((sy + 12)) $((thumb_x + 86)) $((sy + 12))

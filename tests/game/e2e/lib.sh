@@ -131,14 +131,16 @@ qm_running() {
 }
 
 # Starts the program from a folder of its own, with the private user and
-# temporary folders and a silent sound device, and waits for its window.
+# temporary folders and a silent sound device (QM_AUDIODRIVER=disk: SDL's
+# disk output, into SDL_DISKAUDIOFILE, for a walk that listens), and waits
+# for its window.
 qm_game_start() {
   # In a sanitizer build the leak check stays off for the program: SDL's
   # X11 driver opens D-Bus, whose library keeps its state to the end and is
   # partly unloaded by then, so its blocks can't even be told apart.
   (cd "$QM_WORK/elsewhere" &&
     exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
-      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER=dummy \
+      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$QM_PROGRAM") \
     >"$QM_WORK/program.out" 2>&1 &
   QM_PID=$!
@@ -310,9 +312,8 @@ qm_click() {
 
 # qm_drag GX GY GX2 GY2: presses at the first point, moves one pixel right
 # and down, then in steps to the second point and releases there. The
-# game starts a drag on the first move after the press and moves the
-# dragged control from the next one on, so the control moves by the
-# distance less that first pixel.
+# dragged control keeps the point pressed under the mouse, so it moves by
+# the whole distance.
 qm_drag() {
   local steps=5 i x y
   qm_move "$1" "$2"

@@ -13,6 +13,8 @@
 #include "ProbeMode.h"
 #include "ProfileVars.h"
 #include "ScriptStandIn.h"
+#include "app/AppWindow.h"
+#include "app/InputCodes.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
@@ -279,6 +281,39 @@ TEST_F(GameModeTest, HintsAreRefusedBelowThreeMinutesAndWhileParticlesRun) {
   ASSERT_NE(mode->GetHintConfirmDialog(), nullptr);
   mode->GetHintConfirmDialog()->OnCancel();
   EXPECT_EQ(mode->GetHintsUsed(), 1);
+  EXPECT_TRUE(mode->IsPlaying());
+}
+
+// Escape is the Cancel button's key: the hint question has one and Escape
+// answers it; the game menu (Continue and Main menu) and the level itself
+// have none, and Escape leaves them as they are.
+TEST_F(GameModeTest, EscapeAnswersOnlyADialogWithACancelButton) {
+  auto release = [this](int key) {
+    LLF::Message msg(&LLF::AppWindow::GetInstance(), LLF::WMSG_KEY_UP, key, 0, 0, L"");
+    start->OnMessage(&msg);
+    start->Frame(16);
+  };
+  ProbeMode* mode = StartRunningLevel();
+  ASSERT_NE(mode, nullptr);
+  release(LLF::KEY_ESCAPE);
+  EXPECT_TRUE(mode->IsPlaying());
+  EXPECT_EQ(mode->GetGameMenu(), nullptr);
+
+  mode->SetRemainingMs(400000);
+  Click(mode->GetHintButton());
+  ASSERT_NE(mode->GetHintConfirmDialog(), nullptr);
+  release(LLF::KEY_ESCAPE);
+  EXPECT_EQ(mode->GetHintConfirmDialog(), nullptr);
+  EXPECT_EQ(mode->GetHintsUsed(), 0) << "answered No";
+  EXPECT_TRUE(mode->IsPlaying());
+
+  Click(mode->GetMenuButton());
+  HLF::Dialog* menu = mode->GetGameMenu();
+  ASSERT_NE(menu, nullptr);
+  release(LLF::KEY_ESCAPE);
+  EXPECT_EQ(mode->GetGameMenu(), menu) << "no Cancel button: Escape does nothing";
+  release(LLF::KEY_ENTER);
+  EXPECT_EQ(mode->GetGameMenu(), nullptr) << "Enter is Continue";
   EXPECT_TRUE(mode->IsPlaying());
 }
 
