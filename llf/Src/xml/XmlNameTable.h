@@ -8,7 +8,8 @@
 //
 // A table serves one document's readings and finds the names it has met
 // without a lock. The reader's names are ASCII, given as bytes or wide
-// characters.
+// characters; bytes are given in text of which at least 16 bytes from the
+// name's start on may be read (the reader pads its copy of the text).
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -49,12 +50,11 @@ class XmlNameTable {
   XmlNameTable& operator=(const XmlNameTable&) { return *this; }
 
   // The pooled copy of the name [begin, end), or null when the pool is full.
-  // readable: at least 16 characters from begin on may be read.
   template <class Char>
-  const std::wstring* Get(const Char* begin, const Char* end, bool readable) {
+  const std::wstring* Get(const Char* begin, const Char* end) {
     Key key;
     key.size = static_cast<size_t>(end - begin);
-    key.Load(begin, readable);
+    key.Load(begin);
     return Find(key, begin, end);
   }
 
@@ -68,10 +68,10 @@ class XmlNameTable {
   // The name GetAt last found in place slot of a run of that kind when the
   // text at begin starts with it (whether the name ends there is for the
   // caller to tell), with its length in size; null otherwise. Only for
-  // bytes that may be read 16 at a time (readable).
+  // bytes.
   template <class Char>
-  const std::wstring* Recent(size_t run, size_t slot, const Char* begin, bool readable, size_t& size) const {
-    if (sizeof(Char) != 1 || !readable || slot >= kSlots) return nullptr;
+  const std::wstring* Recent(size_t run, size_t slot, const Char* begin, size_t& size) const {
+    if (sizeof(Char) != 1 || slot >= kSlots) return nullptr;
     const Entry& recent = _recent[run][slot];
     if (!recent.name) return nullptr;
     uint64_t words[2];
@@ -90,10 +90,10 @@ class XmlNameTable {
   // names in the same order, so the name last found there for that kind is
   // tried first.
   template <class Char>
-  const std::wstring* GetAt(size_t run, size_t slot, const Char* begin, const Char* end, bool readable) {
+  const std::wstring* GetAt(size_t run, size_t slot, const Char* begin, const Char* end) {
     Key key;
     key.size = static_cast<size_t>(end - begin);
-    key.Load(begin, readable);
+    key.Load(begin);
     if (slot >= kSlots || key.size > 16) return Find(key, begin, end);
     Entry& recent = _recent[run][slot];
     if (recent.name && recent.key.Same(key)) return recent.name;
@@ -126,9 +126,9 @@ class XmlNameTable {
     uint64_t words[2] = {0, 0};
 
     template <class Char>
-    void Load(const Char* begin, bool readable) {
+    void Load(const Char* begin) {
       const size_t n = size < 16 ? size : 16;
-      if (sizeof(Char) == 1 && readable) {
+      if (sizeof(Char) == 1) {
         std::memcpy(words, begin, 16);
         // The bytes past the name become 0.
         words[0] &= kNameKeep.at[n][0];

@@ -94,16 +94,17 @@ inline const Char* SkipUntil(const Char* p, unsigned stop) {
   return p;
 }
 
-// Skips, sixteen bytes at a time, the bytes before end that are neither
-// a, b, c, a NUL nor above ASCII; what it stops at is for the table-driven
-// scan to judge. Wide text is left as it is.
+// Skips, sixteen bytes at a time, the bytes that are neither a, b, c, a NUL
+// nor above ASCII; what it stops at is for the table-driven scan to judge.
+// Wide text is left as it is. The text is padded: sixteen bytes may be read
+// from any place up to its end.
 template <char a, char b, char c, class Char>
-inline const Char* SkipPlain(const Char* p, const Char* end) {
+inline const Char* SkipPlain(const Char* p) {
 #if defined(__SSE2__)
   if constexpr (sizeof(Char) == 1) {
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
     const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
+    for (;;) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
                                        _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, zero)));
@@ -114,7 +115,6 @@ inline const Char* SkipPlain(const Char* p, const Char* end) {
     }
   }
 #endif
-  (void)end;
   return p;
 }
 
@@ -130,12 +130,12 @@ inline const Char* SkipName(const Char* p) {
   return p;
 }
 
-// SkipName, sixteen bytes at a time where end allows.
+// SkipName, sixteen bytes at a time (in the padded text).
 template <class Char>
-inline const Char* SkipNameFast(const Char* p, const Char* end) {
+inline const Char* SkipNameFast(const Char* p) {
 #if defined(__SSE2__)
   if constexpr (sizeof(Char) == 1) {
-    while (end - p >= 16) {
+    for (;;) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       // Signed compares: bytes above ASCII are negative and match nothing.
       const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
@@ -150,7 +150,6 @@ inline const Char* SkipNameFast(const Char* p, const Char* end) {
     }
   }
 #endif
-  (void)end;
   return SkipName(p);
 }
 
@@ -176,19 +175,42 @@ std::wstring Wide(const Char* begin, const Char* end) {
   }
 }
 
-// Copies ASCII bytes or wide characters into wide ones.
+// The flags of raw characters of this kind.
 template <class Char>
-inline void Widen(const Char* begin, const Char* end, wchar_t* out) {
-  if constexpr (sizeof(Char) == 1) {
-    for (const Char* p = begin; p < end; ++p) *out++ = static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  } else {
-    std::copy(begin, end, out);
-  }
-}
+constexpr unsigned kRawKind = sizeof(Char) == 1 ? 0u : unsigned(kRawWide);
 
 const wchar_t* const kWarning = L"Warning: XML file include incorect special symbols coding. Wrong value: ";
 
+// The size of the tree's first chunk for length characters: records of
+// elements and attributes take about one and a half bytes per character of
+// a layout's text (the copy of the text has a chunk of its own).
+size_t TreeSize(size_t length) {
+  return length * 2;
+}
+
 }  // namespace
+
+template <class Char>
+XmlScanner<Char>::XmlScanner(const Char* text, size_t size, size_t pos, int line, XmlNameTable& names)
+    : _tree(XmlTree::Create(TreeSize(size - pos))),
+      _text(nullptr),
+      _size(size - pos),
+      _start(pos),
+      _pos(0),
+      _line(line),
+      _linePos(0),
+      _names(names) {
+  try {
+    if (_size > (SIZE_MAX - kPad) / sizeof(Char)) throw std::bad_alloc();
+    auto* copy = static_cast<Char*>(_tree->Allocate((_size + kPad) * sizeof(Char)));
+    std::memcpy(copy, text + pos, _size * sizeof(Char));
+    std::fill_n(copy + _size, kPad, Char(0));
+    _text = copy;
+  } catch (...) {
+    _tree->Release();
+    throw;
+  }
+}
 
 template <class Char>
 int XmlScanner<Char>::LineAt(const Char* p) {
@@ -316,11 +338,21 @@ void XmlScanner<Char>::Collect(XmlElement* parent, size_t mark) {
 }
 
 template <class Char>
+typename XmlScanner<Char>::ReadName XmlScanner<Char>::OwnName(const Char* begin, const Char* end) {
+  const size_t size = static_cast<size_t>(end - begin);
+  auto* view =
+      static_cast<std::wstring_view*>(_tree->Allocate(sizeof(std::wstring_view) + size * sizeof(wchar_t)));
+  auto* chars = reinterpret_cast<wchar_t*>(view + 1);
+  std::copy(begin, end, chars);  // ASCII
+  return ReadName::Of(new (view) std::wstring_view(chars, size));
+}
+
+template <class Char>
 bool XmlScanner<Char>::ReadElementAt(const Char* p, int depth) {
   const Char* const name = SkipBlanks(p + 1);
   if (*name == '!') return ReadComment(name, SkipBlanks(name + 1));
   if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
-  const Char* const nameEnd = SkipNameFast(name + 1, _text + _size);
+  const Char* const nameEnd = SkipNameFast(name + 1);
   if (!Is(*nameEnd, kEndsName))
     return Expected(L"TOKEN_TYPE_IDENT", name);  // a name run into another character
   if (depth > XmlDoc::kMaxDepth) {
@@ -329,15 +361,9 @@ bool XmlScanner<Char>::ReadElementAt(const Char* p, int depth) {
     return false;
   }
   Record record{};
-  record.name = _names.Get(name, nameEnd, Readable(name));
-  if (!record.name) [[unlikely]] {
-    // The pool is full: the name's wide characters go into the tree.
-    const size_t size = static_cast<size_t>(nameEnd - name);
-    auto* chars = static_cast<wchar_t*>(_tree->Allocate(size * sizeof(wchar_t)));
-    Widen(name, nameEnd, chars);
-    record.nameChars = chars;
-    record.nameSize = static_cast<uint32_t>(size) & 0x7FFFFFFF;
-  }
+  const std::wstring* interned = _names.Get(name, nameEnd);
+  // Past the pool's limits the name's wide characters go into the tree.
+  record.name = interned ? ReadName::Of(interned) : OwnName(name, nameEnd);
   const size_t index = _pending.size();
   _pending.push_back(record);
   const Char* q = nameEnd;
@@ -357,7 +383,7 @@ bool XmlScanner<Char>::ReadComment(const Char* open, const Char* dashes) {
   const Char* p = begin;
   bool high = false;
   for (;; ++p) {
-    p = SkipUntil(SkipPlain<'-', '-', '-'>(p, _text + _size), kDash | kNul | kHigh);
+    p = SkipUntil(SkipPlain<'-', '-', '-'>(p), kDash | kNul | kHigh);
     if (*p == 0) {
       _pos = static_cast<size_t>(p - _text);
       return Fail(L"Unexpected end of file.");
@@ -366,39 +392,47 @@ bool XmlScanner<Char>::ReadComment(const Char* open, const Char* dashes) {
     high |= Is(*p, kHigh);
   }
   Record record{};
-  record.comment = 1;
-  record.text = StoreText(begin, p, false, high, record.textSize);  // kept raw
+  record.comment = true;
+  if (p != begin) {  // kept raw: no references
+    record.text = begin;
+    record.textSize = static_cast<uint32_t>(p - begin);
+    record.textFlags = static_cast<uint8_t>(kRawKind<Char> | (high ? kRawHigh : 0u));
+  }
   _pending.push_back(record);
   _pos = static_cast<size_t>(p + 3 - _text);
   return true;
 }
 
 template <class Char>
+void XmlScanner<Char>::CheckReferences(const Char* begin, const Char* end, unsigned flags) {
+  // An '&' with no ';' after it: as the last '&' goes, so go all.
+  for (const Char* p = end; p != begin;) {
+    const Char c = *--p;
+    if (c == ';') return;
+    if (c == '&') break;
+  }
+  std::wstring text;
+  AppendRawText(text, begin, static_cast<size_t>(end - begin), flags & ~unsigned(kRawReferences));
+  WriteXmlLogLine(kWarning + text);
+}
+
+template <class Char>
 bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty) {
-  // Each attribute's record is written as it is read, its value's offset
-  // counted from the first name; the tag's text from there to the end of
-  // the last value then goes into the block in one copy, with the records
-  // and any wide characters before it.
-  using Compact = XmlElement::Compact;
   size_t count = 0;
-  size_t wide = 0;  // wide characters of decoded values and unpooled names
-  size_t made = 0;  // values decoded
   _unusual.clear();
-  const Char* spanBegin = nullptr;
-  const Char* spanEnd = nullptr;
-  const size_t run = _names.RunOf(_pending[index].name);
+  const size_t run = _names.RunOf(_pending[index].name.Interned());
   for (;;) {
     p = SkipBlanks(p);
     if (Is(*p, kNameStart)) {
       const Char* const name = p;
       // Most tags of a kind repeat the names of the last one in order.
       size_t known = 0;
-      const std::wstring* interned = _names.Recent(run, count, name, Readable(name), known);
+      const std::wstring* interned = _names.Recent(run, count, name, known);
       const Char* nameEnd;
       if (interned && !Is(name[known], kName)) {
         nameEnd = name + known;
       } else {
-        nameEnd = SkipNameFast(name + 1, _text + _size);
+        nameEnd = SkipNameFast(name + 1);
         interned = nullptr;
       }
       if (*nameEnd != '=' && !Is(*nameEnd, kEndsName)) return Expected(L"TOKEN_TYPE_IDENT", name);
@@ -409,13 +443,12 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty)
       // The value runs to the closing quote; a backslash keeps the next
       // character, whatever it is, in the value.
       const Char* const value = quote + 1;
-      const Char* q = SkipPlain<'"', '\\', '&'>(value, _text + _size);
+      const Char* q = SkipPlain<'"', '\\', '&'>(value);
       bool references = false;
       bool high = false;
       if (*q != '"') {
         for (;; ++q) {
-          q = SkipUntil(SkipPlain<'"', '\\', '&'>(q, _text + _size),
-                        kQuote | kBackslash | kAmp | kNul | kHigh);
+          q = SkipUntil(SkipPlain<'"', '\\', '&'>(q), kQuote | kBackslash | kAmp | kNul | kHigh);
           unsigned cls = Class(*q);
           if (cls & kQuote) break;
           if (cls & kBackslash) cls = Class(*++q);
@@ -425,29 +458,21 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty)
         }
       }
       if (count == _scratch.size()) _scratch.resize(count < 8 ? 8 : count * 2);
-      if (!spanBegin) spanBegin = name;
       Compact& r = _scratch[count];
-      r.name = interned ? interned : _names.GetAt(run, count, name, nameEnd, Readable(name));
-      r.valueAt = static_cast<uint32_t>(static_cast<size_t>(value - spanBegin) * sizeof(Char));
-      r.valueSize = static_cast<uint32_t>(q - value);
-      r.nameAt = 0;
-      r.nameSize = 0;
-      r.wide = sizeof(Char) != 1;
-      if (references || high || !r.name) [[unlikely]] {
-        Unusual u{count, -1, name, nameEnd};
-        if (references || high) {
-          // Decoded now: the warning of a bad reference comes when the
-          // value is read, before any failure later in the tag.
-          if (_made.size() <= made) _made.resize(made + 1);
-          MakeText(value, q, references, high, _made[made]);
-          wide += _made[made].size();
-          u.made = static_cast<int>(made++);
-        }
-        if (!r.name) wide += static_cast<size_t>(nameEnd - name);
-        _unusual.push_back(u);
+      if (!interned) interned = _names.GetAt(run, count, name, nameEnd);
+      if (!interned) [[unlikely]] {
+        _unusual.push_back(Unusual{count, name, nameEnd});
+      } else {
+        r.name = ReadName::Of(interned);
       }
+      r.value = value;
+      r.valueSize = static_cast<uint32_t>(q - value);
+      r.flags = kRawKind<Char> | (high ? kRawHigh : 0u) | (references ? kRawReferences : 0u);
+      // The warning of a bad reference comes as the value is read, before
+      // any failure later in the tag.
+      if (references) CheckReferences(value, q, r.flags);
+      if (static_cast<size_t>(q - value) > UINT32_MAX) throw std::bad_alloc();  // sizes are 32 bits
       ++count;
-      spanEnd = q;
       p = q + 1;
     } else if (*p == '/') {
       const Char* const close = SkipBlanks(p + 1);
@@ -462,50 +487,15 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty)
       return Expected(L"TOKEN_TYPE_IDENT", p);
     }
   }
-  if (count) AdoptAttributes(index, count, wide, spanBegin, spanEnd);
-  return true;
-}
-
-template <class Char>
-void XmlScanner<Char>::AdoptAttributes(size_t index, size_t count, size_t wide, const Char* spanBegin,
-                                       const Char* spanEnd) {
-  // The block: the records, the wide characters (values that needed
-  // decoding, names the pool did not take), then the tag's text, in which
-  // the values taken as they stand lie (ASCII bytes of UTF-8, or wide
-  // characters).
-  using Compact = XmlElement::Compact;
-  const size_t span = static_cast<size_t>(spanEnd - spanBegin);
-  const size_t head = count * sizeof(Compact);
-  const size_t spanAt = head + wide * sizeof(wchar_t);
-  const size_t bytes = spanAt + span * sizeof(Char);
-  if (bytes > UINT32_MAX) throw std::bad_alloc();  // offsets are 32 bits
-  auto* const base = static_cast<unsigned char*>(_tree->Allocate(bytes));
-  std::memcpy(static_cast<void*>(base), _scratch.data(), head);
-  std::memcpy(base + spanAt, spanBegin, span * sizeof(Char));
-  auto* const records = reinterpret_cast<Compact*>(base);
-  for (size_t i = 0; i < count; ++i) records[i].valueAt += static_cast<uint32_t>(spanAt);
-  size_t wideAt = head;
-  for (const Unusual& u : _unusual) {
-    Compact& r = records[u.index];
-    if (!r.name) {
-      r.nameAt = static_cast<uint32_t>(wideAt);
-      r.nameSize = static_cast<uint32_t>(u.nameEnd - u.name) & 0x7FFFFFFF;
-      Widen(u.name, u.nameEnd, reinterpret_cast<wchar_t*>(base + wideAt));
-      wideAt += r.nameSize * sizeof(wchar_t);
-    }
-    if (u.made >= 0) {
-      const std::wstring& made = _made[static_cast<size_t>(u.made)];
-      r.wide = true;
-      r.valueAt = static_cast<uint32_t>(wideAt);
-      r.valueSize = static_cast<uint32_t>(made.size());
-      std::memcpy(base + wideAt, made.data(), made.size() * sizeof(wchar_t));
-      wideAt += made.size() * sizeof(wchar_t);
-    }
-  }
+  if (count == 0) return true;
+  if (count > UINT32_MAX) throw std::bad_alloc();  // counts are 32 bits
+  for (const Unusual& u : _unusual) _scratch[u.index].name = OwnName(u.name, u.nameEnd);
+  auto* records = static_cast<Compact*>(_tree->Allocate(count * sizeof(Compact)));
+  std::memcpy(static_cast<void*>(records), _scratch.data(), count * sizeof(Compact));
   Record& owner = _pending[index];
-  owner.attributes = base;
+  owner.attributes = records;
   owner.attributeCount = static_cast<uint32_t>(count);
-  owner.attributeBytes = static_cast<uint32_t>(bytes);
+  return true;
 }
 
 template <class Char>
@@ -548,14 +538,19 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth) {
       bool references = false;
       bool high = false;
       for (;; ++q) {
-        q = SkipUntil(SkipPlain<'<', '&', '&'>(q, _text + _size), kLess | kAmp | kNul | kHigh);
+        q = SkipUntil(SkipPlain<'<', '&', '&'>(q), kLess | kAmp | kNul | kHigh);
         const unsigned cls = Class(*q);
         if (cls & (kLess | kNul)) break;
         references |= (cls & kAmp) != 0;
         high |= (cls & kHigh) != 0;
       }
+      if (static_cast<size_t>(q - p) > UINT32_MAX) throw std::bad_alloc();  // sizes are 32 bits
       Record& record = _pending[index];
-      record.text = StoreText(p, q, references, high, record.textSize);
+      record.text = p;
+      record.textSize = static_cast<uint32_t>(q - p);
+      record.textFlags =
+          static_cast<uint8_t>(kRawKind<Char> | (high ? kRawHigh : 0u) | (references ? kRawReferences : 0u));
+      if (references) CheckReferences(p, q, record.textFlags);
       p = q;
     }
   }
@@ -567,9 +562,7 @@ bool XmlScanner<Char>::ReadEndTag(size_t index, const Char* slash) {
   if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
   const Char* const nameEnd = SkipName(name + 1);
   if (!Is(*nameEnd, kEndsName)) return Expected(L"TOKEN_TYPE_IDENT", name);
-  const Record& record = _pending[index];
-  const std::wstring_view expected =
-      record.name ? std::wstring_view(*record.name) : std::wstring_view(record.nameChars, record.nameSize);
+  const std::wstring_view expected = _pending[index].name.View();
   const size_t length = static_cast<size_t>(nameEnd - name);
   bool same = length == expected.size();
   for (size_t i = 0; same && i < length; ++i) same = static_cast<wchar_t>(name[i]) == expected[i];
@@ -582,62 +575,6 @@ bool XmlScanner<Char>::ReadEndTag(size_t index, const Char* slash) {
   if (*close != '>') return Expected(L"XML_TOKEN_TYPE_OP_GREATER", nameEnd);
   _pos = static_cast<size_t>(close + 1 - _text);
   return true;
-}
-
-template <class Char>
-void XmlScanner<Char>::MakeText(const Char* begin, const Char* end, bool unescape, bool high,
-                                std::wstring& out) {
-  const size_t size = static_cast<size_t>(end - begin);
-  if (!unescape) {
-    if (high) {
-      out = Wide(begin, end);
-    } else {
-      out.resize(size);
-      Widen(begin, end, out.data());
-    }
-    return;
-  }
-  std::wstring_view text;
-  if constexpr (sizeof(Char) == 1) {
-    if (high) {
-      _decoded = Wide(begin, end);
-    } else {
-      _decoded.resize(size);
-      Widen(begin, end, _decoded.data());
-    }
-    text = _decoded;
-  } else {
-    (void)high;
-    text = std::wstring_view(begin, size);
-  }
-  out.clear();
-  if (!AppendUnescapedText(out, text)) {
-    // An '&' without a ';' after it: the text stays as it is.
-    WriteXmlLogLine(kWarning + std::wstring(text));
-    out.assign(text);
-  }
-}
-
-template <class Char>
-const wchar_t* XmlScanner<Char>::StoreText(const Char* begin, const Char* end, bool unescape, bool high,
-                                           uint32_t& size) {
-  if (!unescape && !high) {
-    // Plain ASCII (or wide characters): widened straight into the tree.
-    const size_t n = static_cast<size_t>(end - begin);
-    if (n == 0) return nullptr;
-    if (n > UINT32_MAX) throw std::bad_alloc();
-    auto* chars = static_cast<wchar_t*>(_tree->Allocate(n * sizeof(wchar_t)));
-    Widen(begin, end, chars);
-    size = static_cast<uint32_t>(n);
-    return chars;
-  }
-  MakeText(begin, end, unescape, high, _madeText);
-  if (_madeText.empty()) return nullptr;
-  if (_madeText.size() > UINT32_MAX) throw std::bad_alloc();
-  auto* chars = static_cast<wchar_t*>(_tree->Allocate(_madeText.size() * sizeof(wchar_t)));
-  std::memcpy(chars, _madeText.data(), _madeText.size() * sizeof(wchar_t));
-  size = static_cast<uint32_t>(_madeText.size());
-  return chars;
 }
 
 template class XmlScanner<char>;

@@ -175,6 +175,47 @@ std::wstring UnescapeText(const std::wstring& text) {
   return out;
 }
 
+void AppendRawText(std::wstring& out, const void* chars, size_t size, unsigned flags) {
+  const char* const bytes = static_cast<const char*>(chars);
+  if (!(flags & kRawReferences)) {
+    if (flags & kRawWide) {
+      out.append(static_cast<const wchar_t*>(chars), size);
+    } else if (flags & kRawHigh) {
+      out += Utf8Decode(bytes, size);
+    } else {
+      out.append(bytes, bytes + size);  // ASCII: each byte widened
+    }
+    return;
+  }
+  std::wstring decoded;
+  std::wstring_view text;
+  if (flags & kRawWide) {
+    text = std::wstring_view(static_cast<const wchar_t*>(chars), size);
+  } else {
+    decoded = flags & kRawHigh ? Utf8Decode(bytes, size) : std::wstring(bytes, bytes + size);
+    text = decoded;
+  }
+  const size_t mark = out.size();
+  if (!AppendUnescapedText(out, text)) {
+    out.resize(mark);
+    out.append(text);
+  }
+}
+
+void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, unsigned flags) {
+  if (!(flags & (kRawHigh | kRawReferences))) {
+    if (flags & kRawWide) {
+      AppendEscapedText(out, std::wstring_view(static_cast<const wchar_t*>(chars), size));
+    } else {
+      AppendEscapedText(out, std::string_view(static_cast<const char*>(chars), size));
+    }
+    return;
+  }
+  std::wstring text;
+  AppendRawText(text, chars, size, flags);
+  AppendEscapedText(out, text);
+}
+
 void WriteXmlLogLine(const std::wstring& line) {
   Log::GetInstance().WriteFormat(L"%s", line);
 }
