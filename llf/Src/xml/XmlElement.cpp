@@ -384,32 +384,36 @@ void XmlElement::AttributeList::MakeAttributes() const {
   _objects.Make([this] {
     // One block: the attributes, then every value as wide characters, which
     // the attributes view. Values that need more than widening are decoded
-    // first, one after another.
-    constexpr unsigned kDecode = kRawHigh | kRawReferences;
+    // first, one after another (decodedSize: their sizes; npos for the
+    // others).
+    constexpr size_t kPlain = std::wstring::npos;
+    size_t local[16];
+    std::unique_ptr<size_t[]> more;
+    size_t* const decodedSize =
+        _compactCount <= 16 ? local : (more.reset(new size_t[_compactCount]), more.get());
     std::wstring decoded;
-    std::vector<size_t> decodedSizes;
     size_t chars = 0;
     for (size_t i = 0; i < _compactCount; ++i) {
       const Compact& r = _compact[i];
-      if (r.flags & kDecode) {
-        const size_t before = decoded.size();
-        AppendRawText(decoded, r.value, r.valueSize, r.flags);
-        decodedSizes.push_back(decoded.size() - before);
-        chars += decodedSizes.back();
-      } else {
+      decodedSize[i] = kPlain;
+      if (IsPlainRawText(r.value, r.valueSize, r.flags)) {
         chars += r.valueSize;
+        continue;
       }
+      const size_t before = decoded.size();
+      AppendRawText(decoded, r.value, r.valueSize, r.flags);
+      decodedSize[i] = decoded.size() - before;
+      chars += decodedSize[i];
     }
     const size_t head = _compactCount * sizeof(XmlAttribute);
     std::unique_ptr<unsigned char[]> block(new unsigned char[head + chars * sizeof(wchar_t)]);
     auto* place = reinterpret_cast<wchar_t*>(block.get() + head);
     const wchar_t* next = decoded.data();
-    size_t made = 0;
     for (size_t i = 0; i < _compactCount; ++i) {
       const Compact& r = _compact[i];
       size_t size = r.valueSize;
-      if (r.flags & kDecode) {
-        size = decodedSizes[made++];
+      if (decodedSize[i] != kPlain) {
+        size = decodedSize[i];
         std::copy_n(next, size, place);
         next += size;
       } else if (r.flags & kRawWide) {

@@ -49,71 +49,78 @@ class XmlNameTable {
   XmlNameTable(const XmlNameTable&) {}
   XmlNameTable& operator=(const XmlNameTable&) { return *this; }
 
+  struct Pattern;
+
   // The pooled copy of the name [begin, end), or null when the pool is full.
   template <class Char>
   const std::wstring* Get(const Char* begin, const Char* end) {
-    Key key;
-    key.size = static_cast<size_t>(end - begin);
-    key.Load(begin);
-    return Find(key, begin, end);
+    const Entry* e = Find(begin, end);
+    return e ? e->name : nullptr;
   }
-
-  // Where GetAt keeps the names last found in runs of kind (a tag's name,
-  // or null).
-  size_t RunOf(const std::wstring* kind) const {
-    const auto bits = reinterpret_cast<uintptr_t>(kind);
-    return ((bits >> 4) ^ (bits >> 9)) & (kKinds - 1);
-  }
-
-  // The name GetAt last found in place slot of a run of that kind when the
-  // text at begin starts with it (whether the name ends there is for the
-  // caller to tell), with its length in size; null otherwise. Only for
-  // bytes.
+  // As Get, for the name of an element, with the patterns of the attributes
+  // of tags of that kind (kPlaces of them, see Pattern): each kind has its
+  // own while a document has no more than kKinds of them; past that, kinds
+  // share them in turn.
   template <class Char>
-  const std::wstring* Recent(size_t run, size_t slot, const Char* begin, size_t& size) const {
-    if (sizeof(Char) != 1 || slot >= kSlots) return nullptr;
-    const Entry& recent = _recent[run][slot];
-    if (!recent.name) return nullptr;
-    uint64_t words[2];
-    std::memcpy(words, begin, 16);
-    const size_t n = recent.key.size;  // at most 16: longer names are not kept here
-    if ((words[0] & kNameKeep.at[n][0]) != recent.key.words[0] ||
-        (words[1] & kNameKeep.at[n][1]) != recent.key.words[1]) {
+  const std::wstring* GetKind(const Char* begin, const Char* end, Pattern*& patterns) {
+    Entry* e = Find(begin, end);
+    if (!e) {
+      patterns = _patterns[0];
       return nullptr;
     }
-    size = n;
-    return recent.name;
+    if (!e->patterns) e->patterns = _patterns[_kinds++ % kKinds];
+    patterns = e->patterns;
+    return e->name;
   }
 
-  // As Get, for the name in place slot of a run of names (an attribute's
-  // place in its tag) of a kind (see RunOf): tags of one kind list the same
-  // names in the same order, so the name last found there for that kind is
-  // tried first.
+  // How an attribute of tags of one kind looked when it was last read in
+  // its place: the text from the blank before its name to the quote that
+  // opens its value (` name="`, at most 16 bytes), and its name. Tags of a
+  // kind mostly list the same names in the same order, so the attribute
+  // read last in a place is tried first, in one comparison.
+  struct Pattern {
+    // The bytes (zero past the end), and the masks that keep as many bytes
+    // of two words; none yet: no text matches.
+    uint64_t words[2] = {~uint64_t(0), ~uint64_t(0)};
+    uint64_t keep[2] = {0, 0};
+    size_t length = 0;
+    const std::wstring* name = nullptr;
+
+    // Whether the text at p starts so (16 bytes from p on may be read).
+    bool Starts(const char* p) const {
+      uint64_t at[2];
+      std::memcpy(at, p, 16);
+      return (((at[0] & keep[0]) ^ words[0]) | ((at[1] & keep[1]) ^ words[1])) == 0;
+    }
+    // Takes the length bytes at p (at most 16; 16 may be read) for name.
+    void Learn(const char* p, size_t size, const std::wstring* interned) {
+      keep[0] = kNameKeep.at[size][0];
+      keep[1] = kNameKeep.at[size][1];
+      std::memcpy(words, p, 16);
+      words[0] &= keep[0];
+      words[1] &= keep[1];
+      length = size;
+      name = interned;
+    }
+  };
+  static constexpr size_t kPlaces = 16;
+
+ private:
+  static constexpr size_t kKinds = 16;
+
+  struct Entry;
+  // The entry of the name [begin, end), added when it is new; null when the
+  // pool is full.
   template <class Char>
-  const std::wstring* GetAt(size_t run, size_t slot, const Char* begin, const Char* end) {
+  Entry* Find(const Char* begin, const Char* end) {
     Key key;
     key.size = static_cast<size_t>(end - begin);
     key.Load(begin);
-    if (slot >= kSlots || key.size > 16) return Find(key, begin, end);
-    Entry& recent = _recent[run][slot];
-    if (recent.name && recent.key.Same(key)) return recent.name;
-    const std::wstring* name = Find(key, begin, end);
-    if (name) recent = Entry{name, key};
-    return name;
-  }
-
- private:
-  static constexpr size_t kSlots = 16;
-  static constexpr size_t kKinds = 8;  // a power of two
-
-  struct Key;
-  template <class Char>
-  const std::wstring* Find(const Key& key, const Char* begin, const Char* end) {
     if (!_entries.empty()) {
       const size_t mask = _entries.size() - 1;
       for (size_t i = key.Hash() & mask; _entries[i].name; i = (i + 1) & mask) {
-        const Entry& e = _entries[i];
-        if (e.key.Same(key) && (key.size <= 16 || Tail(e, begin, key.size))) return e.name;
+        Entry& e = _entries[i];
+        if (e.key.Same(key) && (key.size <= 16 || Tail(e, begin, key.size))) return &e;
       }
     }
     return Add(key, begin, end);
@@ -142,25 +149,28 @@ class XmlNameTable {
       return size == other.size && words[0] == other.words[0] && words[1] == other.words[1];
     }
     size_t Hash() const {
-      uint64_t h = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ size) * 0xFF51AFD7ED558CCDull;
-      return static_cast<size_t>(h ^ (h >> 29));
+      // The product's high half holds what every byte gave.
+      const uint64_t h = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ size) * 0xFF51AFD7ED558CCDull;
+      return static_cast<size_t>(h ^ (h >> 32));
     }
   };
 
   struct Entry {
     const std::wstring* name = nullptr;
     Key key;
+    Pattern* patterns = nullptr;  // of an element's name, once it is one
   };
 
   template <class Char>
   static bool Tail(const Entry& e, const Char* begin, size_t size);
   template <class Char>
-  const std::wstring* Add(const Key& key, const Char* begin, const Char* end);
+  Entry* Add(const Key& key, const Char* begin, const Char* end);
   void Grow();
 
   std::vector<Entry> _entries;  // open addressing; a power of two in size
   size_t _used = 0;
-  Entry _recent[kKinds][kSlots];  // the name last found in each slot, by kind
+  size_t _kinds = 0;  // element names given patterns
+  Pattern _patterns[kKinds][kPlaces];
 };
 
 }  // namespace LLF

@@ -7,7 +7,10 @@
 #include <string_view>
 #include <type_traits>
 
-#if defined(__SSE2__)
+// SSE2 is part of every x86-64 processor; elsewhere, and with
+// LLF_XML_PORTABLE defined (to test it), the scans go a character at a time.
+#if defined(__SSE2__) && !defined(LLF_XML_PORTABLE)
+#define LLF_XML_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -87,35 +90,27 @@ inline bool Is(Char c, unsigned cls) {
   return (Class(c) & cls) != 0;
 }
 
-// The first character at or after p in one of the classes of stop.
-template <class Char>
-inline const Char* SkipUntil(const Char* p, unsigned stop) {
-  while (!Is(*p, stop)) ++p;
-  return p;
-}
-
-// Skips, sixteen bytes at a time, the bytes that are neither a, b, c, a NUL
-// nor above ASCII; what it stops at is for the table-driven scan to judge.
-// Wide text is left as it is. The text is padded: sixteen bytes may be read
-// from any place up to its end.
+// The first of a, b, c and the NUL at or after p. The text is padded:
+// sixteen bytes may be read from any place up to its end.
 template <char a, char b, char c, class Char>
-inline const Char* SkipPlain(const Char* p) {
-#if defined(__SSE2__)
+inline const Char* FindAny(const Char* p) {
+#if LLF_XML_SSE2
   if constexpr (sizeof(Char) == 1) {
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
     const __m128i zero = _mm_setzero_si128();
-    for (;;) {
+    for (;; p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
                                        _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, zero)));
-      // The sign bits mark the bytes above ASCII.
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
-      if (mask != 0) return p + __builtin_ctz(mask);
-      p += 16;
+      const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (hits != 0) return p + __builtin_ctz(hits);
     }
   }
 #endif
-  return p;
+  for (;; ++p) {
+    const Char ch = *p;
+    if (ch == Char(a) || ch == Char(b) || ch == Char(c) || ch == 0) return p;
+  }
 }
 
 template <class Char>
@@ -133,7 +128,7 @@ inline const Char* SkipName(const Char* p) {
 // SkipName, sixteen bytes at a time (in the padded text).
 template <class Char>
 inline const Char* SkipNameFast(const Char* p) {
-#if defined(__SSE2__)
+#if LLF_XML_SSE2
   if constexpr (sizeof(Char) == 1) {
     for (;;) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -201,7 +196,8 @@ XmlScanner<Char>::XmlScanner(const Char* text, size_t size, size_t pos, int line
       _linePos(0),
       _names(names) {
   try {
-    if (_size > (SIZE_MAX - kPad) / sizeof(Char)) throw std::bad_alloc();
+    // Sizes and counts of records are 32 bits.
+    if (_size > UINT32_MAX) throw std::bad_alloc();
     auto* copy = static_cast<Char*>(_tree->Allocate((_size + kPad) * sizeof(Char)));
     std::memcpy(copy, text + pos, _size * sizeof(Char));
     std::fill_n(copy + _size, kPad, Char(0));
@@ -302,7 +298,7 @@ typename XmlScanner<Char>::Outcome XmlScanner<Char>::ReadTopLevel() {
       _pos = static_cast<size_t>(end + 2 - _text);
       declared = true;
     } else if (*p == '<') {
-      if (!ReadElementAt(p, 1)) return Outcome::kFailedAndCleared;
+      if (!ReadElementAt(second, 1)) return Outcome::kFailedAndCleared;
     } else {
       Expected(L"TOKEN_TYPE_OP_LESS", p);  // text outside any element
       return Outcome::kFailed;
@@ -315,7 +311,7 @@ bool XmlScanner<Char>::ReadElement(XmlElement* parent) {
   const Char* p = SkipBlanks(_text + _pos);
   if (*p != '<') return Expected(L"TOKEN_TYPE_OP_LESS", p);
   const size_t mark = _pending.size();
-  const bool read = ReadElementAt(p, 1);
+  const bool read = ReadElementAt(SkipBlanks(p + 1), 1);
   Collect(parent, mark);
   return read;
 }
@@ -323,7 +319,6 @@ bool XmlScanner<Char>::ReadElement(XmlElement* parent) {
 template <class Char>
 const typename XmlScanner<Char>::Record* XmlScanner<Char>::Store(size_t mark) {
   const size_t count = _pending.size() - mark;
-  if (count > UINT32_MAX) throw std::bad_alloc();  // counts are 32 bits
   auto* records = static_cast<Record*>(_tree->Allocate(count * sizeof(Record)));
   std::memcpy(static_cast<void*>(records), _pending.data() + mark, count * sizeof(Record));
   _pending.resize(mark);
@@ -348,8 +343,7 @@ typename XmlScanner<Char>::ReadName XmlScanner<Char>::OwnName(const Char* begin,
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadElementAt(const Char* p, int depth) {
-  const Char* const name = SkipBlanks(p + 1);
+bool XmlScanner<Char>::ReadElementAt(const Char* name, int depth) {
   if (*name == '!') return ReadComment(name, SkipBlanks(name + 1));
   if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
   const Char* const nameEnd = SkipNameFast(name + 1);
@@ -360,20 +354,19 @@ bool XmlScanner<Char>::ReadElementAt(const Char* p, int depth) {
                     ToString(LineAt(nameEnd)));
     return false;
   }
-  Record record{};
-  const std::wstring* interned = _names.Get(name, nameEnd);
-  // Past the pool's limits the name's wide characters go into the tree.
-  record.name = interned ? ReadName::Of(interned) : OwnName(name, nameEnd);
+  XmlNameTable::Pattern* patterns;
+  const std::wstring* interned = _names.GetKind(name, nameEnd, patterns);
   const size_t index = _pending.size();
-  _pending.push_back(record);
+  // Past the pool's limits the name's wide characters go into the tree.
+  _pending.emplace_back().name = interned ? ReadName::Of(interned) : OwnName(name, nameEnd);
   const Char* q = nameEnd;
   bool empty = false;
-  if (!ReadAttributes(index, q, empty)) return false;
+  if (!ReadAttributes(index, patterns, q, empty)) return false;
   if (empty) {
     _pos = static_cast<size_t>(q - _text);
     return true;
   }
-  return ReadContent(index, q, depth);
+  return ReadContent(index, q, depth, name, nameEnd);
 }
 
 template <class Char>
@@ -381,24 +374,21 @@ bool XmlScanner<Char>::ReadComment(const Char* open, const Char* dashes) {
   if (dashes[0] != '-' || dashes[1] != '-') return Expected(L"TOKEN_TYPE_OP_DEC", open + 1);
   const Char* const begin = dashes + 2;
   const Char* p = begin;
-  bool high = false;
   for (;; ++p) {
-    p = SkipUntil(SkipPlain<'-', '-', '-'>(p), kDash | kNul | kHigh);
+    p = FindAny<'-', '-', '-'>(p);
     if (*p == 0) {
       _pos = static_cast<size_t>(p - _text);
       return Fail(L"Unexpected end of file.");
     }
-    if (p[0] == '-' && p[1] == '-' && p[2] == '>') break;
-    high |= Is(*p, kHigh);
+    if (p[1] == '-' && p[2] == '>') break;
   }
-  Record record{};
+  Record& record = _pending.emplace_back();
   record.comment = true;
   if (p != begin) {  // kept raw: no references
     record.text = begin;
     record.textSize = static_cast<uint32_t>(p - begin);
-    record.textFlags = static_cast<uint8_t>(kRawKind<Char> | (high ? kRawHigh : 0u));
+    record.textFlags = kRawKind<Char>;
   }
-  _pending.push_back(record);
   _pos = static_cast<size_t>(p + 3 - _text);
   return true;
 }
@@ -417,81 +407,90 @@ void XmlScanner<Char>::CheckReferences(const Char* begin, const Char* end, unsig
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty) {
+bool XmlScanner<Char>::ReadAttributes(size_t index, XmlNameTable::Pattern* patterns, const Char*& at,
+                                      bool& empty) {
+  // The records go straight into the top of the tree, which nothing else
+  // takes from until the tag ends; a name the pool did not take goes in
+  // after them.
+  constexpr size_t kFirstRoom = 16;
+  auto* records = reinterpret_cast<Compact*>(_tree->Top(kFirstRoom * sizeof(Compact)));
   size_t count = 0;
   _unusual.clear();
-  const size_t run = _names.RunOf(_pending[index].name.Interned());
+  const Char* p = at;
   for (;;) {
-    p = SkipBlanks(p);
-    if (Is(*p, kNameStart)) {
-      const Char* const name = p;
-      // Most tags of a kind repeat the names of the last one in order.
-      size_t known = 0;
-      const std::wstring* interned = _names.Recent(run, count, name, known);
-      const Char* nameEnd;
-      if (interned && !Is(name[known], kName)) {
-        nameEnd = name + known;
-      } else {
-        nameEnd = SkipNameFast(name + 1);
-        interned = nullptr;
+    const std::wstring* interned = nullptr;
+    const Char* value;
+    if constexpr (sizeof(Char) == 1) {
+      // Most attributes stand as the one read last in their place.
+      if (count < XmlNameTable::kPlaces && patterns[count].Starts(p)) {
+        interned = patterns[count].name;
+        value = p + patterns[count].length;
       }
+    }
+    if (!interned) {
+      const Char* const blank = p;
+      p = SkipBlanks(p);
+      if (!Is(*p, kNameStart)) {
+        if (*p == '/') {
+          const Char* const close = SkipBlanks(p + 1);
+          if (*close != '>') return Expected(L"XML_TOKEN_TYPE_OP_GREATER", p + 1);
+          p = close + 1;
+          empty = true;
+          break;
+        }
+        if (*p == '>') {
+          ++p;
+          break;
+        }
+        return Expected(L"TOKEN_TYPE_IDENT", p);
+      }
+      const Char* const name = p;
+      const Char* const nameEnd = SkipNameFast(name + 1);
       if (*nameEnd != '=' && !Is(*nameEnd, kEndsName)) return Expected(L"TOKEN_TYPE_IDENT", name);
       const Char* const assign = *nameEnd == '=' ? nameEnd : SkipBlanks(nameEnd);
       if (*assign != '=') return Expected(L"XML_TOKEN_TYPE_OP_ASSIGN", nameEnd);
       const Char* const quote = assign[1] == '"' ? assign + 1 : SkipBlanks(assign + 1);
       if (*quote != '"') return Expected(L"TOKEN_TYPE_STRING", assign + 1);
-      // The value runs to the closing quote; a backslash keeps the next
-      // character, whatever it is, in the value.
-      const Char* const value = quote + 1;
-      const Char* q = SkipPlain<'"', '\\', '&'>(value);
-      bool references = false;
-      bool high = false;
-      if (*q != '"') {
-        for (;; ++q) {
-          q = SkipUntil(SkipPlain<'"', '\\', '&'>(q), kQuote | kBackslash | kAmp | kNul | kHigh);
-          unsigned cls = Class(*q);
-          if (cls & kQuote) break;
-          if (cls & kBackslash) cls = Class(*++q);
-          if (cls & kNul) return Expected(L"TOKEN_TYPE_STRING", assign + 1);  // no closing quote
-          references |= (cls & kAmp) != 0;
-          high |= (cls & kHigh) != 0;
-        }
-      }
-      if (count == _scratch.size()) _scratch.resize(count < 8 ? 8 : count * 2);
-      Compact& r = _scratch[count];
-      if (!interned) interned = _names.GetAt(run, count, name, nameEnd);
+      value = quote + 1;
+      interned = _names.Get(name, nameEnd);
       if (!interned) [[unlikely]] {
         _unusual.push_back(Unusual{count, name, nameEnd});
-      } else {
-        r.name = ReadName::Of(interned);
+      } else if constexpr (sizeof(Char) == 1) {
+        // One blank, the name, '=' and the quote: the next tag of this kind
+        // is tried for the same.
+        const size_t length = static_cast<size_t>(value - blank);
+        if (count < XmlNameTable::kPlaces && name == blank + 1 && length <= 16) {
+          patterns[count].Learn(blank, length, interned);
+        }
       }
-      r.value = value;
-      r.valueSize = static_cast<uint32_t>(q - value);
-      r.flags = kRawKind<Char> | (high ? kRawHigh : 0u) | (references ? kRawReferences : 0u);
-      // The warning of a bad reference comes as the value is read, before
-      // any failure later in the tag.
-      if (references) CheckReferences(value, q, r.flags);
-      if (static_cast<size_t>(q - value) > UINT32_MAX) throw std::bad_alloc();  // sizes are 32 bits
-      ++count;
-      p = q + 1;
-    } else if (*p == '/') {
-      const Char* const close = SkipBlanks(p + 1);
-      if (*close != '>') return Expected(L"XML_TOKEN_TYPE_OP_GREATER", p + 1);
-      p = close + 1;
-      empty = true;
-      break;
-    } else if (*p == '>') {
-      ++p;
-      break;
-    } else {
-      return Expected(L"TOKEN_TYPE_IDENT", p);
     }
+    // The value runs to the closing quote; a backslash keeps the next
+    // character, whatever it is, in the value.
+    bool references = false;
+    const Char* q = FindAny<'"', '\\', '&'>(value);
+    while (*q != '"') {
+      if (*q == '\\') ++q;
+      if (*q == 0) return Expected(L"TOKEN_TYPE_STRING", value - 1);  // no closing quote
+      references |= *q == '&';
+      q = FindAny<'"', '\\', '&'>(q + 1);
+    }
+    if (reinterpret_cast<char*>(records + count + 1) > _tree->End()) {
+      records = reinterpret_cast<Compact*>(_tree->Grow(count * sizeof(Compact), count * sizeof(Compact)));
+    }
+    Compact& r = records[count++];
+    r.name = ReadName::Of(interned);
+    r.value = value;
+    r.valueSize = static_cast<uint32_t>(q - value);  // the text's size is 32 bits
+    r.flags = kRawKind<Char> | (references ? kRawReferences : 0u);
+    // The warning of a bad reference comes as the value is read, before
+    // any failure later in the tag.
+    if (references) CheckReferences(value, q, r.flags);
+    p = q + 1;
   }
+  at = p;
   if (count == 0) return true;
-  if (count > UINT32_MAX) throw std::bad_alloc();  // counts are 32 bits
-  for (const Unusual& u : _unusual) _scratch[u.index].name = OwnName(u.name, u.nameEnd);
-  auto* records = static_cast<Compact*>(_tree->Allocate(count * sizeof(Compact)));
-  std::memcpy(static_cast<void*>(records), _scratch.data(), count * sizeof(Compact));
+  _tree->Take(reinterpret_cast<char*>(records + count));
+  for (const Unusual& u : _unusual) records[u.index].name = OwnName(u.name, u.nameEnd);
   Record& owner = _pending[index];
   owner.attributes = records;
   owner.attributeCount = static_cast<uint32_t>(count);
@@ -499,11 +498,12 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, const Char*& p, bool& empty)
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadContent(size_t index, const Char* p, int depth) {
+bool XmlScanner<Char>::ReadContent(size_t index, const Char* p, int depth, const Char* name,
+                                   const Char* nameEnd) {
   // The children wait on the stack of pending records and join the element
   // together, in one array, however reading ends.
   const size_t mark = _pending.size();
-  const bool read = ReadContentAt(index, p, depth);
+  const bool read = ReadContentAt(index, p, depth, name, nameEnd);
   const size_t count = _pending.size() - mark;
   if (count) {
     const Record* children = Store(mark);
@@ -514,7 +514,8 @@ bool XmlScanner<Char>::ReadContent(size_t index, const Char* p, int depth) {
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth) {
+bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth, const Char* name,
+                                     const Char* nameEnd) {
   // Text before the first child, then children and comments.
   bool childSeen = false;
   for (;;) {
@@ -524,9 +525,9 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth) {
       _pos = static_cast<size_t>(second - _text);
       return Fail(L"Unexpected end of file.");
     }
-    if (*first == '<' && *second == '/') return ReadEndTag(index, second);
     if (*first == '<') {
-      if (!ReadElementAt(first, depth + 1)) return false;
+      if (*second == '/') return ReadEndTag(index, second, name, nameEnd);
+      if (!ReadElementAt(second, depth + 1)) return false;
       p = _text + _pos;
       childSeen = true;
     } else if (childSeen) {
@@ -534,22 +535,16 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth) {
     } else {
       // From the place on, so blanks before and after the text are kept;
       // up to the next '<' (or the end).
-      const Char* q = p;
       bool references = false;
-      bool high = false;
-      for (;; ++q) {
-        q = SkipUntil(SkipPlain<'<', '&', '&'>(q), kLess | kAmp | kNul | kHigh);
-        const unsigned cls = Class(*q);
-        if (cls & (kLess | kNul)) break;
-        references |= (cls & kAmp) != 0;
-        high |= (cls & kHigh) != 0;
+      const Char* q = FindAny<'<', '&', '&'>(p);
+      while (*q == '&') {
+        references = true;
+        q = FindAny<'<', '&', '&'>(q + 1);
       }
-      if (static_cast<size_t>(q - p) > UINT32_MAX) throw std::bad_alloc();  // sizes are 32 bits
       Record& record = _pending[index];
       record.text = p;
-      record.textSize = static_cast<uint32_t>(q - p);
-      record.textFlags =
-          static_cast<uint8_t>(kRawKind<Char> | (high ? kRawHigh : 0u) | (references ? kRawReferences : 0u));
+      record.textSize = static_cast<uint32_t>(q - p);  // the text's size is 32 bits
+      record.textFlags = static_cast<uint8_t>(kRawKind<Char> | (references ? kRawReferences : 0u));
       if (references) CheckReferences(p, q, record.textFlags);
       p = q;
     }
@@ -557,18 +552,16 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth) {
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadEndTag(size_t index, const Char* slash) {
+bool XmlScanner<Char>::ReadEndTag(size_t index, const Char* slash, const Char* start, const Char* startEnd) {
   const Char* const name = SkipBlanks(slash + 1);
   if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
-  const Char* const nameEnd = SkipName(name + 1);
+  const Char* const nameEnd = SkipNameFast(name + 1);
   if (!Is(*nameEnd, kEndsName)) return Expected(L"TOKEN_TYPE_IDENT", name);
-  const std::wstring_view expected = _pending[index].name.View();
+  // The start tag's name, as it stands in the text.
   const size_t length = static_cast<size_t>(nameEnd - name);
-  bool same = length == expected.size();
-  for (size_t i = 0; same && i < length; ++i) same = static_cast<wchar_t>(name[i]) == expected[i];
-  if (!same) {
-    WriteXmlLogLine(L"Expected identifier " + std::wstring(expected) + L", found " + Wide(name, nameEnd) +
-                    L". Line: " + ToString(LineAt(nameEnd)));
+  if (length != static_cast<size_t>(startEnd - start) || !std::equal(name, nameEnd, start)) {
+    WriteXmlLogLine(L"Expected identifier " + std::wstring(_pending[index].name.View()) + L", found " +
+                    Wide(name, nameEnd) + L". Line: " + ToString(LineAt(nameEnd)));
     return false;
   }
   const Char* const close = SkipBlanks(nameEnd);

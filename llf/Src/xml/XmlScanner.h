@@ -69,9 +69,10 @@ class XmlScanner {
   };
 
   Outcome ReadTopLevel();
-  // The element or comment at p ('<'), nested depth levels deep (the top
-  // level being 1), put on the stack of pending records.
-  bool ReadElementAt(const Char* p, int depth);
+  // The element or comment whose name (or '!') is at name, after its '<';
+  // nested depth levels deep (the top level being 1); put on the stack of
+  // pending records.
+  bool ReadElementAt(const Char* name, int depth);
   bool ReadComment(const Char* open, const Char* dashes);
   // The pending records from mark on, moved into the tree (the stack ends
   // at mark).
@@ -79,11 +80,14 @@ class XmlScanner {
   // Appends the pending records from mark on to parent's children.
   void Collect(XmlElement* parent, size_t mark);
   // From the end of the name of the element pending at index to the end of
-  // its start tag; p ends after the tag; empty tells "/>" from ">".
-  bool ReadAttributes(size_t index, const Char*& p, bool& empty);
-  bool ReadContent(size_t index, const Char* p, int depth);
-  bool ReadContentAt(size_t index, const Char* p, int depth);
-  bool ReadEndTag(size_t index, const Char* slash);
+  // its start tag, trying patterns (see XmlNameTable) first; p ends after
+  // the tag; empty tells "/>" from ">".
+  bool ReadAttributes(size_t index, XmlNameTable::Pattern* patterns, const Char*& p, bool& empty);
+  // The content of the element pending at index, from p to the end of its
+  // end tag, which must repeat the name [name, nameEnd).
+  bool ReadContent(size_t index, const Char* p, int depth, const Char* name, const Char* nameEnd);
+  bool ReadContentAt(size_t index, const Char* p, int depth, const Char* name, const Char* nameEnd);
+  bool ReadEndTag(size_t index, const Char* slash, const Char* name, const Char* nameEnd);
   // The end of the character at p (a UTF-8 sequence is one character).
   const Char* CharEnd(const Char* p) const;
   // A name the pool did not take, as wide characters in the tree.
@@ -107,7 +111,6 @@ class XmlScanner {
   int _line;             // line feeds before _linePos
   size_t _linePos;
   XmlNameTable& _names;
-  std::vector<Compact> _scratch;  // the records of the tag being read
   std::vector<Unusual> _unusual;
   std::vector<Record> _pending;  // elements read, not yet in their parent
 };

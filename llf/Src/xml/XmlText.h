@@ -39,9 +39,11 @@ bool AppendUnescapedText(std::wstring& out, std::wstring_view text);
 // needs.
 enum XmlRawFlags : unsigned {
   kRawWide = 1,        // wide characters, else UTF-8
-  kRawHigh = 2,        // bytes above ASCII, to decode
-  kRawReferences = 4,  // an '&': references to replace
+  kRawReferences = 2,  // an '&': references to replace
 };
+// Whether raw characters are plain: wide, or bytes of ASCII, without
+// references (taken one by one as wide characters).
+bool IsPlainRawText(const void* chars, size_t size, unsigned flags);
 // Appends the text of size raw characters at chars, decoded and with its
 // references replaced; an '&' with no ';' after it keeps the whole text as
 // it is (the reader logged that when it read the text).
