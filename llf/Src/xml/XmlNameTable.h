@@ -57,10 +57,10 @@ class XmlNameTable {
     const Entry* e = Find(begin, end);
     return e ? e->name : nullptr;
   }
-  // As Get, for the name of an element, with the patterns of the attributes
-  // of tags of that kind (kPlaces of them, see Pattern): each kind has its
-  // own while a document has no more than kKinds of them; past that, kinds
-  // share them in turn.
+  // As Get, for the name of an element, with the patterns of tags of that
+  // kind (a row of kRow, see Pattern): each kind has its own while a
+  // document has no more than kKinds of them; past that, kinds share them in
+  // turn.
   template <class Char>
   const std::wstring* GetKind(const Char* begin, const Char* end, Pattern*& patterns) {
     Entry* e = Find(begin, end);
@@ -77,33 +77,25 @@ class XmlNameTable {
   // its place: the text from the blank before its name to the quote that
   // opens its value (` name="`, at most 16 bytes), and its name. Tags of a
   // kind mostly list the same names in the same order, so the attribute
-  // read last in a place is tried first, in one comparison.
+  // read last in a place is tried first, in one comparison. So too the name
+  // of an element (with the character after it) that last followed an
+  // element of a kind, or came first in one, with its kind's row.
+  // The reader compares and learns them.
   struct Pattern {
-    // The bytes (zero past the end), and the masks that keep as many bytes
-    // of two words; none yet: no text matches.
+    // The characters as bytes (zero past the end), and the masks that keep
+    // as many bytes of two words; none yet: no text matches.
     uint64_t words[2] = {~uint64_t(0), ~uint64_t(0)};
     uint64_t keep[2] = {0, 0};
-    size_t length = 0;
+    size_t length = 0;  // at most 16
     const std::wstring* name = nullptr;
-
-    // Whether the text at p starts so (16 bytes from p on may be read).
-    bool Starts(const char* p) const {
-      uint64_t at[2];
-      std::memcpy(at, p, 16);
-      return (((at[0] & keep[0]) ^ words[0]) | ((at[1] & keep[1]) ^ words[1])) == 0;
-    }
-    // Takes the length bytes at p (at most 16; 16 may be read) for name.
-    void Learn(const char* p, size_t size, const std::wstring* interned) {
-      keep[0] = kNameKeep.at[size][0];
-      keep[1] = kNameKeep.at[size][1];
-      std::memcpy(words, p, 16);
-      words[0] &= keep[0];
-      words[1] &= keep[1];
-      length = size;
-      name = interned;
-    }
+    Pattern* row = nullptr;  // of an element's name
   };
+  // A row: the places of attributes, then the first child and the next
+  // sibling of an element of the kind.
   static constexpr size_t kPlaces = 16;
+  static constexpr size_t kFirstChild = kPlaces;
+  static constexpr size_t kNextSibling = kPlaces + 1;
+  static constexpr size_t kRow = kPlaces + 2;
 
  private:
   static constexpr size_t kKinds = 16;
@@ -170,7 +162,7 @@ class XmlNameTable {
   std::vector<Entry> _entries;  // open addressing; a power of two in size
   size_t _used = 0;
   size_t _kinds = 0;  // element names given patterns
-  Pattern _patterns[kKinds][kPlaces];
+  Pattern _patterns[kKinds][kRow];
 };
 
 }  // namespace LLF

@@ -105,6 +105,16 @@ inline const Char* FindAny(const Char* p) {
       const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
       if (hits != 0) return p + __builtin_ctz(hits);
     }
+  } else if constexpr (sizeof(Char) == 4) {
+    const __m128i va = _mm_set1_epi32(a), vb = _mm_set1_epi32(b), vc = _mm_set1_epi32(c);
+    const __m128i zero = _mm_setzero_si128();
+    for (;; p += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, va), _mm_cmpeq_epi32(v, vb)),
+                                       _mm_or_si128(_mm_cmpeq_epi32(v, vc), _mm_cmpeq_epi32(v, zero)));
+      const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (hits != 0) return p + __builtin_ctz(hits) / 4;
+    }
   }
 #endif
   for (;; ++p) {
@@ -117,6 +127,97 @@ template <class Char>
 inline const Char* SkipBlanks(const Char* p) {
   while (Is(*p, kBlank)) ++p;
   return p;
+}
+
+// SkipBlanks, sixteen bytes at a time (in the padded text), for the runs
+// of line ends and indents between tags.
+template <class Char>
+inline const Char* SkipBlankRun(const Char* p) {
+#if LLF_XML_SSE2
+  if constexpr (sizeof(Char) == 1) {
+    for (;; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i blank = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+      const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+      if (rest != 0) return p + __builtin_ctz(rest);
+    }
+  } else if constexpr (sizeof(Char) == 4) {
+    for (;; p += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i blank = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi32(v, _mm_set1_epi32(' ')), _mm_cmpeq_epi32(v, _mm_set1_epi32('\t'))),
+          _mm_or_si128(_mm_cmpeq_epi32(v, _mm_set1_epi32('\r')), _mm_cmpeq_epi32(v, _mm_set1_epi32('\n'))));
+      const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+      if (rest != 0) return p + __builtin_ctz(rest) / 4;
+    }
+  }
+#endif
+  return SkipBlanks(p);
+}
+
+// Whether the size characters at a and b are the same; both lie in the
+// padded text.
+template <class Char>
+inline bool Same(const Char* a, const Char* b, size_t size) {
+  if constexpr (sizeof(Char) == 1) {
+    if (size <= 16) {
+      uint64_t x[2], y[2];
+      std::memcpy(x, a, 16);
+      std::memcpy(y, b, 16);
+      return (((x[0] ^ y[0]) & kNameKeep.at[size][0]) | ((x[1] ^ y[1]) & kNameKeep.at[size][1])) == 0;
+    }
+  }
+  return std::equal(a, a + size, b);
+}
+
+using Pattern = XmlNameTable::Pattern;
+
+// Whether the text at p starts as the pattern says; 16 characters from p on
+// may be read.
+template <class Char>
+inline bool Starts(const Pattern& pattern, const Char* p) {
+  if constexpr (sizeof(Char) == 1) {
+    uint64_t at[2];
+    std::memcpy(at, p, 16);
+    return (((at[0] & pattern.keep[0]) ^ pattern.words[0]) |
+            ((at[1] & pattern.keep[1]) ^ pattern.words[1])) == 0;
+  } else {
+#if LLF_XML_SSE2
+    if constexpr (sizeof(Char) == 4) {
+      // Sixteen wide characters as bytes: one above ASCII becomes a byte no
+      // pattern holds (above 127, or 0, which no pattern holds within its
+      // length: no pattern is learnt with a NUL).
+      const auto* q = reinterpret_cast<const __m128i*>(p);
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                             _mm_packs_epi32(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+      const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.keep));
+      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.words));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, keep), words)) == 0xFFFF;
+    }
+#endif
+    unsigned char bytes[16];
+    std::memcpy(bytes, pattern.words, 16);
+    for (size_t i = 0; i < pattern.length; ++i) {
+      if (Code(p[i]) != bytes[i]) return false;
+    }
+    return pattern.length != 0;
+  }
+}
+
+// Makes the pattern the size characters at p (at most 16, all ASCII; 16 may
+// be read), naming name (and, for an element's name, its kind's row).
+template <class Char>
+inline void Learn(Pattern& pattern, const Char* p, size_t size, const std::wstring* name, Pattern* row) {
+  unsigned char bytes[16] = {};
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(p[i]);
+  std::memcpy(pattern.words, bytes, 16);
+  pattern.keep[0] = kNameKeep.at[size][0];
+  pattern.keep[1] = kNameKeep.at[size][1];
+  pattern.length = size;
+  pattern.name = name;
+  pattern.row = row;
 }
 
 template <class Char>
@@ -298,7 +399,8 @@ typename XmlScanner<Char>::Outcome XmlScanner<Char>::ReadTopLevel() {
       _pos = static_cast<size_t>(end + 2 - _text);
       declared = true;
     } else if (*p == '<') {
-      if (!ReadElementAt(second, 1)) return Outcome::kFailedAndCleared;
+      Pattern* row;
+      if (!ReadElementAt(second, 1, nullptr, row)) return Outcome::kFailedAndCleared;
     } else {
       Expected(L"TOKEN_TYPE_OP_LESS", p);  // text outside any element
       return Outcome::kFailed;
@@ -311,7 +413,8 @@ bool XmlScanner<Char>::ReadElement(XmlElement* parent) {
   const Char* p = SkipBlanks(_text + _pos);
   if (*p != '<') return Expected(L"TOKEN_TYPE_OP_LESS", p);
   const size_t mark = _pending.size();
-  const bool read = ReadElementAt(SkipBlanks(p + 1), 1);
+  Pattern* row;
+  const bool read = ReadElementAt(SkipBlanks(p + 1), 1, nullptr, row);
   Collect(parent, mark);
   return read;
 }
@@ -343,30 +446,44 @@ typename XmlScanner<Char>::ReadName XmlScanner<Char>::OwnName(const Char* begin,
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadElementAt(const Char* name, int depth) {
-  if (*name == '!') return ReadComment(name, SkipBlanks(name + 1));
-  if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
-  const Char* const nameEnd = SkipNameFast(name + 1);
-  if (!Is(*nameEnd, kEndsName))
-    return Expected(L"TOKEN_TYPE_IDENT", name);  // a name run into another character
+bool XmlScanner<Char>::ReadElementAt(const Char* name, int depth, Pattern* predicted, Pattern*& row) {
+  row = nullptr;
+  const std::wstring* interned = nullptr;
+  const Char* nameEnd;
+  // The name and the character after it, as last time in this place.
+  if (predicted && Starts(*predicted, name)) {
+    interned = predicted->name;
+    row = predicted->row;
+    nameEnd = name + predicted->length - 1;
+  }
+  if (!interned) {
+    if (*name == '!') return ReadComment(name, SkipBlanks(name + 1));
+    if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
+    nameEnd = SkipNameFast(name + 1);
+    if (!Is(*nameEnd, kEndsName))
+      return Expected(L"TOKEN_TYPE_IDENT", name);  // a name run into another character
+    interned = _names.GetKind(name, nameEnd, row);
+    const size_t length = static_cast<size_t>(nameEnd - name) + 1;
+    if (predicted && interned && length <= 16 && *nameEnd != 0) {
+      Learn(*predicted, name, length, interned, row);
+    }
+  }
   if (depth > XmlDoc::kMaxDepth) {
     WriteXmlLogLine(L"Elements nested deeper than " + ToString(XmlDoc::kMaxDepth) + L" levels. Line: " +
                     ToString(LineAt(nameEnd)));
     return false;
   }
-  XmlNameTable::Pattern* patterns;
-  const std::wstring* interned = _names.GetKind(name, nameEnd, patterns);
   const size_t index = _pending.size();
   // Past the pool's limits the name's wide characters go into the tree.
   _pending.emplace_back().name = interned ? ReadName::Of(interned) : OwnName(name, nameEnd);
   const Char* q = nameEnd;
   bool empty = false;
-  if (!ReadAttributes(index, patterns, q, empty)) return false;
+  if (!ReadAttributes(index, row, q, empty)) return false;
   if (empty) {
     _pos = static_cast<size_t>(q - _text);
     return true;
   }
-  return ReadContent(index, q, depth, name, nameEnd);
+  return ReadContent(Open{index, name, nameEnd, row, depth}, q);
 }
 
 template <class Char>
@@ -407,25 +524,23 @@ void XmlScanner<Char>::CheckReferences(const Char* begin, const Char* end, unsig
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadAttributes(size_t index, XmlNameTable::Pattern* patterns, const Char*& at,
-                                      bool& empty) {
+bool XmlScanner<Char>::ReadAttributes(size_t index, Pattern* patterns, const Char*& at, bool& empty) {
   // The records go straight into the top of the tree, which nothing else
   // takes from until the tag ends; a name the pool did not take goes in
   // after them.
   constexpr size_t kFirstRoom = 16;
   auto* records = reinterpret_cast<Compact*>(_tree->Top(kFirstRoom * sizeof(Compact)));
+  const char* limit = _tree->End();
   size_t count = 0;
   _unusual.clear();
   const Char* p = at;
   for (;;) {
     const std::wstring* interned = nullptr;
     const Char* value;
-    if constexpr (sizeof(Char) == 1) {
-      // Most attributes stand as the one read last in their place.
-      if (count < XmlNameTable::kPlaces && patterns[count].Starts(p)) {
-        interned = patterns[count].name;
-        value = p + patterns[count].length;
-      }
+    // Most attributes stand as the one read last in their place.
+    if (count < XmlNameTable::kPlaces && Starts(patterns[count], p)) {
+      interned = patterns[count].name;
+      value = p + patterns[count].length;
     }
     if (!interned) {
       const Char* const blank = p;
@@ -455,12 +570,12 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, XmlNameTable::Pattern* patte
       interned = _names.Get(name, nameEnd);
       if (!interned) [[unlikely]] {
         _unusual.push_back(Unusual{count, name, nameEnd});
-      } else if constexpr (sizeof(Char) == 1) {
+      } else {
         // One blank, the name, '=' and the quote: the next tag of this kind
         // is tried for the same.
         const size_t length = static_cast<size_t>(value - blank);
         if (count < XmlNameTable::kPlaces && name == blank + 1 && length <= 16) {
-          patterns[count].Learn(blank, length, interned);
+          Learn(patterns[count], blank, length, interned, nullptr);
         }
       }
     }
@@ -474,8 +589,9 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, XmlNameTable::Pattern* patte
       references |= *q == '&';
       q = FindAny<'"', '\\', '&'>(q + 1);
     }
-    if (reinterpret_cast<char*>(records + count + 1) > _tree->End()) {
+    if (reinterpret_cast<const char*>(records + count + 1) > limit) {
       records = reinterpret_cast<Compact*>(_tree->Grow(count * sizeof(Compact), count * sizeof(Compact)));
+      limit = _tree->End();
     }
     Compact& r = records[count++];
     r.name = ReadName::Of(interned);
@@ -498,36 +614,39 @@ bool XmlScanner<Char>::ReadAttributes(size_t index, XmlNameTable::Pattern* patte
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadContent(size_t index, const Char* p, int depth, const Char* name,
-                                   const Char* nameEnd) {
+bool XmlScanner<Char>::ReadContent(const Open& open, const Char* p) {
   // The children wait on the stack of pending records and join the element
   // together, in one array, however reading ends.
   const size_t mark = _pending.size();
-  const bool read = ReadContentAt(index, p, depth, name, nameEnd);
+  const bool read = ReadContentAt(open, p);
   const size_t count = _pending.size() - mark;
   if (count) {
     const Record* children = Store(mark);
-    _pending[index].children = children;
-    _pending[index].childCount = static_cast<uint32_t>(count);
+    _pending[open.index].children = children;
+    _pending[open.index].childCount = static_cast<uint32_t>(count);
   }
   return read;
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth, const Char* name,
-                                     const Char* nameEnd) {
-  // Text before the first child, then children and comments.
+bool XmlScanner<Char>::ReadContentAt(const Open& open, const Char* p) {
+  // Text before the first child, then children and comments. A child's
+  // name is tried first as the one that came first in the last element of
+  // this kind, then as the one that followed the last child's kind.
   bool childSeen = false;
+  Pattern* predicted = &open.row[XmlNameTable::kFirstChild];
   for (;;) {
-    const Char* const first = SkipBlanks(p);
+    const Char* const first = SkipBlankRun(p);
     const Char* const second = *first == 0 ? first : SkipBlanks(CharEnd(first));
     if (*second == 0) {
       _pos = static_cast<size_t>(second - _text);
       return Fail(L"Unexpected end of file.");
     }
     if (*first == '<') {
-      if (*second == '/') return ReadEndTag(index, second, name, nameEnd);
-      if (!ReadElementAt(second, depth + 1)) return false;
+      if (*second == '/') return ReadEndTag(open, second);
+      Pattern* row;
+      if (!ReadElementAt(second, open.depth + 1, predicted, row)) return false;
+      if (row) predicted = &row[XmlNameTable::kNextSibling];
       p = _text + _pos;
       childSeen = true;
     } else if (childSeen) {
@@ -541,7 +660,7 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth, con
         references = true;
         q = FindAny<'<', '&', '&'>(q + 1);
       }
-      Record& record = _pending[index];
+      Record& record = _pending[open.index];
       record.text = p;
       record.textSize = static_cast<uint32_t>(q - p);  // the text's size is 32 bits
       record.textFlags = static_cast<uint8_t>(kRawKind<Char> | (references ? kRawReferences : 0u));
@@ -552,15 +671,21 @@ bool XmlScanner<Char>::ReadContentAt(size_t index, const Char* p, int depth, con
 }
 
 template <class Char>
-bool XmlScanner<Char>::ReadEndTag(size_t index, const Char* slash, const Char* start, const Char* startEnd) {
+bool XmlScanner<Char>::ReadEndTag(const Open& open, const Char* slash) {
+  const size_t length = static_cast<size_t>(open.nameEnd - open.name);
+  // Mostly "</name>" right after the slash.
+  if (length < static_cast<size_t>(_text + _size - slash) && slash[1 + length] == '>' &&
+      Same(slash + 1, open.name, length)) {
+    _pos = static_cast<size_t>(slash + 2 + length - _text);
+    return true;
+  }
   const Char* const name = SkipBlanks(slash + 1);
   if (!Is(*name, kNameStart)) return Expected(L"TOKEN_TYPE_IDENT", name);
   const Char* const nameEnd = SkipNameFast(name + 1);
   if (!Is(*nameEnd, kEndsName)) return Expected(L"TOKEN_TYPE_IDENT", name);
   // The start tag's name, as it stands in the text.
-  const size_t length = static_cast<size_t>(nameEnd - name);
-  if (length != static_cast<size_t>(startEnd - start) || !std::equal(name, nameEnd, start)) {
-    WriteXmlLogLine(L"Expected identifier " + std::wstring(_pending[index].name.View()) + L", found " +
+  if (static_cast<size_t>(nameEnd - name) != length || !std::equal(name, nameEnd, open.name)) {
+    WriteXmlLogLine(L"Expected identifier " + std::wstring(_pending[open.index].name.View()) + L", found " +
                     Wide(name, nameEnd) + L". Line: " + ToString(LineAt(nameEnd)));
     return false;
   }

@@ -69,10 +69,25 @@ class XmlScanner {
   };
 
   Outcome ReadTopLevel();
-  // The element or comment whose name (or '!') is at name, after its '<';
-  // nested depth levels deep (the top level being 1); put on the stack of
-  // pending records.
-  bool ReadElementAt(const Char* name, int depth);
+  using Pattern = XmlNameTable::Pattern;
+
+  // The element whose content is being read: its place on the stack of
+  // pending records, its name as it stands in the text (its end tag repeats
+  // it), its kind's row of patterns and how deep it lies (the top level
+  // being 1).
+  struct Open {
+    size_t index;
+    const Char* name;
+    const Char* nameEnd;
+    Pattern* row;
+    int depth;
+  };
+
+  // The element or comment whose name (or '!') is at name, after its '<',
+  // nested depth levels deep; put on the stack of pending records. The
+  // name is tried against predicted first, which learns it otherwise (none:
+  // null); row gets the element's kind's row (null for a comment).
+  bool ReadElementAt(const Char* name, int depth, Pattern* predicted, Pattern*& row);
   bool ReadComment(const Char* open, const Char* dashes);
   // The pending records from mark on, moved into the tree (the stack ends
   // at mark).
@@ -82,12 +97,11 @@ class XmlScanner {
   // From the end of the name of the element pending at index to the end of
   // its start tag, trying patterns (see XmlNameTable) first; p ends after
   // the tag; empty tells "/>" from ">".
-  bool ReadAttributes(size_t index, XmlNameTable::Pattern* patterns, const Char*& p, bool& empty);
-  // The content of the element pending at index, from p to the end of its
-  // end tag, which must repeat the name [name, nameEnd).
-  bool ReadContent(size_t index, const Char* p, int depth, const Char* name, const Char* nameEnd);
-  bool ReadContentAt(size_t index, const Char* p, int depth, const Char* name, const Char* nameEnd);
-  bool ReadEndTag(size_t index, const Char* slash, const Char* name, const Char* nameEnd);
+  bool ReadAttributes(size_t index, Pattern* patterns, const Char*& p, bool& empty);
+  // The content of the open element, from p to the end of its end tag.
+  bool ReadContent(const Open& open, const Char* p);
+  bool ReadContentAt(const Open& open, const Char* p);
+  bool ReadEndTag(const Open& open, const Char* slash);
   // The end of the character at p (a UTF-8 sequence is one character).
   const Char* CharEnd(const Char* p) const;
   // A name the pool did not take, as wide characters in the tree.
