@@ -48,7 +48,6 @@
 #include "xml/XmlArena.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlLazy.h"
-#include "xml/XmlText.h"
 #include "xml/XmlTree.h"
 
 namespace LLF {

@@ -24,29 +24,22 @@ namespace LLF {
 
 namespace {
 
-// Character classes: the lexer's blanks, identifier characters, the
+// Character classes: the lexer's blanks, identifier characters and the
 // characters that end an identifier token (blanks, delimiters, operator
-// characters of the reader's table), and the characters the value, text and
-// comment scans stop at. Bytes above ASCII are kHigh (UTF-8 to decode);
-// wide characters above ASCII are in no class.
-enum : unsigned short {
+// characters of the reader's table). Bytes above ASCII are kHigh (UTF-8 to
+// decode); wide characters above ASCII are in no class.
+enum : unsigned char {
   kBlank = 1,
   kNameStart = 2,
   kName = 4,
   kEndsName = 8,
-  kNul = 16,
-  kQuote = 32,
-  kBackslash = 64,
-  kAmp = 128,
-  kLess = 256,
-  kDash = 512,
-  kHigh = 1024,
+  kHigh = 16,
 };
 
 constexpr auto kClasses = [] {
   struct Table {
-    unsigned short at[256] = {};
-    constexpr void Add(unsigned char c, unsigned short cls) { at[c] |= cls; }
+    unsigned char at[256] = {};
+    constexpr void Add(unsigned char c, unsigned char cls) { at[c] |= cls; }
   } t;
   for (const unsigned char c : {' ', '\t', '\r', '\n'}) t.Add(c, kBlank | kEndsName);
   for (unsigned char c = 'a'; c <= 'z'; ++c) t.Add(c, kNameStart | kName);
@@ -59,12 +52,7 @@ constexpr auto kClasses = [] {
     t.Add(c, kEndsName);
   }
   for (const unsigned char c : {'-', '!', '=', '<', '>'}) t.Add(c, kEndsName);
-  t.Add(0, kNul | kEndsName);
-  t.Add('"', kQuote);
-  t.Add('\\', kBackslash);
-  t.Add('&', kAmp);
-  t.Add('<', kLess);
-  t.Add('-', kDash);
+  t.Add(0, kEndsName);
   for (int c = 0x80; c < 0x100; ++c) t.Add(static_cast<unsigned char>(c), kHigh);
   return t;
 }();
@@ -90,30 +78,43 @@ inline bool Is(Char c, unsigned cls) {
   return (Class(c) & cls) != 0;
 }
 
+#if LLF_XML_SSE2
+// Sixteen bytes of text as lanes of one character each: bytes, or wide
+// characters of four bytes.
+template <class Char>
+struct Lanes {
+  static constexpr bool kFit = sizeof(Char) == 1 || sizeof(Char) == 4;
+  static constexpr size_t kCount = 16 / sizeof(Char);
+  static __m128i Load(const Char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static __m128i All(int c) {
+    if constexpr (sizeof(Char) == 1) return _mm_set1_epi8(static_cast<char>(c));
+    return _mm_set1_epi32(c);
+  }
+  // Lanes equal to any of the characters, a bit each, as many bits as a
+  // lane has bytes.
+  template <class... C>
+  static unsigned Equal(__m128i v, C... c) {
+    if constexpr (sizeof(Char) == 1) {
+      return static_cast<unsigned>(_mm_movemask_epi8((_mm_cmpeq_epi8(v, All(c)) | ...)));
+    } else {
+      return static_cast<unsigned>(_mm_movemask_epi8((_mm_cmpeq_epi32(v, All(c)) | ...)));
+    }
+  }
+  // The first lane whose bits are set.
+  static size_t First(unsigned bits) { return static_cast<size_t>(__builtin_ctz(bits)) / sizeof(Char); }
+};
+#endif
+
 // The first of a, b, c and the NUL at or after p. The text is padded:
-// sixteen bytes may be read from any place up to its end.
+// sixteen characters may be read from any place up to its end.
 template <char a, char b, char c, class Char>
 inline const Char* FindAny(const Char* p) {
 #if LLF_XML_SSE2
-  if constexpr (sizeof(Char) == 1) {
-    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-    const __m128i zero = _mm_setzero_si128();
-    for (;; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, zero)));
-      const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-      if (hits != 0) return p + __builtin_ctz(hits);
-    }
-  } else if constexpr (sizeof(Char) == 4) {
-    const __m128i va = _mm_set1_epi32(a), vb = _mm_set1_epi32(b), vc = _mm_set1_epi32(c);
-    const __m128i zero = _mm_setzero_si128();
-    for (;; p += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, va), _mm_cmpeq_epi32(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi32(v, vc), _mm_cmpeq_epi32(v, zero)));
-      const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-      if (hits != 0) return p + __builtin_ctz(hits) / 4;
+  using L = Lanes<Char>;
+  if constexpr (L::kFit) {
+    for (;; p += L::kCount) {
+      const unsigned hits = L::Equal(L::Load(p), a, b, c, 0);
+      if (hits != 0) return p + L::First(hits);
     }
   }
 #endif
@@ -134,23 +135,11 @@ inline const Char* SkipBlanks(const Char* p) {
 template <class Char>
 inline const Char* SkipBlankRun(const Char* p) {
 #if LLF_XML_SSE2
-  if constexpr (sizeof(Char) == 1) {
-    for (;; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i blank = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-      const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-      if (rest != 0) return p + __builtin_ctz(rest);
-    }
-  } else if constexpr (sizeof(Char) == 4) {
-    for (;; p += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i blank = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi32(v, _mm_set1_epi32(' ')), _mm_cmpeq_epi32(v, _mm_set1_epi32('\t'))),
-          _mm_or_si128(_mm_cmpeq_epi32(v, _mm_set1_epi32('\r')), _mm_cmpeq_epi32(v, _mm_set1_epi32('\n'))));
-      const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-      if (rest != 0) return p + __builtin_ctz(rest) / 4;
+  using L = Lanes<Char>;
+  if constexpr (L::kFit) {
+    for (;; p += L::kCount) {
+      const unsigned rest = ~L::Equal(L::Load(p), ' ', '\t', '\r', '\n') & 0xFFFFu;
+      if (rest != 0) return p + L::First(rest);
     }
   }
 #endif

@@ -12,7 +12,9 @@
 // texts stay there as they were read until they are asked for (see
 // XmlElement); what the bytes give then is what their decoded text gives,
 // invalid sequences as U+FFFD (Utf8Decode). The text must be followed by a
-// NUL; a NUL inside it ends it, as it ends the lexer's text.
+// NUL; a NUL inside it ends it, as it ends the lexer's text. A text of more
+// than 4G characters is refused as too large (std::bad_alloc): the records
+// hold sizes in 32 bits.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
