@@ -246,6 +246,7 @@ class SeekCase : public ModeCase {
     info.folder = L"levels/fx_seek/";
     info.name = L"fx_seek";
     info.type = Type();
+    info.musicAsset = L"LEVMUSIC_A";
     info.wallpaper = award ? 0 : -1;
     info.level = 0;
     info.day = 0;

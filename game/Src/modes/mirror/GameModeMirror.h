@@ -1,7 +1,7 @@
 #pragma once
 // The Mirror play mode: find the differences between the two halves of a
 // picture. The board (MirrorModeManager) takes the clicks; the mode loads
-// the level, keeps the level screen (the frame strip with the
+// the level, keeps the level screen (StripGameMode's strip with the
 // differences-left label, the timer block and the buttons), the overlay
 // layer over the board that holds the highlights and the find and
 // wrong-move particles, and runs the win: the highlights fade one after
@@ -12,7 +12,7 @@
 // found difference i, "false" otherwise.
 #include <string>
 
-#include "modes/GameMode.h"
+#include "modes/StripGameMode.h"
 #include "modes/mirror/MirrorModeManager.h"
 
 namespace HLF {
@@ -21,7 +21,7 @@ class Effect;
 class Label;
 }  // namespace HLF
 
-class GameModeMirror : public GameMode {
+class GameModeMirror : public StripGameMode {
  public:
   enum State {
     GMM_STATE_STARTANIM = 6,
@@ -34,7 +34,7 @@ class GameModeMirror : public GameMode {
   GameModeMirror();
   ~GameModeMirror() override;
 
-  LLF_KIND_OF(GameModeMirror, GameMode)
+  LLF_KIND_OF(GameModeMirror, StripGameMode)
 
   void DoState() override;
   // False, with an error line, when the level's files or its layout are
@@ -42,11 +42,7 @@ class GameModeMirror : public GameMode {
   bool LoadLevel(const LevelInfo& info) override;
   void SaveProgress() override;
   void Win() override;
-  // The base's clock label, and the same text on the timer block's
-  // "time_label".
-  std::wstring UpdateClockLabel() override;
   void UseHint() override;
-  bool CanPlay() override;
   // "<lm_diff_left>N" on "diff_left_count_label".
   virtual void UpdateDiffLeftLabel();
 
@@ -54,7 +50,7 @@ class GameModeMirror : public GameMode {
 
   // For the board.
   HLF::Control* GetOverlayLayer() const { return overlayLayer; }
-  HLF::Label* GetDiffLeftLabel() const { return diffLeftLabel; }
+  HLF::Label* GetDiffLeftLabel() const { return StripLabel(); }
   // A find at p: its score, the label's change, the highlights, the sound,
   // the particles.
   void OnFound(MirrorDifference& difference, const LLF::Vector2& p);
@@ -64,27 +60,16 @@ class GameModeMirror : public GameMode {
   void OnAllFound() { MeetGoal(); }
 
   MirrorModeManager& GetBoard() { return board; }
-  HLF::Control* GetFrame() const { return frame; }
-  HLF::Control* GetTimerBlock() const { return timerBlock; }
-  StatsDialog* GetStatsDialog() const { return statsDialog; }
 
   // The profile key of difference i.
   static std::wstring CollectedKey(int i);
-  // The clock's text on the timer block's "time_label" as well (the Pair
-  // mode shows its clock so too).
-  static void ShowOnTimerBlock(HLF::Control* timerBlock, const std::wstring& text);
 
  private:
   // The level's element of the profile.
   std::wstring ProgressPath() const;
-  // The level's controls out of the game layer, deleted.
-  void ReleaseScreen();
 
   MirrorModeManager board;
-  HLF::Control* frame = nullptr;
-  HLF::Control* timerBlock = nullptr;
   HLF::Control* overlayLayer = nullptr;
-  HLF::Label* diffLeftLabel = nullptr;
   // Compared with senders only; the label owns its effects.
   HLF::Effect* labelHideEffect = nullptr;
 };

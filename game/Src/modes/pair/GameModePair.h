@@ -14,7 +14,7 @@
 // written empty, so a restore can't hide an item of the new scene.
 #include <string>
 
-#include "modes/GameMode.h"
+#include "modes/StripGameMode.h"
 #include "modes/pair/PairModeManager.h"
 
 namespace LLF {
@@ -27,7 +27,7 @@ class Effect;
 class Label;
 }  // namespace HLF
 
-class GameModePair : public GameMode {
+class GameModePair : public StripGameMode {
  public:
   enum State {
     GMP_STATE_STARTANIM = 6,
@@ -41,7 +41,7 @@ class GameModePair : public GameMode {
   GameModePair();
   ~GameModePair() override;
 
-  LLF_KIND_OF(GameModePair, GameMode)
+  LLF_KIND_OF(GameModePair, StripGameMode)
 
   void DoState() override;
   // False, with an error line, when the level's files or its layout are not
@@ -49,9 +49,7 @@ class GameModePair : public GameMode {
   bool LoadLevel(const LevelInfo& info) override;
   void SaveProgress() override;
   void Win() override;
-  std::wstring UpdateClockLabel() override;
   void UseHint() override;
-  bool CanPlay() override;
   // "<lp_scene_num>i/n" on "scene_number", i counted from 1.
   virtual void UpdateSceneNumberLabel();
 
@@ -75,16 +73,9 @@ class GameModePair : public GameMode {
   static int PairFindPoints(int ms);
 
   PairModeManager& GetBoard() { return board; }
-  HLF::Control* GetFrame() const { return frame; }
-  HLF::Control* GetTimerBlock() const { return timerBlock; }
-  HLF::Label* GetSceneNumberLabel() const { return sceneNumberLabel; }
+  HLF::Label* GetSceneNumberLabel() const { return StripLabel(); }
   std::wstring ProgressPath() const;
 
  private:
-  void ReleaseScreen();
-
   PairModeManager board;
-  HLF::Control* frame = nullptr;
-  HLF::Control* timerBlock = nullptr;
-  HLF::Label* sceneNumberLabel = nullptr;
 };

@@ -63,9 +63,7 @@ GameModeSeek::~GameModeSeek() {
   animation.Unload();
   // The hint's particles live on the board.
   RemoveHintEmitter();
-  if (HLF::Control* parent = board.GetParent()) {
-    parent->RemoveChild(&board, false);
-  }
+  DetachManager();
   for (HLF::StaticImage* picture : listPictures) {
     if (picture) {
       picture->SetImageObject(nullptr);
@@ -385,13 +383,6 @@ void GameModeSeek::UseHint() {
   ShowHintParticles(point, &board);
 }
 
-bool GameModeSeek::CanPlay() {
-  if (_current >= 6 || board.AllFound()) {
-    return false;
-  }
-  return GameMode::CanPlay();
-}
-
 void GameModeSeek::Win() {
   if (_current == GMS_STATE_SHOWRESULTS || _current == GMS_STATE_QUIT || _current == GMS_STATE_FINISHED) {
     return;
@@ -414,10 +405,12 @@ void GameModeSeek::DoState() {
       break;
     case GMS_STATE_SHOWRESULTS:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_SHOWRESULTS");
+      FadeClockOut();
       if (HLF::Control* ui = menuButton ? menuButton->GetParent() : nullptr) {
         ui->AddAndStartModifier(new HLF::Fader(ui, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
       }
-      OpenResults();
+      OpenResults(true);
+      SaveWonLevel();
       break;
     case GMS_STATE_QUIT:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_QUIT");

@@ -45,7 +45,6 @@ class GameModeSeek : public GameMode {
   void SaveProgress() override;
   void Win() override;
   void UseHint() override;
-  bool CanPlay() override;
   bool OnMessage(LLF::Message* msg) override;
 
   // The board's side of a find at the point (board coordinates): score,

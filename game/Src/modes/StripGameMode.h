@@ -1,0 +1,57 @@
+#pragma once
+// The base of the play modes whose level screen is a strip along the foot
+// of the screen (Mirror, Pair): the "frame" of the mode's section of
+// "scripts/game/levui.xml" with a label of the mode's own, the
+// "timer_block" that shows the clock (its "time_label") and the menu, map
+// and hint buttons. The clock's ribbon and sand stay off the screen: they
+// would stand over the picture beside the timer block and show the time
+// twice. The clock is shown once.
+#include <string>
+
+#include "modes/GameMode.h"
+
+namespace HLF {
+class Control;
+class Label;
+}  // namespace HLF
+
+class StripGameMode : public GameMode {
+ public:
+  StripGameMode();
+  LLF_KIND_OF(StripGameMode, GameMode)
+  // Takes the strip out of the game layer; the mode's own destructor has
+  // taken its board out first.
+  ~StripGameMode() override;
+
+  // The base's clock label, and the same text on the timer block's
+  // "time_label".
+  std::wstring UpdateClockLabel() override;
+
+  HLF::Control* GetFrame() const { return frame; }
+  HLF::Control* GetTimerBlock() const { return timerBlock; }
+
+ protected:
+  // Loads the strip from uiSection: the frame (into the game layer), the
+  // label named labelName, the timer block (its effect timerEffect
+  // started) and the three buttons, all on the frame; the mode listens to
+  // the buttons and the clock shows. False, with an error line naming
+  // modeName, when one is missing or the label is no label; nothing of the
+  // strip is left then.
+  bool BuildStrip(const std::wstring& labelName, const std::wstring& timerEffect,
+                  const std::wstring& modeName);
+  // The strip's label, null before BuildStrip.
+  HLF::Label* StripLabel() const { return stripLabel; }
+  // The end of the win before the results: the won level saved and the
+  // clock's faders.
+  void SaveAndFadeClock();
+  // The results over the hidden board, frame, ribbon and sand (the frame
+  // only when hideFrame).
+  void ShowResultsOverBoard(bool hideFrame, bool duckMusic);
+
+ private:
+  void ReleaseStrip();
+
+  HLF::Control* frame = nullptr;
+  HLF::Control* timerBlock = nullptr;
+  HLF::Label* stripLabel = nullptr;
+};
