@@ -418,6 +418,16 @@ void GameMode::ShowLevelNumber() {
   StartEffect(levelNumberLabel, L"LevelNumShow", nullptr);
 }
 
+void GameMode::FadeInLevel() {
+  if (HLF::Control* layer = GameLayer()) {
+    layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0),
+                               true);
+  }
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->ResetFrameTime();
+  }
+}
+
 bool GameMode::OpenDialog(HLF::Dialog* dialog, unsigned reason) {
   HLF::Control* layer = GameLayer();
   if (!dialog || !layer) {
@@ -961,9 +971,13 @@ int GameMode::FindPoints(int ms) {
   return points > 0 ? static_cast<int>(points) : 0;
 }
 
-int GameMode::ScoreFind(const LLF::Vector2& at, HLF::Control* parent) {
+std::wstring GameMode::ProgressPath(const std::wstring& levelName) {
+  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelName;
+}
+
+int GameMode::ScoreFind(const LLF::Vector2& at, HLF::Control* parent, int (*pointsOf)(int ms)) {
   const int since = sinceLastFindMs;
-  const int points = FindPoints(since);
+  const int points = pointsOf(since);
   levelScore += points;
   if (static_cast<unsigned>(since) < static_cast<unsigned>(fastestFindMs)) {
     fastestFindMs = since;

@@ -184,6 +184,9 @@ class GameMode : public HLF::StateMachine {
   virtual void ConnectButtons();
   // Adds the level-number label to the game layer and starts "LevelNumShow".
   virtual void ShowLevelNumber();
+  // The end of a level's loading: the screen's black cover fades away over
+  // 1000 ms and the loading's time does not count as a frame.
+  void FadeInLevel();
   // Fades the ribbon and the sand out over 200 ms.
   virtual void FadeClockOut();
   // The base part of a hint: the sound "game_hint_button" and its price.
@@ -196,10 +199,12 @@ class GameMode : public HLF::StateMachine {
   // results, the time-out, the exit fade).
   virtual bool CanPlay();
 
-  // The score of a find at the point: 10 points for each second under 30
-  // since the previous find (or the level's start), none after that. Keeps
-  // the find statistics and shows the points there. Returns them.
-  int ScoreFind(const LLF::Vector2& at, HLF::Control* parent = nullptr);
+  // The score of a find at the point: by default 10 points for each second
+  // under 30 since the previous find (or the level's start), none after
+  // that. Keeps the find statistics and shows the points there. Returns
+  // them.
+  int ScoreFind(const LLF::Vector2& at, HLF::Control* parent = nullptr,
+                int (*pointsOf)(int ms) = &FindPoints);
   // "+points" centred on the point, flying with the effect
   // scoreEffectPrefix + "ClickScoreShow"; nothing for no points. The parent
   // defaults to the game layer.
@@ -212,6 +217,9 @@ class GameMode : public HLF::StateMachine {
   // levels/day_<current day>, attribute levelKey: "complete" or
   // "incomplete".
   void SetLevelComplete(bool complete);
+  // The profile element of a level's own progress: levels/day_<current
+  // day>/<level name>.
+  static std::wstring ProgressPath(const std::wstring& levelName);
   // The goal is met: play stops for good, the no-hint bonus of 1000 is
   // added, then Win. Nothing once the time ran out or the level is being
   // left.
@@ -319,6 +327,7 @@ class GameMode : public HLF::StateMachine {
   void RemoveHintEmitter();
   // The game's "GAME" layer, or null without a shell.
   static HLF::Control* GameLayer();
+  std::wstring LevelProgressPath() const { return ProgressPath(levelKey); }
   // The opening of a level's loading for a mode whose level.xml holds a
   // "level" document element: the level's LEVOBJECTS, the images list and
   // the music loaded, the music started, award and key set, the base

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "map/ZentaLevelMap.h"
 #include "model/ControlFactory.h"
 #include "model/XmlDocEx.h"
 #include "modes/PieceBoard.h"
@@ -37,10 +36,6 @@ PieceGameMode::~PieceGameMode() {
 
 PieceBoard* PieceGameMode::Board() const {
   return static_cast<PieceBoard*>(manager);
-}
-
-std::wstring PieceGameMode::ProgressPath(const std::wstring& levelName) {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelName;
 }
 
 bool PieceGameMode::LoadLevel(const LevelInfo& info) {
@@ -80,10 +75,7 @@ bool PieceGameMode::LoadLevel(const LevelInfo& info) {
   // The counters, and the goal of a board restored whole.
   Board()->UpdateCounters();
 
-  layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0), true);
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->ResetFrameTime();
-  }
+  FadeInLevel();
   return true;
 }
 

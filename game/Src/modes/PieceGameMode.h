@@ -58,9 +58,6 @@ class PieceGameMode : public GameMode {
   HLF::Control* GetFrame() const { return frame; }
   HLF::Control* GetLevelUi() const { return levelUi; }
 
-  // The profile element of the level's progress.
-  static std::wstring ProgressPath(const std::wstring& levelName);
-
  protected:
   // The mode's names: its class for the log, its images list of
   // "scripts/images.xml", its level screen's name, its goal's help message

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "model/ControlFactory.h"
+#include "model/XmlDocEx.h"
 #include "modifiers/Effect.h"
 #include "widgets/Label.h"
 
@@ -12,8 +13,28 @@ const wchar_t kEffectsFile[] = L"scripts/effects.xml";
 
 }  // namespace
 
-StripGameMode::StripGameMode() {
+StripGameMode::StripGameMode(const Names& modeNames) : names(modeNames) {
   clockOnce = true;
+}
+
+bool StripGameMode::LoadLevel(const LevelInfo& info) {
+  HLF::XmlDocEx doc;
+  LLF::XmlElement* level = BeginLevelLoad(info, names.imagesList, names.logName, doc);
+  if (!level || !BuildBoard(*level)) {
+    return false;
+  }
+  HLF::Control* layer = GameLayer();
+  if (!layer) {
+    return false;
+  }
+  layer->AddChild(manager);
+  AddOverBoard(*layer);
+  if (!BuildStrip(names.labelName, names.timerEffect, names.logName)) {
+    return false;
+  }
+  RestoreProgress();
+  FadeInLevel();
+  return true;
 }
 
 StripGameMode::~StripGameMode() {
@@ -78,6 +99,13 @@ bool StripGameMode::BuildStrip(const std::wstring& labelName, const std::wstring
   ConnectButtons();
   UpdateClockLabel();
   return true;
+}
+
+void StripGameMode::Win() {
+  if (GetState() >= kFirstEndState) {
+    return;
+  }
+  FinishWin(kFirstEndState, 1500, 500);
 }
 
 std::wstring StripGameMode::UpdateClockLabel() {

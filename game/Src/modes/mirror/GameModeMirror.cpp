@@ -33,8 +33,6 @@ const wchar_t kLabelShow[] = L"LevelMirrorDiffLabelShow";
 const wchar_t kTimerBlockShow[] = L"LevelMirrorTimerBlockShow";
 const wchar_t kComplete[] = L"MirrorLevelComplete";
 
-constexpr unsigned kWinDelayMs = 1500;
-constexpr unsigned kAfterAwardMs = 500;
 constexpr unsigned kHighlightStepMs = 200;
 constexpr unsigned kHighlightFadeMs = 300;
 constexpr unsigned kUnionMs = 2000;
@@ -65,7 +63,8 @@ void Fade(HLF::Control* control, unsigned ms, unsigned delay, bool accelerate) {
 
 }  // namespace
 
-GameModeMirror::GameModeMirror() {
+GameModeMirror::GameModeMirror()
+    : StripGameMode({L"GameModeMirror", L"LEVEL_MIRROR", L"diff_left_count_label", kTimerBlockShow}) {
   uiSection = kSection;
   clockEffectPrefix = L"LevelMirror";
   scoreEffectPrefix = L"LevelMirror";
@@ -86,36 +85,21 @@ std::wstring GameModeMirror::CollectedKey(int i) {
   return L"diff_collected_" + LLF::ToString(i);
 }
 
-std::wstring GameModeMirror::ProgressPath() const {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelKey;
+bool GameModeMirror::BuildBoard(LLF::XmlElement& level) {
+  return board.LoadBoard(level);
 }
 
-bool GameModeMirror::LoadLevel(const LevelInfo& info) {
-  HLF::XmlDocEx doc;
-  LLF::XmlElement* level = BeginLevelLoad(info, L"LEVEL_MIRROR", L"GameModeMirror", doc);
-  if (!level) {
-    return false;
-  }
-  if (!board.LoadBoard(*level)) {
-    return false;
-  }
-
-  HLF::Control* layer = GameLayer();
-  if (!layer) {
-    return false;
-  }
-  layer->AddChild(&board);
+void GameModeMirror::AddOverBoard(HLF::Control& layer) {
   overlayLayer = new HLF::Control(L"mirror_overlays");
   overlayLayer->SetPosition(0.0f, 0.0f);
   overlayLayer->SetSize(800, 600);
   overlayLayer->SetRenderable(false);
-  layer->AddChild(overlayLayer);
-  if (!BuildStrip(L"diff_left_count_label", kTimerBlockShow, L"GameModeMirror")) {
-    return false;
-  }
+  layer.AddChild(overlayLayer);
+}
 
+void GameModeMirror::RestoreProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   std::vector<MirrorDifference>& differences = board.GetDifferences();
   for (size_t i = 0; i < differences.size(); ++i) {
     std::wstring value = L"false";
@@ -125,18 +109,12 @@ bool GameModeMirror::LoadLevel(const LevelInfo& info) {
     }
   }
   UpdateDiffLeftLabel();
-
-  layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0), true);
   ShowLevelNumber();
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->ResetFrameTime();
-  }
-  return true;
 }
 
 void GameModeMirror::SaveProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   const std::vector<MirrorDifference>& differences = board.GetDifferences();
   for (size_t i = 0; i < differences.size(); ++i) {
     player.SetVar(path, CollectedKey(static_cast<int>(i)), differences[i].found ? L"true" : L"false");
@@ -204,14 +182,6 @@ void GameModeMirror::OnFound(MirrorDifference& difference, const LLF::Vector2& p
 void GameModeMirror::OnMiss(const LLF::Vector2& p) {
   CountFastClick();
   ShowWrongMoveParticles(p, overlayLayer);
-}
-
-void GameModeMirror::Win() {
-  const int state = GetState();
-  if (state >= GMM_STATE_STARTANIM && state <= GMM_STATE_QUIT) {
-    return;
-  }
-  FinishWin(GMM_STATE_STARTANIM, kWinDelayMs, kAfterAwardMs);
 }
 
 bool GameModeMirror::OnMessage(LLF::Message* msg) {

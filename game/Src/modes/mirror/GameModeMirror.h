@@ -24,7 +24,8 @@ class Label;
 class GameModeMirror : public StripGameMode {
  public:
   enum State {
-    GMM_STATE_STARTANIM = 6,
+    // Where the win leads.
+    GMM_STATE_STARTANIM = kFirstEndState,
     GMM_STATE_UNIONSIDES = 7,
     GMM_STATE_ZOOMIMG = 8,
     GMM_STATE_SHOWRESULTS = 9,
@@ -37,11 +38,7 @@ class GameModeMirror : public StripGameMode {
   LLF_KIND_OF(GameModeMirror, StripGameMode)
 
   void DoState() override;
-  // False, with an error line, when the level's files or its layout are
-  // not what the mode needs; nothing of the level is left on screen then.
-  bool LoadLevel(const LevelInfo& info) override;
   void SaveProgress() override;
-  void Win() override;
   void UseHint() override;
   // "<lm_diff_left>N" on "diff_left_count_label".
   virtual void UpdateDiffLeftLabel();
@@ -64,10 +61,14 @@ class GameModeMirror : public StripGameMode {
   // The profile key of difference i.
   static std::wstring CollectedKey(int i);
 
- private:
-  // The level's element of the profile.
-  std::wstring ProgressPath() const;
+ protected:
+  bool BuildBoard(LLF::XmlElement& level) override;
+  // The overlay layer of the highlights and particles.
+  void AddOverBoard(HLF::Control& layer) override;
+  // The differences found before highlighted, the label, the level number.
+  void RestoreProgress() override;
 
+ private:
   MirrorModeManager board;
   HLF::Control* overlayLayer = nullptr;
   // Compared with senders only; the label owns its effects.

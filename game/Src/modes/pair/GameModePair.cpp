@@ -29,12 +29,10 @@ const wchar_t kSceneRight[] = L"scene_right";
 const wchar_t kSceneLeftName[] = L"scene_left_name";
 const wchar_t kSceneRightName[] = L"scene_right_name";
 
-constexpr unsigned kWinDelayMs = 1500;
-constexpr unsigned kAfterAwardMs = 500;
-
 }  // namespace
 
-GameModePair::GameModePair() {
+GameModePair::GameModePair()
+    : StripGameMode({L"GameModePair", L"LEVEL_PAIR", L"scene_number", kTimerBlockShow}) {
   uiSection = kSection;
   clockEffectPrefix = L"LevelPair";
   scoreEffectPrefix = L"LevelPair";
@@ -71,31 +69,13 @@ int GameModePair::PairFindPoints(int ms) {
   return points > 0 ? static_cast<int>(points) : 0;
 }
 
-std::wstring GameModePair::ProgressPath() const {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelKey;
+bool GameModePair::BuildBoard(LLF::XmlElement& level) {
+  return board.LoadScenes(level);
 }
 
-bool GameModePair::LoadLevel(const LevelInfo& info) {
-  HLF::XmlDocEx doc;
-  LLF::XmlElement* level = BeginLevelLoad(info, L"LEVEL_PAIR", L"GameModePair", doc);
-  if (!level) {
-    return false;
-  }
-  if (!board.LoadScenes(*level)) {
-    return false;
-  }
-
-  HLF::Control* layer = GameLayer();
-  if (!layer) {
-    return false;
-  }
-  layer->AddChild(&board);
-  if (!BuildStrip(L"scene_number", kTimerBlockShow, L"GameModePair")) {
-    return false;
-  }
-
+void GameModePair::RestoreProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   std::wstring current = L"0";
   std::wstring left;
   std::wstring right;
@@ -113,17 +93,11 @@ bool GameModePair::LoadLevel(const LevelInfo& info) {
   }
   board.RestoreProgress(index, left, leftName, right, rightName);
   UpdateSceneNumberLabel();
-
-  layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0), true);
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->ResetFrameTime();
-  }
-  return true;
 }
 
 void GameModePair::SaveProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   player.SetVar(path, kCurrentScene, LLF::ToString(board.GetCurrentIndex()));
   // No scene takes clicks during a slide or after the win: its names would
   // be the old scene's, so empty ones are written.
@@ -166,18 +140,7 @@ void GameModePair::UseHint() {
 }
 
 void GameModePair::OnItemFound(const LLF::Vector2& centre) {
-  const int since = sinceLastFindMs;
-  const int points = PairFindPoints(since);
-  levelScore += points;
-  if (static_cast<unsigned>(since) < static_cast<unsigned>(fastestFindMs)) {
-    fastestFindMs = since;
-  }
-  if (static_cast<unsigned>(since) > static_cast<unsigned>(longestFindMs)) {
-    longestFindMs = since;
-  }
-  sinceLastFindMs = 0;
-  foundOnce = true;
-  ShowClickScore(points, centre, nullptr);
+  ScoreFind(centre, nullptr, &PairFindPoints);
   PlaySound(L"mirror_difference_found");
   if (hintEmitter) {
     hintEmitter->Stop();
@@ -187,14 +150,6 @@ void GameModePair::OnItemFound(const LLF::Vector2& centre) {
 void GameModePair::OnWrongItem() {
   ShowHelpMessage(HELP_PAIR_TIME_PENALTY);
   DecreaseTime(kWrongItemPriceMs, false);
-}
-
-void GameModePair::Win() {
-  const int state = GetState();
-  if (state >= GMP_STATE_STARTANIM && state <= GMP_STATE_FINISHED) {
-    return;
-  }
-  FinishWin(GMP_STATE_STARTANIM, kWinDelayMs, kAfterAwardMs);
 }
 
 bool GameModePair::OnMessage(LLF::Message* msg) {

@@ -30,7 +30,8 @@ class Label;
 class GameModePair : public StripGameMode {
  public:
   enum State {
-    GMP_STATE_STARTANIM = 6,
+    // Where the win leads.
+    GMP_STATE_STARTANIM = kFirstEndState,
     GMP_STATE_SHOWRESULTS = 7,
     GMP_STATE_QUIT = 8,
     GMP_STATE_FINISHED = 9,
@@ -44,11 +45,7 @@ class GameModePair : public StripGameMode {
   LLF_KIND_OF(GameModePair, StripGameMode)
 
   void DoState() override;
-  // False, with an error line, when the level's files or its layout are not
-  // what the mode needs, or the level has no usable scene.
-  bool LoadLevel(const LevelInfo& info) override;
   void SaveProgress() override;
-  void Win() override;
   void UseHint() override;
   // "<lp_scene_num>i/n" on "scene_number", i counted from 1.
   virtual void UpdateSceneNumberLabel();
@@ -74,7 +71,12 @@ class GameModePair : public StripGameMode {
 
   PairModeManager& GetBoard() { return board; }
   HLF::Label* GetSceneNumberLabel() const { return StripLabel(); }
-  std::wstring ProgressPath() const;
+
+ protected:
+  // False when the level has no usable scene.
+  bool BuildBoard(LLF::XmlElement& level) override;
+  // The stored scene and its odd items found before.
+  void RestoreProgress() override;
 
  private:
   PairModeManager board;

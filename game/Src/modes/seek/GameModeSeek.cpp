@@ -91,10 +91,6 @@ bool GameModeSeek::IsListOnRightFor(const std::wstring& uiPos) {
   return LLF::StrCompareNoCase(uiPos, L"left") != 0;
 }
 
-std::wstring GameModeSeek::ProgressPath() const {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelKey;
-}
-
 bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   const std::wstring& folder = info.folder;
   assetsLoader.AddListFromFile(folder + L"asset.xml", L"LEVOBJECTS");
@@ -171,8 +167,8 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   std::wstring items;
   std::wstring itemsFound;
   HLF::Player player;
-  player.GetVar(ProgressPath(), L"items", items);
-  player.GetVar(ProgressPath(), L"itemsFound", itemsFound);
+  player.GetVar(LevelProgressPath(), L"items", items);
+  player.GetVar(LevelProgressPath(), L"itemsFound", itemsFound);
   board.Restore(items, itemsFound);
 
   BuildList();
@@ -326,8 +322,8 @@ void GameModeSeek::BuildTextLine(int i, HLF::Label& label) {
 
 void GameModeSeek::SaveProgress() {
   HLF::Player player;
-  player.SetVar(ProgressPath(), L"items", board.ItemsValue());
-  player.SetVar(ProgressPath(), L"itemsFound", board.ItemsFoundValue());
+  player.SetVar(LevelProgressPath(), L"items", board.ItemsValue());
+  player.SetVar(LevelProgressPath(), L"itemsFound", board.ItemsFoundValue());
   GameMode::SaveProgress();
 }
 

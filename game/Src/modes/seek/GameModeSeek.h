@@ -81,7 +81,6 @@ class GameModeSeek : public GameMode {
   void BuildList();
   void BuildTextLine(int i, HLF::Label& label);
   void BuildSilhouetteLine(int i, HLF::StaticImage& picture);
-  std::wstring ProgressPath() const;
 
   HLF::Control* frame = nullptr;
   HLF::Control* levelUi = nullptr;
