@@ -152,8 +152,18 @@ qm_game_start
 qm_to_menu
 qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_until 30 qm_capture_matches "100 300 238 222 184 40" ||
-  { qm_click $ok_button; qm_wait_pixels 30 "100 300 238 222 184 40"; }
+# The goal message opens with that state; a capture taken before its first
+# frame is drawn shows the list undimmed, so it is given a moment, then OK
+# is pressed while the list stays dimmed (and only then: a click on the
+# scene could find an object).
+sleep 1
+undimmed_left() {
+  qm_capture_matches "100 300 238 222 184 40" && return 0
+  qm_click $ok_button
+  sleep 1
+  return 1
+}
+qm_wait_until 30 undimmed_left || qm_fail "d3_seek_grey's goal message did not close:$QM_MISMATCH"
 # The goal message's veil may still be fading off the scene when the list
 # already matches, so the grey is awaited rather than read once.
 grey_scene() {

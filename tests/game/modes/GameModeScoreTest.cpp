@@ -43,7 +43,9 @@ class ScoringProbe : public ProbeMode {
   void DoState() override {
     switch (_current) {
       case RESULTS:
-        OpenResults();
+        FadeClockOut();
+        OpenResults(true);
+        SaveWonLevel();
         break;
       case LEAVING:
         StartLeavingFade(FINISHED);

@@ -412,17 +412,16 @@ TEST_F(GameModeTest, TheExitsStoreTheResumePosition) {
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), L"898000");
   Click(mode->GetMenuButton());
   EXPECT_EQ(mode->GetGameMenu(), nullptr) << "the buttons are dead while the level ends";
-  // The clock runs on under the fade; its end stores the time again.
-  int lastLeft = 0;
+  // The clock stands under the fade; its end stores the time again.
+  const int lastLeft = 898000;
   ASSERT_TRUE(start->FramesUntil([&] {
-    if (Mode()) lastLeft = Mode()->GetRemainingMs();
+    if (Mode()) {
+      EXPECT_EQ(Mode()->GetRemainingMs(), lastLeft);
+    }
     return script.GetState() == ScriptStandIn::AFTERGAME_MAP;
   }));
   EXPECT_EQ(ProfileVar(L"levels/day_0/d1_puzzle", L"probed"), L"1");
-  // lastLeft was read before the last frame (16 ms), in which the fade ended.
-  lastLeft -= 16;
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(lastLeft));
-  EXPECT_GE(lastLeft, 898000 - 1100);
 
   // The game menu's main-menu button: the day and the level.
   mode = StartRunningLevel();

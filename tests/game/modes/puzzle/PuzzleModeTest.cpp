@@ -304,5 +304,15 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
   EXPECT_EQ(mode->GetBoard().GetCellSize(), 160.0f);
 }
 
+// Puzzle and Jigsaw share their board's frame, not their modes: to the type
+// test a Puzzle level is no Jigsaw level.
+TEST_F(PuzzleModeTest, APuzzleIsNoJigsaw) {
+  GameModePuzzle* mode = Start(Fixture());
+  ASSERT_NE(mode, nullptr);
+  EXPECT_TRUE(mode->IsKindOf("GameModePuzzle"));
+  EXPECT_TRUE(mode->IsKindOf("GameMode"));
+  EXPECT_FALSE(mode->IsKindOf("GameModeJigsaw"));
+}
+
 }  // namespace
 }  // namespace QmTest

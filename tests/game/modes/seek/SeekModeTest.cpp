@@ -40,7 +40,8 @@ namespace {
 class RecordingSeek : public GameModeSeek {
  public:
   std::vector<std::wstring> sounds;
-  void SetPlaying(bool on) { playing = on; }
+  // A message over the level stops its play.
+  void CoverWithMessage() { Hold(HOLD_MESSAGE); }
 
  protected:
   void PlaySound(const std::wstring& id) override {
@@ -288,7 +289,7 @@ TEST_F(SeekModeTest, AClickFindsTheFirstListedObjectOpaqueUnderIt) {
   EXPECT_EQ(seek->GetFastClickCount(), misses + 1);
 
   // While play is stopped a click changes nothing.
-  seek->SetPlaying(false);
+  seek->CoverWithMessage();
   ClickObject(level, L"Blue Ball");
   EXPECT_EQ(board.GetFoundRecords().size(), 2u);
   EXPECT_EQ(seek->GetFastClickCount(), misses + 1);
