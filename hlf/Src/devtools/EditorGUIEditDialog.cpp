@@ -29,6 +29,8 @@ namespace HLF {
 
 namespace {
 
+const wchar_t kDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
 const wchar_t kClassName[] = L"EditorGUIEditDialog";
 const wchar_t kAddListName[] = L"CTRLSLIST";
 
@@ -226,6 +228,7 @@ void EditorGUIEditDialog::ResetLayoutState() {
   _outerBefore.clear();
   _outerAfter.clear();
   _hadVars = false;
+  _hadDeclaration = false;
   _layoutFile.clear();
   _dirty = false;
 }
@@ -769,6 +772,11 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
           .push_back(std::make_unique<LLF::XmlElement>(*root->GetChild(i)));
     }
   }
+  std::wstring source;
+  if (LLF::TextFile().ReadAll(path, source)) {
+    const size_t start = source.find_first_not_of(L"\xFEFF \t\r\n");
+    _hadDeclaration = start != std::wstring::npos && source.compare(start, 5, L"<?xml") == 0;
+  }
   LLF::XmlElement* game = root->GetChild(rootIndex);
   _rootFrame = std::make_unique<LLF::XmlElement>(game->GetName(), game->GetText());
   for (int i = 0; i < game->GetAttributesCount(); ++i) {
@@ -845,7 +853,7 @@ std::wstring EditorGUIEditDialog::LayoutText() {
     include->AddAttribute(L"file", L"scripts/strings.xml");
     include->AddAttribute(L"path", L"game/vars");
   }
-  std::wstring text;
+  std::wstring text = _hadDeclaration ? std::wstring(kDeclaration) : std::wstring();
   for (const auto& comment : _outerBefore) {
     text += comment->Serialize(L"");
   }

@@ -152,6 +152,8 @@ class EditorGUIEditDialog : public Dialog {
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerBefore;
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerAfter;
   bool _hadVars = false;
+  // The loaded file opened with an XML declaration; a save writes it again.
+  bool _hadDeclaration = false;
   std::wstring _layoutFile;
   bool _dirty = false;
 };

@@ -584,7 +584,7 @@ TEST_F(DataLintTest, TheParticlesAndEffectsOfThePlayModesAreSound) {
   // The clock of every mode's section, the level number, and the dialogs.
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* levuiRoot = levui.GetDocumentElement();
+  LLF::XmlElement* levuiRoot = levui.GetSection(L"levui");
   ASSERT_NE(levuiRoot, nullptr);
   EXPECT_NE(HLF::XmlDocEx::FindNamedChild(*levuiRoot, L"level_number_label"), nullptr);
   for (const wchar_t* section : {L"level_jigsaw", L"level_puzzle", L"level_mirror", L"level_pair",
@@ -607,8 +607,8 @@ TEST_F(DataLintTest, TheParticlesAndEffectsOfThePlayModesAreSound) {
   }
   HLF::XmlDocEx timeOut;
   ASSERT_TRUE(timeOut.LoadFromFile(L"scripts/dialogs/dlg_timeout.xml"));
-  EXPECT_EQ(timeOut.GetDocumentElement()->GetName(), L"messagedlg");
-  EXPECT_EQ(timeOut.GetDocumentElement()->GetAttribute(L"name", L"").GetValue(), L"TimeOutDlg");
+  ASSERT_NE(timeOut.GetSection(L"messagedlg"), nullptr);
+  EXPECT_EQ(timeOut.GetSection(L"messagedlg")->GetAttribute(L"name", L"").GetValue(), L"TimeOutDlg");
 }
 
 }  // namespace
@@ -637,7 +637,7 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     for (int l = 0; l < days->GetChild(d)->GetChildsCount(); ++l) {
       levelCount += days->GetChild(d)->GetChild(l)->IsComment() ? 0 : 1;
     }
-    LLF::XmlElement* section = map.GetDocumentElement()->FindChild(day);
+    LLF::XmlElement* section = map.GetSection(L"levelsmap/" + std::wstring(day));
     LLF::XmlElement* thumbs = section ? HLF::XmlDocEx::FindNamedChild(*section, L"maplevelthumbs") : nullptr;
     ASSERT_NE(thumbs, nullptr) << "no maplevelthumbs";
     std::vector<LLF::XmlElement*> containers;
@@ -706,7 +706,7 @@ TEST_F(DataLintTest, TheGalleryFindsEverythingItNames) {
 
   HLF::XmlDocEx gallery;
   ASSERT_TRUE(gallery.LoadFromFile(ZentaMainMenu::kGalleryFile));
-  LLF::XmlElement* section = gallery.GetDocumentElement();
+  LLF::XmlElement* section = gallery.GetSection(L"gallery");
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->GetName(), ZentaMainMenu::kGallerySection);
   for (const wchar_t* name : {L"page_num_label", L"ribbon", L"NextButton", L"PrevButton", L"CloseButton",
@@ -938,7 +938,7 @@ void ExpectEndingEffects(HLF::XmlDocEx& effects, std::initializer_list<const wch
 TEST_F(DataLintTest, EveryJigsawBoardIsPlayableAndClearOfItsFrame) {
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_jigsaw");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_jigsaw");
   ASSERT_NE(section, nullptr);
   LLF::XmlElement* frameElement = nullptr;
   ASSERT_NO_FATAL_FAILURE(CheckBoardScreen(
@@ -993,7 +993,7 @@ TEST_F(DataLintTest, TheMirrorLevelsAndTheirDataAreSound) {
   };
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_mirror");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_mirror");
   ASSERT_NE(section, nullptr);
   int strip = 0;
   ASSERT_NO_FATAL_FAILURE(CheckSpotScreen(*section, L"diff_left_count_label", &strip));
@@ -1258,7 +1258,7 @@ TEST_F(DataLintTest, ThePuzzleTurnsLandOnQuartersAndEveryPuzzleBoardFitsItsFrame
 
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_puzzle");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_puzzle");
   ASSERT_NE(section, nullptr);
   LLF::XmlElement* frameElement = nullptr;
   ASSERT_NO_FATAL_FAILURE(
@@ -1294,7 +1294,7 @@ namespace QmTest {
 TEST_F(DataLintTest, ThePairLevelsAndTheirDataAreSound) {
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_pair");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_pair");
   ASSERT_NE(section, nullptr);
   int strip = 0;
   ASSERT_NO_FATAL_FAILURE(CheckSpotScreen(*section, L"scene_number", &strip));
@@ -1394,7 +1394,7 @@ TEST_F(DataLintTest, TheFramesOverTheBoardsTakeNoMouse) {
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
   for (const wchar_t* name : {L"level_jigsaw", L"level_puzzle"}) {
     SCOPED_TRACE(LLF::WideToAnsi(name));
-    LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(name);
+    LLF::XmlElement* section = levui.GetSection(L"levui/" + std::wstring(name));
     ASSERT_NE(section, nullptr);
     LLF::XmlElement* frame = HLF::XmlDocEx::FindNamedChild(*section, L"frame");
     ASSERT_NE(frame, nullptr);

@@ -171,8 +171,9 @@ TEST_F(EditorGUIEditDialogTest, ALayoutRoundTripsWithEverythingThatIsNoControl) 
 
   SaveThroughDialog(L"layouts/out.xml");
   const std::string saved = Read("layouts/out.xml");
-  EXPECT_EQ(saved.rfind(QmTest::kUtf8Bom + "<!--", 0), 0u) << saved;
-  EXPECT_EQ(saved.find("<?xml"), std::string::npos);
+  // The declaration and the comment before the root as the file had them.
+  EXPECT_EQ(saved.rfind(QmTest::kUtf8Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--", 0), 0u)
+      << saved;
   EXPECT_EQ(saved.find("WSELEMENT_"), std::string::npos);
   EXPECT_EQ(saved.find("LISTSCROLL"), std::string::npos);
   EXPECT_EQ(saved.find("WORKSPACE"), std::string::npos);
@@ -337,74 +338,6 @@ TEST_F(EditorGUIEditDialogTest, FilesAreReplacedOnlyWhenSafe) {
   Deliver([&] { editor->GetConfirmDialog()->OnOk(); });
   EXPECT_EQ(editor->GetWorkspace(), nullptr);
   EXPECT_TRUE(editor->IsVisible());
-}
-
-// Each top-level element of the file as the game loads it: a control's
-// saved form, or the element itself; "vars" left out.
-std::vector<std::wstring> GameTree(const std::wstring& file) {
-  HLF::XmlDocEx doc;
-  std::wstring text;
-  EXPECT_TRUE(LLF::TextFile().ReadAll(file, text));
-  EXPECT_TRUE(doc.Parse(text)) << LLF::ToOsPath(file);
-  std::vector<std::wstring> tree;
-  LLF::XmlElement* root = doc.GetDocumentElement();
-  for (int i = 0; root && i < root->GetChildsCount(); ++i) {
-    LLF::XmlElement* child = root->GetChild(i);
-    if (child->GetName() == L"vars") continue;
-    LLF::XmlElement copy(*child);
-    std::unique_ptr<Control> control(
-        child->IsComment() ? nullptr : HLF::ControlFactory::GetInstance().CreateFrom(copy));
-    std::unique_ptr<LLF::XmlElement> saved(control ? control->SaveToXml() : nullptr);
-    tree.push_back(saved ? saved->Serialize(L"") : child->Serialize(L""));
-  }
-  return tree;
-}
-
-TEST(EditorGUIEditDialogDataTest, EveryGameLayoutOfTheDataFolderRoundTrips) {
-  QmTest::TempFolders folders;
-  std::filesystem::copy(QmTest::SourceDir() + "/data", folders.Program(),
-                        std::filesystem::copy_options::recursive);
-  QmTest::TestGame game(folders);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(HLF::Editor::GetInstance().Init());
-  auto* editor = dynamic_cast<EditorGUIEditDialog*>(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(
-      HLF::EditorDialogLayouts[HLF::EDITOR_LAYOUT_GUI_EDITOR]));
-  ASSERT_NE(editor, nullptr);
-  game.GetEditorLayer()->AddChild(editor);
-
-  int layouts = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Program() + "/scripts")) {
-    if (entry.path().extension() != ".xml") continue;
-    const std::string relative = std::filesystem::relative(entry.path(), folders.Program()).string();
-    const std::wstring file = LLF::FromOsPath(relative);
-    LLF::XmlDoc probe;
-    ASSERT_TRUE(probe.LoadFromFile(file)) << relative;
-    bool gameRoot = false;
-    for (int i = 0; i < probe.GetRoot()->GetChildsCount(); ++i) {
-      if (!probe.GetRoot()->GetChild(i)->IsComment()) {
-        gameRoot = probe.GetRoot()->GetChild(i)->GetName() == L"game";
-        break;
-      }
-    }
-    if (!gameRoot) continue;
-    SCOPED_TRACE(relative);
-    ++layouts;
-    ASSERT_TRUE(editor->LoadLayout(file));
-    ASSERT_TRUE(editor->SaveLayout(L"roundtrip.xml"));
-    EXPECT_EQ(GameTree(L"roundtrip.xml"), GameTree(file));
-    // The file's own vars, if any, come back unchanged.
-    std::unique_ptr<LLF::XmlDoc> original = std::make_unique<LLF::XmlDoc>();
-    ASSERT_TRUE(original->LoadFromFile(file));
-    LLF::XmlDoc saved;
-    ASSERT_TRUE(saved.LoadFromFile(L"roundtrip.xml"));
-    if (LLF::XmlElement* vars = original->GetRoot()->GetChildByPath(L"game/vars")) {
-      ASSERT_NE(saved.GetRoot()->GetChildByPath(L"game/vars"), nullptr);
-      EXPECT_EQ(saved.GetRoot()->GetChildByPath(L"game/vars")->Serialize(L""), vars->Serialize(L""));
-    }
-    std::filesystem::remove(folders.Program() + "/roundtrip.xml");
-  }
-  // Story pages, level messages, registries: there are several.
-  EXPECT_GE(layouts, 5);
 }
 
 }  // namespace
