@@ -171,6 +171,7 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       fault(dayName, "time is no positive number of seconds");
     }
     std::set<std::wstring> names;
+    std::set<int> groups;
     int levelCount = 0;
     for (int l = 0; l < day->GetChildsCount(); ++l) {
       LLF::XmlElement* level = day->GetChild(l);
@@ -202,6 +203,8 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       int group = 0;
       if (!ReadInteger(level->GetAttribute(L"group", L"0").GetValue(), group) || group < 0) {
         fault(where, "group is no number from 0");
+      } else {
+        groups.insert(group);
       }
       if (const LLF::XmlAttribute* wallpaper = level->GetAttribute(std::wstring(L"wallpaper"))) {
         int index = 0;
@@ -224,6 +227,12 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
           fault(where, "the folder \"" + levelFolder + "\" lacks " + file +
                            " (names are matched in their exact case)");
         }
+      }
+    }
+    for (int group : groups) {
+      if (group > 0 && !groups.count(group - 1)) {
+        fault(dayName, "group " + std::to_string(group) + " follows no group " + std::to_string(group - 1) +
+                           ", so its levels never open (a day's groups run 0, 1, 2 ... without gaps)");
       }
     }
   }
@@ -341,7 +350,7 @@ std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const 
   int number = 0;
   for (int i = 0; i < root->GetChildsCount(); ++i) {
     LLF::XmlElement* child = root->GetChild(i);
-    if (child->IsComment() || child == background) continue;
+    if (child->IsComment() || child->GetName() != L"object") continue;
     const std::string where =
         "difference " + std::to_string(++number) + " (" + Narrow(Attribute(*child, L"imgName")) + ")";
     const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();

@@ -405,6 +405,11 @@ TEST_F(DataLintTest, TheLevelListIsSound) {
       },
       [&](Days& days) {
         LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"group"))->SetValue(L"7");
+        return LLF::WideToAnsi(days[0]->GetName()) + ": group 7 follows no group 6, so its levels never open";
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
         level.RemoveAttribute(std::wstring(L"group"));
         return where(*days[0], level) + "missing required attribute group";
       },
