@@ -15,6 +15,8 @@
 #include "TempFolders.h"
 #include "TestEnv.h"
 #include "TestGame.h"
+#include "TreeInput.h"
+#include "app/InputCodes.h"
 #include "core/Message.h"
 #include "core/StringUtils.h"
 #include "devtools/Editor.h"
@@ -284,7 +286,7 @@ TEST_F(EditorGUIEditDialogTest, DeletingAnElementForgetsThePanelsInsideIt) {
   RightClick(box);
   Menu(L"ADD");
   ASSERT_NE(editor->GetAddMenu(), nullptr);
-  EXPECT_EQ(editor->GetAddMenu()->GetParent(), box);
+  EXPECT_EQ(editor->GetAddParent(), box);
   RightClick(box, 200, 5);
   Menu(L"DELETE");
   EXPECT_EQ(Element(L"box"), nullptr);
@@ -338,6 +340,88 @@ TEST_F(EditorGUIEditDialogTest, FilesAreReplacedOnlyWhenSafe) {
   Deliver([&] { editor->GetConfirmDialog()->OnOk(); });
   EXPECT_EQ(editor->GetWorkspace(), nullptr);
   EXPECT_TRUE(editor->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's panels at 800 x 600, driven by window input through the
+// tree: a small label's menu is reached outside the label's box and drawn
+// over the controls after it; every page of the property sheet fits the
+// window and each of its rows can be reached; Close closes the sheet.
+TEST_F(EditorGUIEditDialogTest, MenusAndEveryPropertyRowAreReachableInTheWindow) {
+  folders.WriteProgramFile("small.xml",
+                           "<game><label name=\"tiny\" pos=\"100,100\" size=\"30,12\" text=\"x\" />"
+                           "<button name=\"after\" pos=\"100,130\" size=\"100,30\" text=\"OK\" /></game>");
+  ASSERT_TRUE(editor->LoadLayout(L"small.xml"));
+  QmTest::TreeInput input(game.GetEditorLayer());
+  const auto click = [&](int x, int y, int button) {
+    input.Deliver(LLF::WMSG_BUTTON_DOWN, button, x, y);
+    input.Deliver(LLF::WMSG_BUTTON_UP, button, x, y);
+  };
+  const auto centre = [](const Control* c) {
+    const LLF::Vector2 at = c->GetAbsolutePosition();
+    return std::pair<int, int>(static_cast<int>(at.x) + c->GetSize().x / 2,
+                               static_cast<int>(at.y) + c->GetSize().y / 2);
+  };
+  click(105, 105, 2);
+  HLF::Dialog* menu = editor->GetWorkspaceMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(editor->GetSelectedElement(), Element(L"tiny"));
+  // Last on the workspace: over the button that follows the label.
+  EXPECT_EQ(menu->GetParent(), editor->GetWorkspace());
+  EXPECT_EQ(editor->GetWorkspace()->IndexOfChild(menu), editor->GetWorkspace()->GetChildsCount() - 1);
+  const auto [ex, ey] = centre(menu->GetChildByName(L"EDIT"));
+  EXPECT_GT(ey, 112) << "below the label's box";
+  click(ex, ey, 1);
+  HLF::Dialog* sheet = editor->GetPropertySheet();
+  ASSERT_NE(sheet, nullptr);
+  const LLF::Vector2 at = sheet->GetAbsolutePosition();
+  EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + sheet->GetSize().x <= 800 && at.y + sheet->GetSize().y <= 600)
+      << at.x << "," << at.y << " " << sheet->GetSize().x << "x" << sheet->GetSize().y;
+
+  std::vector<HLF::PropertyGroup> groups;
+  Element(L"tiny")->FillPropertyGrid(groups);
+  ASSERT_GE(groups.size(), 3u);
+  int rows = 0;
+  for (size_t page = 0; page < groups.size(); ++page) {
+    SCOPED_TRACE(LLF::WideToAnsi(groups[page].title));
+    Control* pageButton =
+        sheet->GetChildByName(EditorGUIEditDialog::kPageButtonPrefix + std::to_wstring(page));
+    ASSERT_NE(pageButton, nullptr);
+    const auto [px, py] = centre(pageButton);
+    click(px, py, 1);
+    EXPECT_EQ(editor->GetSheetPage(), static_cast<int>(page));
+    for (const HLF::PropertyEntry& entry : groups[page].entries) {
+      Control* edit = sheet->FindChild(EditorGUIEditDialog::kPropertyEditPrefix + groups[page].title + L"*" +
+                                       entry.label);
+      ASSERT_NE(edit, nullptr) << LLF::WideToAnsi(entry.label);
+      const LLF::Vector2 e = edit->GetAbsolutePosition();
+      EXPECT_TRUE(edit->IsVisible());
+      EXPECT_TRUE(e.x >= 0 && e.y >= 0 && e.x + edit->GetSize().x <= 800 && e.y + edit->GetSize().y <= 600)
+          << LLF::WideToAnsi(entry.label);
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 30);
+  // The text colour, a row after "Font", takes what is typed into it.
+  std::wstring colourPage;
+  for (const HLF::PropertyGroup& group : groups) {
+    for (const HLF::PropertyEntry& entry : group.entries) {
+      if (entry.label == L"Color") colourPage = group.title;
+    }
+  }
+  auto* colour = dynamic_cast<HLF::Edit*>(
+      sheet->FindChild(std::wstring(EditorGUIEditDialog::kPropertyEditPrefix) + colourPage + L"*Color"));
+  ASSERT_NE(colour, nullptr);
+  colour->SetText(L"10,200,30,255");
+  Emit(colour, HLF::EDIT_MSG_TEXT);
+  const auto [cx, cy] = centre(sheet->GetChildByName(EditorGUIEditDialog::kSheetCloseName));
+  click(cx, cy, 1);
+  EXPECT_EQ(editor->GetPropertySheet(), nullptr);
+  ASSERT_TRUE(editor->SaveLayout(L"small.xml"));
+  EXPECT_NE(Read("small.xml").find("textColor=\"10,200,30,255\""), std::string::npos) << Read("small.xml");
 }
 
 }  // namespace
