@@ -434,8 +434,8 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
   const LLF::Color grey(127, 127, 127, 255);
   const std::wstring allowed = std::wstring(Editor::kFontCharacters) + L" ";
   const int bottom = WindowSize().y - 5;
-  constexpr int kColumn = 300;  // a label and its edit
-  constexpr int kPages = 150;   // the page buttons' column
+  constexpr int kColumn = 320;  // a label and its edit
+  constexpr int kPages = 170;   // the page buttons' column
   int width = kPages + kColumn;
   int height = 5;
   _sheetPages.clear();
@@ -468,7 +468,7 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
       }
       auto* label = new Label(L"", entry.label);
       label->SetFontObject(font);
-      label->SetSize(145, rowHeight);
+      label->SetSize(160, rowHeight);
       label->SetPosition(static_cast<float>(x + 5), static_cast<float>(y));
       sheet->AddChild(label);
       page.push_back(label);
@@ -482,8 +482,9 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
       edit->SetAlignment(16);
       edit->SetStateColors(grey, grey, grey, grey);
       edit->SetSize(145, rowHeight);
-      edit->SetPosition(static_cast<float>(x + 150), static_cast<float>(y));
+      edit->SetPosition(static_cast<float>(x + 170), static_cast<float>(y));
       edit->SetAllowedChars(allowed);
+      edit->SetClipping(true);
       edit->AddReceiver(this);
       sheet->AddChild(edit);
       page.push_back(edit);
