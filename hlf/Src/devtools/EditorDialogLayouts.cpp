@@ -104,7 +104,7 @@ const wchar_t kGameSoundsDialog[] =
   <label name="CaptionLabel" text="Edit game sounds here." size="666,25" pos="10,0" alignment="18" font="##font_editor;" />
   <listbox name="SoundsListbox" size="280,355" pos="10,25" alignment="1" useClipping="true" font="##font_editor;" />
   <label name="SoundVolumeLabel" text="Volume:" size="65,30" pos="300,310" alignment="16" font="##font_editor;" />
-  <edit name="VolumeEdit" text="100" size="45,30" pos="372,310" alignment="18" useClipping="true" allowedChars="0123456789." font="##font_editor;" />
+  <edit name="VolumeEdit" text="100" size="48,30" pos="366,310" alignment="18" useClipping="true" allowedChars="0123456789." font="##font_editor;" />
   <checkbox name="SoundLoopedCheckbox" text="Looped" size="30,30" pos="424,310" alignment="16" font="##font_editor;" />
   <label name="SoundIDLabel" text="ID:" size="25,30" pos="538,310" alignment="16" font="##font_editor;" />
   <edit name="IDEdit" text="" size="105,30" pos="565,310" alignment="18" useClipping="true" allowedChars="english_charset" font="##font_editor;" />
