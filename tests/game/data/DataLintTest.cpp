@@ -1,5 +1,8 @@
-// Lint of the generated data folder beside the programs: it walks whatever
-// is there, so new files, registries and layouts are covered as they come.
+// Lint of a data folder: the generated one beside the programs, or the one
+// QM_DATA_FOLDER names (a designer's ship gate). It checks rules, not our
+// own levels, and walks whatever is there, so new files, registries,
+// layouts and levels are covered as they come; the level rules are the
+// game's own (builder/LevelRules), which "buildlevel" also applies.
 // Every XML file parses; every "#name;" it uses is a variable it defines or
 // includes; every attribute that names a file names one that exists, in
 // that exact case (beside the data folder's root or the XML file itself);
