@@ -277,7 +277,10 @@ void EditorGUIEditDialog::ForgetInside(const Control* control) {
   if (IsInside(_addParent, control)) CloseAddMenu();
   if (IsInside(_workspaceMenu, control)) _workspaceMenu = nullptr;
   if (IsInside(_addMenu, control)) _addMenu = nullptr;
-  if (IsInside(_propertySheet, control)) _propertySheet = nullptr;
+  if (IsInside(_propertySheet, control)) {
+    _propertySheet = nullptr;
+    _sheetPages.clear();
+  }
   if (IsInside(_fileDialog, control)) _fileDialog = nullptr;
   if (IsInside(_confirmDialog, control)) {
     _confirmDialog = nullptr;
