@@ -165,7 +165,7 @@ bool Button::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Button::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
+  const std::unique_ptr<Control> made(CreateReference());
   const Button& reference = dynamic_cast<const Button&>(*made);
   Properties().Save(*this, reference, *element);
   SaveTextProps(*element, reference);

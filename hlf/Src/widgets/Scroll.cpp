@@ -416,7 +416,8 @@ bool Scroll::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Scroll::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const Scroll reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const Scroll& reference = dynamic_cast<const Scroll&>(*made);
   SaveScrollImages(*element, reference);
   SaveImageProps(*element, reference);
   // The constructor makes the buttons again; Control wrote one element per

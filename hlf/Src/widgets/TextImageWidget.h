@@ -19,7 +19,7 @@ namespace HLF::TextImageWidget {
 template <class Widget>
 LLF::XmlElement* Save(Widget& widget, const PropertyTable<Widget>& table) {
   LLF::XmlElement* element = widget.Control::SaveToXml();
-  const std::unique_ptr<Control> made(widget.CreateInstance());
+  const std::unique_ptr<Control> made(widget.CreateReference());
   const Widget& reference = dynamic_cast<const Widget&>(*made);
   table.Save(widget, reference, *element);
   widget.SaveTextProps(*element, reference);

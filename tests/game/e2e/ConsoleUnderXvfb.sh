@@ -135,13 +135,13 @@ command_line "editor open"
 qm_wait_log 10 "Opening editor..."
 qm_key grave
 # The game hidden (black where the menu was), the editor's dialog grey at
-# the top left with its eight buttons, each holding its white frame and
-# its name.
+# the top left with its eight buttons (140 wide), each holding its white
+# frame and its name.
 qm_wait_pixels 10 "5 5 164 164 164 16" "400 300 0 0 0 8" "700 500 0 0 0 8"
 shot editor
 for y in 10 50 90 130 170 220 260 300; do
-  letters=$(white_pixels 14 $((y + 4)) 92 22)
-  frame=$(white_pixels 10 "$y" 100 30)
+  letters=$(white_pixels 14 $((y + 4)) 132 22)
+  frame=$(white_pixels 10 "$y" 140 30)
   [ "$letters" -gt 25 ] && [ "$frame" -gt $((letters + 150)) ] ||
     qm_fail "no button at 10,$y of the editor ($letters letter, $frame white pixels)"
 done

@@ -76,9 +76,10 @@ sleep 0.3
 qm_click 450 207
 sleep 0.5
 shot 07-sheet
-# The Name row's edit (the sheet is kept inside the window, so it starts
-# at (500, 0)); keys go to the edit under the mouse.
-qm_move 720 31
+# The Name row's edit, the first of the sheet's first page (the sheet,
+# 490 wide, is kept inside the window, so it starts at (310, 150)); keys go
+# to the edit under the mouse.
+qm_move 720 181
 sleep 0.2
 qm_type "title"
 sleep 0.3
