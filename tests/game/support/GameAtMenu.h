@@ -3,9 +3,9 @@
 // of its level folders when asked) in a fresh program folder; Start runs
 // the game with sound past the splash to a working menu, makes the player
 // "Fox" current, hides the menu and resets the modes' run flags. Files the
-// test writes into the program folder before Start are the game's. Levels
-// start through the game's own script, as the menu's Play or the map's
-// thumbnails start them.
+// test writes into the program folder before Start are the game's.
+// PlayLevel and PlayFromMap start levels through the game's own script, as
+// the menu's Play and the map's thumbnails start them.
 #include <memory>
 #include <string>
 
