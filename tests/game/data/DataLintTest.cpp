@@ -1187,22 +1187,41 @@ TEST_F(DataLintTest, EachSeekLevelListsTenNamesWithinItsPictures) {
     while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, read);
     std::fclose(in);
   }
+  // The first object's name and dims, and the second's name, as the file
+  // has them.
+  const auto value = [&](const std::string& attribute, size_t from) {
+    const size_t at = text.find(attribute + "=\"", from);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + attribute.size() + 2;
+    return text.substr(start, text.find('"', start) - start);
+  };
+  const size_t first = text.find("<object ");
+  ASSERT_NE(first, std::string::npos);
+  const size_t second = text.find("<object ", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string name = value("name", first);
+  const std::string dims = value("dims", first);
+  const std::string wider = std::to_string(std::stoi(dims) + 1) + dims.substr(dims.find(','));
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
   const struct {
-    const char* from;
-    const char* to;
-    const char* named;
+    std::string from;
+    std::string to;
+    std::string named;
   } cases[] = {
       {"seekNormal=\"4\"", "seekNormal=\"5\"", "the list comes to 11 names, not 10"},
-      {"dims=\"56,56\"", "dims=\"57,56\"", "\"Red Star\": dims 57,56 are not within its picture"},
+      {"dims=\"" + dims + "\"", "dims=\"" + wider + "\"",
+       "\"" + name + "\": dims " + wider + " are not within its picture"},
       {"seekDifficult=\"2\"", "seekDifficult=\"6\"", "not enough seekable objects"},
-      {"name=\"Blue Ball\"", "name=\"red star\"", "the name \"red star\" repeats"},
+      {"name=\"" + value("name", second) + "\"", "name=\"" + lower + "\"",
+       "the name \"" + lower + "\" repeats"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
     std::string changed = text;
     const size_t at = changed.find(c.from);
     ASSERT_NE(at, std::string::npos);
-    changed.replace(at, std::strlen(c.from), c.to);
+    changed.replace(at, c.from.size(), c.to);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(changed.data(), 1, changed.size(), out);
