@@ -197,9 +197,9 @@ void Painting::FillCells(Scene& scene, int cols, int rows, float groundTop,
   size_t next = 0;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols && next < features.size(); ++c, ++next) {
-      const float size = std::min(cw, ch) * LLF::RandomRange(0.5f, 0.66f);
-      const float x = cw * (float(c) + 0.5f + LLF::RandomRange(-0.14f, 0.14f));
-      float foot = ch * (float(r) + LLF::RandomRange(0.8f, 0.9f));
+      const float size = std::min(cw, ch) * LLF::RandomRange(0.66f, 0.8f);
+      const float x = cw * (float(c) + 0.5f + LLF::RandomRange(-0.08f, 0.08f));
+      float foot = ch * (float(r) + LLF::RandomRange(0.86f, 0.94f));
       // Nothing stands in the water: it goes on the ground's edge.
       if (foot < groundTop && foot > groundTop - ch * 0.35f) foot = groundTop + 4.0f;
       Put(scene, Feature{features[next], size / float(std::min(scene.Width(), scene.Height())),
