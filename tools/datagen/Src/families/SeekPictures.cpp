@@ -105,7 +105,7 @@ Raster DrawLight() {
                 const float r = std::hypot(x - 256.0f, y - 256.0f);
                 const float t = Clamp01((r - 30.0f) / 40.0f);
                 // Dark enough that what the light is not on stays hidden.
-                return Rgba{0.01f, 0.01f, 0.03f, 0.985f * t * t * (3.0f - 2.0f * t)};
+                return Rgba{0.01f, 0.01f, 0.03f, 0.97f * t * t * (3.0f - 2.0f * t)};
               });
   return light;
 }
