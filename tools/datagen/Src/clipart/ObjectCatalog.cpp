@@ -1,5 +1,7 @@
 #include "clipart/ObjectCatalog.h"
 
+#include <stdexcept>
+
 namespace Datagen {
 
 const std::vector<CatalogObject>& ObjectCatalog::Objects() {
@@ -201,6 +203,12 @@ const CatalogObject* ObjectCatalog::Find(const std::string& id) {
     }
   }
   return nullptr;
+}
+
+const CatalogObject& ObjectCatalog::Get(const std::string& id) {
+  const CatalogObject* object = Find(id);
+  if (!object) throw std::runtime_error("no drawing \"" + id + "\" in the object list or the scenery");
+  return *object;
 }
 
 const char* ObjectCatalog::KindName(ObjectKind kind) {

@@ -29,6 +29,9 @@ class ObjectCatalog {
   static const std::vector<CatalogObject>& Scenery();
   // The object of that id; null when there is none.
   static const CatalogObject* Find(const std::string& id);
+  // The same for the ids the generator's own lists name: one that is not
+  // there throws (std::runtime_error), failing the family that asked.
+  static const CatalogObject& Get(const std::string& id);
   static const char* KindName(ObjectKind kind);
 };
 

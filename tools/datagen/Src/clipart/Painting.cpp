@@ -14,12 +14,6 @@ namespace Datagen {
 
 namespace {
 
-const CatalogObject& Object(const char* id) {
-  const CatalogObject* object = ObjectCatalog::Find(id);
-  if (!object) throw std::runtime_error(std::string("no drawing \"") + id + "\" in the lists");
-  return *object;
-}
-
 Raster Flipped(const Raster& drawing) {
   Raster flipped(drawing.Width(), drawing.Height());
   for (int y = 0; y < drawing.Height(); ++y) {
@@ -181,13 +175,23 @@ Scene Painting::Landscape(int width, int height, unsigned seed, const PaintingTh
 void Painting::Put(Scene& scene, const Feature& feature) {
   const float side = float(std::min(scene.Width(), scene.Height()));
   const int size = std::max(8, int(feature.size * side));
-  Raster drawing = scene.Lit(ClipArt::Fit(Object(feature.id).file, size, size));
+  Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(feature.id).file, size, size));
   if (feature.flip) drawing = Flipped(drawing);
   const float x = feature.x * float(scene.Width());
   const float foot = feature.foot * float(scene.Height());
-  if (feature.shadow) scene.Shadow(x, foot, float(drawing.Width()) * 0.8f, 0.3f);
-  scene.Bake(drawing, int(std::lround(x - drawing.Width() * 0.5f)),
-             int(std::lround(foot)) - drawing.Height());
+  scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);
+}
+
+Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, int theme,
+                       const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
+  float groundTop = 0.0f;
+  Scene scene = Landscape(width, height, seed, Theme(theme), &groundTop);
+  for (size_t i = 0; i < scenery.size(); ++i) {
+    const float x = (float(i) + 0.5f) / float(scenery.size());
+    Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});
+  }
+  FillCells(scene, cols, rows, groundTop, features);
+  return scene.Picture();
 }
 
 void Painting::FillCells(Scene& scene, int cols, int rows, float groundTop,

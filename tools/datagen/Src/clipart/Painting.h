@@ -42,6 +42,10 @@ class Painting {
   static void Put(Scene& scene, const Feature& feature);
   // One drawing of features per cell of a cols x rows grid, each inside
   // its cell (the sky's cells get those that fly), in row order.
+  // A board's picture (Jigsaw, Puzzle): the theme's landscape, scenery
+  // along its hills and a feature in each of the cols x rows cells.
+  static Raster Board(int width, int height, int cols, int rows, unsigned seed, int theme,
+                      const std::vector<const char*>& scenery, const std::vector<const char*>& features);
   static void FillCells(Scene& scene, int cols, int rows, float groundTop,
                         const std::vector<const char*>& features);
 };

@@ -95,6 +95,14 @@ void Scene::Bake(const Raster& drawing, int x, int y) {
   _picture.Draw(drawing, x, y);
 }
 
+Corner Scene::Stand(const Raster& drawing, float cx, float foot, float shadow) {
+  if (shadow > 0.0f) Shadow(cx, foot, float(drawing.Width()) * 0.8f, shadow);
+  const Corner corner{int(std::lround(cx - drawing.Width() * 0.5f)),
+                     int(std::lround(foot)) - drawing.Height()};
+  Bake(drawing, corner.x, corner.y);
+  return corner;
+}
+
 void Scene::Shadow(float cx, float foot, float width, float strength) {
   const float rx = width * 0.5f;
   const float ry = std::max(2.0f, width * 0.1f);
@@ -128,6 +136,12 @@ void Scene::Front(int left, int top, int right, int bottom, const Raster::Covera
   }
 }
 
+void Scene::Stroke(Point2 a, Point2 b, float ra, float rb, const Raster::Shader& shade) {
+  const float r = std::max(ra, rb) + 2.0f;
+  Front(int(std::min(a.x, b.x) - r), int(std::min(a.y, b.y) - r), int(std::max(a.x, b.x) + r) + 1,
+        int(std::max(a.y, b.y) + r) + 1, Shape::Tapered(a, b, ra, rb), shade);
+}
+
 void Scene::GrassTuft(float cx, float foot, float width, float height, const Rgba& colour) {
   const int blades = std::max(5, int(width / 3.0f));
   for (int i = 0; i < blades; ++i) {
@@ -135,11 +149,8 @@ void Scene::GrassTuft(float cx, float foot, float width, float height, const Rgb
     const float tall = height * LLF::RandomRange(0.55f, 1.0f);
     const float lean = LLF::RandomRange(-0.35f, 0.35f) * tall;
     const Rgba blade = colour.Shade(LLF::RandomRange(-0.18f, 0.18f));
-    const Point2 a{bx, foot + 2.0f};
-    const Point2 b{bx + lean, foot - tall};
-    Front(int(std::min(a.x, b.x)) - 3, int(b.y) - 3, int(std::max(a.x, b.x)) + 4, int(a.y) + 3,
-          Shape::Tapered(a, b, 1.4f, 0.3f),
-          [=, this](float, float y) { return blade.Shade(Clamp01((foot - y) / tall) * 0.2f - 0.1f); });
+    Stroke({bx, foot + 2.0f}, {bx + lean, foot - tall}, 1.4f, 0.3f,
+           [=](float, float y) { return blade.Shade(Clamp01((foot - y) / tall) * 0.2f - 0.1f); });
   }
 }
 
@@ -152,15 +163,12 @@ void Scene::Reeds(float cx, float foot, float width, float height, const Rgba& c
     const Point2 a{bx, foot + 2.0f};
     const Point2 b{bx + lean, foot - tall};
     const Rgba stem = colour.Shade(LLF::RandomRange(-0.15f, 0.1f));
-    Front(int(std::min(a.x, b.x)) - 3, int(b.y) - 3, int(std::max(a.x, b.x)) + 4, int(a.y) + 3,
-          Shape::Tapered(a, b, 1.6f, 0.6f), [=](float, float) { return stem; });
+    Stroke(a, b, 1.6f, 0.6f, [=](float, float) { return stem; });
     if (i % 2 == 0) {
       // A brown head near the top.
       const Point2 h0{b.x + (a.x - b.x) * 0.06f, b.y + (a.y - b.y) * 0.06f};
       const Point2 h1{b.x + (a.x - b.x) * 0.22f, b.y + (a.y - b.y) * 0.22f};
-      Front(int(std::min(h0.x, h1.x)) - 4, int(h0.y) - 4, int(std::max(h0.x, h1.x)) + 5, int(h1.y) + 4,
-            Shape::Tapered(h0, h1, 2.6f, 2.8f),
-            [](float, float) { return Rgba::Bytes(104, 66, 34).Shade(-0.1f); });
+      Stroke(h0, h1, 2.6f, 2.8f, [](float, float) { return Rgba::Bytes(104, 66, 34).Shade(-0.1f); });
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "draw/Mask.h"
 #include "draw/Raster.h"
+#include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 
 namespace Datagen {
@@ -19,6 +20,11 @@ struct SceneLight {
   float fromLeft = 0.6f;                      // -1 light from the right .. 1 from the left
   float contrast = 0.25f;                     // how much brighter the lit side is than the other
   float haze = 0.06f;                         // mixed in towards the ambient colour (no pure black)
+};
+
+struct Corner {
+  int x = 0;
+  int y = 0;
 };
 
 class Scene {
@@ -47,6 +53,9 @@ class Scene {
   Raster Lit(const Raster& drawing, float extraShade = 0.0f) const;
   // Bakes a (lit) drawing into the picture with its corner at (x, y).
   void Bake(const Raster& drawing, int x, int y);
+  // A drawing standing on the ground: its middle at cx, its foot at foot,
+  // over its shadow (none with shadow 0); returns its corner.
+  Corner Stand(const Raster& drawing, float cx, float foot, float shadow = 0.3f);
   // A drawing's soft shadow on the ground under its foot.
   void Shadow(float cx, float foot, float width, float strength = 0.35f);
 
@@ -66,6 +75,9 @@ class Scene {
   Raster CutOut(const Raster& drawing, int x, int y) const;
 
  private:
+  // A foreground stroke from a to b, its half-width from ra to rb.
+  void Stroke(Point2 a, Point2 b, float ra, float rb, const Raster::Shader& shade);
+
   Raster _picture;
   Mask _front;
   ValueNoise _noise;

@@ -18,20 +18,6 @@ namespace Datagen {
 
 namespace {
 
-// A board's picture: a landscape of the painter's theme with scenery along
-// its hills and one feature of its own in every cell.
-Raster LevelPicture(int width, int height, int cols, int rows, unsigned seed, int theme,
-                    const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
-  float groundTop = 0.0f;
-  Scene scene = Painting::Landscape(width, height, seed, Painting::Theme(theme), &groundTop);
-  for (size_t i = 0; i < scenery.size(); ++i) {
-    const float x = (float(i) + 0.5f) / float(scenery.size());
-    Painting::Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});
-  }
-  Painting::FillCells(scene, cols, rows, groundTop, features);
-  return scene.Picture();
-}
-
 Raster Background(unsigned seed) {
   const ValueNoise noise(seed);
   Raster table(800, 600);
@@ -67,17 +53,17 @@ bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report
   try {
     return staging.SaveJpg(
                "levels/d1_jigsaw/picture.jpg",
-               LevelPicture(kPictureWidth, kPictureHeight, 4, 3, 0x1A5C01, 0, {"fir", "fir", "fir", "fir"},
-                            {"balloon", "aeroplane", "butterfly", "paper_plane", "house_red", "lighthouse",
-                             "sailing_boat", "cabin", "horse", "sheep", "tractor", "dog"}),
+               Painting::Board(kPictureWidth, kPictureHeight, 4, 3, 0x1A5C01, 0, {"fir", "fir", "fir", "fir"},
+                               {"balloon", "aeroplane", "butterfly", "paper_plane", "house_red", "lighthouse",
+                                "sailing_boat", "cabin", "horse", "sheep", "tractor", "dog"}),
                report) &&
            staging.SaveJpg(
                "levels/d2_jigsaw/picture.jpg",
-               LevelPicture(kPictureWidth, kPictureHeight, 5, 4, 0x2B7E02, 1, {"fruit_tree", "fir", "fir"},
-                            {"balloon",     "aeroplane",  "bee",          "rocket",      "dragonfly",
-                             "house_green", "fir",        "house_yellow", "fruit_tree",  "hut",
-                             "pig",         "rooster",    "bicycle",      "wheelbarrow", "cat",
-                             "pumpkin",     "flower_pot", "basket",       "tulips",      "rabbit"}),
+               Painting::Board(kPictureWidth, kPictureHeight, 5, 4, 0x2B7E02, 1, {"fruit_tree", "fir", "fir"},
+                               {"balloon",     "aeroplane",  "bee",          "rocket",      "dragonfly",
+                                "house_green", "fir",        "house_yellow", "fruit_tree",  "hut",
+                                "pig",         "rooster",    "bicycle",      "wheelbarrow", "cat",
+                                "pumpkin",     "flower_pot", "basket",       "tulips",      "rabbit"}),
                report) &&
            staging.SavePng("images/jigsaw/background.png", Background(0x7AB1E), report, true) &&
            staging.SavePng("images/jigsaw/frame.png",

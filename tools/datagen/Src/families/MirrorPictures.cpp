@@ -36,9 +36,7 @@ struct Region {
 
 // The lit drawing of an item in the state a half shows it.
 Raster ItemDrawing(const Scene& scene, const MirrorPictures::Item& item, bool flipped, bool recoloured) {
-  const CatalogObject* object = ObjectCatalog::Find(item.id);
-  if (!object) throw std::runtime_error(std::string("no object \"") + item.id + "\" in the object list");
-  const Raster drawing = scene.Lit(ClipArt::Fit(object->file, item.size, item.size));
+  const Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(item.id).file, item.size, item.size));
   Raster shown(drawing.Width(), drawing.Height());
   for (int y = 0; y < drawing.Height(); ++y) {
     for (int x = 0; x < drawing.Width(); ++x) {
@@ -77,9 +75,7 @@ void DrawItem(Raster& picture, const Raster& drawing, const Region& at, int orig
 void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
   Raster& picture = scene.Picture();
   const auto bake = [&](const char* id, int size, float x, float foot) {
-    const CatalogObject* object = ObjectCatalog::Find(id);
-    if (!object) throw std::runtime_error(std::string("no scenery \"") + id + "\"");
-    const Raster drawing = scene.Lit(ClipArt::Fit(object->file, size, size));
+    const Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(id).file, size, size));
     DrawItem(picture, drawing, Place(drawing, x, foot), 0, 0);
   };
   const auto wood = [&](float left, float top, float right, float bottom, const Rgba& colour) {

@@ -21,12 +21,6 @@ namespace {
 constexpr unsigned kGroundSeed = 0x2104;
 constexpr const char* kItemFolder = "images/levels/pair/items/";
 
-const CatalogObject& Object(const char* id) {
-  const CatalogObject* object = ObjectCatalog::Find(id);
-  if (!object) throw std::runtime_error(std::string("no object \"") + id + "\" in the object list");
-  return *object;
-}
-
 struct Spot {
   int x, y, w, h;
 };
@@ -136,7 +130,7 @@ bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       for (const auto& scene : level.scenes) {
         for (const char* id : scene) {
           if (items.count(id)) continue;
-          items.emplace(id, ClipArt::Fit(Object(id).file, kItemSize, kItemSize));
+          items.emplace(id, ClipArt::Fit(ObjectCatalog::Get(id).file, kItemSize, kItemSize));
           const std::string file = std::string(kItemFolder) + id + ".png";
           ok = staging.SavePng(file, items.at(id), report) && ok;
           list.Empty("image",

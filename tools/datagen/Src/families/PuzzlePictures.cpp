@@ -18,22 +18,6 @@ namespace Datagen {
 
 namespace {
 
-// A board's picture: a landscape of the painter's theme with scenery along
-// its hills and one feature of its own in every cell; its sky above and its
-// ground below show which way a turned piece belongs.
-Raster LevelPicture(int n, unsigned seed, int theme, const std::vector<const char*>& scenery,
-                    const std::vector<const char*>& features) {
-  const int size = PuzzlePictures::kPictureSize;
-  float groundTop = 0.0f;
-  Scene scene = Painting::Landscape(size, size, seed, Painting::Theme(theme), &groundTop);
-  for (size_t i = 0; i < scenery.size(); ++i) {
-    const float x = (float(i) + 0.5f) / float(scenery.size());
-    Painting::Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(size) - 0.01f});
-  }
-  Painting::FillCells(scene, n, n, groundTop, features);
-  return scene.Picture();
-}
-
 Raster Background(unsigned seed) {
   const ValueNoise noise(seed);
   Raster table(800, 600);
@@ -64,17 +48,19 @@ Raster Background(unsigned seed) {
 
 bool PuzzlePictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   try {
-    return staging.SavePng("levels/d1_puzzle/picture.png",
-                           LevelPicture(3, 0x3C0D11, 5, {"palm", "fir", "palm"},
-                                        {"balloon", "seagull", "aeroplane", "lighthouse", "sailing_boat",
-                                         "house_yellow", "penguin", "umbrella", "beach_ball"}),
-                           report, true) &&
-           staging.SavePng("levels/d3_puzzle/picture.png",
-                           LevelPicture(4, 0x3C0D33, 4, {"fir", "fir", "fir", "fir"},
-                                        {"balloon", "aeroplane", "paper_plane", "rocket", "igloo", "fir",
-                                         "cabin", "tent", "penguin", "sledge", "walrus", "ice_skate",
-                                         "teddy_bear", "boot", "lantern", "top_hat"}),
-                           report, true) &&
+    return staging.SavePng(
+               "levels/d1_puzzle/picture.png",
+               Painting::Board(kPictureSize, kPictureSize, 3, 3, 0x3C0D11, 5, {"palm", "fir", "palm"},
+                               {"balloon", "seagull", "aeroplane", "lighthouse", "sailing_boat",
+                                "house_yellow", "penguin", "umbrella", "beach_ball"}),
+               report, true) &&
+           staging.SavePng(
+               "levels/d3_puzzle/picture.png",
+               Painting::Board(
+                   kPictureSize, kPictureSize, 4, 4, 0x3C0D33, 4, {"fir", "fir", "fir", "fir"},
+                   {"balloon", "aeroplane", "paper_plane", "rocket", "igloo", "fir", "cabin", "tent",
+                    "penguin", "sledge", "walrus", "ice_skate", "teddy_bear", "boot", "lantern", "top_hat"}),
+               report, true) &&
            staging.SavePng("images/puzzle/background.png", Background(0x51A7E), report, true) &&
            staging.SavePng("images/puzzle/frame.png",
                            BoardFrame::Paint(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom), report);

@@ -155,12 +155,6 @@ struct Stage {
   std::vector<Box> clear;
 };
 
-const CatalogObject& Object(const char* id) {
-  const CatalogObject* object = ObjectCatalog::Find(id);
-  if (!object) throw std::runtime_error(std::string("no object \"") + id + "\" in the object list");
-  return *object;
-}
-
 // A free place for a w x h drawing whose foot stands on the ground; false
 // when none is found.
 bool FindPlace(const Stage& stage, const std::vector<Box>& taken, int w, int h, int margin, Box& place) {
@@ -192,14 +186,9 @@ Rgba GrassColour(SeekPictures::Theme theme) {
 // The painted part of a scene and its big scenery; returns where objects
 // may stand.
 Stage PaintBackdrop(Scene& scene, SeekPictures::Theme theme) {
-  const float w = float(scene.Width());
   Stage stage{};
-  const auto scenery = [&](const char* id, int size, float cx, float foot, float shade = 0.0f) {
-    const Raster drawing = scene.Lit(ClipArt::Fit(Object(id).file, size, size), shade);
-    scene.Shadow(cx, foot, float(drawing.Width()) * 0.8f, 0.3f);
-    scene.Bake(drawing, int(cx - drawing.Width() * 0.5f), int(foot) - drawing.Height());
-    return Box{int(cx - drawing.Width() * 0.5f), int(foot) - drawing.Height(), drawing.Width(),
-               drawing.Height()};
+  const auto scenery = [&](const char* id, int size, float cx, float foot) {
+    scene.Stand(scene.Lit(ClipArt::Fit(ObjectCatalog::Get(id).file, size, size)), cx, foot);
   };
   switch (theme) {
     case SeekPictures::Theme::Farm: {
@@ -251,7 +240,6 @@ Stage PaintBackdrop(Scene& scene, SeekPictures::Theme theme) {
       break;
     }
   }
-  (void)w;
   return stage;
 }
 
@@ -396,9 +384,9 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       std::vector<Box> taken;
       std::vector<Raster> drawings;
       for (const Hidden& hidden : level.hidden) {
-        drawings.push_back(
-            scene.Lit(ClipArt::Fit(Object(hidden.id).file, hidden.box, hidden.box, hidden.degrees),
-                      std::string(hidden.flag) == "difficult" ? 0.12f : 0.0f));
+        drawings.push_back(scene.Lit(
+            ClipArt::Fit(ObjectCatalog::Get(hidden.id).file, hidden.box, hidden.box, hidden.degrees),
+            std::string(hidden.flag) == "difficult" ? 0.12f : 0.0f));
         Box box{};
         if (!FindPlace(stage, taken, drawings.back().Width(), drawings.back().Height(), 14, box)) {
           report.Error(folder + ": no room in the scene for " + hidden.id);
@@ -412,8 +400,8 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       for (int round = 0; round < 2; ++round) {
         for (const char* id : level.clutter) {
           const int size = int(LLF::RandomRange(round == 0 ? 46.0f : 30.0f, round == 0 ? 66.0f : 48.0f));
-          const Raster drawing =
-              scene.Lit(ClipArt::Fit(Object(id).file, size, size, LLF::RandomRange(-12.0f, 12.0f)), 0.05f);
+          const Raster drawing = scene.Lit(
+              ClipArt::Fit(ObjectCatalog::Get(id).file, size, size, LLF::RandomRange(-12.0f, 12.0f)), 0.05f);
           Box box{};
           std::vector<Box> avoid = taken;
           for (const Box& other : clutter)
@@ -462,7 +450,7 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
         const Raster cut = scene.CutOut(drawings[i], box.x, box.y);
         const std::string file = folder + "obj_" + hidden.id + ".png";
         ok = staging.SavePng(file, cut, report) && ok;
-        levelFile.Empty("object", {{"name", Object(hidden.id).name},
+        levelFile.Empty("object", {{"name", ObjectCatalog::Get(hidden.id).name},
                                    {"imgName", std::string("seek_") + hidden.id},
                                    {"pos", XmlText::Pair(box.x, box.y)},
                                    {"dims", XmlText::Pair(box.w, box.h)},
