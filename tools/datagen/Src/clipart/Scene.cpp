@@ -98,7 +98,7 @@ void Scene::Bake(const Raster& drawing, int x, int y) {
 Corner Scene::Stand(const Raster& drawing, float cx, float foot, float shadow) {
   if (shadow > 0.0f) Shadow(cx, foot, float(drawing.Width()) * 0.8f, shadow);
   const Corner corner{int(std::lround(cx - drawing.Width() * 0.5f)),
-                     int(std::lround(foot)) - drawing.Height()};
+                      int(std::lround(foot)) - drawing.Height()};
   Bake(drawing, corner.x, corner.y);
   return corner;
 }
