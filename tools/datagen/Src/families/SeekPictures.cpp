@@ -301,7 +301,7 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
        {{"apple", "priority", 54, 0, C::None},
         {"teapot", "easy", 62, 0, C::Grass},
         {"guitar", "easy", 64, -20, C::None},
-        {"boot", "easy", 58, 0, C::Plank},
+        {"boot", "easy", 58, 0, C::Grass},
         {"umbrella", "easy", 62, 25, C::None},
         {"key", "normal", 46, 70, C::Grass},
         {"scissors", "normal", 50, 0, C::None},
