@@ -217,9 +217,11 @@ qm_map_points() {
       printf "%d %d\n", wx + ox + ($1 + 0.5) * s, wy + oy + ($2 + 0.5) * s }'
 }
 
-# qm_capture [FILE]: the whole screen into FILE (QM_SHOT by default).
+# qm_capture [FILE]: the whole screen into FILE (QM_SHOT by default), a PNG
+# compressed lightly: waits capture often, and the default compression
+# took most of a capture's time.
 qm_capture() {
-  import -window root "${1:-$QM_SHOT}" 2>/dev/null
+  import -window root -quality 10 "${1:-$QM_SHOT}" 2>/dev/null
 }
 
 # qm_pixel FILE X Y: "r g b" of a screen pixel of a capture or a picture.
