@@ -485,21 +485,21 @@ qm_right_click() {
 }
 
 # qm_double_click GX GY: two left clicks at a game point, as one double
-# click, the releases some 25 ms apart: the window times a click by when it
-# takes it from the system, once a frame, so on a busy machine a frame that
-# ends between the two and a long one after it part them; the quicker the
-# hand, the rarer that is. Returns 1 when the hand itself was too slow for
-# a double click: xdotool took so long (QM_HAND_MS) that its releases may
-# have lain further apart than the window's double-click time (250 ms).
+# click, sent in one burst. The window takes one message a frame and times
+# a click by when it reads it from the X server, which a frame's first look
+# does for all that has come: clicks that come apart can be read a frame
+# apart, and on a busy machine a frame outlasts the double-click time (250
+# ms). A burst leaves no frame between them. Returns 1 when the hand itself
+# was too slow for a double click: xdotool took so long (QM_HAND_MS) that
+# its releases may have lain further apart than that.
 qm_double_click() {
   local start
   qm_move "$1" "$2"
   sleep 0.1
   start=${EPOCHREALTIME/./}
-  xdotool click --repeat 2 --delay 20 1
+  xdotool click --repeat 2 --delay 0 1
   QM_HAND_MS=$(((${EPOCHREALTIME/./} - start) / 1000))
-  # Its pauses take 40 ms, the second after the last release.
-  [ "$QM_HAND_MS" -lt 280 ]
+  [ "$QM_HAND_MS" -lt 250 ]
 }
 
 # qm_double_click_until SECONDS GX GY COMMAND...: a double click at a game
