@@ -571,7 +571,13 @@ void AppWindow::OnButtonUp(int button, const OsMessage& msg) {
   const unsigned now = g_clock() - msg.age;
   const int x = PositionX(msg.lParam);
   const int y = PositionY(msg.lParam);
-  if (_data->lastButtonUpTime == 0 || now - _data->lastButtonUpTime >= _data->settings.doubleClickInterval) {
+  // The time is the program's clock less the age SDL's clock gave the
+  // release, two clocks read apart: of two releases taken at once the
+  // second can come out a millisecond before the first. A gap a little
+  // below nothing is none, not the longest there is.
+  const int gap = static_cast<int>(now - _data->lastButtonUpTime);
+  const int interval = static_cast<int>(_data->settings.doubleClickInterval);
+  if (_data->lastButtonUpTime == 0 || gap >= interval || gap <= -interval) {
     _data->lastButtonUpTime = now;
   } else {
     QueueInput(WMSG_DOUBLE_CLICK, button, x, y);
