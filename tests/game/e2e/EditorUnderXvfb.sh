@@ -179,20 +179,34 @@ qm_click 340 325
 wait_lacks "$strings" '"renamed"'
 qm_click 680 450
 
-# The list's ninth row (game y 232-246) holds text only inside a group
-# (the registries have fewer groups): light letter pixels there.
-inside_group() {
-  qm_capture &&
-    [ "$(qm_count_pixels 75 232 200 14 'r>0.85&&g>0.85&&b>0.85')" -gt 20 ]
+# The registries' lists, rows 15 pixels apart from y 112: a row a group,
+# and inside the first group "[ .. ]" and the group's entries. The row just
+# past the groups holds text only inside it (light letter pixels), as long
+# as the first group has as many entries as there are groups.
+group_row() { # registry: that row, into row
+  local groups entries
+  groups=$(grep -c $'^\t\t<[A-Z][A-Z_0-9]* >' "$1")
+  entries=$(awk '/^\t\t<[A-Z][A-Z_0-9]* >/ { g++ } g == 1 && /^\t\t\t</ { n++ } END { print n + 0 }' "$1")
+  [ "$groups" -ge 1 ] && [ "$entries" -ge "$groups" ] ||
+    qm_fail "$(basename "$1"): $groups groups, $entries entries in the first; no row tells the two lists apart"
+  row=$groups
 }
-# A double click on the first group, until the list shows its entries.
-enter_group() {
-  qm_double_click_until 10 200 119 inside_group
+row_has_text() { # row
+  qm_move 700 560
+  qm_capture && [ "$(qm_count_pixels 75 $((112 + 15 * $1)) 200 14 'r>0.85&&g>0.85&&b>0.85')" -gt 20 ]
+}
+# A double click on the first group, once the list shows the groups, until
+# it shows the group's entries.
+enter_group() { # registry
+  group_row "$1"
+  qm_wait_until 20 row_has_text 0 || qm_fail "the dialog of $(basename "$1") shows no list"
+  ! row_has_text "$row" || qm_fail "the group list of $(basename "$1") shows text in its row $row"
+  qm_double_click_until 10 200 119 row_has_text "$row"
 }
 # ---- Images (at 60,85): the first group, its first picture previewed.
 images="$QM_DATA/scripts/images.xml"
 qm_click 60 65
-enter_group
+enter_group "$images"
 qm_click 200 134
 qm_move 700 560
 # showcase_bg (800 x 600) fits the 370 x 275 box at scale 275/600: a point
@@ -223,7 +237,7 @@ qm_click 680 490
 # new volume, deleted.
 sounds="$QM_DATA/scripts/sounds.xml"
 qm_click 60 145
-enter_group
+enter_group "$sounds"
 qm_click 137 490
 qm_move 400 285
 qm_type "e2e_snd"

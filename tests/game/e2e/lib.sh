@@ -485,19 +485,20 @@ qm_right_click() {
 }
 
 # qm_double_click GX GY: two left clicks at a game point, as one double
-# click, sent in one burst. The window takes one message a frame and times
-# a click by when it reads it from the X server, which a frame's first look
-# does for all that has come: clicks that come apart can be read a frame
+# click, sent in one burst (no pause at all, not even xdotool's own between
+# a press and its release). The window takes one message a frame and times
+# a click by when it reads it from the X server, which it does for all that
+# has come when a frame begins: clicks that come apart can be read a frame
 # apart, and on a busy machine a frame outlasts the double-click time (250
-# ms). A burst leaves no frame between them. Returns 1 when the hand itself
-# was too slow for a double click: xdotool took so long (QM_HAND_MS) that
-# its releases may have lain further apart than that.
+# ms). Returns 1 when the hand itself was too slow for a double click:
+# xdotool took so long (QM_HAND_MS) that its releases may have lain further
+# apart than that.
 qm_double_click() {
   local start
   qm_move "$1" "$2"
   sleep 0.1
   start=${EPOCHREALTIME/./}
-  xdotool click --repeat 2 --delay 0 1
+  xdotool mousedown 1 mouseup 1 mousedown 1 mouseup 1
   QM_HAND_MS=$(((${EPOCHREALTIME/./} - start) / 1000))
   [ "$QM_HAND_MS" -lt 250 ]
 }
