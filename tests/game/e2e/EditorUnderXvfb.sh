@@ -179,7 +179,7 @@ qm_click 340 325
 wait_lacks "$strings" '"renamed"'
 qm_click 680 450
 
-# The registries' lists, rows 15 pixels apart from y 112: a row a group,
+# The registries' lists, rows 15 pixels apart from y 109: a row a group,
 # and inside the first group "[ .. ]" and the group's entries. The row just
 # past the groups holds text only inside it (light letter pixels), as long
 # as the first group has as many entries as there are groups.
@@ -191,9 +191,11 @@ group_row() { # registry: that row, into row
     qm_fail "$(basename "$1"): $groups groups, $entries entries in the first; no row tells the two lists apart"
   row=$groups
 }
+# Light letter pixels in the middle of a row, clear of the one above's
+# underscores.
 row_has_text() { # row
   qm_move 700 560
-  qm_capture && [ "$(qm_count_pixels 75 $((112 + 15 * $1)) 200 14 'r>0.85&&g>0.85&&b>0.85')" -gt 20 ]
+  qm_capture && [ "$(qm_count_pixels 75 $((115 + 15 * $1)) 200 10 'r>0.85&&g>0.85&&b>0.85')" -gt 20 ]
 }
 # A double click on the first group, once the list shows the groups, until
 # it shows the group's entries.
