@@ -153,17 +153,18 @@ qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
 close_goal "700 30 238 222 184 30" "640 300 238 222 184 40"
 # The light once it has come to rest where the mouse went: the square
-# around 150,300 the same in two frames.
+# above and left of 150,300 the same in two frames. The game draws its
+# cursor down and right of the mouse, so the square shows the light alone.
 qm_move 150 300
-qm_wait_still 20 140 290 20 20
+qm_wait_still 20 130 280 20 20
 cp "$QM_GAME_SHOT" "$QM_WORK/dark_left.png"
 qm_move 480 300
-qm_wait_still 20 140 290 20 20
+qm_wait_still 20 130 280 20 20
 cp "$QM_GAME_SHOT" "$QM_WORK/dark_right.png"
-lit=$(brightness "$QM_WORK/dark_left.png" 150 300)
-unlit=$(brightness "$QM_WORK/dark_right.png" 150 300)
+lit=$(brightness "$QM_WORK/dark_left.png" 140 290)
+unlit=$(brightness "$QM_WORK/dark_right.png" 140 290)
 [ "$lit" -gt $((unlit + 25)) ] ||
-  qm_fail "the dark scene at 150,300 is $lit under the light and $unlit away from it"
+  qm_fail "the dark scene at 140,290 is $lit under the light and $unlit away from it"
 words=$(convert "$QM_WORK/dark_right.png" -crop "150x400+640+70" +repage \
   -colorspace Gray -threshold 40% -negate -format '%[fx:round(mean*w*h)]' info:)
 [ "${words:-0}" -gt 400 ] || qm_fail "the text list on the right shows $words dark pixels"
