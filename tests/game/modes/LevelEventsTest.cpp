@@ -161,8 +161,8 @@ class PuzzleCase : public ModeCase {
   std::wstring Stored(const std::wstring& name) override { return ProfileVar(ProgressOf(name), L"angles"); }
 };
 
-// The first Mirror level of the generated data; its last difference, the
-// fifth, lies at 520,460 (40 x 40).
+// The first Mirror level of the generated data, all but its fifth
+// difference found; the winning click goes where the level puts that one.
 class MirrorCase : public ModeCase {
  public:
   const char* Name() const override { return "mirror"; }
@@ -175,7 +175,10 @@ class MirrorCase : public ModeCase {
       SetProfileVar(ProgressOf(info.name), GameModeMirror::CollectedKey(i), L"true");
     return info;
   }
-  void WinningMove(GameAtMenu& game, GameMode&) override { game.Click(540, 480); }
+  void WinningMove(GameAtMenu& game, GameMode& mode) override {
+    const MirrorDifference& last = static_cast<GameModeMirror&>(mode).GetBoard().GetDifferences().at(4);
+    game.Click(static_cast<int>(last.x) + last.w / 2, static_cast<int>(last.y) + last.h / 2);
+  }
   void OtherMove(GameAtMenu& game, GameMode&) override { game.Click(300, 100); }
   std::wstring BoardNow(GameMode& mode) override {
     std::wstring found;
