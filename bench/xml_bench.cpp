@@ -7,11 +7,12 @@
 // gives MB/s (10^6 bytes of the UTF-8 input per second) and our ratios to
 // pugixml and tinyxml2.
 //
-// Usage: xml_bench [--size-mb=N] [--save=FILE] [--once=utf8|decode]
+// Usage: xml_bench [--size-mb=N] [--save=FILE] [--once=utf8|decode|pugi|tiny]
 //                  [Google Benchmark options]
 // (--save also writes the generated document to FILE; --once reads the
-// document once, through ParseUtf8 or by decoding and Parse, in ReadOnce and
-// ends, for counting instructions:
+// document once, through ParseUtf8, by decoding and Parse, or with pugixml
+// or tinyxml2, in ReadOnce and ends, for counting instructions, which unlike
+// wall-clock times do not depend on what else the machine runs:
 //   valgrind --tool=callgrind --toggle-collect='*ReadOnce*' build/bin/xml_bench --size-mb=1 --once=utf8)
 #include <benchmark/benchmark.h>
 
@@ -187,10 +188,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> rates;  // MB/s by benchmark name
 };
 
-// One reading of the document, made and destroyed.
-__attribute__((noinline)) bool ReadOnce(bool utf8) {
+// One reading of the document, made and destroyed, by the reader named.
+__attribute__((noinline)) bool ReadOnce(const std::string& reader) {
+  if (reader == "pugi") return pugi::xml_document().load_buffer(g_bytes.data(), g_bytes.size());
+  if (reader == "tiny") {
+    return tinyxml2::XMLDocument().Parse(g_bytes.data(), g_bytes.size()) == tinyxml2::XML_SUCCESS;
+  }
   LLF::XmlDoc doc;
-  return utf8 ? doc.ParseUtf8(g_bytes) : doc.Parse(LLF::Utf8Decode(g_bytes));
+  return reader == "utf8" ? doc.ParseUtf8(g_bytes) : doc.Parse(LLF::Utf8Decode(g_bytes));
 }
 
 }  // namespace
@@ -216,7 +221,7 @@ int main(int argc, char** argv) {
   g_bytes = GenerateLayout(g_targetBytes);
   g_text = LLF::Utf8Decode(g_bytes);
   if (savePath) std::ofstream(savePath, std::ios::binary) << g_bytes;
-  if (once) return ReadOnce(std::strcmp(once, "utf8") == 0) ? 0 : 1;
+  if (once) return ReadOnce(once) ? 0 : 1;
 
   // The three readers must agree on what they read, and our ways of
   // reading on the document.

@@ -6,7 +6,10 @@
 // The reader must read as the plain reading over the lexer kept with the
 // tests (QmTest::ReadThroughLexer) does: the same result, tree and log
 // lines, for the wide text and for the bytes read as UTF-8
-// (XmlDoc::ParseUtf8). A difference is a finding.
+// (XmlDoc::ParseUtf8). A difference is a finding. A document that has read
+// before tries first what it learnt then (the names and places of its
+// attributes and children): it must read the text again, in either form,
+// as it did the first time.
 //
 // Input starting with the byte 01 is taken, after that byte, four bytes at
 // a time as raw wide characters, so that values no decoder produces (NUL,
@@ -149,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LLF::XmlDoc fromBytes;
     const Reading utf8 = ReadWith(fromBytes, [&](LLF::XmlDoc& d) { return d.ParseUtf8(bytes); });
     if (!(utf8 == ThroughLexer(LLF::Utf8Decode(bytes)))) std::abort();
+    if (!(ReadWith(fromBytes, [&](LLF::XmlDoc& d) { return d.Parse(text); }) == direct)) std::abort();
   }
+  if (!(ReadWith(doc, [&](LLF::XmlDoc& d) { return d.Parse(text); }) == direct)) std::abort();
   if (!direct.ok) return 0;
 
   unsigned sink = 0;

@@ -1,12 +1,15 @@
 #include "builder/LevelBuilder.h"
 
+#include <string>
 #include <vector>
 
+#include "builder/LevelRules.h"
 #include "builder/MirrorLevelBuilder.h"
 #include "builder/PairLevelBuilder.h"
 #include "builder/SeekLevelBuilder.h"
 #include "core/Log.h"
 #include "core/OSUtils.h"
+#include "core/StringUtils.h"
 #include "devtools/Console.h"
 
 LevelBuilder::Words LevelBuilder::ReadWords(const std::wstring& line) {
@@ -67,11 +70,23 @@ void LevelBuilder::BuildLevel(const std::wstring& line) {
                                   L"\" holds no files. Nothing has been built.");
     return;
   }
+  // A level is built when its level.xml is new: the builders never write
+  // over one.
+  const std::string levelFolder = LLF::ToOsPath(words.folder);
+  const bool hadLevel = LevelRules::ExistsInThatCase("", levelFolder + "level.xml");
   if (words.type == L"mirror") {
     MirrorLevelBuilder::Build(words.folder, files, MergeDistance(words.option));
   } else if (words.type == L"pair") {
     PairLevelBuilder::Build(words.folder, files, words.option == L"exportImages");
   } else {
     SeekLevelBuilder::Build(words.folder, files);
+  }
+  if (hadLevel || !LevelRules::ExistsInThatCase("", levelFolder + "level.xml")) {
+    return;
+  }
+  // What the game would find wrong in play, told now.
+  for (const std::string& line :
+       LevelRules::BuiltLevelWarnings("", levelFolder, LLF::WideToAnsi(words.type))) {
+    LLF::Log::GetInstance().Write(L"Warning: " + LLF::AnsiToWide(line));
   }
 }

@@ -14,7 +14,6 @@
 #include "modifiers/AudioFader.h"
 #include "modifiers/Fader.h"
 #include "shell/Game.h"
-#include "shell/Player.h"
 #include "shell/SplashScreen.h"
 #include "sound/SoundSystem.h"
 #include "ui/StatsDialog.h"
@@ -23,9 +22,6 @@ namespace {
 
 const wchar_t kWinLevelCommand[] = L"winlevel";
 const wchar_t kAccessWord[] = L"qxv";
-const wchar_t kStats[] = L"stats";
-const wchar_t kPlayDay[] = L"playDay";
-const wchar_t kPlayLevel[] = L"playLev";
 
 bool From(const LLF::Message& msg, const LLF::Object* object) {
   return object && msg.GetSender() == object;
@@ -40,22 +36,9 @@ const wchar_t* StateName(int state) {
   return state >= 0 && state < int(std::size(kNames)) ? kNames[state] : nullptr;
 }
 
-// A decimal profile value; -1 when absent or no number.
 HLF::Control* GameLayer() {
   HLF::Game* game = HLF::Game::GetInstance();
   return game ? game->GetGameLayer() : nullptr;
-}
-
-int ReadPosition(HLF::Player& player, const wchar_t* attribute) {
-  std::wstring value = L"-1";
-  player.GetVar(kStats, attribute, value);
-  try {
-    size_t used = 0;
-    const int number = std::stoi(value, &used);
-    return used == value.size() ? number : -1;
-  } catch (const std::exception&) {
-    return -1;
-  }
 }
 
 }  // namespace
@@ -309,20 +292,11 @@ void TheZentaScript::BackToMenu(HLF::Control* fadeOwner, bool resumeMusic) {
 }
 
 void TheZentaScript::SaveLevelPos(int day, int level) {
-  HLF::Player player;
-  player.SetVar(kStats, kPlayDay, std::to_wstring(day));
-  player.SetVar(kStats, kPlayLevel, std::to_wstring(level));
+  MapFlow::SaveLevelPos(day, level);
 }
 
 void TheZentaScript::LoadLevelPos(int& day, int& level) {
-  HLF::Player player;
-  day = ReadPosition(player, kPlayDay);
-  level = ReadPosition(player, kPlayLevel);
-  if (day != -1 && level != -1 && ZentaLevelMap::IsLevelComplete(day, level)) {
-    SaveLevelPos(-1, -1);
-    day = -1;
-    level = -1;
-  }
+  MapFlow::LoadLevelPos(day, level);
 }
 
 void TheZentaScript::Release() {

@@ -70,11 +70,12 @@ class TheZentaScript : public HLF::StateMachine {
   virtual void Release();
   // Called after the control tree is drawn; nothing to draw of its own.
   virtual void Render(LLF::IRenderSystem* rs);
-  // The resume position in the current profile (stats/playDay, playLev);
-  // the profile file is saved with the next save of the profiles.
+  // The resume position in the current profile (stats/playDay, playLev),
+  // through MapFlow's writer and reader; the profile file is saved with the
+  // next save of the profiles.
   virtual void SaveLevelPos(int day, int level);
-  // Both -1 when there is none; a position whose level has been completed
-  // meanwhile is cleared.
+  // Both -1 when there is none; a position that names no level, or whose
+  // level has been completed meanwhile, is cleared.
   virtual void LoadLevelPos(int& day, int& level);
   virtual ZentaMainMenu* GetMainMenu() { return mainMenu; }
   virtual ZentaLevelMap* GetLevelMap() { return levelMap; }

@@ -108,6 +108,9 @@ ZentaMainMenu::ZentaMainMenu(LLF::MessageReceiver* receiver) : HLF::MainMenu(rec
 }
 
 ZentaMainMenu::~ZentaMainMenu() {
+  // Before the menu's sounds are unloaded: the options dialog stops its
+  // test sound as it goes.
+  CloseDialogs();
   menuLoader.RemoveReceiver(this);
   menuLoader.UnloadAssets();
   galleryLoader.RemoveReceiver(this);

@@ -11,35 +11,47 @@ namespace {
 
 const wchar_t kStats[] = L"stats";
 
+const wchar_t kPlayDay[] = L"playDay";
+const wchar_t kPlayLev[] = L"playLev";
+
+// Decimal digits only (a day or level index); -1 for anything else, the
+// stored "-1" among it.
 int ReadPosition(HLF::Player& player, const wchar_t* key) {
   std::wstring text;
   if (!player.GetVar(kStats, key, text) || text.empty() || text.size() > 9) {
     return -1;
   }
-  for (size_t i = text[0] == L'-' ? 1 : 0; i < text.size(); ++i) {
-    if (text[i] < L'0' || text[i] > L'9') {
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') {
       return -1;
     }
   }
-  const int value = LLF::FromString(text);
-  return value < 0 ? -1 : value;
+  return LLF::FromString(text);
 }
 
 }  // namespace
 
 void MapFlow::SaveLevelPos(int day, int level) {
   HLF::Player player;
-  player.SetVar(kStats, L"playDay", LLF::ToString(day));
-  player.SetVar(kStats, L"playLev", LLF::ToString(level));
+  player.SetVar(kStats, kPlayDay, LLF::ToString(day));
+  player.SetVar(kStats, kPlayLev, LLF::ToString(level));
 }
 
 void MapFlow::LoadLevelPos(int& day, int& level) {
   {
     HLF::Player player;
-    day = ReadPosition(player, L"playDay");
-    level = ReadPosition(player, L"playLev");
+    day = ReadPosition(player, kPlayDay);
+    level = ReadPosition(player, kPlayLev);
   }
   if (day == -1 || level == -1) {
+    day = level = -1;
+    return;
+  }
+  if (day >= ZentaLevelMap::GetDaysCount() || level >= ZentaLevelMap::GetLevelsCount(day)) {
+    LLF::Log::GetInstance().Write(L"Warning: MapFlow - the resume position day " + LLF::ToString(day + 1) +
+                                  L", level " + LLF::ToString(level + 1) +
+                                  L" names no level of the list; it is forgotten.");
+    SaveLevelPos(-1, -1);
     day = level = -1;
     return;
   }

@@ -26,12 +26,15 @@ class ZentaLevelMap;
 
 class MapFlow {
  public:
+  // The one writer and reader of the resume position (the script's Play,
+  // the level's start and the play modes all go through them).
   // stats/playDay and stats/playLev of the current profile, as decimal
   // text; the profiles reach the disk with their next save.
   static void SaveLevelPos(int day, int level);
-  // The stored position, -1 for each value absent or unreadable. A
-  // position whose level is complete by now is forgotten: both keys are
-  // written as -1 and both values come back -1.
+  // The stored position: both -1 unless both values are plain decimal
+  // indexes. A position that names no level of the list, or whose level is
+  // complete by now, is forgotten: both keys are written as -1 and both
+  // values come back -1.
   static void LoadLevelPos(int& day, int& level);
   // The level a start opens: the resume position when there is one, else
   // the map's selection (the default record without a map).

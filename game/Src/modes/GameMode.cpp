@@ -9,6 +9,7 @@
 #include "dialogs/Dialog.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "map/MapFlow.h"
 #include "map/WallpaperMask.h"
 #include "map/ZentaLevelMap.h"
 #include "model/ControlFactory.h"
@@ -35,8 +36,6 @@ namespace {
 const wchar_t kStats[] = L"stats";
 const wchar_t kTimeLeft[] = L"timeLeft";
 const wchar_t kHintsShown[] = L"hintsShown";
-const wchar_t kPlayDay[] = L"playDay";
-const wchar_t kPlayLev[] = L"playLev";
 constexpr size_t kHintsShownLength = 30;
 constexpr long long kEasyFactor = 3;
 
@@ -134,6 +133,10 @@ HLF::Dialog* LoadDialog(HLF::Control* control, const std::wstring& file, const s
 GameMode::GameMode() = default;
 
 GameMode::~GameMode() {
+  // The buttons were the mode's level screen, gone with the mode's own
+  // part; taking the dialogs below out of the tree sends messages that must
+  // not meet them.
+  menuButton = hintButton = mapButton = nullptr;
   if (HLF::Control* layer = GameLayer()) {
     // Every score label still flying: they would swallow clicks on later
     // scenes.
@@ -161,6 +164,8 @@ GameMode::~GameMode() {
   if (statsDialog) {
     statsDialog->RemoveReceiver(this);
   }
+  // Results still open when the level goes (the window closed under them).
+  Dispose(statsDialog);
   Dispose(awardScreen);
   if (awardThumb) {
     LLF::ImagesManager::GetInstance().FreeImage(awardThumb);
@@ -210,7 +215,7 @@ LLF::XmlElement* GameMode::BeginLevelLoad(const LevelInfo& info, const std::wstr
 }
 
 void GameMode::Update(unsigned dt) {
-  if (paused) {
+  if (holds != 0) {
     HLF::StateMachine::Update(dt);
     return;
   }
@@ -257,6 +262,11 @@ void GameMode::DoState() {
   switch (_current) {
     case GM_STATE_SHOWCLOCK:
       log.Write(L"GameMode::DoState() - GM_STATE_SHOWCLOCK");
+      // The clock's cycle ends with the goal: a change it still had pending
+      // (a win early in the level) neither shows nor starts the clock.
+      if (IsGoalMet()) {
+        break;
+      }
       if (clockRibbon) {
         clockRibbon->SetVisible(true);
       }
@@ -264,7 +274,7 @@ void GameMode::DoState() {
         clockSand->SetVisible(true);
       }
       ShowClock();
-      if (!paused) {
+      if (holds == 0) {
         ChangeState(GM_STATE_HIDECLOCK, 7500);
       } else {
         ChangeState(GM_STATE_STARTTIMER, 2500);
@@ -272,20 +282,25 @@ void GameMode::DoState() {
       break;
     case GM_STATE_STARTTIMER:
       log.Write(L"GameMode::DoState() - GM_STATE_STARTTIMER");
-      if (!gameMenu && !hintConfirmDialog && !messageDialog) {
-        paused = false;
+      if (IsGoalMet()) {
+        break;
       }
+      // The clock runs once nothing else holds the level.
+      Release(HOLD_CLOCK_START);
       ChangeState(GM_STATE_HIDECLOCK, 5000);
       break;
     case GM_STATE_HIDECLOCK:
       log.Write(L"GameMode::DoState() - GM_STATE_HIDECLOCK");
-      if (!keepClock) {
+      if (!keepClock && !IsGoalMet()) {
         HideClock();
         ChangeState(GM_STATE_SETINVISIBLE, 2500);
       }
       break;
     case GM_STATE_SETINVISIBLE:
       log.Write(L"GameMode::DoState() - GM_STATE_SETINVISIBLE");
+      if (IsGoalMet()) {
+        break;
+      }
       if (clockRibbon) {
         clockRibbon->SetVisible(false);
       }
@@ -301,14 +316,12 @@ void GameMode::DoState() {
       if (awardScreen && awardScreen->IsVisible()) {
         awardScreen->SetVisible(false);
       }
+      Release(HOLD_AWARD);
       Win();
       break;
     case GM_STATE_QUIT:
       log.Write(L"GameMode::DoState() - GM_STATE_QUIT");
-      if (gameMenu) {
-        gameMenu->RemoveReceiver(this);
-        Dispose(gameMenu);
-      }
+      CloseGameMenu();
       SendCode(GM_MSG_TO_MAP);
       break;
     default:
@@ -405,7 +418,17 @@ void GameMode::ShowLevelNumber() {
   StartEffect(levelNumberLabel, L"LevelNumShow", nullptr);
 }
 
-bool GameMode::OpenDialog(HLF::Dialog* dialog) {
+void GameMode::FadeInLevel() {
+  if (HLF::Control* layer = GameLayer()) {
+    layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0),
+                               true);
+  }
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->ResetFrameTime();
+  }
+}
+
+bool GameMode::OpenDialog(HLF::Dialog* dialog, unsigned reason) {
   HLF::Control* layer = GameLayer();
   if (!dialog || !layer) {
     delete dialog;
@@ -413,9 +436,16 @@ bool GameMode::OpenDialog(HLF::Dialog* dialog) {
   }
   dialog->AddReceiver(this);
   layer->AddChild(dialog);
-  playing = false;
-  paused = true;
+  Hold(reason);
   return true;
+}
+
+void GameMode::CloseGameMenu() {
+  if (gameMenu) {
+    gameMenu->RemoveReceiver(this);
+    Dispose(gameMenu);
+  }
+  Release(HOLD_MENU);
 }
 
 bool GameMode::ShowGameMenu() {
@@ -425,7 +455,7 @@ bool GameMode::ShowGameMenu() {
   HLF::Dialog* dialog =
       LoadDialog(HLF::ControlFactory::GetInstance().LoadObjectFromXml(kGameMenuFile, L"dialog"),
                  kGameMenuFile, L"dialog");
-  if (!OpenDialog(dialog)) {
+  if (!OpenDialog(dialog, HOLD_MENU)) {
     return true;
   }
   gameMenu = dialog;
@@ -446,6 +476,9 @@ bool GameMode::AreTipsOn() {
 bool GameMode::ShowHelpMessage(int index) {
   if (index < 0 || index >= HELP_MESSAGES_COUNT) {
     WriteLog(L"Error: GameMode - there is no help message " + LLF::ToString(index) + L".");
+    return false;
+  }
+  if ((holds & kLastingHolds) != 0) {
     return false;
   }
   if (index != HELP_TIME_OUT && (!AreTipsOn() || gameMenu)) {
@@ -481,12 +514,12 @@ bool GameMode::ShowHelpMessage(int index) {
     dialog = LoadDialog(factory.LoadNamedObjectFromXml(kMessagesFile, L"game", kHelpMessageNames[index]),
                         kMessagesFile, kHelpMessageNames[index]);
   }
-  if (!OpenDialog(dialog)) {
+  const unsigned reason = index == HELP_TIME_OUT ? HOLD_TIME_OUT : HOLD_MESSAGE;
+  if (!OpenDialog(dialog, reason)) {
     if (index == HELP_TIME_OUT) {
       // Without its dialog the time-out must still end the level, or the
       // clock would ask again every frame.
-      paused = true;
-      playing = false;
+      Hold(HOLD_TIME_OUT);
       RestartDay();
     }
     return false;
@@ -672,7 +705,7 @@ void GameMode::ShowWrongMoveParticles(const LLF::Vector2& position, HLF::Control
 }
 
 bool GameMode::CanPlay() {
-  return !statsDialog && !hintConfirmDialog && !messageDialog;
+  return (holds & ~(HOLD_CLOCK_START | HOLD_MENU)) == 0;
 }
 
 void GameMode::OnHintButton() {
@@ -686,7 +719,7 @@ void GameMode::OnHintButton() {
   HLF::Dialog* dialog =
       LoadDialog(HLF::ControlFactory::GetInstance().LoadObjectFromXml(kHintConfirmFile, L"dialog"),
                  kHintConfirmFile, L"dialog");
-  if (OpenDialog(dialog)) {
+  if (OpenDialog(dialog, HOLD_HINT)) {
     hintConfirmDialog = dialog;
   }
 }
@@ -700,7 +733,7 @@ void GameMode::StartExitFade() {
     exitFader = nullptr;
   }
   FadeMusic(1000);
-  playing = false;
+  Hold(HOLD_EXIT);
 }
 
 void GameMode::OnMapButton() {
@@ -708,22 +741,19 @@ void GameMode::OnMapButton() {
   StoreTimeLeft(remainingMs);
   StartExitFade();
   backToMap = true;
-  SaveLevelPos(-1, -1);
+  MapFlow::SaveLevelPos(-1, -1);
 }
 
 void GameMode::OnMainMenuButton() {
-  if (gameMenu) {
-    gameMenu->RemoveReceiver(this);
-    Dispose(gameMenu);
-  }
+  CloseGameMenu();
   SaveProgress();
   StoreTimeLeft(remainingMs);
   StartExitFade();
   backToMap = false;
-  SaveLevelPos(ZentaLevelMap::GetCurrentDay(), levelInfo.level);
+  MapFlow::SaveLevelPos(ZentaLevelMap::GetCurrentDay(), levelInfo.level);
 }
 
-void GameMode::RestartDay() {
+void GameMode::StoreDayRestart() {
   const int day = ZentaLevelMap::GetCurrentDay();
   HLF::Player player;
   if (LLF::XmlElement* profile = player.GetProfile()) {
@@ -732,19 +762,48 @@ void GameMode::RestartDay() {
     }
   }
   remainingMs = StoreTimeLeft(-1);
+  MapFlow::SaveLevelPos(-1, -1);
   dayRestarted = true;
+}
+
+void GameMode::SaveTimeLeft() {
+  StoreTimeLeft(remainingMs);
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->SaveConfigs();
+  }
+}
+
+void GameMode::RestartDay() {
+  StoreDayRestart();
   StartExitFade();
   backToMap = true;
-  SaveLevelPos(-1, -1);
+}
+
+void GameMode::SaveOnClose() {
+  if ((holds & HOLD_TIME_OUT) != 0) {
+    // The time is out, its dialog answered or not: the day starts afresh,
+    // and this level's progress is not written back over it.
+    if (!dayRestarted) {
+      StoreDayRestart();
+    }
+    SaveTimeLeft();
+    return;
+  }
+  // An exit that is fading has chosen the resume position already.
+  if ((holds & HOLD_EXIT) == 0) {
+    if (resultStored) {
+      MapFlow::SaveLevelPos(-1, -1);
+    } else {
+      MapFlow::SaveLevelPos(ZentaLevelMap::GetCurrentDay(), levelInfo.level);
+    }
+  }
+  SaveProgress();
 }
 
 void GameMode::OnExitFadeEnd() {
   if (dayRestarted) {
     // The day starts afresh: this level's progress is not written back.
-    StoreTimeLeft(remainingMs);
-    if (HLF::Game* game = HLF::Game::GetInstance()) {
-      game->SaveConfigs();
-    }
+    SaveTimeLeft();
   } else {
     SaveProgress();
     StoreTimeLeft(remainingMs);
@@ -773,26 +832,26 @@ bool GameMode::OnMessage(LLF::Message* msg) {
     }
     return true;
   }
-  if (From(*msg, hintButton) && code == HLF::BUTTON_MSG_CLICKED && playing) {
+  if (From(*msg, hintButton) && code == HLF::BUTTON_MSG_CLICKED && IsPlaying()) {
     OnHintButton();
     return true;
   }
-  if (From(*msg, mapButton) && code == HLF::BUTTON_MSG_CLICKED && playing) {
+  if (From(*msg, mapButton) && code == HLF::BUTTON_MSG_CLICKED && IsPlaying()) {
     OnMapButton();
     return true;
   }
-  if (From(*msg, menuButton) && code == HLF::BUTTON_MSG_CLICKED && playing) {
+  if (From(*msg, menuButton) && code == HLF::BUTTON_MSG_CLICKED && IsPlaying()) {
     ShowGameMenu();
     return true;
   }
-  if (From(*msg, exitFader) && code == HLF::MOD_MSG_END && !playing) {
+  if (From(*msg, exitFader) && code == HLF::MOD_MSG_END && (holds & HOLD_EXIT) != 0) {
     OnExitFadeEnd();
     return true;
   }
   if (From(*msg, gameMenu) && code == HLF::DIALOG_MSG_RESULT) {
-    playing = true;
-    paused = false;
+    // The dialog closes itself.
     gameMenu = nullptr;
+    Release(HOLD_MENU);
     return true;
   }
   if (From(*msg, messageDialog) && code == HLF::DIALOG_MSG_RESULT) {
@@ -801,8 +860,7 @@ bool GameMode::OnMessage(LLF::Message* msg) {
     if (timeOut) {
       RestartDay();
     } else {
-      playing = true;
-      paused = false;
+      Release(HOLD_MESSAGE);
     }
     return true;
   }
@@ -813,12 +871,12 @@ bool GameMode::OnMessage(LLF::Message* msg) {
   }
   if (From(*msg, hintConfirmDialog) && code == HLF::DIALOG_MSG_RESULT) {
     hintConfirmDialog = nullptr;
-    if (msg->GetParam() == HLF::DIALOG_RESULT_OK) {
+    // A hint confirmed after the goal has nothing left to show nor to cost.
+    if (msg->GetParam() == HLF::DIALOG_RESULT_OK && !IsGoalMet()) {
       ++hintsUsed;
       UseHint();
     }
-    playing = true;
-    paused = false;
+    Release(HOLD_HINT);
     return true;
   }
   if (awardScreen && !awardClosed && (code == HLF::CTRL_MSG_CLICK || code == HLF::BUTTON_MSG_CLICKED) &&
@@ -846,12 +904,6 @@ void GameMode::ResetRunFlags() {
 
 const wchar_t* GameMode::HelpMessageName(int index) {
   return index >= 0 && index < HELP_MESSAGES_COUNT ? kHelpMessageNames[index] : L"";
-}
-
-void GameMode::SaveLevelPos(int day, int level) {
-  HLF::Player player;
-  player.SetVar(kStats, kPlayDay, LLF::ToString(day));
-  player.SetVar(kStats, kPlayLev, LLF::ToString(level));
 }
 
 int GameMode::GetDayFullTime() {
@@ -919,9 +971,13 @@ int GameMode::FindPoints(int ms) {
   return points > 0 ? static_cast<int>(points) : 0;
 }
 
-int GameMode::ScoreFind(const LLF::Vector2& at, HLF::Control* parent) {
+std::wstring GameMode::ProgressPath(const std::wstring& levelName) {
+  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelName;
+}
+
+int GameMode::ScoreFind(const LLF::Vector2& at, HLF::Control* parent, int (*pointsOf)(int ms)) {
   const int since = sinceLastFindMs;
-  const int points = FindPoints(since);
+  const int points = pointsOf(since);
   levelScore += points;
   if (static_cast<unsigned>(since) < static_cast<unsigned>(fastestFindMs)) {
     fastestFindMs = since;
@@ -969,7 +1025,6 @@ void GameMode::ShowAward() {
   if (awardIndex == -1) {
     return;
   }
-  paused = true;
   std::wstring mask = ReadWallpaperMask();
   const int index = awardIndex;
   awardIndex = -1;
@@ -1016,6 +1071,7 @@ void GameMode::ShowAward() {
     button->AddReceiver(this);
   }
   layer->AddChild(awardScreen);
+  Hold(HOLD_AWARD);
   PlaySound(L"award_earned");
 }
 
@@ -1029,11 +1085,10 @@ void GameMode::OnAwardContinue() {
 }
 
 void GameMode::MeetGoal() {
-  if (resultStored) {
+  if (resultStored || (holds & (HOLD_TIME_OUT | HOLD_EXIT)) != 0) {
     return;
   }
-  playing = false;
-  paused = true;
+  Hold(HOLD_GOAL);
   if (hintsUsed == 0) {
     levelScore += kNoHintBonus;
   }
@@ -1041,9 +1096,15 @@ void GameMode::MeetGoal() {
 }
 
 void GameMode::FinishWin(int nextState, unsigned delayMs, unsigned afterAwardMs) {
-  playing = false;
-  paused = true;
   if (!resultStored) {
+    if ((holds & (HOLD_TIME_OUT | HOLD_EXIT)) != 0) {
+      // Out of time, or the level is being left: its result stands.
+      WriteLog(L"GameMode - the level \"" + levelKey + L"\" is out of time or being left; it is not won.");
+      return;
+    }
+    Hold(HOLD_GOAL);
+    // The game menu pauses a level; a won one has nothing left to pause.
+    CloseGameMenu();
     resultStored = true;
     totalScore = ReadScore() + levelScore;
     WriteScore(totalScore);
@@ -1057,8 +1118,8 @@ void GameMode::FinishWin(int nextState, unsigned delayMs, unsigned afterAwardMs)
   ChangeState(nextState, awardClosed ? afterAwardMs : delayMs);
 }
 
-void GameMode::OpenResults() {
-  HideClock();
+void GameMode::OpenResults(bool duckMusic) {
+  Hold(HOLD_RESULTS);
   HLF::Control* layer = GameLayer();
   if (statsDialog) {
     statsDialog->RemoveReceiver(this);
@@ -1069,7 +1130,9 @@ void GameMode::OpenResults() {
     statsDialog->SetFadeBackground(true);
     layer->AddChild(statsDialog);
   }
-  DuckMusic(4000, 20.0f);
+  if (duckMusic) {
+    DuckMusic(4000, 20.0f);
+  }
   PlaySound(L"game_level_won");
   if (statsDialog) {
     StatsDialog::Stats stats;
@@ -1082,6 +1145,9 @@ void GameMode::OpenResults() {
     statsDialog->FillLabels(stats);
     statsDialog->AddReceiver(this);
   }
+}
+
+void GameMode::SaveWonLevel() {
   SaveProgress();
   levelInfo.level = -1;
 }
@@ -1092,8 +1158,15 @@ bool GameMode::TakeResultsOk(LLF::Message* msg, int nextState) {
   }
   statsDialog->RemoveReceiver(this);
   statsDialog = nullptr;
+  Release(HOLD_RESULTS);
   ChangeState(nextState, 0);
   return true;
+}
+
+void GameMode::DetachManager() {
+  if (HLF::Control* parent = manager ? manager->GetParent() : nullptr) {
+    parent->RemoveChild(manager, false);
+  }
 }
 
 void GameMode::StartLeavingFade(int nextState) {

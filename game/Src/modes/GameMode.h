@@ -15,6 +15,15 @@
 // ConnectButtons; its board calls CountFastClick on each click; its
 // DoState passes states 0 to 5 here.
 //
+// What keeps a level from being played is a set of holds, not one flag: a
+// dialog or menu over it, the award screen, the goal met, the results, the
+// time-out, the exit fade, and, for the clock only, its first show. The
+// clock runs while no hold is left; the board and the level screen's
+// buttons take clicks while none but the clock's first show holds. The
+// holds of the goal, the time-out and the exit fade are never released:
+// play never resumes on a won level, nor on one that is out of time or
+// being left.
+//
 // To its receivers (the script): code 2 when the level ends towards the map
 // (state 5, or the exit fade of the map button or of a time-out), code 0
 // when it ends towards the main menu (the game menu's main-menu button).
@@ -85,6 +94,20 @@ class GameMode : public HLF::StateMachine {
     HELP_MESSAGES_COUNT = 11,
   };
 
+  // The holds, one bit each.
+  enum Hold : unsigned {
+    HOLD_CLOCK_START = 1u << 0,  // the clock's first show: the clock only
+    HOLD_MENU = 1u << 1,
+    HOLD_HINT = 1u << 2,  // the hint's confirmation
+    HOLD_MESSAGE = 1u << 3,
+    HOLD_AWARD = 1u << 4,
+    HOLD_GOAL = 1u << 5,
+    HOLD_RESULTS = 1u << 6,
+    HOLD_TIME_OUT = 1u << 7,
+    HOLD_EXIT = 1u << 8,
+  };
+  static constexpr unsigned kLastingHolds = HOLD_GOAL | HOLD_TIME_OUT | HOLD_EXIT;
+
   // Times of the clock, in ms.
   static constexpr int kStartTimeMs = 1800000;
   static constexpr int kHintPriceMs = 120000;
@@ -116,6 +139,12 @@ class GameMode : public HLF::StateMachine {
   // Stores the time left and saves the profiles; modes write their own
   // keys first.
   virtual void SaveProgress();
+  // The window's close or a quit signal: stores what the level's state
+  // allows whatever covers it, and saves the profiles. An unfinished level:
+  // its progress and the resume position; a won one: its (won) progress and
+  // no resume position; while an exit fades: what that exit chose; once
+  // the time ran out: only the restarted day's time.
+  void SaveOnClose();
   virtual void SetLevelKey(const std::wstring& name) { levelKey = name; }
   virtual void SetAwardIndex(int index) { awardIndex = index; }
   virtual void ShowClock();
@@ -124,7 +153,8 @@ class GameMode : public HLF::StateMachine {
   virtual bool ShowGameMenu();
   // Shows the help message of the index: true when it is shown now or was
   // shown to this player before, false when the gate refuses it (tips off
-  // or a game menu open; the time-out passes always).
+  // or a game menu open; the time-out passes always). Nothing opens over a
+  // level that is won, out of time or being left.
   virtual bool ShowHelpMessage(int index);
   // The gradient sweep: after delayMs of running clock it crosses the
   // screen once in 1000 ms.
@@ -154,6 +184,9 @@ class GameMode : public HLF::StateMachine {
   virtual void ConnectButtons();
   // Adds the level-number label to the game layer and starts "LevelNumShow".
   virtual void ShowLevelNumber();
+  // The end of a level's loading: the screen's black cover fades away over
+  // 1000 ms and the loading's time does not count as a frame.
+  void FadeInLevel();
   // Fades the ribbon and the sand out over 200 ms.
   virtual void FadeClockOut();
   // The base part of a hint: the sound "game_hint_button" and its price.
@@ -161,13 +194,17 @@ class GameMode : public HLF::StateMachine {
   virtual void ShowHintParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowFoundParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowWrongMoveParticles(const LLF::Vector2& position, HLF::Control* parent);
-  // False while the results, the hint confirmation or a message is open.
+  // Whether play can go on but for the game menu: false under any other
+  // hold (a message, the hint's confirmation, the award, the goal, the
+  // results, the time-out, the exit fade).
   virtual bool CanPlay();
 
-  // The score of a find at the point: 10 points for each second under 30
-  // since the previous find (or the level's start), none after that. Keeps
-  // the find statistics and shows the points there. Returns them.
-  int ScoreFind(const LLF::Vector2& at, HLF::Control* parent = nullptr);
+  // The score of a find at the point: by default 10 points for each second
+  // under 30 since the previous find (or the level's start), none after
+  // that. Keeps the find statistics and shows the points there. Returns
+  // them.
+  int ScoreFind(const LLF::Vector2& at, HLF::Control* parent = nullptr,
+                int (*pointsOf)(int ms) = &FindPoints);
   // "+points" centred on the point, flying with the effect
   // scoreEffectPrefix + "ClickScoreShow"; nothing for no points. The parent
   // defaults to the game layer.
@@ -180,18 +217,26 @@ class GameMode : public HLF::StateMachine {
   // levels/day_<current day>, attribute levelKey: "complete" or
   // "incomplete".
   void SetLevelComplete(bool complete);
-  // The goal is met: play stops, the no-hint bonus of 1000 is added, then
-  // Win.
+  // The profile element of a level's own progress: levels/day_<current
+  // day>/<level name>.
+  static std::wstring ProgressPath(const std::wstring& levelName);
+  // The goal is met: play stops for good, the no-hint bonus of 1000 is
+  // added, then Win. Nothing once the time ran out or the level is being
+  // left.
   void MeetGoal();
   // The shared body of the modes' Win: the result is stored once per level
-  // (total score, time left, the level complete); then the award screen
-  // when a wallpaper is due, else nextState after delayMs, or after
-  // afterAwardMs once the award screen has been closed.
+  // (total score, time left, the level complete) and an open game menu
+  // closes; then the award screen when a wallpaper is due, else nextState
+  // after delayMs, or after afterAwardMs once the award screen has been
+  // closed. A level out of time or being left is not won.
   void FinishWin(int nextState, unsigned delayMs, unsigned afterAwardMs);
-  // The results: the clock goes, "StatsDlg" opens over a dimmed screen with
-  // the level's statistics, the music ducks, the progress is saved and the
-  // level no longer counts as the one to resume.
-  void OpenResults();
+  // The results: "StatsDlg" opens over a dimmed screen with the level's
+  // statistics and "game_level_won" plays; with duckMusic the music dips
+  // under it.
+  void OpenResults(bool duckMusic);
+  // The won level's progress saved, once, and the level no longer the one
+  // to resume.
+  void SaveWonLevel();
   // The results' OK: the dialog is forgotten (it closes itself) and the
   // mode changes to nextState at once. True when msg was that OK.
   bool TakeResultsOk(LLF::Message* msg, int nextState);
@@ -218,8 +263,12 @@ class GameMode : public HLF::StateMachine {
   int GetElapsedMs() const { return elapsedMs; }
   int GetHintsUsed() const { return hintsUsed; }
   int GetFastClickCount() const { return fastClickCount; }
-  bool IsPaused() const { return paused; }
-  bool IsPlaying() const { return playing; }
+  unsigned GetHolds() const { return holds; }
+  // The clock stands.
+  bool IsPaused() const { return holds != 0; }
+  // The board and the level screen's buttons take clicks.
+  bool IsPlaying() const { return (holds & ~HOLD_CLOCK_START) == 0; }
+  bool IsGoalMet() const { return (holds & HOLD_GOAL) != 0; }
   HLF::Control* GetClockRibbon() const { return clockRibbon; }
   HLF::Control* GetClockSand() const { return clockSand; }
   HLF::Control* GetLevelNumberLabel() const { return levelNumberLabel; }
@@ -252,9 +301,6 @@ class GameMode : public HLF::StateMachine {
   // The find score after ms since the previous find.
   static int FindPoints(int ms);
 
-  // The level the main menu resumes: stats/playDay and stats/playLev of the
-  // current profile (-1, -1 for none). Not saved here.
-  static void SaveLevelPos(int day, int level);
   // Whether the player's option shows tips (config/game/help showTips:
   // "true" or absent).
   static bool AreTipsOn();
@@ -270,11 +316,18 @@ class GameMode : public HLF::StateMachine {
  protected:
   // Plays a sound of the sound system by its id, when it is registered.
   virtual void PlaySound(const std::wstring& id);
+  // Adds holds; takes holds away, but never a lasting one.
+  void Hold(unsigned reasons) { holds |= reasons; }
+  void Release(unsigned reasons) { holds &= ~(reasons & ~kLastingHolds); }
+  // Takes the board out of the game layer without deleting it (it is the
+  // mode's member): each mode's destructor, before its board goes.
+  void DetachManager();
   // Takes the hint's particles away. A mode whose destructor deletes the
   // control it gave them as their parent calls this first.
   void RemoveHintEmitter();
   // The game's "GAME" layer, or null without a shell.
   static HLF::Control* GameLayer();
+  std::wstring LevelProgressPath() const { return ProgressPath(levelKey); }
   // The opening of a level's loading for a mode whose level.xml holds a
   // "level" document element: the level's LEVOBJECTS, the images list and
   // the music loaded, the music started, award and key set, the base
@@ -298,10 +351,10 @@ class GameMode : public HLF::StateMachine {
   LLF::Image* gradientImage = nullptr;
   HLF::Control* clockRibbon = nullptr;
   HLF::Control* clockSand = nullptr;
-  bool paused = true;
+  // Until state 1 only the clock's first show holds the level.
+  unsigned holds = HOLD_CLOCK_START;
   int remainingMs = kStartTimeMs;
   HLF::Fader* exitFader = nullptr;
-  bool playing = true;
   bool backToMap = false;
   StatsDialog* statsDialog = nullptr;
   HLF::Dialog* gameMenu = nullptr;
@@ -341,8 +394,9 @@ class GameMode : public HLF::StateMachine {
 
  private:
   // Adds the dialog to the game layer with the mode as its receiver, and
-  // pauses play. False (the dialog deleted) without a layer.
-  bool OpenDialog(HLF::Dialog* dialog);
+  // holds the level by reason. False (the dialog deleted) without a layer.
+  bool OpenDialog(HLF::Dialog* dialog, unsigned reason);
+  void CloseGameMenu();
   void OnHintButton();
   void OnMapButton();
   void OnMainMenuButton();
@@ -351,6 +405,11 @@ class GameMode : public HLF::StateMachine {
   // state 4 follows, unless its own effects still run.
   void OnAwardContinue();
   void RestartDay();
+  // The day's restart in the profile: the day's progress gone, its full
+  // time stored, no level to resume.
+  void StoreDayRestart();
+  // Only the time left, and the profiles saved.
+  void SaveTimeLeft();
   void StartExitFade();
   // The whole-second steps of the clock tick.
   void OnSecond();

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/Message.h"
 #include "core/MessageReceiver.h"
-#include "map/ZentaLevelMap.h"
+#include "map/MapFlow.h"
 #include "math/Color.h"
 #include "model/GameServices.h"
 #include "modes/GameMode.h"
@@ -45,7 +45,7 @@ bool GameModeHost::StartLevel(const LevelInfo& info, LLF::MessageReceiver* recei
   if (!made) {
     log.Write(L"Error: Unknown level type \"" + info.type + L"\" of level \"" + info.name +
               L"\"; back to the map.");
-    GameMode::SaveLevelPos(-1, -1);
+    MapFlow::SaveLevelPos(-1, -1);
     return false;
   }
   if (!made->LoadLevel(info)) {
@@ -53,7 +53,7 @@ bool GameModeHost::StartLevel(const LevelInfo& info, LLF::MessageReceiver* recei
     // be made up.
     log.Write(L"Error: Can't load level \"" + info.name + L"\" from " + info.folder + L"; back to the map.");
     delete made;
-    GameMode::SaveLevelPos(-1, -1);
+    MapFlow::SaveLevelPos(-1, -1);
     return false;
   }
   mode = made;
@@ -92,9 +92,7 @@ bool GameModeHost::SaveRunningLevel() {
   if (!mode) {
     return true;
   }
-  const LevelInfo info = mode->GetLevelInfo();
-  mode->SaveProgress();
-  GameMode::SaveLevelPos(ZentaLevelMap::GetCurrentDay(), info.level);
+  mode->SaveOnClose();
   return true;
 }
 

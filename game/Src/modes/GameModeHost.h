@@ -58,8 +58,9 @@ class GameModeHost {
   // deletion at the shell's next safe point (it is still inside its own
   // send) and forgotten. Gives that code; -1 for anything else.
   int OnModeMessage(const LLF::Message& msg, LLF::MessageReceiver* receiver);
-  // The running level's progress and resume position (the current day and
-  // the level's index). True: the window may close.
+  // What the running level's state allows it to keep (GameMode::SaveOnClose:
+  // an unfinished level's progress and resume position, a won level as won,
+  // after a time-out only the day's time). True: the window may close.
   bool SaveRunningLevel();
   // The console's winlevel: the running mode wins; nothing without one.
   void Win();

@@ -18,7 +18,7 @@ namespace HLF {
 class Effect;
 }  // namespace HLF
 
-class GameModeJigsaw;
+class PieceGameMode;
 
 class PieceBoard : public HLF::StaticImage {
  public:
@@ -34,7 +34,7 @@ class PieceBoard : public HLF::StaticImage {
 
   // The board as a static image draws it, then the owner's gradient sweep.
   void Render(LLF::IRenderSystem* rs, const LLF::Transform* parent) override;
-  virtual void SetOwnerMode(GameModeJigsaw* mode) { owner = mode; }
+  virtual void SetOwnerMode(PieceGameMode* mode) { owner = mode; }
   // The three counters of the owner's items panel; at the goal the owner
   // wins, then OnGoal.
   virtual void UpdateCounters();
@@ -66,7 +66,7 @@ class PieceBoard : public HLF::StaticImage {
   static void ResetFrameTime();
   void WriteLog(const std::wstring& line) const;
 
-  GameModeJigsaw* owner = nullptr;
+  PieceGameMode* owner = nullptr;
   LLF::Image* picture = nullptr;
   std::vector<std::vector<HLF::StaticImage*>> grid;
   HLF::Effect* mouseEnterEffect = nullptr;

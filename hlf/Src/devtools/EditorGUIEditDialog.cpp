@@ -29,6 +29,8 @@ namespace HLF {
 
 namespace {
 
+const wchar_t kDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
 const wchar_t kClassName[] = L"EditorGUIEditDialog";
 const wchar_t kAddListName[] = L"CTRLSLIST";
 
@@ -226,6 +228,7 @@ void EditorGUIEditDialog::ResetLayoutState() {
   _outerBefore.clear();
   _outerAfter.clear();
   _hadVars = false;
+  _hadDeclaration = false;
   _layoutFile.clear();
   _dirty = false;
 }
@@ -269,9 +272,15 @@ void EditorGUIEditDialog::DeleteWorkspace() {
 
 void EditorGUIEditDialog::ForgetInside(const Control* control) {
   if (IsInside(_selected, control)) _selected = nullptr;
+  // A menu for something inside goes with it.
+  if (IsInside(_menuTarget, control)) CloseWorkspaceMenu();
+  if (IsInside(_addParent, control)) CloseAddMenu();
   if (IsInside(_workspaceMenu, control)) _workspaceMenu = nullptr;
   if (IsInside(_addMenu, control)) _addMenu = nullptr;
-  if (IsInside(_propertySheet, control)) _propertySheet = nullptr;
+  if (IsInside(_propertySheet, control)) {
+    _propertySheet = nullptr;
+    _sheetPages.clear();
+  }
   if (IsInside(_fileDialog, control)) _fileDialog = nullptr;
   if (IsInside(_confirmDialog, control)) {
     _confirmDialog = nullptr;
@@ -323,19 +332,34 @@ Button* EditorGUIEditDialog::MakeButton(const wchar_t* name, const wchar_t* text
   return button;
 }
 
+LLF::Vector2 EditorGUIEditDialog::InWorkspace(const Control* target, const LLF::Vector2& point) const {
+  if (!target || !_workspace) {
+    return point;
+  }
+  return point + target->GetAbsolutePosition() - _workspace->GetAbsolutePosition();
+}
+
+LLF::Vector2 EditorGUIEditDialog::InTarget(const Control* target, const Control* panel) const {
+  if (!target || !panel) {
+    return LLF::Vector2();
+  }
+  return panel->GetAbsolutePosition() - target->GetAbsolutePosition();
+}
+
 bool EditorGUIEditDialog::ShowWorkspaceMenu(Control* target, const LLF::Vector2& point) {
   CloseWorkspaceMenu();
   if (!target) {
     return false;
   }
   auto* menu = new Dialog(kWorkspaceMenuName);
-  menu->SetPosition(point);
+  menu->SetPosition(InWorkspace(target, point));
   menu->SetSize(80, 95);
-  if (!target->AddChild(menu)) {
+  if (!_workspace || !_workspace->AddChild(menu)) {
     delete menu;
     return false;
   }
   _workspaceMenu = menu;
+  _menuTarget = target;
   const bool onWorkspace = target == _workspace;
   menu->AddChild(MakeButton(L"ADD", L"Add", 5));
   menu->AddChild(onWorkspace ? MakeButton(L"SAVE", L"Save", 35) : MakeButton(L"EDIT", L"Edit", 35));
@@ -345,6 +369,7 @@ bool EditorGUIEditDialog::ShowWorkspaceMenu(Control* target, const LLF::Vector2&
 }
 
 void EditorGUIEditDialog::CloseWorkspaceMenu() {
+  _menuTarget = nullptr;
   if (Dialog* menu = _workspaceMenu) {
     _workspaceMenu = nullptr;
     if (Control* parent = menu->GetParent()) parent->RemoveChild(menu, true);
@@ -357,13 +382,14 @@ bool EditorGUIEditDialog::ShowAddMenu(Control* parent, const LLF::Vector2& point
     return false;
   }
   auto* menu = new Dialog(kAddMenuName);
-  menu->SetPosition(point);
+  menu->SetPosition(InWorkspace(parent, point));
   menu->SetSize(200, 350);
-  if (!parent->AddChild(menu)) {
+  if (!_workspace || !_workspace->AddChild(menu)) {
     delete menu;
     return false;
   }
   _addMenu = menu;
+  _addParent = parent;
   auto* list = new Listbox(kAddListName);
   list->SetFontObject(EditorFont());
   list->SetPosition(5.0f, 10.0f);
@@ -381,12 +407,17 @@ bool EditorGUIEditDialog::ShowAddMenu(Control* parent, const LLF::Vector2& point
 }
 
 void EditorGUIEditDialog::CloseAddMenu() {
+  _addParent = nullptr;
   if (Dialog* menu = _addMenu) {
     _addMenu = nullptr;
     if (Control* parent = menu->GetParent()) parent->RemoveChild(menu, true);
   }
 }
 
+// The sheet shows one page at a time so that every row fits the window: a
+// column of page buttons and Close on the left, the page's title and rows
+// (a label and an edit each) on the right. A page taller than the window
+// goes on in another column.
 bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2& point) {
   ClosePropertySheet();
   if (!parent || !_selected) {
@@ -405,23 +436,45 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
   LLF::Font* font = EditorFont();
   const LLF::Color grey(127, 127, 127, 255);
   const std::wstring allowed = std::wstring(Editor::kFontCharacters) + L" ";
-  int y = 5;
-  for (const PropertyGroup& group : groups) {
+  const int bottom = WindowSize().y - 5;
+  constexpr int kColumn = 320;  // a label and its edit
+  constexpr int kPages = 170;   // the page buttons' column
+  int width = kPages + kColumn;
+  int height = 5;
+  _sheetPages.clear();
+  for (size_t index = 0; index < groups.size(); ++index) {
+    const PropertyGroup& group = groups[index];
+    std::vector<Control*> page;
+    auto* pageButton = new Button(kPageButtonPrefix + std::to_wstring(index));
+    pageButton->SetText(group.title);
+    pageButton->SetFontObject(font);
+    pageButton->SetAlignment(18);
+    pageButton->SetSize(kPages - 10, 22);
+    pageButton->SetPosition(5.0f, static_cast<float>(5 + 27 * static_cast<int>(index)));
+    pageButton->AddReceiver(this);
+    sheet->AddChild(pageButton);
     const int titleHeight = TextHeight(font, group.title);
     const int titleWidth = TextWidth(font, group.title);
     auto* title = new Label(L"", group.title);
     title->SetFontObject(font);
     title->SetSize(titleWidth, titleHeight);
-    title->SetPosition(static_cast<float>(150 - titleWidth / 2), static_cast<float>(y));
+    title->SetPosition(static_cast<float>(kPages + kColumn / 2 - titleWidth / 2), 5.0f);
     sheet->AddChild(title);
-    y += titleHeight + 5;
+    page.push_back(title);
+    int x = kPages;
+    int y = 5 + titleHeight + 5;
     for (const PropertyEntry& entry : group.entries) {
-      const int height = TextHeight(font, entry.label);
+      const int rowHeight = TextHeight(font, entry.label);
+      if (y + rowHeight > bottom - static_cast<int>(point.y) && y > 40) {
+        x += kColumn;
+        y = 5 + titleHeight + 5;
+      }
       auto* label = new Label(L"", entry.label);
       label->SetFontObject(font);
-      label->SetSize(145, height);
-      label->SetPosition(5.0f, static_cast<float>(y));
+      label->SetSize(160, rowHeight);
+      label->SetPosition(static_cast<float>(x + 5), static_cast<float>(y));
       sheet->AddChild(label);
+      page.push_back(label);
       std::wstring value = entry.value;
       const size_t marker = value.find(Control::kWorkspaceMarker);
       if (marker != std::wstring::npos) {
@@ -431,21 +484,51 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
       edit->SetFontObject(font);
       edit->SetAlignment(16);
       edit->SetStateColors(grey, grey, grey, grey);
-      edit->SetSize(145, height);
-      edit->SetPosition(150.0f, static_cast<float>(y));
+      edit->SetSize(145, rowHeight);
+      edit->SetPosition(static_cast<float>(x + 170), static_cast<float>(y));
       edit->SetAllowedChars(allowed);
+      edit->SetClipping(true);
       edit->AddReceiver(this);
       sheet->AddChild(edit);
-      y += height + 5;
+      page.push_back(edit);
+      y += rowHeight + 5;
     }
-    y += 5;
+    width = std::max(width, x + kColumn);
+    height = std::max(height, y + 5);
+    _sheetPages.push_back(std::move(page));
   }
-  sheet->SetSize(300, y);
+  auto* close = new Button(kSheetCloseName);
+  close->SetText(L"Close");
+  close->SetFontObject(font);
+  close->SetAlignment(18);
+  close->SetSize(kPages - 10, 22);
+  close->SetPosition(5.0f, static_cast<float>(5 + 27 * static_cast<int>(groups.size()) + 10));
+  close->AddReceiver(this);
+  sheet->AddChild(close);
+  height = std::max(height, 5 + 27 * static_cast<int>(groups.size()) + 10 + 22 + 5);
+  sheet->SetSize(width, height);
+  ShowSheetPage(0);
   KeepOnScreen(sheet);
   return true;
 }
 
+void EditorGUIEditDialog::ShowSheetPage(int index) {
+  if (!_propertySheet || index < 0 || index >= static_cast<int>(_sheetPages.size())) {
+    return;
+  }
+  _sheetPage = index;
+  for (size_t p = 0; p < _sheetPages.size(); ++p) {
+    for (Control* control : _sheetPages[p]) control->SetVisible(static_cast<int>(p) == index);
+    // The page shown is the one whose button does not press.
+    if (Control* button = _propertySheet->GetChildByName(kPageButtonPrefix + std::to_wstring(p))) {
+      button->SetEnabled(static_cast<int>(p) != index);
+    }
+  }
+}
+
 void EditorGUIEditDialog::ClosePropertySheet() {
+  _sheetPages.clear();
+  _sheetPage = 0;
   if (Dialog* sheet = _propertySheet) {
     _propertySheet = nullptr;
     if (Control* parent = sheet->GetParent()) parent->RemoveChild(sheet, true);
@@ -553,8 +636,8 @@ bool EditorGUIEditDialog::HandleWorkspaceMenu(LLF::Message& msg) {
   }
   const std::wstring name = button->GetName();
   if (name == L"ADD") {
-    Control* parent = _workspaceMenu->GetParent();
-    const LLF::Vector2 position = _workspaceMenu->GetPosition();
+    Control* parent = _menuTarget;
+    const LLF::Vector2 position = InTarget(parent, _workspaceMenu);
     ShowAddMenu(parent, position);
     ClosePropertySheet();
     CloseWorkspaceMenu();
@@ -598,8 +681,8 @@ bool EditorGUIEditDialog::HandleAddMenu(LLF::Message& msg) {
     return false;
   }
   const std::wstring tag = list->GetSelectedItem();
-  Control* parent = _addMenu->GetParent();
-  const LLF::Vector2 position = _addMenu->GetPosition();
+  Control* parent = _addParent;
+  const LLF::Vector2 position = InTarget(parent, _addMenu);
   CloseAddMenu();
   if (!tag.empty()) {
     AddControl(tag, parent, position);
@@ -608,6 +691,19 @@ bool EditorGUIEditDialog::HandleAddMenu(LLF::Message& msg) {
 }
 
 bool EditorGUIEditDialog::HandlePropertySheet(LLF::Message& msg) {
+  if (msg.GetCode() == BUTTON_MSG_CLICKED && _propertySheet) {
+    auto* button = dynamic_cast<Control*>(msg.GetSender());
+    if (!button || button->GetParent() != _propertySheet) {
+      return false;
+    }
+    const std::wstring name = button->GetName();
+    if (name == kSheetCloseName) {
+      ClosePropertySheet();
+    } else if (name.starts_with(kPageButtonPrefix)) {
+      ShowSheetPage(std::stoi(name.substr(std::wstring(kPageButtonPrefix).size())));
+    }
+    return true;
+  }
   if (msg.GetCode() != EDIT_MSG_TEXT || (!_propertySheet && !_selected)) {
     return false;
   }
@@ -769,6 +865,11 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
           .push_back(std::make_unique<LLF::XmlElement>(*root->GetChild(i)));
     }
   }
+  std::wstring source;
+  if (LLF::TextFile().ReadAll(path, source)) {
+    const size_t start = source.find_first_not_of(L"\xFEFF \t\r\n");
+    _hadDeclaration = start != std::wstring::npos && source.compare(start, 5, L"<?xml") == 0;
+  }
   LLF::XmlElement* game = root->GetChild(rootIndex);
   _rootFrame = std::make_unique<LLF::XmlElement>(game->GetName(), game->GetText());
   for (int i = 0; i < game->GetAttributesCount(); ++i) {
@@ -845,7 +946,7 @@ std::wstring EditorGUIEditDialog::LayoutText() {
     include->AddAttribute(L"file", L"scripts/strings.xml");
     include->AddAttribute(L"path", L"game/vars");
   }
-  std::wstring text;
+  std::wstring text = _hadDeclaration ? std::wstring(kDeclaration) : std::wstring();
   for (const auto& comment : _outerBefore) {
     text += comment->Serialize(L"");
   }

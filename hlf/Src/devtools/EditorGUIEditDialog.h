@@ -47,6 +47,9 @@ class EditorGUIEditDialog : public Dialog {
   static constexpr const wchar_t* kAddMenuName = L"WORKSPACEADDMENU";
   static constexpr const wchar_t* kPropertySheetName = L"PROPERTIESDIALOG";
   static constexpr const wchar_t* kPropertyEditPrefix = L"PROPGROUPEDIT*";
+  // The sheet's page buttons (followed by the page's index) and its Close.
+  static constexpr const wchar_t* kPageButtonPrefix = L"PROPPAGE*";
+  static constexpr const wchar_t* kSheetCloseName = L"PROPCLOSE";
 
   EditorGUIEditDialog();
 
@@ -96,6 +99,11 @@ class EditorGUIEditDialog : public Dialog {
   Control* GetWorkspace() const { return _workspace; }
   Control* GetSelectedElement() const { return _selected; }
   Dialog* GetWorkspaceMenu() const { return _workspaceMenu; }
+  // The element (or the workspace) a new control from the add menu goes
+  // into; the menu itself lies on the workspace, over everything.
+  Control* GetAddParent() const { return _addParent; }
+  // The property sheet's page shown (its rows; the others are hidden).
+  int GetSheetPage() const { return _sheetPage; }
   Dialog* GetAddMenu() const { return _addMenu; }
   Dialog* GetPropertySheet() const { return _propertySheet; }
   FileDialog* GetFileDialog() const { return _fileDialog; }
@@ -137,7 +145,22 @@ class EditorGUIEditDialog : public Dialog {
   Button* _closeButton = nullptr;
   Control* _workspace = nullptr;
   Control* _selected = nullptr;
+  // A point of the target in the workspace's coordinates, and a panel's
+  // place in the target's.
+  // Shows the sheet's page of that index, hides the others.
+  void ShowSheetPage(int index);
+  LLF::Vector2 InWorkspace(const Control* target, const LLF::Vector2& point) const;
+  LLF::Vector2 InTarget(const Control* target, const Control* panel) const;
   Dialog* _workspaceMenu = nullptr;
+  // What the open workspace menu was opened on, and where a new control of
+  // the add menu goes. Both menus lie on the workspace, last, so they are
+  // drawn over the elements and take clicks outside a small element's box.
+  Control* _menuTarget = nullptr;
+  Control* _addParent = nullptr;
+  // The property sheet's pages: the controls of each (title, labels,
+  // edits), shown one page at a time.
+  std::vector<std::vector<Control*>> _sheetPages;
+  int _sheetPage = 0;
   Dialog* _addMenu = nullptr;
   Dialog* _propertySheet = nullptr;
   FileDialog* _fileDialog = nullptr;
@@ -152,6 +175,8 @@ class EditorGUIEditDialog : public Dialog {
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerBefore;
   std::vector<std::unique_ptr<LLF::XmlElement>> _outerAfter;
   bool _hadVars = false;
+  // The loaded file opened with an XML declaration; a save writes it again.
+  bool _hadDeclaration = false;
   std::wstring _layoutFile;
   bool _dirty = false;
 };

@@ -493,7 +493,7 @@ bool Dialog::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Dialog::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
+  const std::unique_ptr<Control> made(CreateReference());
   const Dialog& reference = dynamic_cast<const Dialog&>(*made);
   Properties().Save(*this, reference, *element);
   SaveImageProps(*element, reference);

@@ -1,6 +1,8 @@
 #include "dialogs/OptionsDialog.h"
 
+#include "app/AppWindow.h"
 #include "app/Application.h"
+#include "app/InputCodes.h"
 #include "shell/Game.h"
 #include "sound/ISoundDriver.h"
 #include "sound/Sound.h"
@@ -27,22 +29,8 @@ LLF::XmlElement* Config() {
 
 // The element at the path below "config", made when missing.
 LLF::XmlElement* ConfigElement(const std::wstring& path) {
-  LLF::XmlElement* element = Config();
-  size_t start = 0;
-  while (element && start <= path.size()) {
-    const size_t slash = path.find(L'/', start);
-    const std::wstring name =
-        path.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-    if (!name.empty()) {
-      LLF::XmlElement* child = element->FindChild(name);
-      element = child ? child : element->AddChild(name);
-    }
-    if (slash == std::wstring::npos) {
-      break;
-    }
-    start = slash + 1;
-  }
-  return element;
+  Game* game = Game::GetInstance();
+  return game ? game->MakeConfigElement(path) : nullptr;
 }
 
 void Write(const std::wstring& path, const wchar_t* name, bool value) {
@@ -149,6 +137,14 @@ void OptionsDialog::StopTestSound() {
   if (LLF::ISoundDriver* driver = Driver()) {
     driver->StopSound(testSound);
   }
+}
+
+bool OptionsDialog::ProcessMessage(const LLF::Message& msg) {
+  if (winModeCheckbox && msg.GetSender() == &LLF::AppWindow::GetInstance() &&
+      msg.GetCode() == LLF::WMSG_KEY_UP && msg.GetParam() == LLF::KEY_F8) {
+    LoadSettings();
+  }
+  return Dialog::ProcessMessage(msg);
 }
 
 bool OptionsDialog::OnMessage(LLF::Message* msg) {

@@ -49,8 +49,14 @@ class OptionsDialog : public Dialog {
   virtual bool ApplySettings() { return true; }
 
   bool OnMessage(LLF::Message* msg) override;
+  // F8's release, after the shell has switched the mode and noted it in the
+  // configuration: the controls show the configuration again, so the
+  // Windowed box follows the mode while the dialog is open. Then the
+  // dialog's handling.
+  bool ProcessMessage(const LLF::Message& msg) override;
 
   LLF::Sound* GetTestSound() const { return testSound; }
+  LLF::Music* GetMusic() const { return music; }
 
  private:
   void StopTestSound();

@@ -1,5 +1,7 @@
 #include "dialogs/TutorialDialog.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "core/Log.h"
@@ -97,6 +99,39 @@ bool TutorialDialog::LoadFromXml(LLF::XmlElement& element) {
   // Also after a failure: the buttons must not offer pages that are gone.
   UpdateButtons();
   return loaded;
+}
+
+LLF::XmlElement* TutorialDialog::SaveToXml() {
+  std::unique_ptr<LLF::XmlElement> saved(Dialog::SaveToXml());
+  const std::vector<Control*>& children = Children();
+  if (saved->GetChildsCount() != static_cast<int>(children.size())) {
+    return saved.release();  // a child wrote nothing: the pages cannot be told apart
+  }
+  auto element = std::make_unique<LLF::XmlElement>(saved->GetName());
+  for (int a = 0; a < saved->GetAttributesCount(); ++a) {
+    element->AddAttribute(*saved->GetAttribute(a));
+  }
+  LLF::XmlElement* pages = element->AddChild(L"pages");
+  for (size_t i = 0; i < children.size(); ++i) {
+    LLF::XmlElement* child = saved->GetChild(static_cast<int>(i));
+    if (std::find(_pages.begin(), _pages.end(), children[i]) == _pages.end()) {
+      element->AddChild(*child);
+      continue;
+    }
+    LLF::XmlElement* page = pages->AddChild(L"page");
+    for (int k = 0; k < child->GetChildsCount(); ++k) {
+      LLF::XmlElement* item = child->GetChild(k);
+      const bool image = item->GetName() == L"staticimage";
+      if (!image && item->GetName() != L"label") {
+        continue;
+      }
+      LLF::XmlElement* written = page->AddChild(image ? L"image" : L"text");
+      for (int a = 0; a < item->GetAttributesCount(); ++a) {
+        written->AddAttribute(*item->GetAttribute(a));
+      }
+    }
+  }
+  return element.release();
 }
 
 bool TutorialDialog::OnCreated() {

@@ -29,6 +29,10 @@ class TutorialDialog : public Dialog {
   // The dialog's attributes, then the pages; page 0 is shown.
   bool LoadFromXml(LLF::XmlElement& element) override;
   Control* CreateInstance() const override;
+  // The dialog's element with its pages written back as the <pages>
+  // section they are read from (labels as <text>, pictures as <image>),
+  // so a saved tutorial pages again.
+  LLF::XmlElement* SaveToXml() override;
   // Binds the OK, Prev and Next buttons where they are; none is required.
   bool OnCreated() override;
 

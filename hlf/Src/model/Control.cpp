@@ -362,6 +362,14 @@ Control* Control::CreateFromXmlText(const std::wstring& text) {
 
 namespace {
 
+// The name a control is saved under: a workspace element's without the
+// editor's marker.
+std::wstring SavedName(const Control& c) {
+  const std::wstring& name = c.GetName();
+  return name.starts_with(Control::kWorkspaceMarker) ? name.substr(std::size(Control::kWorkspaceMarker) - 1)
+                                                     : name;
+}
+
 const wchar_t kNoStyle[] = L"NoStyleNameDefined";
 const wchar_t kControlPage[] = L"Control properties";
 const wchar_t kStartEffectFile[] = L"startEffectFile";
@@ -442,10 +450,9 @@ const PropertyTable<Control>& Control::Properties() {
           // An editor workspace element is saved under the name it stands for.
           P::Typed(L"name", &Control::_name, &Control::SetName)
               .Row(L"Name")
-              .SaveAs([](const Control& c) {
-                return c._name.starts_with(kWorkspaceMarker) ? c._name.substr(std::size(kWorkspaceMarker) - 1)
-                                                             : c._name;
-              })
+              .SaveAs(SavedName)
+              // A nameless control shown in the workspace stays nameless.
+              .SaveIf([](const Control& c, const Control& ref) { return SavedName(c) != ref._name; })
               .SaveAt(0)
               .PageAt(0),
           P::Typed(L"size", &Control::_size, [](Control& c, const LLF::Point& size) { c.SetSize(size); })
@@ -498,6 +505,7 @@ void Control::ApplyStyle(LLF::XmlElement& element) {
     return;
   }
   const std::wstring styleName = styleAttribute->GetValue();
+  _style = styleName;  // kept for the save, found or not
   LLF::XmlElement* styles = nullptr;
   if (GameServices* shell = GameServices::GetInstance()) {
     if (LLF::XmlDoc* doc = shell->GetStylesDoc()) {
@@ -527,10 +535,24 @@ void Control::ApplyStyle(LLF::XmlElement& element) {
   element.GetAttribute(std::wstring(L"style"))->SetValue(kNoStyle);
 }
 
+std::unique_ptr<Control> Control::CreateReference() const {
+  std::unique_ptr<Control> made(CreateInstance());
+  if (made && !_style.empty()) {
+    LLF::XmlElement element(_tag);
+    element.AddAttribute(L"style", _style);
+    made->LoadFromXml(element);
+  }
+  return made;
+}
+
 LLF::XmlElement* Control::SaveToXml() {
   auto element = std::make_unique<LLF::XmlElement>(_tag);
-  const std::unique_ptr<Control> fresh(CreateInstance());
+  const std::unique_ptr<Control> fresh(CreateReference());
   Properties().Save(*this, *fresh, *element);
+  if (!_style.empty()) {
+    const LLF::XmlAttribute* first = element->GetAttributesCount() > 0 ? element->GetAttribute(0) : nullptr;
+    element->AddAttribute(L"style", _style, first && first->GetNameView() == L"name" ? 1 : 0);
+  }
   for (Control* child : _children) {
     std::unique_ptr<LLF::XmlElement> saved(child->SaveToXml());
     if (saved) {

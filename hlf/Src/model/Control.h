@@ -27,6 +27,7 @@
 // of the game shell's styles document whose attributes fill in those the
 // element lacks.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,12 @@ class Control : public StateMachine {
   virtual bool IsShown() const { return IsVisible(); }
   // A new default object of the same class; every subclass overrides it.
   virtual Control* CreateInstance() const;
+  // What a save compares with: a new default object of the same class with
+  // the style this control was loaded with applied, so a save writes the
+  // "style" reference and only what differs from it.
+  std::unique_ptr<Control> CreateReference() const;
+  // The style named by the element this control was loaded from, or empty.
+  const std::wstring& GetStyle() const { return _style; }
   // Called by the factory once the control and all its children are loaded;
   // false says the tree is not usable, and the factory drops it. True.
   virtual bool OnCreated() { return true; }
@@ -337,6 +344,7 @@ class Control : public StateMachine {
   std::wstring _tag = L"control";
   std::wstring _startEffectFile;
   std::wstring _startEffectName;
+  std::wstring _style;
   std::wstring _name;
   LLF::Vector2 _position;
   LLF::Point _size = LLF::Point(100, 100);

@@ -57,6 +57,10 @@ void GameServices::ForgetControl(Control* control) {
   (void)control;
 }
 
+Control* GameServices::GetHoveredControl() const {
+  return nullptr;
+}
+
 GameServices* GameServices::GetInstance() {
   return g_instance;
 }

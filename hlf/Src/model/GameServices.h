@@ -41,6 +41,8 @@ class GameServices : public virtual LLF::Object {
   // Drops every pointer the shell keeps to the control, which is being
   // destroyed. Nothing here.
   virtual void ForgetControl(Control* control);
+  // The control under the mouse as the shell tracks it; null here.
+  virtual Control* GetHoveredControl() const;
 
   // The shell in service, or null before one is built and after its
   // destruction has begun.

@@ -54,7 +54,7 @@ T* ObjectFactory<T>::LoadObjectFromXml(const std::wstring& file, const std::wstr
   if (!doc.LoadFromFile(file)) {
     return nullptr;
   }
-  LLF::XmlElement* element = doc.GetRoot()->GetChildByPath(path);
+  LLF::XmlElement* element = doc.GetSection(path);
   return element ? CreateFrom(*element) : nullptr;
 }
 
@@ -65,7 +65,7 @@ T* ObjectFactory<T>::LoadNamedObjectFromXml(const std::wstring& file, const std:
   if (!doc.LoadFromFile(file)) {
     return nullptr;
   }
-  LLF::XmlElement* section = doc.GetRoot()->GetChildByPath(path);
+  LLF::XmlElement* section = doc.GetSection(path);
   LLF::XmlElement* element = section ? XmlDocEx::FindNamedChild(*section, name) : nullptr;
   return element ? CreateFrom(*element) : nullptr;
 }

@@ -25,6 +25,14 @@ std::wstring OneLine(const LLF::XmlElement& element) {
 
 }  // namespace
 
+LLF::XmlElement* XmlDocEx::GetSection(const std::wstring& path) {
+  if (LLF::XmlElement* found = GetRoot()->GetChildByPath(path)) {
+    return found;
+  }
+  LLF::XmlElement* document = GetDocumentElement();
+  return document && document->GetName() == L"game" ? document->GetChildByPath(path) : nullptr;
+}
+
 LLF::XmlElement* XmlDocEx::GetDocumentElement() {
   LLF::XmlElement* root = GetRoot();
   for (int i = 0; i < root->GetChildsCount(); ++i) {

@@ -50,6 +50,13 @@ class XmlDocEx : public LLF::XmlDoc {
   LLF::XmlElement* ParseDocumentElement(const std::wstring& text) {
     return Parse(text) ? GetDocumentElement() : nullptr;
   }
+  // The element at path from the top level (a path such as "levui/level_seek"
+  // names the top-level element first). A layout whose document element is
+  // "game", as the GUI editor writes them, holds its sections one level
+  // down: there a path that is not found from the top level is looked up
+  // below "game", so the loaders find "optionsdlg" in
+  // <game><vars/><optionsdlg/></game> as in a file whose root it is.
+  LLF::XmlElement* GetSection(const std::wstring& path);
   // The first child of parent whose "name" attribute is name, or null.
   static LLF::XmlElement* FindNamedChild(LLF::XmlElement& parent, const std::wstring& name);
   // The variable store: its "var" children are the known variables.

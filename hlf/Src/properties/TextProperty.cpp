@@ -26,8 +26,6 @@ namespace HLF {
 
 namespace {
 
-const wchar_t* const kPageTitle = L"Text properties";
-
 // Where a stretch of the given length starts in a box of the given length
 // along one axis, whose three alignment bits are start, start << 1 and
 // start << 2: the first one set wins; with none it starts at 0. Worked in
@@ -145,6 +143,16 @@ LLF::Vector2 TextProperty::DrawText(LLF::IRenderSystem* rs, const LLF::Transform
   return DrawBlock(rs, context, {_drawParams.text}, 0);
 }
 
+float TextProperty::GetLineStart(const std::wstring& line) const {
+  if (!_font) {
+    return 0.0f;
+  }
+  LLF::TextDrawParams params = _drawParams;
+  params.text = line;
+  return static_cast<float>(
+      AlignedStart(_alignment, TEXT_ALIGN_LEFT, GetBoxWidth(), _font->GetTextWidth(params)));
+}
+
 LLF::Vector2 TextProperty::DrawBlock(LLF::IRenderSystem* rs, const LLF::Transform& context,
                                      const std::vector<std::wstring>& lines, int interval) {
   if (!rs || !_font || !_owner) {
@@ -154,7 +162,6 @@ LLF::Vector2 TextProperty::DrawBlock(LLF::IRenderSystem* rs, const LLF::Transfor
   // stays at the owner's corner.
   const LLF::Point size = _owner->GetSize();
   const LLF::Rect sides = _owner->GetSidesOffset();
-  const double boxWidth = static_cast<double>(size.x) - (static_cast<double>(sides.x) + sides.width);
   const double boxHeight = static_cast<double>(size.y) - (static_cast<double>(sides.y) + sides.height);
 
   LLF::Vector2 origin;
@@ -179,9 +186,8 @@ LLF::Vector2 TextProperty::DrawBlock(LLF::IRenderSystem* rs, const LLF::Transfor
   const LLF::Color shadowColor = Faded(_shadowColor, context.alpha);
   for (size_t i = 0; i < lines.size(); ++i) {
     _drawParams.text = lines[i];
-    const double left = AlignedStart(_alignment, TEXT_ALIGN_LEFT, boxWidth, _font->GetTextWidth(_drawParams));
     const LLF::Vector2 position =
-        origin + LLF::Vector2(static_cast<float>(left), static_cast<float>(static_cast<double>(i) * step));
+        origin + LLF::Vector2(GetLineStart(lines[i]), static_cast<float>(static_cast<double>(i) * step));
     if (_drawShadow) {
       DrawLine(rs, position + _shadowOffset, shadowColor);
     }

@@ -95,6 +95,9 @@ class TextProperty : public ControlProperty {
                                  const std::vector<std::wstring>& lines, int interval);
   // The property's own text as one line.
   virtual LLF::Vector2 DrawText(LLF::IRenderSystem* rs, const LLF::Transform& context);
+  // Where a line starts across the box, for the horizontal alignment: the
+  // drawing places it at the block's origin plus this. 0 without a font.
+  float GetLineStart(const std::wstring& line) const;
   // Reads the attributes present; false only when "font" asks for the
   // editor's font and the editor cannot be loaded (an unknown font id is
   // logged, not a failure).
@@ -115,6 +118,8 @@ class TextProperty : public ControlProperty {
 
   // The "font" value that names the developer editor's own font.
   static constexpr const wchar_t* kEditorFont = L"##font_editor;";
+  // The title of the property's editor page.
+  static constexpr const wchar_t* kPageTitle = L"Text properties";
 
  private:
   static const PropertyTable<TextProperty>& Properties();

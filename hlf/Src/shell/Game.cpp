@@ -402,7 +402,7 @@ bool Game::OnMessage(LLF::Message* msg) {
     // On release only, so a held key's repeats do nothing.
     if (fromWindow && msg->GetCode() == LLF::WMSG_KEY_UP) {
       if (msg->GetParam() == LLF::KEY_F8) {
-        SetWindowed(!GetRenderSettings().windowed);
+        ToggleWindowed();
       } else if (msg->GetParam() == LLF::KEY_PRINT_SCREEN) {
         TakeScreenshot();
       }
@@ -463,13 +463,22 @@ void Game::TrackDrag() {
   }
   const LLF::Point mouse(static_cast<int>(_mousePos.x), static_cast<int>(_mousePos.y));
   try {
-    if (_draggedControl->IsDragging()) {
-      _draggedControl->OnDrag(mouse, _mousePos - _lastDragPos);
-      _lastDragPos = _mousePos;
-    } else if (_lastDragPos != _mousePos && _draggedControl->IsEnabled()) {
-      _draggedControl->OnDragStart(mouse);
-      _lastDragPos = _mousePos;
+    if (!_draggedControl->IsDragging()) {
+      if (_lastDragPos == _mousePos || !_draggedControl->IsEnabled()) {
+        return;
+      }
+      // The drag starts where the button went down, so the control keeps
+      // the point the player grabbed under the mouse; and this first move
+      // drags it too, or a quick drag (one move, coalesced, then the
+      // release) would move nothing.
+      const LLF::Point press(static_cast<int>(_lastDragPos.x), static_cast<int>(_lastDragPos.y));
+      _draggedControl->OnDragStart(press);
+      if (!_draggedControl || !_draggedControl->IsDragging()) {
+        return;
+      }
     }
+    _draggedControl->OnDrag(mouse, _mousePos - _lastDragPos);
+    _lastDragPos = _mousePos;
   } catch (...) {
     LLF::Log::GetInstance().Write(
         L"Error: Exception in bool Game::ReceiveMsg( const Message& msg ) Drag event.");
@@ -612,6 +621,20 @@ void Game::SetWindowed(bool windowed) {
     rs->SwitchMode(windowed, 0);
   }
   _renderSettings.windowed = windowed;
+}
+
+void Game::ToggleWindowed() {
+  const bool windowed = !GetRenderSettings().windowed;
+  SetWindowed(windowed);
+  if (GetRenderSettings().windowed != windowed) {
+    return;  // refused: the window does not fit on the desktop
+  }
+  LLF::XmlElement* video = MakeConfigElement(L"video");
+  if (LLF::XmlAttribute* attribute = video->GetAttribute(std::wstring(L"windowed"))) {
+    attribute->SetBool(windowed);
+  } else {
+    video->AddAttribute(L"windowed", windowed);
+  }
 }
 
 bool Game::ApplyConfig() {
@@ -1058,8 +1081,17 @@ LLF::XmlElement* Game::ProfilesElement(bool create) {
   return create ? ElementChildMade(root, L"profiles") : ElementChild(root, L"profiles");
 }
 
-LLF::XmlElement* Game::ConfigGameElement() {
-  return ElementChildMade(ElementChildMade(_configDoc.GetRoot(), L"config"), L"game");
+LLF::XmlElement* Game::MakeConfigElement(const std::wstring& path) {
+  LLF::XmlElement* element = ElementChildMade(_configDoc.GetRoot(), L"config");
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find(L'/', start), path.size());
+    if (slash > start) {
+      element = ElementChildMade(element, path.substr(start, slash - start));
+    }
+    start = slash + 1;
+  }
+  return element;
 }
 
 LLF::XmlElement* Game::FindProfile(const std::wstring& name) {
@@ -1105,7 +1137,7 @@ void Game::SetCurrentProfile(const std::wstring& name) {
   if (!name.empty() && !FindProfile(name)) {
     ProfilesElement(true)->AddChild(L"profile")->AddAttribute(L"name", name);
   }
-  LLF::XmlElement* game = ConfigGameElement();
+  LLF::XmlElement* game = MakeConfigElement(L"game");
   if (LLF::XmlAttribute* current = game->GetAttribute(std::wstring(L"currentProfile"))) {
     current->SetValue(_currentProfileName);
   } else {

@@ -110,7 +110,7 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   virtual Control* GetEditorLayer();
   // The deepest visible control under the point, or null.
   virtual Control* GetControlAt(const LLF::Vector2& point);
-  virtual Control* GetHoveredControl() const;
+  Control* GetHoveredControl() const override;
   // The volumes of "game.xml" (config/audio/music and config/audio/sound),
   // 0 to 100; a volume that is missing or no number reads as 100.
   virtual float GetMusicVolume();
@@ -176,6 +176,14 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   virtual void SetWindowed(bool windowed);
   // The configured video mode, custom cursor and volumes. True.
   virtual bool ApplyConfig();
+  // F8: the other of windowed and full screen. A switch that is made is the
+  // player's choice of mode, kept in config/video's "windowed" as the
+  // options dialog keeps its own, so the dialog shows it, "game.xml" saves
+  // it and the next start opens in it.
+  virtual void ToggleWindowed();
+  // The element at the slash-separated path below the configuration's
+  // "config", each missing step made.
+  LLF::XmlElement* MakeConfigElement(const std::wstring& path);
   // The focus dialog's part of SetFocus: the dialog that had the focus is
   // closed through close, then dialog (null: none) holds it.
   using FocusCloser = void (*)(Control* dialog);
@@ -288,9 +296,8 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // Writes the document when its text reads back and it may be saved.
   void SaveUserDoc(DocIndex index, const std::wstring& path);
   XmlDocEx& Doc(DocIndex index);
-  // The top element "profiles" and config/game, made when missing.
+  // The top element "profiles", made when missing.
   LLF::XmlElement* ProfilesElement(bool create);
-  LLF::XmlElement* ConfigGameElement();
 
   Control* _hoveredControl = nullptr;
   LLF::Timer _hoverTimer;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "model/ControlFactory.h"
 #include "modifiers/Blinker.h"
 #include "shell/Game.h"
@@ -35,10 +36,17 @@ MainMenu::MainMenu(LLF::MessageReceiver* receiver) {
 
 MainMenu::~MainMenu() {
   ReleaseControls();
-  for (Control* dialog : {static_cast<Control*>(profileNewDialog), static_cast<Control*>(optionsDialog),
-                          static_cast<Control*>(profilesDialog)}) {
+  CloseDialogs();
+}
+
+void MainMenu::CloseDialogs() {
+  for (Dialog** field : {&profileNewDialog, &optionsDialog, &profilesDialog}) {
+    Dialog* dialog = *field;
+    *field = nullptr;
     if (dialog && IndexOfChild(dialog) >= 0) {
       dialog->RemoveReceiver(this);
+      RemoveChild(dialog, false);
+      delete dialog;
     }
   }
 }
@@ -175,7 +183,9 @@ bool MainMenu::Open(Dialog* dialog) {
 }
 
 void MainMenu::Blink(Dialog* dialog) {
-  Blinker* blinker = new Blinker(dialog, nullptr, nullptr, 400, 0, 4, Blinker::ALPHA, true, false);
+  // Half and full alpha in turn, ending at alpha2: the dialog ends opaque,
+  // not half transparent.
+  Blinker* blinker = new Blinker(dialog, nullptr, nullptr, 400, 0, 4, Blinker::ALPHA, false, false);
   blinker->SetAlphas(127, 255);
   dialog->AddAndStartModifier(blinker);
   SetControlsEnabled(false);
@@ -189,6 +199,10 @@ bool MainMenu::OpenOptionsDialog() {
   Dialog* dialog = LoadDialog(kOptionsFile, kOptionsSection, L"OptionsDialog");
   if (!dialog) {
     return false;
+  }
+  // The music slider sets the volume of the music playing under the menu.
+  if (auto* options = dynamic_cast<OptionsDialog*>(dialog); options && music) {
+    options->SetMusic(music);
   }
   if (!Open(dialog)) {
     return false;

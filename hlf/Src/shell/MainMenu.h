@@ -77,6 +77,10 @@ class MainMenu : public Control {
  protected:
   // The menu's music, handed to the options dialog (not owned).
   void SetMusic(LLF::Music* menuMusic) { music = menuMusic; }
+  // Deletes the open dialogs, without a result. A derived menu that frees
+  // assets in its destructor calls it first: a dialog may still use them
+  // as it goes (the options dialog stops its test sound).
+  void CloseDialogs();
 
   Control* playButton = nullptr;
   Control* optionsButton = nullptr;

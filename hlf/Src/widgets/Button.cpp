@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "image/Image.h"
+#include "model/GameServices.h"
 #include "properties/PropertyTable.h"
 #include "render/IRenderSystem.h"
 #include "xml/XmlElement.h"
@@ -53,7 +54,11 @@ void Button::SetEnabled(bool enabled) {
     OnMouseLeave();
     SetCell(BUTTON_CELL_DISABLED);
   } else {
-    SetCell(IsMouseOver() ? BUTTON_CELL_OVER : BUTTON_CELL_NORMAL);
+    // Disabling cleared the mouse-over flag, and a mouse resting on the
+    // button sends no new enter: ask the shell what lies under the mouse.
+    const GameServices* shell = GameServices::GetInstance();
+    const bool over = IsMouseOver() || (shell && shell->GetHoveredControl() == this);
+    SetCell(over ? BUTTON_CELL_OVER : BUTTON_CELL_NORMAL);
   }
   Control::SetEnabled(enabled);
 }
@@ -160,7 +165,7 @@ bool Button::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Button::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
+  const std::unique_ptr<Control> made(CreateReference());
   const Button& reference = dynamic_cast<const Button&>(*made);
   Properties().Save(*this, reference, *element);
   SaveTextProps(*element, reference);

@@ -91,7 +91,7 @@ bool Checkbox::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Checkbox::SaveToXml() {
   LLF::XmlElement* element = Button::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
+  const std::unique_ptr<Control> made(CreateReference());
   Properties().Save(*this, dynamic_cast<const Checkbox&>(*made), *element);
   // The loop is the state and the cell the mouse's: written, they would
   // show a box loaded unchecked as checked.

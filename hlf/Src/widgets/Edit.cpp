@@ -9,6 +9,7 @@
 #include "font/TextDrawParams.h"
 #include "properties/PropertyTable.h"
 #include "render/IRenderSystem.h"
+#include "widgets/TextImageWidget.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
 
@@ -17,7 +18,6 @@ namespace HLF {
 namespace {
 
 const wchar_t kEditPage[] = L"Edit properties";
-const wchar_t kTextPage[] = L"Text properties";
 
 bool IsAllowed(const std::wstring& allowed, wchar_t c) {
   return allowed.find(c) != std::wstring::npos;
@@ -267,7 +267,10 @@ void Edit::DrawCaret(LLF::IRenderSystem* rs, const LLF::Vector2& textPosition) {
     }
   }
   const std::wstring text = GetText();
-  const float x = textPosition.x + static_cast<float>(TextWidth(*font, text.substr(0, _caret))) + 1.0f;
+  // The drawing gives back the block's origin; the line itself starts
+  // where its alignment puts it across the box.
+  const float x = textPosition.x + GetLineStart(text) +
+                  static_cast<float>(TextWidth(*font, text.substr(0, _caret))) + 1.0f;
   LLF::TextDrawParams line;
   line.text = text;
   const float half = static_cast<float>(font->GetTextHeight(line)) / 2.0f;
@@ -310,34 +313,16 @@ bool Edit::LoadFromXml(LLF::XmlElement& element) {
 }
 
 LLF::XmlElement* Edit::SaveToXml() {
-  LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
-  const Edit& reference = dynamic_cast<const Edit&>(*made);
-  Properties().Save(*this, reference, *element);
-  SaveTextProps(*element, reference);
-  SaveImageProps(*element, reference);
-  return element;
+  return TextImageWidget::Save(*this, Properties());
 }
 
 void Edit::FillPropertyGrid(std::vector<PropertyGroup>& groups) {
-  Control::FillPropertyGrid(groups);
-  groups.push_back(Properties().Page(*this));
-  groups.push_back(TextProperty::GetPropertyGroup());
-  groups.push_back(ImageProperty::GetPropertyGroup());
+  TextImageWidget::FillPages(*this, Properties(), groups);
 }
 
 bool Edit::SetPropertyFromEditor(const std::wstring& page, const std::wstring& label,
                                  const std::wstring& value) {
-  if (page == kEditPage) {
-    return Properties().Edit(*this, label, value);
-  }
-  if (page == kTextPage) {
-    return TextProperty::SetPropertyFromPage(label, value);
-  }
-  if (page == ImageProperty::kPageTitle) {
-    return ImageProperty::SetPropertyFromPage(label, value);
-  }
-  return Control::SetPropertyFromEditor(page, label, value);
+  return TextImageWidget::SetFromPage(*this, Properties(), kEditPage, page, label, value);
 }
 
 Control* Edit::CreateInstance() const {

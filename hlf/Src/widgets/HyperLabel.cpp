@@ -1,5 +1,7 @@
 #include "widgets/HyperLabel.h"
 
+#include <memory>
+
 #include "core/Log.h"
 #include "core/OSUtils.h"
 #include "properties/PropertyTable.h"
@@ -79,7 +81,8 @@ bool HyperLabel::LoadTextProps(LLF::XmlElement& element) {
 
 LLF::XmlElement* HyperLabel::SaveToXml() {
   LLF::XmlElement* element = Label::SaveToXml();
-  const HyperLabel reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const HyperLabel& reference = dynamic_cast<const HyperLabel&>(*made);
   Properties().Save(*this, reference, *element);
   return element;
 }

@@ -108,7 +108,7 @@ bool Label::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Label::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
+  const std::unique_ptr<Control> made(CreateReference());
   const Label& reference = dynamic_cast<const Label&>(*made);
   Properties().Save(*this, reference, *element);
   SaveTextProps(*element, reference);

@@ -428,7 +428,8 @@ LLF::XmlElement* Listbox::SaveToXml() {
   if (index >= 0 && index < element->GetChildsCount()) {
     element->RemoveChild(index);
   }
-  const Listbox reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const Listbox& reference = dynamic_cast<const Listbox&>(*made);
   Properties().Save(*this, reference, *element);
   _scroll->SaveScrollImages(*element, *reference._scroll);
   SaveTextProps(*element, reference);

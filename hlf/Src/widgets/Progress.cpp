@@ -7,6 +7,7 @@
 #include "properties/PropertyTable.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
+#include "widgets/TextImageWidget.h"
 #include "xml/XmlElement.h"
 
 namespace HLF {
@@ -14,7 +15,6 @@ namespace HLF {
 namespace {
 
 const wchar_t kProgressPage[] = L"Progress properties";
-const wchar_t kTextPage[] = L"Text properties";
 
 }  // namespace
 
@@ -171,34 +171,16 @@ bool Progress::LoadFromXml(LLF::XmlElement& element) {
 }
 
 LLF::XmlElement* Progress::SaveToXml() {
-  LLF::XmlElement* element = Control::SaveToXml();
-  const std::unique_ptr<Control> made(CreateInstance());
-  const Progress& reference = dynamic_cast<const Progress&>(*made);
-  Properties().Save(*this, reference, *element);
-  SaveTextProps(*element, reference);
-  SaveImageProps(*element, reference);
-  return element;
+  return TextImageWidget::Save(*this, Properties());
 }
 
 void Progress::FillPropertyGrid(std::vector<PropertyGroup>& groups) {
-  Control::FillPropertyGrid(groups);
-  groups.push_back(Properties().Page(*this));
-  groups.push_back(TextProperty::GetPropertyGroup());
-  groups.push_back(ImageProperty::GetPropertyGroup());
+  TextImageWidget::FillPages(*this, Properties(), groups);
 }
 
 bool Progress::SetPropertyFromEditor(const std::wstring& page, const std::wstring& label,
                                      const std::wstring& value) {
-  if (page == kProgressPage) {
-    return Properties().Edit(*this, label, value);
-  }
-  if (page == kTextPage) {
-    return TextProperty::SetPropertyFromPage(label, value);
-  }
-  if (page == ImageProperty::kPageTitle) {
-    return ImageProperty::SetPropertyFromPage(label, value);
-  }
-  return Control::SetPropertyFromEditor(page, label, value);
+  return TextImageWidget::SetFromPage(*this, Properties(), kProgressPage, page, label, value);
 }
 
 Control* Progress::CreateInstance() const {

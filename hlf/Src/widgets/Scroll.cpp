@@ -314,9 +314,12 @@ void Scroll::ApplyImages(LLF::Image* up, LLF::Image* down, LLF::Image* thumb, LL
   _upButton->SetImageObject(up);
   _downButton->SetImageObject(down);
   _thumbButton->SetImageObject(thumb);
-  // A background resizes the bar, which lays the buttons out; without one
-  // the bar shows its state colours.
-  SetImageObject(background);
+  // A background resizes the bar, which lays the buttons out. Only a
+  // background that is there replaces the bar's: an id that is not loaded
+  // leaves the one it has (or its state colours).
+  if (background) {
+    SetImageObject(background);
+  }
   LayoutButtons();
 }
 
@@ -413,7 +416,8 @@ bool Scroll::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* Scroll::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const Scroll reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const Scroll& reference = dynamic_cast<const Scroll&>(*made);
   SaveScrollImages(*element, reference);
   SaveImageProps(*element, reference);
   // The constructor makes the buttons again; Control wrote one element per

@@ -90,8 +90,9 @@ class Scroll : public Control, public ImageProperty {
   virtual bool SetImages(const std::wstring& up, const std::wstring& down, const std::wstring& thumb,
                          const std::wstring& background);
   // Each button takes its image (and the size of one cell of it), a
-  // background the bar (and its size); a null image leaves the part drawn
-  // in its state colours, with a log line. True.
+  // background the bar (and its size); a null image leaves a button drawn
+  // in its state colours and the bar with the background it has, with a
+  // log line. True.
   virtual bool SetImageObjects(LLF::Image* up, LLF::Image* down, LLF::Image* thumb, LLF::Image* background);
   // Code 10 with the bounds and the value.
   virtual void NotifyValue(const LLF::Message* cause);

@@ -239,7 +239,8 @@ LLF::XmlElement* Slider::SaveToXml() {
   if (index >= 0 && index < element->GetChildsCount()) {
     element->RemoveChild(index);
   }
-  const Slider reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const Slider& reference = dynamic_cast<const Slider&>(*made);
   Properties().Save(*this, reference, *element);
   return element;
 }

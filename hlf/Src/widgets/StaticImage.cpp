@@ -1,5 +1,7 @@
 #include "widgets/StaticImage.h"
 
+#include <memory>
+
 #include "image/Image.h"
 #include "properties/PropertyTable.h"
 #include "render/IRenderSystem.h"
@@ -75,7 +77,8 @@ bool StaticImage::LoadFromXml(LLF::XmlElement& element) {
 
 LLF::XmlElement* StaticImage::SaveToXml() {
   LLF::XmlElement* element = Control::SaveToXml();
-  const StaticImage reference;
+  const std::unique_ptr<Control> made(CreateReference());
+  const StaticImage& reference = dynamic_cast<const StaticImage&>(*made);
   SaveImageProps(*element, reference);
   Properties().Save(*this, reference, *element);
   return element;

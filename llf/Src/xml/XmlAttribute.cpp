@@ -1,7 +1,6 @@
 #include "xml/XmlAttribute.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "core/StringUtils.h"
 #include "xml/XmlText.h"
@@ -29,17 +28,19 @@ XmlAttribute::XmlAttribute(const XmlAttribute& other)
     : Object(other),
       _name(other._internedName ? std::wstring() : other._name),
       _value(other.GetValueView()),
-      _internedName(other._internedName),
-      _nameState(other._internedName ? kShared : kOwn) {}
+      _internedName(other._internedName) {
+  _nameCopy.Set(_internedName != nullptr);
+}
 
 XmlAttribute::XmlAttribute(const XmlAttribute& other, const wchar_t* value, size_t size)
     : Object(other),
       _name(other._internedName ? std::wstring() : other._name),
       _internedName(other._internedName),
       _viewData(value),
-      _viewSize(size),
-      _nameState(other._internedName ? kShared : kOwn),
-      _valueState(kShared) {}
+      _viewSize(size) {
+  _nameCopy.Set(_internedName != nullptr);
+  _valueCopy.Set(true);
+}
 
 XmlAttribute& XmlAttribute::operator=(const XmlAttribute& other) {
   if (this != &other) *this = XmlAttribute(other);
@@ -51,61 +52,49 @@ XmlAttribute& XmlAttribute::operator=(const XmlAttribute& other) {
 XmlAttribute::XmlAttribute(XmlAttribute&& other) noexcept
     : Object(other),
       _name(other._internedName ? std::wstring() : std::move(other._name)),
-      _value(other._valueState.load(std::memory_order_acquire) == kOwn ? std::move(other._value)
-                                                                       : std::wstring(other.GetValueView())),
-      _internedName(other._internedName),
-      _nameState(_internedName ? kShared : kOwn) {}
+      _value(other._valueCopy.Waiting() ? std::wstring(other.GetValueView()) : std::move(other._value)),
+      _internedName(other._internedName) {
+  _nameCopy.Set(_internedName != nullptr);
+}
 
 XmlAttribute& XmlAttribute::operator=(XmlAttribute&& other) noexcept {
   if (this != &other) {
     _internedName = other._internedName;
     _name = _internedName ? std::wstring() : std::move(other._name);
-    _nameState.store(_internedName ? kShared : kOwn, std::memory_order_relaxed);
-    if (other._valueState.load(std::memory_order_acquire) == kOwn) {
-      _value = std::move(other._value);
-    } else {
+    _nameCopy.Set(_internedName != nullptr);
+    if (other._valueCopy.Waiting()) {
       _value.assign(other.GetValueView());
+    } else {
+      _value = std::move(other._value);
     }
     _viewData = nullptr;
     _viewSize = 0;
-    _valueState.store(kOwn, std::memory_order_relaxed);
+    _valueCopy.Set(false);
   }
   return *this;
 }
 
-void XmlAttribute::Own(std::atomic<unsigned char>& state, std::wstring& own, std::wstring_view shared) const {
-  unsigned char expected = kShared;
-  if (state.compare_exchange_strong(expected, kCopying, std::memory_order_acquire)) {
-    own.assign(shared);
-    state.store(kOwn, std::memory_order_release);
-  } else {
-    while (state.load(std::memory_order_acquire) != kOwn) std::this_thread::yield();
-  }
-}
-
 const std::wstring& XmlAttribute::GetName() const {
-  if (_nameState.load(std::memory_order_acquire) != kOwn) Own(_nameState, _name, *_internedName);
+  _nameCopy.Make([this] { _name.assign(*_internedName); });
   return _name;
 }
 
 const std::wstring& XmlAttribute::GetValue() const {
-  if (_valueState.load(std::memory_order_acquire) != kOwn) {
-    Own(_valueState, _value, std::wstring_view(_viewData, _viewSize));
-  }
+  _valueCopy.Make([this] { _value.assign(_viewData, _viewSize); });
   return _value;
 }
 
 void XmlAttribute::SetName(const std::wstring& name) {
   _name = name;
   _internedName = nullptr;
-  _nameState.store(kOwn, std::memory_order_relaxed);
+  _nameCopy.Set(false);
 }
 
 void XmlAttribute::SetOwnValue(std::wstring&& value) {
   _value = std::move(value);
   _viewData = nullptr;
   _viewSize = 0;
-  _valueState.store(kOwn, std::memory_order_relaxed);
+  _valueCopy.Set(false);
 }
 
 std::wstring XmlAttribute::Dump() const {

@@ -14,7 +14,6 @@
 // so a reference from those is the attribute's own, as for any other
 // attribute, and follows a rename or a new value. Lookups and the writer use
 // GetNameView and GetValueView, which make no copy.
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include "math/Rect.h"
 #include "math/RectF.h"
 #include "math/Vector2.h"
+#include "xml/XmlLazy.h"
 
 namespace LLF {
 
@@ -78,8 +78,7 @@ class XmlAttribute : public virtual Object {
   // The name and the value as they stand, without a copy.
   std::wstring_view GetNameView() const { return _internedName ? std::wstring_view(*_internedName) : _name; }
   std::wstring_view GetValueView() const {
-    return _valueState.load(std::memory_order_acquire) == kOwn ? std::wstring_view(_value)
-                                                               : std::wstring_view(_viewData, _viewSize);
+    return _valueCopy.Waiting() ? std::wstring_view(_viewData, _viewSize) : std::wstring_view(_value);
   }
 
   // The names other parts of the system know these by.
@@ -94,32 +93,25 @@ class XmlAttribute : public virtual Object {
   // The reader's form: an interned name (never null) and characters that
   // outlive the attribute (its element's block).
   XmlAttribute(const std::wstring* internedName, const wchar_t* value, size_t size)
-      : _internedName(internedName),
-        _viewData(value),
-        _viewSize(size),
-        _nameState(kShared),
-        _valueState(kShared) {}
+      : _internedName(internedName), _viewData(value), _viewSize(size) {
+    _nameCopy.Set(true);
+    _valueCopy.Set(true);
+  }
   // A copy of other whose value is the characters given (as above) and
   // whose name is other's, interned or not.
   XmlAttribute(const XmlAttribute& other, const wchar_t* value, size_t size);
 
   void SetOwnValue(std::wstring&& value);
-  // Makes the attribute's own copy of its interned name or viewed value.
-  void Own(std::atomic<unsigned char>& state, std::wstring& own, std::wstring_view shared) const;
 
   // While the name is interned or the value viewed, the own string stays
-  // empty until GetName or GetValue copies into it; that copy may happen in
-  // two readers of a const attribute at once, so its progress is an atomic
-  // state.
-  enum : unsigned char { kOwn, kShared, kCopying };
-
+  // empty until GetName or GetValue copies into it (the copy waits).
   mutable std::wstring _name;
   mutable std::wstring _value;
   const std::wstring* _internedName = nullptr;
   const wchar_t* _viewData = nullptr;
   size_t _viewSize = 0;
-  mutable std::atomic<unsigned char> _nameState{kOwn};
-  mutable std::atomic<unsigned char> _valueState{kOwn};
+  XmlLazy _nameCopy;
+  XmlLazy _valueCopy;
 };
 
 }  // namespace LLF

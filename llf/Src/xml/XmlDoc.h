@@ -14,7 +14,9 @@
 // "<", ">"), but the text is read straight into the tree (XmlScanner); the
 // lexer reads only the token a failure names. ParseDocument and ParseElement
 // read the lexer's text from its cursor and leave the cursor where they
-// stopped; the lexer's own tables play no part.
+// stopped; the lexer's own tables play no part. Each reading keeps a copy
+// of the text from there to its end, in which the document's values and
+// texts stay until they are asked for.
 //
 // The writer puts a declaration line first, indents with tabs and ends
 // lines with "\r\n"; what it writes reads back to the same document.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "core/StringUtils.h"
@@ -224,15 +223,50 @@ void XmlElement::TakeName(XmlElement& other) {
   _ownsName = std::exchange(other._ownsName, false);
 }
 
-void XmlElement::TakeText(std::unique_ptr<std::wstring> text) {
-  if (!_text) {
-    _text = std::move(text);
-  } else {
-    *_text = text ? std::move(*text) : std::wstring();
+void XmlElement::CopyText(const XmlElement& other) {
+  // A text still as it was read is copied as it stands: the copy holds the
+  // reading too.
+  if (other._textWait.Waiting()) {
+    _rawText = other._rawText;
+    _rawTextSize = other._rawTextSize;
+    _rawTextFlags = other._rawTextFlags;
+    _textWait.Set(true);
+  } else if (other._text) {
+    _text = std::make_unique<std::wstring>(*other._text);
   }
 }
 
+void XmlElement::TakeText(XmlElement& other) {
+  if (!_text) {
+    // Taken as it stands, made or as it was read (the reading comes along).
+    _text = std::move(other._text);
+    _rawText = std::exchange(other._rawText, nullptr);
+    _rawTextSize = std::exchange(other._rawTextSize, 0);
+    _rawTextFlags = other._rawTextFlags;
+    _textWait.Set(other._textWait.Take());
+    return;
+  }
+  // This one's own text keeps its place.
+  if (other._textWait.Take()) {
+    _text->clear();
+    AppendRawText(*_text, other._rawText, other._rawTextSize, other._rawTextFlags);
+  } else {
+    *_text = other._text ? std::move(*other._text) : std::wstring();
+  }
+  other._rawText = nullptr;
+  other._text.reset();
+}
+
+void XmlElement::MakeText() const {
+  _textWait.Make([this] {
+    auto text = std::make_unique<std::wstring>();
+    AppendRawText(*text, _rawText, _rawTextSize, _rawTextFlags);
+    _text = std::move(text);
+  });
+}
+
 void XmlElement::SetText(std::wstring&& text) {
+  if (_textWait.Take()) _rawText = nullptr;  // the text as read is replaced
   // Kept once made, so that a reference from GetText follows the element.
   if (_text) {
     *_text = std::move(text);
@@ -257,10 +291,15 @@ XmlElement::XmlElement(XmlElement&& other) noexcept
       _attributes(std::move(other._attributes)),
       _tree(std::exchange(other._tree, nullptr)),
       _records(std::exchange(other._records, nullptr)),
+      _rawText(std::exchange(other._rawText, nullptr)),
+      _rawTextSize(std::exchange(other._rawTextSize, 0)),
       _recordCount(std::exchange(other._recordCount, 0)),
-      _childState(other._childState.exchange(kChildrenMade)),
+      _rawTextFlags(other._rawTextFlags),
       _isComment(other._isComment),
-      _ownsName(std::exchange(other._ownsName, false)) {}
+      _ownsName(std::exchange(other._ownsName, false)) {
+  _childrenWait.Set(other._childrenWait.Take());
+  _textWait.Set(other._textWait.Take());
+}
 
 XmlElement& XmlElement::operator=(XmlElement&& other) noexcept {
   if (this != &other) {
@@ -268,14 +307,14 @@ XmlElement& XmlElement::operator=(XmlElement&& other) noexcept {
     // children below would free it.
     XmlElement taken(std::move(other));
     TakeName(taken);
-    TakeText(std::move(taken._text));
+    TakeText(taken);
     _attributes = std::move(taken._attributes);
     _children = std::move(taken._children);
     // The old attributes may have lain in the old reading: it goes last.
     XmlTree* const old = std::exchange(_tree, std::exchange(taken._tree, nullptr));
     _records = std::exchange(taken._records, nullptr);
     _recordCount = std::exchange(taken._recordCount, 0);
-    _childState.store(taken._childState.exchange(kChildrenMade));
+    _childrenWait.Set(taken._childrenWait.Take());
     if (old) old->Release();
     _attributeCursor = 0;
     _childCursor = 0;
@@ -297,10 +336,9 @@ XmlElement::AttributeList::AttributeList(AttributeList&& other) noexcept
       _block(std::move(other._block)),
       _owners(std::move(other._owners)),
       _inBlock(std::exchange(other._inBlock, 0)),
-      _compactCount(std::exchange(other._compactCount, 0)),
-      _compactBytes(std::exchange(other._compactBytes, 0)),
-      _state(other._state.exchange(kMade)),
-      _shared(std::exchange(other._shared, false)) {}
+      _compactCount(std::exchange(other._compactCount, 0)) {
+  _objects.Set(other._objects.Take());
+}
 
 XmlElement::AttributeList& XmlElement::AttributeList::operator=(AttributeList&& other) noexcept {
   if (this != &other) {
@@ -310,9 +348,7 @@ XmlElement::AttributeList& XmlElement::AttributeList::operator=(AttributeList&& 
     _owners = std::move(other._owners);
     _compact = std::exchange(other._compact, nullptr);
     _compactCount = std::exchange(other._compactCount, 0);
-    _compactBytes = std::exchange(other._compactBytes, 0);
-    _state.store(other._state.exchange(kMade));
-    _shared = std::exchange(other._shared, false);
+    _objects.Set(other._objects.Take());
   }
   return *this;
 }
@@ -322,45 +358,73 @@ XmlAttribute* XmlElement::AttributeList::InBlock(size_t i) const {
 }
 
 std::wstring_view XmlElement::AttributeList::NameAt(size_t i) const {
-  if (Made()) return At(i)->GetNameView();
-  const Compact& r = Record(i);
-  if (r.name) return *r.name;
-  return std::wstring_view(reinterpret_cast<const wchar_t*>(_compact + r.nameAt), r.nameSize);
+  if (!_objects.Waiting()) return At(i)->GetNameView();
+  return _compact[i].name.View();
 }
 
-XmlElement::AttributeList::Value XmlElement::AttributeList::ValueAt(size_t i) const {
-  if (Made()) return {At(i)->GetValueView(), {}, false};
-  const Compact& r = Record(i);
-  const unsigned char* at = ValueOf(r);
-  if (r.wide) return {std::wstring_view(reinterpret_cast<const wchar_t*>(at), r.valueSize), {}, false};
-  return {{}, std::string_view(reinterpret_cast<const char*>(at), r.valueSize), true};
+void XmlElement::AttributeList::AppendValue(size_t i, std::wstring& out) const {
+  if (!_objects.Waiting()) {
+    out += At(i)->GetValueView();
+    return;
+  }
+  const Compact& r = _compact[i];
+  AppendRawText(out, r.value, r.valueSize, r.flags);
+}
+
+void XmlElement::AttributeList::AppendEscapedValue(size_t i, std::wstring& out) const {
+  if (!_objects.Waiting()) {
+    AppendEscapedText(out, At(i)->GetValueView());
+    return;
+  }
+  const Compact& r = _compact[i];
+  AppendEscapedRawText(out, r.value, r.valueSize, r.flags);
 }
 
 void XmlElement::AttributeList::MakeAttributes() const {
-  unsigned char expected = kCompact;
-  if (!_state.compare_exchange_strong(expected, kMaking, std::memory_order_acquire)) {
-    while (_state.load(std::memory_order_acquire) != kMade) std::this_thread::yield();
-    return;
-  }
-  try {
+  _objects.Make([this] {
     // One block: the attributes, then every value as wide characters, which
-    // the attributes view.
+    // the attributes view. Values that need more than widening are decoded
+    // first, one after another (decodedSize: their sizes; npos for the
+    // others).
+    constexpr size_t kPlain = std::wstring::npos;
+    size_t local[16];
+    std::unique_ptr<size_t[]> more;
+    size_t* const decodedSize =
+        _compactCount <= 16 ? local : (more.reset(new size_t[_compactCount]), more.get());
+    std::wstring decoded;
     size_t chars = 0;
-    for (size_t i = 0; i < _compactCount; ++i) chars += Record(i).valueSize;
+    for (size_t i = 0; i < _compactCount; ++i) {
+      const Compact& r = _compact[i];
+      decodedSize[i] = kPlain;
+      if (IsPlainRawText(r.value, r.valueSize, r.flags)) {
+        chars += r.valueSize;
+        continue;
+      }
+      const size_t before = decoded.size();
+      AppendRawText(decoded, r.value, r.valueSize, r.flags);
+      decodedSize[i] = decoded.size() - before;
+      chars += decodedSize[i];
+    }
     const size_t head = _compactCount * sizeof(XmlAttribute);
     std::unique_ptr<unsigned char[]> block(new unsigned char[head + chars * sizeof(wchar_t)]);
     auto* place = reinterpret_cast<wchar_t*>(block.get() + head);
+    const wchar_t* next = decoded.data();
     for (size_t i = 0; i < _compactCount; ++i) {
-      const Compact& r = Record(i);
-      const unsigned char* value = ValueOf(r);
-      if (r.wide) {
-        std::copy_n(reinterpret_cast<const wchar_t*>(value), r.valueSize, place);
+      const Compact& r = _compact[i];
+      size_t size = r.valueSize;
+      if (decodedSize[i] != kPlain) {
+        size = decodedSize[i];
+        std::copy_n(next, size, place);
+        next += size;
+      } else if (r.flags & kRawWide) {
+        std::copy_n(static_cast<const wchar_t*>(r.value), size, place);
       } else {
-        std::copy_n(value, r.valueSize, place);
+        std::copy_n(static_cast<const unsigned char*>(r.value), size, place);
       }
-      auto* attribute = new (block.get() + i * sizeof(XmlAttribute)) XmlAttribute(r.name, place, r.valueSize);
+      const std::wstring* interned = r.name.Interned();
+      auto* attribute = new (block.get() + i * sizeof(XmlAttribute)) XmlAttribute(interned, place, size);
       try {
-        if (!r.name) attribute->SetName(std::wstring(NameAt(i)));
+        if (!interned) attribute->SetName(std::wstring(r.name.View()));
       } catch (...) {
         for (size_t k = 0; k <= i; ++k) {
           reinterpret_cast<XmlAttribute*>(block.get() + k * sizeof(XmlAttribute))
@@ -368,48 +432,28 @@ void XmlElement::AttributeList::MakeAttributes() const {
         }
         throw;
       }
-      place += r.valueSize;
+      place += size;
     }
     _block = std::move(block);
     _inBlock = _compactCount;
-  } catch (...) {
-    _state.store(kCompact, std::memory_order_release);
-    throw;
-  }
-  _state.store(kMade, std::memory_order_release);
+  });
 }
 
-unsigned char* XmlElement::AttributeList::StartCompact(size_t count, size_t bytes) {
-  const size_t head = count * sizeof(Compact);
-  if (head + bytes > UINT32_MAX || bytes > UINT32_MAX) throw std::bad_alloc();
-  _compact = static_cast<unsigned char*>(XmlArena::AllocateOwn(head + bytes));
+void XmlElement::AttributeList::Share(const Compact* compact, size_t count) {
+  _compact = compact;
   _compactCount = static_cast<uint32_t>(count);
-  _compactBytes = static_cast<uint32_t>(head + bytes);
-  _shared = false;
-  _state.store(kCompact, std::memory_order_relaxed);
-  return _compact;
+  _objects.Set(true);
 }
 
-void XmlElement::AttributeList::ShareCompact(const unsigned char* block, size_t count, size_t bytes) {
-  // Never written through: a change lists the attributes first.
-  _compact = const_cast<unsigned char*>(block);
-  _compactCount = static_cast<uint32_t>(count);
-  _compactBytes = static_cast<uint32_t>(bytes);
-  _shared = true;
-  _state.store(kCompact, std::memory_order_relaxed);
-}
-
-void XmlElement::AttributeList::CopyFrom(const AttributeList& other) {
-  if (!other.Made()) {
-    // The compact block holds no pointers of its own: a byte copy is a copy.
-    std::memcpy(
-        StartCompact(other._compactCount, other._compactBytes - other._compactCount * sizeof(Compact)),
-        other._compact, other._compactBytes);
-    return;
+bool XmlElement::AttributeList::CopyFrom(const AttributeList& other) {
+  if (other._objects.Waiting()) {
+    // The records never change: the copy reads the same ones.
+    Share(other._compact, other._compactCount);
+    return true;
   }
   // The copies' values share one block, as the reader's do.
   const size_t count = other.Size();
-  if (count == 0) return;
+  if (count == 0) return false;
   size_t chars = 0;
   for (size_t i = 0; i < count; ++i) chars += other.At(i)->GetValueView().size();
   wchar_t* place = StartBlock(count, chars);
@@ -421,12 +465,13 @@ void XmlElement::AttributeList::CopyFrom(const AttributeList& other) {
     Placed();
     place += value.size();
   }
+  return false;
 }
 
 template <class Make>
 void XmlElement::AttributeList::Append(size_t count, Make make) {
   if (count == 0) return;
-  if (!Made()) MakeAttributes();
+  if (_objects.Waiting()) MakeAttributes();
   if (!_block && Size() == 0) {
     _block.reset(new unsigned char[count * sizeof(XmlAttribute)]);
     for (; _inBlock < count; ++_inBlock) make(_block.get() + _inBlock * sizeof(XmlAttribute), _inBlock);
@@ -453,9 +498,10 @@ wchar_t* XmlElement::AttributeList::StartBlock(size_t count, size_t chars) {
 }
 
 void XmlElement::AttributeList::List() {
-  if (!Made()) MakeAttributes();
-  // Once the list changes, nothing reads the compact block any more.
-  ReleaseCompact();
+  if (_objects.Waiting()) MakeAttributes();
+  // Once the list changes, nothing reads the records any more.
+  _compact = nullptr;
+  _compactCount = 0;
   if (_inBlock == 0) return;
   std::vector<AttributePtr> owners;
   owners.reserve(_inBlock + _owners.size() + 1);
@@ -480,65 +526,62 @@ void XmlElement::AttributeList::Clear() {
   for (size_t i = 0; i < _inBlock; ++i) InBlock(i)->XmlAttribute::~XmlAttribute();
   _inBlock = 0;
   _block.reset();
-  ReleaseCompact();
-  _state.store(kMade, std::memory_order_relaxed);
-}
-
-void XmlElement::AttributeList::ReleaseCompact() {
-  unsigned char* const block = std::exchange(_compact, nullptr);
-  if (!_shared) XmlArena::Release(block);
-  _shared = false;
+  _compact = nullptr;
   _compactCount = 0;
-  _compactBytes = 0;
+  _objects.Set(false);
 }
 
 void XmlElement::CopyFrom(const XmlElement& other) {
   CopyName(other);
-  TakeText(other._text ? std::make_unique<std::wstring>(*other._text) : nullptr);
+  CopyText(other);
   // A copied comment stays a comment; otherwise it would be written back as
   // an element named COMMENT.
   _isComment = other._isComment;
-  _attributes.CopyFrom(other._attributes);
-  if (other._childState.load(std::memory_order_acquire) == kChildrenRecords) {
+  bool inTree = _attributes.CopyFrom(other._attributes) || _textWait.Waiting();
+  if (other._childrenWait.Waiting()) {
     // Records never change: the copy reads the same ones.
     _records = other._records;
     _recordCount = other._recordCount;
-    _childState.store(kChildrenRecords, std::memory_order_relaxed);
-    HoldTree(other._tree);
-    return;
+    _childrenWait.Set(true);
+    inTree = true;
+  } else {
+    const auto& children = other.Children();
+    _children.reserve(children.size());
+    for (const auto& c : children) _children.push_back(std::make_unique<XmlElement>(*c));
   }
-  const auto& children = other.Children();
-  _children.reserve(children.size());
-  for (const auto& c : children) _children.push_back(std::make_unique<XmlElement>(*c));
+  if (inTree) HoldTree(other._tree);
 }
 
 void XmlElement::TakeRecord(const Record& record, XmlTree* tree) {
   if (record.comment) {
     _isComment = true;
     _name = CommentName();
-  } else if (record.name) {
-    _name = record.name;
+  } else if (const std::wstring* interned = record.name.Interned()) {
+    _name = interned;
   } else {
-    SetOwnName(std::wstring(record.nameChars, record.nameSize));
+    SetOwnName(std::wstring(record.name.View()));
   }
-  if (record.text) _text = std::make_unique<std::wstring>(record.text, record.textSize);
-  if (record.attributeCount) {
-    _attributes.ShareCompact(record.attributes, record.attributeCount, record.attributeBytes);
+  if (record.text) {
+    _rawText = record.text;
+    _rawTextSize = record.textSize;
+    _rawTextFlags = record.textFlags;
+    _textWait.Set(true);
   }
+  if (record.attributeCount) _attributes.Share(record.attributes, record.attributeCount);
   if (record.childCount) {
     _records = record.children;
     _recordCount = record.childCount;
-    _childState.store(kChildrenRecords, std::memory_order_relaxed);
+    _childrenWait.Set(true);
   }
-  if (record.attributeCount || record.childCount) HoldTree(tree);
+  if (record.text || record.attributeCount || record.childCount) HoldTree(tree);
 }
 
 void XmlElement::AdoptRecords(const Record* records, size_t count, XmlTree* tree) {
   if (count == 0) return;
-  if (ChildrenMade() && _children.empty() && (!_tree || _tree == tree)) {
+  if (!_childrenWait.Waiting() && _children.empty() && (!_tree || _tree == tree)) {
     _records = records;
     _recordCount = static_cast<uint32_t>(count);
-    _childState.store(kChildrenRecords, std::memory_order_relaxed);
+    _childrenWait.Set(true);
     HoldTree(tree);
     return;
   }
@@ -557,19 +600,14 @@ void XmlElement::AppendMade(const Record* records, size_t count, XmlTree* tree) 
 }
 
 void XmlElement::MakeChildren() const {
-  unsigned char expected = kChildrenRecords;
-  if (!_childState.compare_exchange_strong(expected, kChildrenMaking, std::memory_order_acquire)) {
-    while (_childState.load(std::memory_order_acquire) != kChildrenMade) std::this_thread::yield();
-    return;
-  }
-  try {
-    AppendMade(_records, _recordCount, _tree);
-  } catch (...) {
-    _children.clear();
-    _childState.store(kChildrenRecords, std::memory_order_release);
-    throw;
-  }
-  _childState.store(kChildrenMade, std::memory_order_release);
+  _childrenWait.Make([this] {
+    try {
+      AppendMade(_records, _recordCount, _tree);
+    } catch (...) {
+      _children.clear();
+      throw;
+    }
+  });
 }
 
 void XmlElement::HoldTree(XmlTree* tree) {
@@ -583,7 +621,7 @@ void XmlElement::ReleaseTree() {
 }
 
 XmlElement::~XmlElement() {
-  XmlElement::Clear();
+  Release(false);
   if (_ownsName) delete _name;
 }
 
@@ -629,9 +667,9 @@ XmlAttribute XmlElement::GetAttribute(const std::wstring& name, unsigned def) co
 XmlAttribute XmlElement::GetAttribute(const std::wstring& name, const std::wstring& def) const {
   for (size_t i = 0; i < _attributes.Size(); ++i) {
     if (_attributes.NameAt(i) != name) continue;
-    const AttributeList::Value value = _attributes.ValueAt(i);
-    return XmlAttribute(name, value.isNarrow ? std::wstring(value.narrow.begin(), value.narrow.end())
-                                             : std::wstring(value.wide));
+    std::wstring value;
+    _attributes.AppendValue(i, value);
+    return XmlAttribute(std::wstring(name), std::move(value));
   }
   return XmlAttribute(name, def);
 }
@@ -853,6 +891,11 @@ XmlAttribute XmlElement::GetAttribute(const std::wstring& path, const std::wstri
 }
 
 void XmlElement::Clear() {
+  Release(true);
+}
+
+void XmlElement::Release(bool keepText) {
+  if (keepText && _textWait.Waiting()) MakeText();
   const XmlArena::ReleaseRun run;  // a tree's pieces go back a chunk at a time
   const size_t freed = 2 * _attributes.Size() + _children.size();  // names, values, children
   _attributes.Clear();
@@ -872,7 +915,9 @@ void XmlElement::Clear() {
   _children.clear();
   _records = nullptr;
   _recordCount = 0;
-  _childState.store(kChildrenMade, std::memory_order_relaxed);
+  _childrenWait.Set(false);
+  _textWait.Set(false);
+  _rawText = nullptr;
   ReleaseTree();  // after the attributes, which may lie in it
   if (freed) NoteFreedBlocks(freed);
   _attributeCursor = 0;
@@ -911,12 +956,7 @@ void XmlElement::Serialize(const std::wstring& indent, std::wstring& out) const 
     out += L' ';
     out += _attributes.NameAt(i);
     out += L"=\"";
-    const AttributeList::Value value = _attributes.ValueAt(i);
-    if (value.isNarrow) {
-      AppendEscapedText(out, value.narrow);
-    } else {
-      AppendEscapedText(out, value.wide);
-    }
+    _attributes.AppendEscapedValue(i, out);
     out += L'"';
   }
   const std::wstring& text = GetText();

@@ -14,16 +14,21 @@
 // Elements the reader made keep their names in the pool of interned names
 // (XmlNameTable), which is never freed: a reference from GetName stays
 // valid, and keeps the old name when the element is renamed. Their
-// attributes stay in one block as the reader left them (interned names,
-// the values' characters) until one of them is asked for as an
-// XmlAttribute; then all of them are made at once. Counting, copying,
-// writing and the getters by value read the block as it is.
+// attributes stay records in the reading's memory (XmlTree), with the
+// values' characters as they were read (UTF-8 or wide, references not yet
+// replaced), until one of them is asked for as an XmlAttribute; then all of
+// them are made at once, their values decoded. Counting, copying, writing
+// and the getters by value read the records as they are, decoding only the
+// value they give. Their text, too, stays as it was read until GetText
+// first asks for it.
 //
 // The children of an element the reader made, and of the document's root,
-// stay records in the reading's memory (XmlTree) until one of them is asked
-// for; then all of them are made at once, each with its children still
-// records. Counting them and copying the element read the records as they
-// are, and a document dropped untouched frees its reading in one step.
+// stay records in the reading's memory until one of them is asked for; then
+// all of them are made at once, each with its text, attributes and children
+// still records. Counting them and copying the element read the records as
+// they are, and a document dropped untouched frees its reading in one step.
+// Readers of a const document on several threads may ask for these parts
+// at once (see XmlLazy).
 //
 // A reference from GetText follows the element's text once it has one; an
 // element without text gives an empty string of no element.
@@ -32,7 +37,6 @@
 // false. The first/next walks keep their position in the element, so two
 // walks over the same element share it; new code should loop over
 // GetChildsCount/GetChild instead.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +47,7 @@
 #include "core/Object.h"
 #include "xml/XmlArena.h"
 #include "xml/XmlAttribute.h"
+#include "xml/XmlLazy.h"
 #include "xml/XmlTree.h"
 
 namespace LLF {
@@ -147,7 +152,10 @@ class XmlElement : public virtual Object {
 
   const std::wstring& GetName() const { return *_name; }
   void SetName(const std::wstring& name) { SetOwnName(std::wstring(name)); }
-  const std::wstring& GetText() const { return _text ? *_text : EmptyText(); }
+  const std::wstring& GetText() const {
+    if (_textWait.Waiting()) MakeText();
+    return _text ? *_text : EmptyText();
+  }
   void SetText(const std::wstring& text) { SetText(std::wstring(text)); }
   void SetText(std::wstring&& text);
   bool IsComment() const { return _isComment; }
@@ -155,7 +163,9 @@ class XmlElement : public virtual Object {
   void SetComment(const std::wstring& text);
   void SetComment(std::wstring&& text);
   int GetAttributesCount() const { return static_cast<int>(_attributes.Size()); }
-  int GetChildsCount() const { return static_cast<int>(ChildrenMade() ? _children.size() : _recordCount); }
+  int GetChildsCount() const {
+    return static_cast<int>(_childrenWait.Waiting() ? _recordCount : _children.size());
+  }
 
   // Read-only lookups for const code; same rules as the virtual ones.
   const XmlAttribute* GetAttribute(const std::wstring& name) const;
@@ -213,21 +223,58 @@ class XmlElement : public virtual Object {
   // name or text of this one's own keeps its place.
   void CopyName(const XmlElement& other);
   void TakeName(XmlElement& other);
-  void TakeText(std::unique_ptr<std::wstring> text);
+  void CopyText(const XmlElement& other);
+  void TakeText(XmlElement& other);
+  // Decodes a text still in the reading's memory.
+  void MakeText() const;
 
-  // An element as the reader leaves it, in its reading's memory.
+  // A name as the reader leaves it: interned (the usual case) or, past the
+  // pool's limits, a view of wide characters in the reading's memory; the
+  // low bit of the pointer tells them apart.
+  class ReadName {
+   public:
+    static ReadName Of(const std::wstring* interned) {
+      return ReadName(reinterpret_cast<uintptr_t>(interned));
+    }
+    static ReadName Of(const std::wstring_view* own) {
+      return ReadName(reinterpret_cast<uintptr_t>(own) | 1);
+    }
+    ReadName() = default;
+    // Null for a name of its own.
+    const std::wstring* Interned() const {
+      return _bits & 1 ? nullptr : reinterpret_cast<const std::wstring*>(_bits);
+    }
+    std::wstring_view View() const {
+      if (_bits & 1) return *reinterpret_cast<const std::wstring_view*>(_bits & ~uintptr_t(1));
+      return *reinterpret_cast<const std::wstring*>(_bits);
+    }
+
+   private:
+    explicit ReadName(uintptr_t bits) : _bits(bits) {}
+    uintptr_t _bits;
+  };
+
+  // An attribute as the reader leaves it: its name and its value's
+  // characters as they were read (see XmlRawFlags).
+  struct Compact {
+    ReadName name;
+    const void* value;
+    uint32_t valueSize;  // characters
+    uint32_t flags;      // XmlRawFlags
+  };
+
+  // An element as the reader leaves it, in its reading's memory; its text
+  // as it was read (see XmlRawFlags).
   struct Record {
-    const std::wstring* name;  // interned; null: nameSize wide characters at nameChars
-    const wchar_t* nameChars;
-    const wchar_t* text;              // textSize wide characters; null: no text
-    const unsigned char* attributes;  // a compact block (see Compact), or null
+    ReadName name;     // not used for a comment
+    const void* text;  // null: no text
+    const Compact* attributes;
     const Record* children;
-    uint32_t textSize;
+    uint32_t textSize;  // characters
     uint32_t attributeCount;
-    uint32_t attributeBytes;
     uint32_t childCount;
-    uint32_t nameSize : 31;
-    uint32_t comment : 1;
+    uint8_t textFlags;
+    bool comment;
   };
 
   // Makes the element what record says, holding tree for what stays in it.
@@ -235,10 +282,9 @@ class XmlElement : public virtual Object {
   // Appends the elements of records (count of them, in tree) to the
   // children; an element without children keeps them as records.
   void AdoptRecords(const Record* records, size_t count, XmlTree* tree);
-  bool ChildrenMade() const { return _childState.load(std::memory_order_acquire) == kChildrenMade; }
   // The children, made from their records first.
   std::vector<std::unique_ptr<XmlElement>>& Children() const {
-    if (!ChildrenMade()) MakeChildren();
+    if (_childrenWait.Waiting()) MakeChildren();
     return _children;
   }
   void MakeChildren() const;
@@ -246,17 +292,9 @@ class XmlElement : public virtual Object {
   void AppendMade(const Record* records, size_t count, XmlTree* tree) const;
   void HoldTree(XmlTree* tree);
   void ReleaseTree();
-
-  // An attribute as the reader leaves it: a name and where the value's
-  // characters lie in the block (offsets in bytes from its start).
-  struct Compact {
-    const std::wstring* name;  // interned; null: wide characters at nameAt
-    uint32_t valueAt;
-    uint32_t valueSize;  // characters
-    uint32_t nameAt;
-    uint32_t nameSize : 31;
-    uint32_t wide : 1;  // the value is wide characters, else ASCII bytes
-  };
+  // Deletes the attributes and children; keepText: a text still in the
+  // reading's memory is decoded first, as the reading may go.
+  void Release(bool keepText);
 
   // Deletes an attribute: one of a list's block is only destroyed (the
   // block goes with the list), any other is freed.
@@ -277,21 +315,18 @@ class XmlElement : public virtual Object {
     AttributeList& operator=(AttributeList&& other) noexcept;
     ~AttributeList() { Clear(); }
 
-    size_t Size() const { return Made() ? _inBlock + _owners.size() : _compactCount; }
+    size_t Size() const { return _objects.Waiting() ? _compactCount : _inBlock + _owners.size(); }
     // The attribute at i; makes the attributes of a compact block first.
     XmlAttribute* At(size_t i) const {
-      if (!Made()) MakeAttributes();
+      if (_objects.Waiting()) MakeAttributes();
       return i < _inBlock ? InBlock(i) : _owners[i - _inBlock].get();
     }
-    // The name and value at i, without making attributes. A value is wide
-    // characters or, when narrow is set, ASCII bytes.
+    // The name at i, without making attributes.
     std::wstring_view NameAt(size_t i) const;
-    struct Value {
-      std::wstring_view wide;
-      std::string_view narrow;
-      bool isNarrow;
-    };
-    Value ValueAt(size_t i) const;
+    // The value at i appended to out, plain or escaped, without making
+    // attributes.
+    void AppendValue(size_t i, std::wstring& out) const;
+    void AppendEscapedValue(size_t i, std::wstring& out) const;
     // Appends count attributes, the i-th built by make(place, i) with
     // placement new; in one block when the list is still empty.
     template <class Make>
@@ -301,45 +336,31 @@ class XmlElement : public virtual Object {
     wchar_t* StartBlock(size_t count, size_t chars);
     void* NextPlace() const { return _block.get() + _inBlock * sizeof(XmlAttribute); }
     void Placed() { ++_inBlock; }
-    // A compact block of its own for count records and bytes bytes of
-    // characters after them, on an empty list. Offsets are 32 bits: a
-    // larger block is refused as too large to make (std::bad_alloc).
-    unsigned char* StartCompact(size_t count, size_t bytes);
-    // The compact block of a record, on an empty list; it stays in the
-    // reading's memory, which the element holds.
-    void ShareCompact(const unsigned char* block, size_t count, size_t bytes);
-    // A copy of other's attributes into this empty list.
-    void CopyFrom(const AttributeList& other);
+    // The count attributes of a record, on an empty list; they stay in the
+    // reading's memory, which the element holds, until they are asked for.
+    void Share(const Compact* compact, size_t count);
+    // A copy of other's attributes into this empty list; true when it
+    // shares other's records in a reading's memory.
+    bool CopyFrom(const AttributeList& other);
     void Insert(size_t i, AttributePtr attribute);
     void Erase(size_t i);
     void Clear();
     void Reserve(size_t count) { _owners.reserve(count); }
 
    private:
-    // Whether the attributes exist as objects (always, but for a compact
-    // block until one is asked for). Readers of a const element may ask at
-    // once, so the making is guarded by an atomic state.
-    enum : unsigned char { kMade, kCompact, kMaking };
-    bool Made() const { return _state.load(std::memory_order_acquire) == kMade; }
     void MakeAttributes() const;
-    const Compact& Record(size_t i) const { return reinterpret_cast<const Compact*>(_compact)[i]; }
-    // The characters of a record's value.
-    const unsigned char* ValueOf(const Compact& r) const { return _compact + r.valueAt; }
-    void ReleaseCompact();
     XmlAttribute* InBlock(size_t i) const;
     // Hands the block's attributes to the list of owners; makes them first.
     void List();
 
-    // The compact block; kept once the attributes are made (a reader may
-    // still be reading it) until the list changes.
-    unsigned char* _compact = nullptr;  // a piece of XmlArena, or shared
+    // The records in the reading's memory; kept once the attributes are
+    // made (a reader may still be reading them) until the list changes.
+    const Compact* _compact = nullptr;
     mutable std::unique_ptr<unsigned char[]> _block;
     std::vector<AttributePtr> _owners;
     mutable uint32_t _inBlock = 0;  // leading attributes listed by the block alone
     uint32_t _compactCount = 0;
-    uint32_t _compactBytes = 0;
-    mutable std::atomic<unsigned char> _state{kMade};
-    bool _shared = false;  // the compact block lies in a reading's memory
+    XmlLazy _objects;  // waits while the attributes are records only
   };
 
   void CopyFrom(const XmlElement& other);
@@ -348,19 +369,21 @@ class XmlElement : public virtual Object {
   // document holds many of them. The name is interned, static or, when
   // _ownsName is set, the element's own; no text is an empty one.
   const std::wstring* _name;
-  std::unique_ptr<std::wstring> _text;
+  mutable std::unique_ptr<std::wstring> _text;
   // Made from _records on first use; until then _records alone lists them.
   mutable std::vector<std::unique_ptr<XmlElement>> _children;
   AttributeList _attributes;
-  XmlTree* _tree = nullptr;  // held while records or a shared block lie in it
+  XmlTree* _tree = nullptr;  // held while a text, records or attributes lie in it
   const Record* _records = nullptr;
+  // The text as it was read, decoded into _text on first use.
+  const void* _rawText = nullptr;
+  uint32_t _rawTextSize = 0;
   uint32_t _recordCount = 0;
-  // Readers of a const element may ask for the children at once, so the
-  // making is guarded as the attributes' is.
-  enum : unsigned char { kChildrenMade, kChildrenRecords, kChildrenMaking };
-  mutable std::atomic<unsigned char> _childState{kChildrenMade};
   unsigned _attributeCursor = 0;
   unsigned _childCursor = 0;
+  XmlLazy _childrenWait;  // waits while the children are records only
+  XmlLazy _textWait;      // waits while the text is _rawText only
+  uint8_t _rawTextFlags = 0;
   bool _isComment = false;
   bool _ownsName = false;
 };

@@ -46,21 +46,20 @@ bool XmlNameTable::Tail(const Entry& e, const Char* begin, size_t size) {
 }
 
 template <class Char>
-const std::wstring* XmlNameTable::Add(const Key& key, const Char* begin, const Char* end) {
+XmlNameTable::Entry* XmlNameTable::Add(const Key& key, const Char* begin, const Char* end) {
   const std::wstring* name = Pooled(std::wstring(begin, end));
   if (!name) return nullptr;
-  if (_entries.empty()) _entries.resize(64);
+  if (++_used * 4 > _entries.size()) Grow();
   const size_t mask = _entries.size() - 1;
   size_t i = key.Hash() & mask;
   while (_entries[i].name) i = (i + 1) & mask;
   _entries[i].name = name;
   _entries[i].key = key;
-  if (++_used * 2 > _entries.size()) Grow();
-  return name;
+  return &_entries[i];
 }
 
 void XmlNameTable::Grow() {
-  std::vector<Entry> old(_entries.size() * 2);
+  std::vector<Entry> old(_entries.empty() ? 128 : _entries.size() * 2);
   old.swap(_entries);
   const size_t mask = _entries.size() - 1;
   for (const Entry& e : old) {
@@ -71,8 +70,8 @@ void XmlNameTable::Grow() {
   }
 }
 
-template const std::wstring* XmlNameTable::Add(const Key&, const char*, const char*);
-template const std::wstring* XmlNameTable::Add(const Key&, const wchar_t*, const wchar_t*);
+template XmlNameTable::Entry* XmlNameTable::Add(const Key&, const char*, const char*);
+template XmlNameTable::Entry* XmlNameTable::Add(const Key&, const wchar_t*, const wchar_t*);
 template bool XmlNameTable::Tail(const Entry&, const char*, size_t);
 template bool XmlNameTable::Tail(const Entry&, const wchar_t*, size_t);
 

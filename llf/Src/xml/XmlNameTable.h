@@ -8,7 +8,8 @@
 //
 // A table serves one document's readings and finds the names it has met
 // without a lock. The reader's names are ASCII, given as bytes or wide
-// characters.
+// characters; bytes are given in text of which at least 16 bytes from the
+// name's start on may be read (the reader pads its copy of the text).
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -48,72 +49,70 @@ class XmlNameTable {
   XmlNameTable(const XmlNameTable&) {}
   XmlNameTable& operator=(const XmlNameTable&) { return *this; }
 
+  struct Pattern;
+
   // The pooled copy of the name [begin, end), or null when the pool is full.
-  // readable: at least 16 characters from begin on may be read.
   template <class Char>
-  const std::wstring* Get(const Char* begin, const Char* end, bool readable) {
-    Key key;
-    key.size = static_cast<size_t>(end - begin);
-    key.Load(begin, readable);
-    return Find(key, begin, end);
+  const std::wstring* Get(const Char* begin, const Char* end) {
+    const Entry* e = Find(begin, end);
+    return e ? e->name : nullptr;
   }
-
-  // Where GetAt keeps the names last found in runs of kind (a tag's name,
-  // or null).
-  size_t RunOf(const std::wstring* kind) const {
-    const auto bits = reinterpret_cast<uintptr_t>(kind);
-    return ((bits >> 4) ^ (bits >> 9)) & (kKinds - 1);
-  }
-
-  // The name GetAt last found in place slot of a run of that kind when the
-  // text at begin starts with it (whether the name ends there is for the
-  // caller to tell), with its length in size; null otherwise. Only for
-  // bytes that may be read 16 at a time (readable).
+  // As Get, for the name of an element, with the patterns of tags of that
+  // kind (a row of kRow, see Pattern): each kind has its own while a
+  // document has no more than kKinds of them; past that, kinds share them in
+  // turn.
   template <class Char>
-  const std::wstring* Recent(size_t run, size_t slot, const Char* begin, bool readable, size_t& size) const {
-    if (sizeof(Char) != 1 || !readable || slot >= kSlots) return nullptr;
-    const Entry& recent = _recent[run][slot];
-    if (!recent.name) return nullptr;
-    uint64_t words[2];
-    std::memcpy(words, begin, 16);
-    const size_t n = recent.key.size;  // at most 16: longer names are not kept here
-    if ((words[0] & kNameKeep.at[n][0]) != recent.key.words[0] ||
-        (words[1] & kNameKeep.at[n][1]) != recent.key.words[1]) {
+  const std::wstring* GetKind(const Char* begin, const Char* end, Pattern*& patterns) {
+    Entry* e = Find(begin, end);
+    if (!e) {
+      patterns = _patterns[0];
       return nullptr;
     }
-    size = n;
-    return recent.name;
+    if (!e->patterns) e->patterns = _patterns[_kinds++ % kKinds];
+    patterns = e->patterns;
+    return e->name;
   }
 
-  // As Get, for the name in place slot of a run of names (an attribute's
-  // place in its tag) of a kind (see RunOf): tags of one kind list the same
-  // names in the same order, so the name last found there for that kind is
-  // tried first.
-  template <class Char>
-  const std::wstring* GetAt(size_t run, size_t slot, const Char* begin, const Char* end, bool readable) {
-    Key key;
-    key.size = static_cast<size_t>(end - begin);
-    key.Load(begin, readable);
-    if (slot >= kSlots || key.size > 16) return Find(key, begin, end);
-    Entry& recent = _recent[run][slot];
-    if (recent.name && recent.key.Same(key)) return recent.name;
-    const std::wstring* name = Find(key, begin, end);
-    if (name) recent = Entry{name, key};
-    return name;
-  }
+  // How an attribute of tags of one kind looked when it was last read in
+  // its place: the text from the blank before its name to the quote that
+  // opens its value (` name="`, at most 16 bytes), and its name. Tags of a
+  // kind mostly list the same names in the same order, so the attribute
+  // read last in a place is tried first, in one comparison. So too the name
+  // of an element (with the character after it) that last followed an
+  // element of a kind, or came first in one, with its kind's row.
+  // The reader compares and learns them.
+  struct Pattern {
+    // The characters as bytes (zero past the end), and the masks that keep
+    // as many bytes of two words; none yet: no text matches.
+    uint64_t words[2] = {~uint64_t(0), ~uint64_t(0)};
+    uint64_t keep[2] = {0, 0};
+    size_t length = 0;  // at most 16
+    const std::wstring* name = nullptr;
+    Pattern* row = nullptr;  // of an element's name
+  };
+  // A row: the places of attributes, then the first child and the next
+  // sibling of an element of the kind.
+  static constexpr size_t kPlaces = 16;
+  static constexpr size_t kFirstChild = kPlaces;
+  static constexpr size_t kNextSibling = kPlaces + 1;
+  static constexpr size_t kRow = kPlaces + 2;
 
  private:
-  static constexpr size_t kSlots = 16;
-  static constexpr size_t kKinds = 8;  // a power of two
+  static constexpr size_t kKinds = 16;
 
-  struct Key;
+  struct Entry;
+  // The entry of the name [begin, end), added when it is new; null when the
+  // pool is full.
   template <class Char>
-  const std::wstring* Find(const Key& key, const Char* begin, const Char* end) {
+  Entry* Find(const Char* begin, const Char* end) {
+    Key key;
+    key.size = static_cast<size_t>(end - begin);
+    key.Load(begin);
     if (!_entries.empty()) {
       const size_t mask = _entries.size() - 1;
       for (size_t i = key.Hash() & mask; _entries[i].name; i = (i + 1) & mask) {
-        const Entry& e = _entries[i];
-        if (e.key.Same(key) && (key.size <= 16 || Tail(e, begin, key.size))) return e.name;
+        Entry& e = _entries[i];
+        if (e.key.Same(key) && (key.size <= 16 || Tail(e, begin, key.size))) return &e;
       }
     }
     return Add(key, begin, end);
@@ -126,9 +125,9 @@ class XmlNameTable {
     uint64_t words[2] = {0, 0};
 
     template <class Char>
-    void Load(const Char* begin, bool readable) {
+    void Load(const Char* begin) {
       const size_t n = size < 16 ? size : 16;
-      if (sizeof(Char) == 1 && readable) {
+      if (sizeof(Char) == 1) {
         std::memcpy(words, begin, 16);
         // The bytes past the name become 0.
         words[0] &= kNameKeep.at[n][0];
@@ -142,25 +141,28 @@ class XmlNameTable {
       return size == other.size && words[0] == other.words[0] && words[1] == other.words[1];
     }
     size_t Hash() const {
-      uint64_t h = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ size) * 0xFF51AFD7ED558CCDull;
-      return static_cast<size_t>(h ^ (h >> 29));
+      // The product's high half holds what every byte gave.
+      const uint64_t h = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ size) * 0xFF51AFD7ED558CCDull;
+      return static_cast<size_t>(h ^ (h >> 32));
     }
   };
 
   struct Entry {
     const std::wstring* name = nullptr;
     Key key;
+    Pattern* patterns = nullptr;  // of an element's name, once it is one
   };
 
   template <class Char>
   static bool Tail(const Entry& e, const Char* begin, size_t size);
   template <class Char>
-  const std::wstring* Add(const Key& key, const Char* begin, const Char* end);
+  Entry* Add(const Key& key, const Char* begin, const Char* end);
   void Grow();
 
   std::vector<Entry> _entries;  // open addressing; a power of two in size
   size_t _used = 0;
-  Entry _recent[kKinds][kSlots];  // the name last found in each slot, by kind
+  size_t _kinds = 0;  // element names given patterns
+  Pattern _patterns[kKinds][kRow];
 };
 
 }  // namespace LLF

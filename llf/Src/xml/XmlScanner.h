@@ -7,10 +7,14 @@
 // place, which the lexer itself reads there, with the number of line feeds
 // before the end of that token.
 //
-// Char is wchar_t for wide text and char for UTF-8 bytes, which are decoded
-// as they are read, invalid sequences as U+FFFD (Utf8Decode): what the bytes
-// give is what their decoded text gives. The text must be followed by a NUL;
-// a NUL inside it ends it, as it ends the lexer's text.
+// Char is wchar_t for wide text and char for UTF-8 bytes. The text is
+// copied into the reading's memory (XmlTree) first, and names, values and
+// texts stay there as they were read until they are asked for (see
+// XmlElement); what the bytes give then is what their decoded text gives,
+// invalid sequences as U+FFFD (Utf8Decode). The text must be followed by a
+// NUL; a NUL inside it ends it, as it ends the lexer's text. A text of more
+// than 4G characters is refused as too large (std::bad_alloc): the records
+// hold sizes in 32 bits.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,14 +38,7 @@ class XmlScanner {
 
   // Reads text[pos...] (size characters in all), where line feeds before
   // pos are line in number.
-  XmlScanner(const Char* text, size_t size, size_t pos, int line, XmlNameTable& names)
-      : _text(text),
-        _size(size),
-        _pos(pos),
-        _line(line),
-        _linePos(pos),
-        _names(names),
-        _tree(XmlTree::Create(TreeSize(size - pos))) {}
+  XmlScanner(const Char* text, size_t size, size_t pos, int line, XmlNameTable& names);
   ~XmlScanner() { _tree->Release(); }
   XmlScanner(const XmlScanner&) = delete;
   XmlScanner& operator=(const XmlScanner&) = delete;
@@ -52,31 +49,47 @@ class XmlScanner {
   // One element or comment with its content, appended to parent.
   bool ReadElement(XmlElement* parent);
 
-  size_t GetPos() const { return _pos; }
-  // The line feeds before the place.
+  // The place in the text given, and the line feeds before it.
+  size_t GetPos() const { return _start + _pos; }
   int GetLine() { return LineAt(_text + _pos); }
 
  private:
-  // An attribute of the start tag being read that needs wide characters in
-  // the block: a value that needed decoding (its index in _made) or a name
-  // the pool did not take.
+  using Record = XmlElement::Record;
+  using Compact = XmlElement::Compact;
+  using ReadName = XmlElement::ReadName;
+
+  // NULs after the copy of the text: sixteen bytes may be read from any
+  // place up to its end.
+  static constexpr size_t kPad = 16;
+
+  // An attribute of the start tag being read whose name the pool did not
+  // take: its wide characters go into the tree after the tag.
   struct Unusual {
     size_t index;
-    int made;  // -1: the value is taken as it stands
     const Char* name;
     const Char* nameEnd;
   };
 
-  using Record = XmlElement::Record;
-
-  // About what reading length characters takes in the tree: the tags' text
-  // once more, as wide characters for wide text, and the records beside it.
-  static size_t TreeSize(size_t length) { return length * (sizeof(Char) == 1 ? 3 : 6); }
-
   Outcome ReadTopLevel();
-  // The element or comment at p ('<'), nested depth levels deep (the top
-  // level being 1), put on the stack of pending records.
-  bool ReadElementAt(const Char* p, int depth);
+  using Pattern = XmlNameTable::Pattern;
+
+  // The element whose content is being read: its place on the stack of
+  // pending records, its name as it stands in the text (its end tag repeats
+  // it), its kind's row of patterns and how deep it lies (the top level
+  // being 1).
+  struct Open {
+    size_t index;
+    const Char* name;
+    const Char* nameEnd;
+    Pattern* row;
+    int depth;
+  };
+
+  // The element or comment whose name (or '!') is at name, after its '<',
+  // nested depth levels deep; put on the stack of pending records. The
+  // name is tried against predicted first, which learns it otherwise (none:
+  // null); row gets the element's kind's row (null for a comment).
+  bool ReadElementAt(const Char* name, int depth, Pattern* predicted, Pattern*& row);
   bool ReadComment(const Char* open, const Char* dashes);
   // The pending records from mark on, moved into the tree (the stack ends
   // at mark).
@@ -84,45 +97,38 @@ class XmlScanner {
   // Appends the pending records from mark on to parent's children.
   void Collect(XmlElement* parent, size_t mark);
   // From the end of the name of the element pending at index to the end of
-  // its start tag; p ends after the tag; empty tells "/>" from ">".
-  bool ReadAttributes(size_t index, const Char*& p, bool& empty);
-  bool ReadContent(size_t index, const Char* p, int depth);
-  bool ReadContentAt(size_t index, const Char* p, int depth);
-  bool ReadEndTag(size_t index, const Char* slash);
+  // its start tag, trying patterns (see XmlNameTable) first; p ends after
+  // the tag; empty tells "/>" from ">".
+  bool ReadAttributes(size_t index, Pattern* patterns, const Char*& p, bool& empty);
+  // The content of the open element, from p to the end of its end tag.
+  bool ReadContent(const Open& open, const Char* p);
+  bool ReadContentAt(const Open& open, const Char* p);
+  bool ReadEndTag(const Open& open, const Char* slash);
   // The end of the character at p (a UTF-8 sequence is one character).
   const Char* CharEnd(const Char* p) const;
+  // A name the pool did not take, as wide characters in the tree.
+  ReadName OwnName(const Char* begin, const Char* end);
 
-  // The text of [begin, end) in out: decoded, and with its references
-  // replaced when unescape is set (logging the warning of an '&' without a
-  // ';', and keeping the text as it is then). high: bytes above ASCII are
-  // in it.
-  void MakeText(const Char* begin, const Char* end, bool unescape, bool high, std::wstring& out);
-  // The text of [begin, end) (as MakeText) in the tree; null when empty.
-  const wchar_t* StoreText(const Char* begin, const Char* end, bool unescape, bool high, uint32_t& size);
-  // Gives the record at index the count attributes of _scratch and
-  // _unusual, whose values lie in [spanBegin, spanEnd).
-  void AdoptAttributes(size_t index, size_t count, size_t wide, const Char* spanBegin, const Char* spanEnd);
+  // A text or value [begin, end) that holds an '&' (flags, XmlRawFlags)
+  // is checked now: one whose last '&' has no ';' after it is kept as it
+  // is, with the warning logged as it is read.
+  void CheckReferences(const Char* begin, const Char* end, unsigned flags);
 
   // Failures: one log line, false.
   bool Expected(const wchar_t* what, const Char* at);
   bool Fail(const wchar_t* line);
   int LineAt(const Char* p);
-  // Whether 16 characters from p on lie within the text.
-  bool Readable(const Char* p) const { return static_cast<size_t>(_text + _size - p) >= 16; }
 
-  const Char* const _text;
-  const size_t _size;
-  size_t _pos;
-  int _line;  // line feeds before _linePos
+  XmlTree* const _tree;  // held until the reading ends
+  const Char* _text;     // the copy of the text read, in the tree
+  const size_t _size;    // characters in the copy
+  const size_t _start;   // where the copy starts in the text given
+  size_t _pos;           // in the copy
+  int _line;             // line feeds before _linePos
   size_t _linePos;
   XmlNameTable& _names;
-  std::vector<XmlElement::Compact> _scratch;  // the records of the tag being read
   std::vector<Unusual> _unusual;
-  XmlTree* const _tree;             // held until the reading ends
-  std::vector<Record> _pending;     // elements read, not yet in their parent
-  std::vector<std::wstring> _made;  // values of the tag that needed decoding
-  std::wstring _decoded;            // scratch for decoding before unescaping
-  std::wstring _madeText;           // scratch for a text that needed decoding
+  std::vector<Record> _pending;  // elements read, not yet in their parent
 };
 
 extern template class XmlScanner<char>;

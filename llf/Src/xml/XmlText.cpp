@@ -175,6 +175,56 @@ std::wstring UnescapeText(const std::wstring& text) {
   return out;
 }
 
+bool IsPlainRawText(const void* chars, size_t size, unsigned flags) {
+  if (flags & kRawReferences) return false;
+  if (flags & kRawWide) return true;
+  const auto* bytes = static_cast<const unsigned char*>(chars);
+  unsigned char any = 0;
+  for (size_t i = 0; i < size; ++i) any |= bytes[i];
+  return any < 0x80;
+}
+
+void AppendRawText(std::wstring& out, const void* chars, size_t size, unsigned flags) {
+  const auto* const wide = static_cast<const wchar_t*>(chars);
+  const char* const bytes = static_cast<const char*>(chars);
+  const bool plain = IsPlainRawText(chars, size, flags & ~unsigned(kRawReferences));
+  if (!(flags & kRawReferences)) {
+    if (flags & kRawWide) {
+      out.append(wide, size);
+    } else if (plain) {
+      out.append(bytes, bytes + size);  // ASCII: each byte widened
+    } else {
+      out += Utf8Decode(bytes, size);
+    }
+    return;
+  }
+  std::wstring decoded;
+  std::wstring_view text(wide, size);
+  if (!(flags & kRawWide)) {
+    decoded = plain ? std::wstring(bytes, bytes + size) : Utf8Decode(bytes, size);
+    text = decoded;
+  }
+  const size_t mark = out.size();
+  if (!AppendUnescapedText(out, text)) {
+    out.resize(mark);
+    out.append(text);
+  }
+}
+
+void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, unsigned flags) {
+  if (IsPlainRawText(chars, size, flags)) {
+    if (flags & kRawWide) {
+      AppendEscapedText(out, std::wstring_view(static_cast<const wchar_t*>(chars), size));
+    } else {
+      AppendEscapedText(out, std::string_view(static_cast<const char*>(chars), size));
+    }
+    return;
+  }
+  std::wstring text;
+  AppendRawText(text, chars, size, flags);
+  AppendEscapedText(out, text);
+}
+
 void WriteXmlLogLine(const std::wstring& line) {
   Log::GetInstance().WriteFormat(L"%s", line);
 }

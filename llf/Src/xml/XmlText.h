@@ -33,6 +33,24 @@ std::wstring UnescapeText(const std::wstring& text);
 // (UnescapeText then logs and keeps the text as it is).
 bool AppendUnescapedText(std::wstring& out, std::wstring_view text);
 
+// How the reader leaves a text or value in its reading's memory until it is
+// asked for: the characters as they were read (bytes of UTF-8, or wide
+// characters), references not yet replaced. The flags say what decoding
+// needs.
+enum XmlRawFlags : unsigned {
+  kRawWide = 1,        // wide characters, else UTF-8
+  kRawReferences = 2,  // an '&': references to replace
+};
+// Whether raw characters are plain: wide, or bytes of ASCII, without
+// references (taken one by one as wide characters).
+bool IsPlainRawText(const void* chars, size_t size, unsigned flags);
+// Appends the text of size raw characters at chars, decoded and with its
+// references replaced; an '&' with no ';' after it keeps the whole text as
+// it is (the reader logged that when it read the text).
+void AppendRawText(std::wstring& out, const void* chars, size_t size, unsigned flags);
+// The same text escaped, as AppendEscapedText writes it.
+void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, unsigned flags);
+
 // One line of the XML code's diagnostics, written to the log through its
 // formatted write (so it is cut as every formatted entry is).
 void WriteXmlLogLine(const std::wstring& line);

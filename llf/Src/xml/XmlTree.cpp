@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -9,17 +10,12 @@ namespace LLF {
 
 namespace {
 
-constexpr size_t kAlign = alignof(void*);
 constexpr size_t kMinChunk = 1024;
 // Chunks grow by doubling up to kMaxChunk; the first is as large as the
 // reading is expected to need (up to kMaxFirst), so that a large document
 // takes one block of the allocator instead of many.
 constexpr size_t kMaxChunk = 1024 * 1024;
 constexpr size_t kMaxFirst = 64 * 1024 * 1024;
-
-size_t Rounded(size_t size) {
-  return (size + kAlign - 1) & ~(kAlign - 1);
-}
 
 }  // namespace
 
@@ -54,6 +50,22 @@ void* XmlTree::Allocate(size_t bytes) {
     return piece;
   }
   return AllocateChunk(need);
+}
+
+void XmlTree::NewTop(size_t bytes) {
+  // A chunk in use of its own, however large the run.
+  if (bytes > _chunkSize / 4) _chunkSize = bytes * 4;
+  AllocateChunk(0);
+}
+
+char* XmlTree::Grow(size_t used, size_t bytes) {
+  char* const top = _next;
+  if (static_cast<size_t>(_end - top) - used >= bytes) return top;
+  if (used > SIZE_MAX / 4 || bytes > SIZE_MAX / 4) throw std::bad_alloc();
+  // Doubled at least, so a long run moves a few times only.
+  NewTop(used + (bytes > used ? bytes : used));
+  std::memcpy(_next, top, used);
+  return _next;
 }
 
 void* XmlTree::AllocateChunk(size_t need) {

@@ -69,4 +69,35 @@ std::wstring Dims(const LLF::Rect& r) {
   return std::to_wstring(r.width) + L"," + std::to_wstring(r.height);
 }
 
+namespace {
+
+// A gradient picture, so neighbouring pixels differ.
+LLF::Color Gradient(int x, int y) {
+  return LLF::Color(uint8_t(x % 400 / 2), uint8_t(y / 3), 90, 255);
+}
+
+}  // namespace
+
+void WriteMirror(const std::string& dir, const std::vector<LLF::Rect>& leftBlobs,
+                 const std::vector<LLF::Rect>& rightBlobs, unsigned originalHeight, bool originalAlpha) {
+  const LLF::Color kRed(200, 0, 0, 255);
+  for (int kind = 0; kind < 3; ++kind) {
+    const unsigned height = kind == 0 ? originalHeight : 600;
+    LLF::Image image(800, height,
+                     kind == 0 && !originalAlpha ? LLF::IMGFORMAT_R8G8B8X8 : LLF::IMGFORMAT_R8G8B8A8);
+    for (int y = 0; y < int(height); ++y)
+      for (int x = 0; x < 800; ++x) {
+        LLF::Color c = Gradient(kind == 2 ? x - 400 : x, y);
+        if (kind == 0 && !originalAlpha) c.a = 0;
+        image.SetPixel(x, y, &c);
+      }
+    for (const LLF::Rect& r : kind == 1 ? leftBlobs : kind == 2 ? rightBlobs : std::vector<LLF::Rect>{})
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) image.SetPixel(x, y, &kRed);
+    static const char* const kNames[] = {"Pic_Original.png", "Pic_Left.png", "Pic_Right.png"};
+    std::filesystem::create_directories(dir);
+    LLF::CodecPng::GetInstance().Save(&image, LLF::FromOsPath(dir + kNames[kind]));
+  }
+}
+
 }  // namespace QmTest

@@ -18,6 +18,12 @@ struct Blob {
 // blobs.
 void WriteLayer(const std::string& path, const std::vector<Blob>& blobs, unsigned width = 800,
                 unsigned height = 600, bool alpha = true);
+// The three layers of a Mirror folder (Pic_Original, Pic_Left, Pic_Right):
+// a gradient picture, the left layer with the left blobs painted, the right
+// layer (the picture in its right half) with the right blobs.
+void WriteMirror(const std::string& dir, const std::vector<LLF::Rect>& leftBlobs,
+                 const std::vector<LLF::Rect>& rightBlobs, unsigned originalHeight = 600,
+                 bool originalAlpha = true);
 // The size of a PNG file; 0 x 0 when it does not load.
 LLF::Rect ImageSize(const std::string& path);
 

@@ -248,36 +248,6 @@ TEST_F(LevelBuilderTest, AFailedSaveKeepsEveryLayer) {
   EXPECT_GE(log.Count(L"Error: Can't save image file"), 2);
 }
 
-// A gradient picture, so neighbouring pixels differ.
-LLF::Color Gradient(int x, int y) {
-  return LLF::Color(uint8_t(x % 400 / 2), uint8_t(y / 3), 90, 255);
-}
-
-// The three layers of a Mirror folder: the original, the left layer with
-// the left blobs painted, the right layer (the picture in its right half)
-// with the right blobs.
-void WriteMirror(const std::string& dir, const std::vector<LLF::Rect>& leftBlobs,
-                 const std::vector<LLF::Rect>& rightBlobs, unsigned originalHeight = 600,
-                 bool originalAlpha = true) {
-  for (int kind = 0; kind < 3; ++kind) {
-    const unsigned height = kind == 0 ? originalHeight : 600;
-    LLF::Image image(800, height,
-                     kind == 0 && !originalAlpha ? LLF::IMGFORMAT_R8G8B8X8 : LLF::IMGFORMAT_R8G8B8A8);
-    for (int y = 0; y < int(height); ++y)
-      for (int x = 0; x < 800; ++x) {
-        LLF::Color c = Gradient(kind == 2 ? x - 400 : x, y);
-        if (kind == 0 && !originalAlpha) c.a = 0;
-        image.SetPixel(x, y, &c);
-      }
-    for (const LLF::Rect& r : kind == 1 ? leftBlobs : kind == 2 ? rightBlobs : std::vector<LLF::Rect>{})
-      for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) image.SetPixel(x, y, &kRed);
-    static const char* const kNames[] = {"Pic_Original.png", "Pic_Left.png", "Pic_Right.png"};
-    fs::create_directories(dir);
-    LLF::CodecPng::GetInstance().Save(&image, LLF::FromOsPath(dir + kNames[kind]));
-  }
-}
-
 TEST_F(LevelBuilderTest, MirrorThreeLayersFindsEachDifferenceOnItsSide) {
   // The folder's own name holds "left": only file names decide the kind.
   const std::string dir = folders.Program() + "/lv/left_side/";

@@ -1,5 +1,8 @@
-// Lint of the generated data folder beside the programs: it walks whatever
-// is there, so new files, registries and layouts are covered as they come.
+// Lint of a data folder: the generated one beside the programs, or the one
+// QM_DATA_FOLDER names (a designer's ship gate). It checks rules, not our
+// own levels, and walks whatever is there, so new files, registries,
+// layouts and levels are covered as they come; the level rules are the
+// game's own (builder/LevelRules), which "buildlevel" also applies.
 // Every XML file parses; every "#name;" it uses is a variable it defines or
 // includes; every attribute that names a file names one that exists, in
 // that exact case (beside the data folder's root or the XML file itself);
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
@@ -33,6 +37,7 @@
 #include "LogRecorder.h"
 #include "MessageRecorder.h"
 #include "TestEnv.h"
+#include "builder/LevelRules.h"
 #include "core/StringUtils.h"
 #include "flow/ZentaMainMenu.h"
 #include "font/Font.h"
@@ -114,29 +119,6 @@ bool NamesAFile(const std::string& value) {
   return kExtensions.count(extension) != 0;
 }
 
-// Whether base/relative exists with every part of relative in that exact
-// case.
-bool ExistsInThatCase(const fs::path& base, const std::string& relative) {
-  fs::path at = base;
-  for (const fs::path& part : fs::path(relative)) {
-    if (part == "." || part == "..") {
-      at /= part;
-      continue;
-    }
-    std::error_code ec;
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(at, ec)) {
-      if (entry.path().filename() == part) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-    at /= part;
-  }
-  return fs::is_regular_file(at);
-}
-
 void ReportLines(const LogRecorder& log, const std::wstring& prefix, const std::string& where) {
   for (const std::wstring& line : log.Lines()) {
     if (line.find(prefix) != std::wstring::npos) ADD_FAILURE() << where << ": " << LLF::WideToAnsi(line);
@@ -195,130 +177,15 @@ int CheckButtonCaptions(const HLF::Control& control, const std::string& where) {
   return checked;
 }
 
-// Digits only, with an optional leading '-'.
-bool ReadInteger(const std::wstring& text, int& value) {
-  size_t start = !text.empty() && text[0] == L'-' ? 1 : 0;
-  if (text.size() <= start || text.size() > 9) return false;
-  for (size_t i = start; i < text.size(); ++i) {
-    if (text[i] < L'0' || text[i] > L'9') return false;
-  }
-  value = std::stoi(LLF::WideToAnsi(text));
-  return true;
-}
-
-// The faults of the level list of the data folder, one line each.
-std::vector<std::string> LevelListFaults(const std::string& folder) {
-  std::vector<std::string> faults;
-  auto fault = [&](const std::string& where, const std::string& what) {
-    faults.push_back(where + ": " + what);
-  };
-  LLF::XmlDoc levels;
-  LLF::XmlDoc music;
-  if (!levels.LoadFromFile(LLF::FromOsPath(folder + "scripts/game/levels.xml"))) {
-    return {"scripts/game/levels.xml does not read"};
-  }
-  std::set<std::wstring> musicLists;
-  if (music.LoadFromFile(LLF::FromOsPath(folder + "scripts/game/levmusic.xml"))) {
-    if (LLF::XmlElement* lists = music.GetRoot()->GetChildByPath(L"game/assets")) {
-      for (int i = 0; i < lists->GetChildsCount(); ++i) {
-        if (!lists->GetChild(i)->IsComment()) musicLists.insert(lists->GetChild(i)->GetName());
-      }
-    }
-  } else {
-    fault("scripts/game/levmusic.xml", "does not read");
-  }
-  LLF::XmlElement* root = levels.GetRoot()->FindChild(L"gamelevels");
-  if (!root) return {"scripts/game/levels.xml has no gamelevels"};
-
-  const std::set<std::wstring> types = {L"jigsaw", L"puzzle", L"mirror", L"pair", L"seek"};
-  std::set<int> awardPages;
-  std::set<int> awards;
-  int days = 0;
-  for (int d = 0; d < root->GetChildsCount(); ++d) {
-    LLF::XmlElement* day = root->GetChild(d);
-    if (day->IsComment()) continue;
-    const std::string dayName = LLF::WideToAnsi(day->GetName());
-    ++days;
-    if (day->GetName() != L"day" + LLF::ToString(days)) {
-      fault(dayName, "day" + std::to_string(days) + " belongs here (days are numbered from 1 without gaps)");
-    }
-    int time = 0;
-    if (!day->GetAttribute(std::wstring(L"time"))) {
-      fault(dayName, "missing required attribute time");
-    } else if (!ReadInteger(day->GetAttribute(L"time", std::wstring()).GetValue(), time) || time <= 0) {
-      fault(dayName, "time is no positive number of seconds");
-    }
-    std::set<std::wstring> names;
-    int levelCount = 0;
-    for (int l = 0; l < day->GetChildsCount(); ++l) {
-      LLF::XmlElement* level = day->GetChild(l);
-      if (level->IsComment()) continue;
-      ++levelCount;
-      const std::string where = dayName + "/" + LLF::WideToAnsi(level->GetName());
-      if (level->GetName() != L"level" + LLF::ToString(levelCount)) {
-        fault(where, "level" + std::to_string(levelCount) +
-                         " belongs here (levels are numbered from 1 without gaps)");
-      }
-      for (const wchar_t* required : {L"folder", L"name", L"type", L"musicAsset", L"group"}) {
-        if (!level->GetAttribute(std::wstring(required))) {
-          fault(where, "missing required attribute " + LLF::WideToAnsi(required));
-        }
-      }
-      const std::wstring name = level->GetAttribute(L"name", std::wstring()).GetValue();
-      if (!HLF::Player::IsXmlName(name)) {
-        fault(where, "the name \"" + LLF::WideToAnsi(name) + "\" is not a valid XML name");
-      } else if (!names.insert(name).second) {
-        fault(where, "the name \"" + LLF::WideToAnsi(name) + "\" repeats a name of its day");
-      }
-      const std::wstring type = level->GetAttribute(L"type", std::wstring()).GetValue();
-      if (!types.count(type)) fault(where, "unknown type \"" + LLF::WideToAnsi(type) + "\"");
-      int group = 0;
-      if (!ReadInteger(level->GetAttribute(L"group", L"0").GetValue(), group) || group < 0) {
-        fault(where, "group is no number from 0");
-      }
-      if (const LLF::XmlAttribute* wallpaper = level->GetAttribute(std::wstring(L"wallpaper"))) {
-        int index = 0;
-        if (!ReadInteger(wallpaper->GetValue(), index) || index < -1 || index >= 20) {
-          fault(where, "wallpaper \"" + LLF::WideToAnsi(wallpaper->GetValue()) + "\" is not in -1..19");
-        } else if (index >= 0) {
-          if (!awards.insert(index).second)
-            fault(where, "wallpaper " + std::to_string(index) + " is awarded twice");
-          awardPages.insert(index / 4);
-        }
-      }
-      const std::wstring musicAsset = level->GetAttribute(L"musicAsset", std::wstring()).GetValue();
-      if (!musicLists.count(musicAsset)) {
-        fault(where, "musicAsset \"" + LLF::WideToAnsi(musicAsset) +
-                         "\" names no list of scripts/game/levmusic.xml");
-      }
-      std::string levelFolder = LLF::ToOsPath(level->GetAttribute(L"folder", std::wstring()).GetValue());
-      if (!levelFolder.empty() && levelFolder.back() != '/') levelFolder += '/';
-      for (const char* file : {"level.xml", "asset.xml"}) {
-        if (levelFolder.empty() || !ExistsInThatCase(folder, levelFolder + file)) {
-          fault(where, "the folder \"" + levelFolder + "\" lacks " + file);
-        }
-      }
-    }
-  }
-  if (days == 0) fault("scripts/game/levels.xml", "no day");
-  // The gallery turns forward only to a page with an unlocked wallpaper.
-  if (!awardPages.empty()) {
-    for (int page = 0; page < *awardPages.rbegin(); ++page) {
-      if (!awardPages.count(page)) {
-        fault("scripts/game/levels.xml", "gallery page " + std::to_string(page + 1) +
-                                             " has no award, so the later awards can never be seen");
-      }
-    }
-  }
-  return faults;
-}
-
 class DataLintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = GeneratedDataFolder();
-    ASSERT_TRUE(fs::is_directory(folder + "scripts"))
-        << "no generated data folder beside the test program in " << folder;
+    // QM_DATA_FOLDER names another data folder to check: the ship gate of a
+    // designer's data.
+    const char* chosen = std::getenv("QM_DATA_FOLDER");
+    folder = chosen && *chosen ? fs::absolute(chosen).string() : GeneratedDataFolder();
+    if (folder.back() != '/') folder += '/';
+    ASSERT_TRUE(fs::is_directory(folder + "scripts")) << "no data folder (with scripts/) in " << folder;
     files = XmlFiles(folder);
     previousDir = fs::current_path().string();
     fs::current_path(folder);  // the data's relative names resolve from here, as in the game
@@ -385,8 +252,8 @@ TEST_F(DataLintTest, EveryFileNamedExistsInThatCase) {
         if (!NamesAFile(value)) continue;
         ++named;
         EXPECT_FALSE(fs::path(value).is_absolute()) << value;
-        EXPECT_TRUE(ExistsInThatCase(folder, value) ||
-                    ExistsInThatCase(fs::path(folder + file).parent_path(), value))
+        EXPECT_TRUE(LevelRules::ExistsInThatCase(folder, value) ||
+                    LevelRules::ExistsInThatCase(fs::path(folder + file).parent_path().string(), value))
             << "<" << LLF::WideToAnsi(element.GetName()) << " "
             << LLF::WideToAnsi(element.GetAttribute(a)->GetName()) << "=\"" << value << "\">";
       }
@@ -516,59 +383,116 @@ TEST_F(DataLintTest, EveryRegistryListLoadsAndEveryLayoutBuilds) {
   for (auto& loader : loaders) loader->UnloadAssets();
 }
 
-// The game's own list is sound, and the lint names each fault of a copy.
-TEST_F(DataLintTest, TheLevelListIsSound) {
-  for (const std::string& line : LevelListFaults(folder)) ADD_FAILURE() << line;
+// The list of the data folder keeps the rules; each rule is broken in turn
+// in a copy, wherever the list has a level to break it on, and the lint
+// names the rule.
+namespace {
 
-  std::string text;
-  {
-    std::FILE* file = std::fopen((folder + "scripts/game/levels.xml").c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, read);
-    std::fclose(file);
+// The non-comment children of the element.
+std::vector<LLF::XmlElement*> Elements(LLF::XmlElement& parent) {
+  std::vector<LLF::XmlElement*> children;
+  for (int i = 0; i < parent.GetChildsCount(); ++i) {
+    if (!parent.GetChild(i)->IsComment()) children.push_back(parent.GetChild(i));
   }
+  return children;
+}
+
+}  // namespace
+
+TEST_F(DataLintTest, TheLevelListIsSound) {
+  for (const std::string& line : LevelRules::LevelListFaults(folder)) ADD_FAILURE() << line;
+
   const std::string copy = NewTempFolder("levellint") + "/";
   fs::create_directories(copy + "scripts/game");
   fs::copy_file(folder + "scripts/game/levmusic.xml", copy + "scripts/game/levmusic.xml");
   fs::copy(folder + "levels", copy + "levels", fs::copy_options::recursive);
-
-  struct Fault {
-    const char* from;
-    const char* to;
-    const char* named;
+  using Days = std::vector<LLF::XmlElement*>;
+  const auto where = [](LLF::XmlElement& day, LLF::XmlElement& level) {
+    return LLF::WideToAnsi(day.GetName() + L"/" + level.GetName()) + ": ";
   };
-  const Fault cases[] = {
-      {"name=\"d1_puzzle\"", "name=\"Level 2\"", "day1/level2: the name \"Level 2\" is not a valid XML name"},
-      {"name=\"d2_pair\"", "name=\"d2_seek\"", "day2/level2: the name \"d2_seek\" repeats a name of its day"},
-      {"<level3 folder=\"levels/d1_mirror/\"", "<level4 folder=\"levels/d1_mirror/\"",
-       "day1/level4: level3 belongs here"},
-      {"day3", "day4", "day4: day3 belongs here"},
-      {"musicAsset=\"LEVMUSIC_B\"", "musicAsset=\"LEVMUSIC_Z\"",
-       "day2/level1: musicAsset \"LEVMUSIC_Z\" names no list of scripts/game/levmusic.xml"},
-      {" group=\"1\"", "", "day1/level3: missing required attribute group"},
-      {"wallpaper=\"16\"", "wallpaper=\"20\"", "day3/level5: wallpaper \"20\" is not in -1..19"},
-      {"wallpaper=\"4\"", "wallpaper=\"1\"", "gallery page 2 has no award"},
-      {"levels/d2_jigsaw/", "levels/D2_jigsaw/",
-       "day2/level3: the folder \"levels/D2_jigsaw/\" lacks level.xml"},
+  // Each breaks the list (the days given) and says what the lint must name.
+  const std::vector<std::function<std::string(Days&)>> breaks = {
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"name"))->SetValue(L"Level 1");
+        return where(*days[0], level) + "the name \"Level 1\" is not a valid XML name";
+      },
+      [&](Days& days) {
+        for (LLF::XmlElement* day : days) {
+          const std::vector<LLF::XmlElement*> levels = Elements(*day);
+          if (levels.size() < 2) continue;
+          const std::wstring name = levels[0]->GetAttribute(L"name", std::wstring()).GetValue();
+          levels[1]->GetAttribute(std::wstring(L"name"))->SetValue(name);
+          return where(*day, *levels[1]) + "the name \"" + LLF::WideToAnsi(name) +
+                 "\" repeats a name of its day";
+        }
+        return std::string();  // no day has two levels
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0]).back();
+        const std::string wanted = LLF::WideToAnsi(level.GetName());
+        level.SetName(L"level99");
+        return LLF::WideToAnsi(days[0]->GetName()) + "/level99: " + wanted + " belongs here";
+      },
+      [&](Days& days) {
+        const std::string wanted = LLF::WideToAnsi(days.back()->GetName());
+        days.back()->SetName(L"day99");
+        return "day99: " + wanted + " belongs here";
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"musicAsset"))->SetValue(L"NO_SUCH_MUSIC");
+        return where(*days[0], level) +
+               "musicAsset \"NO_SUCH_MUSIC\" names no list of scripts/game/levmusic.xml";
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"group"))->SetValue(L"7");
+        return LLF::WideToAnsi(days[0]->GetName()) + ": group 7 follows no group 6, so its levels never open";
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.RemoveAttribute(std::wstring(L"group"));
+        return where(*days[0], level) + "missing required attribute group";
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.RemoveAttribute(std::wstring(L"wallpaper"));
+        level.AddAttribute(L"wallpaper", L"20");
+        return where(*days[0], level) + "wallpaper \"20\" is not in -1..19";
+      },
+      [&](Days& days) {
+        // Every award taken away but one on the second page: the first is empty.
+        for (LLF::XmlElement* day : days) {
+          for (LLF::XmlElement* level : Elements(*day)) level->RemoveAttribute(std::wstring(L"wallpaper"));
+        }
+        Elements(*days[0])[0]->AddAttribute(L"wallpaper", L"4");
+        return std::string("gallery page 1 has no award");
+      },
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        LLF::XmlAttribute* folderName = level.GetAttribute(std::wstring(L"folder"));
+        const std::wstring upper = LLF::StrToUpper(folderName->GetValue());
+        folderName->SetValue(upper);
+        return where(*days[0], level) + "the folder \"" + LLF::ToOsPath(upper) + "\" lacks level.xml";
+      },
   };
-  for (const Fault& c : cases) {
-    SCOPED_TRACE(c.named);
-    std::string changed = text;
-    ASSERT_NE(changed.find(c.from), std::string::npos);
-    for (size_t at = changed.find(c.from); at != std::string::npos;
-         at = changed.find(c.from, at + std::strlen(c.to))) {
-      changed.replace(at, std::strlen(c.from), c.to);
-    }
-    std::FILE* file = std::fopen((copy + "scripts/game/levels.xml").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(changed.data(), 1, changed.size(), file);
-    std::fclose(file);
-    const std::vector<std::string> faults = LevelListFaults(copy);
-    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& line) {
-      return line.find(c.named) != std::string::npos;
-    })) << testing::PrintToString(faults);
+  for (size_t i = 0; i < breaks.size(); ++i) {
+    SCOPED_TRACE(i);
+    LLF::XmlDoc levels;
+    ASSERT_TRUE(levels.LoadFromFile(LLF::FromOsPath(folder + "scripts/game/levels.xml")));
+    LLF::XmlElement* root = levels.GetRoot()->FindChild(L"gamelevels");
+    ASSERT_NE(root, nullptr);
+    Days days = Elements(*root);
+    ASSERT_FALSE(days.empty());
+    ASSERT_FALSE(Elements(*days[0]).empty());
+    const std::string named = breaks[i](days);
+    if (named.empty()) continue;
+    ASSERT_TRUE(levels.SaveToFile(LLF::FromOsPath(copy + "scripts/game/levels.xml")));
+    const std::vector<std::string> faults = LevelRules::LevelListFaults(copy);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                            [&](const std::string& line) { return line.find(named) != std::string::npos; }))
+        << named << " not in " << testing::PrintToString(faults);
   }
 }
 
@@ -623,7 +547,7 @@ TEST_F(DataLintTest, TheParticlesAndEffectsOfThePlayModesAreSound) {
   // The clock of every mode's section, the level number, and the dialogs.
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* levuiRoot = levui.GetDocumentElement();
+  LLF::XmlElement* levuiRoot = levui.GetSection(L"levui");
   ASSERT_NE(levuiRoot, nullptr);
   EXPECT_NE(HLF::XmlDocEx::FindNamedChild(*levuiRoot, L"level_number_label"), nullptr);
   for (const wchar_t* section : {L"level_jigsaw", L"level_puzzle", L"level_mirror", L"level_pair",
@@ -646,8 +570,8 @@ TEST_F(DataLintTest, TheParticlesAndEffectsOfThePlayModesAreSound) {
   }
   HLF::XmlDocEx timeOut;
   ASSERT_TRUE(timeOut.LoadFromFile(L"scripts/dialogs/dlg_timeout.xml"));
-  EXPECT_EQ(timeOut.GetDocumentElement()->GetName(), L"messagedlg");
-  EXPECT_EQ(timeOut.GetDocumentElement()->GetAttribute(L"name", L"").GetValue(), L"TimeOutDlg");
+  ASSERT_NE(timeOut.GetSection(L"messagedlg"), nullptr);
+  EXPECT_EQ(timeOut.GetSection(L"messagedlg")->GetAttribute(L"name", L"").GetValue(), L"TimeOutDlg");
 }
 
 }  // namespace
@@ -676,7 +600,7 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     for (int l = 0; l < days->GetChild(d)->GetChildsCount(); ++l) {
       levelCount += days->GetChild(d)->GetChild(l)->IsComment() ? 0 : 1;
     }
-    LLF::XmlElement* section = map.GetDocumentElement()->FindChild(day);
+    LLF::XmlElement* section = map.GetSection(L"levelsmap/" + std::wstring(day));
     LLF::XmlElement* thumbs = section ? HLF::XmlDocEx::FindNamedChild(*section, L"maplevelthumbs") : nullptr;
     ASSERT_NE(thumbs, nullptr) << "no maplevelthumbs";
     std::vector<LLF::XmlElement*> containers;
@@ -694,19 +618,16 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
           << " holds no button first";
     }
   }
-  EXPECT_GE(dayCount, 3);
+  EXPECT_GE(dayCount, 1) << "the list has at least one day";
 
-  int pageEffects = 0;
   ForEachElement(*story.GetDocumentElement(), [&](LLF::XmlElement& element) {
     const std::wstring name = element.GetAttribute(L"startEffectName", std::wstring()).GetValue();
     if (name.empty()) return;
-    ++pageEffects;
     LLF::XmlElement* effect = HLF::XmlDocEx::FindNamedChild(*effects.GetDocumentElement(), name);
     ASSERT_NE(effect, nullptr) << LLF::WideToAnsi(name);
     EXPECT_NE(effect->GetAttribute(L"infiniteLoop", std::wstring()).GetValue(), L"true")
         << LLF::WideToAnsi(name);
   });
-  EXPECT_GE(pageEffects, 8);
 }
 
 // The gallery's data as its code asks for it: every effect name it builds
@@ -745,7 +666,7 @@ TEST_F(DataLintTest, TheGalleryFindsEverythingItNames) {
 
   HLF::XmlDocEx gallery;
   ASSERT_TRUE(gallery.LoadFromFile(ZentaMainMenu::kGalleryFile));
-  LLF::XmlElement* section = gallery.GetDocumentElement();
+  LLF::XmlElement* section = gallery.GetSection(L"gallery");
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->GetName(), ZentaMainMenu::kGallerySection);
   for (const wchar_t* name : {L"page_num_label", L"ribbon", L"NextButton", L"PrevButton", L"CloseButton",
@@ -801,7 +722,7 @@ TEST_F(DataLintTest, TheGalleryFindsEverythingItNames) {
   ASSERT_NE(thumbs, nullptr);
   ASSERT_NE(imageAssets->FindChild(L"GALLERY"), nullptr);
   const auto sizeOf = [&](const std::string& file) {
-    EXPECT_TRUE(ExistsInThatCase(folder, file)) << file;
+    EXPECT_TRUE(LevelRules::ExistsInThatCase(folder, file)) << file;
     std::unique_ptr<LLF::Image> image(LLF::CodecJpg::GetInstance().LoadFromFile(LLF::FromOsPath(file)));
     return image ? std::make_pair(image->GetWidth(), image->GetHeight()) : std::make_pair(0u, 0u);
   };
@@ -905,7 +826,7 @@ int ForEachBoardLevel(const std::string& dataFolder, const std::wstring& type,
         LLF::XmlElement* board = file.GetRoot()->FindChild(L"level");
         ASSERT_NE(board, nullptr);
         const std::wstring imageFile = board->GetAttribute(L"imageFile", L"").GetValue();
-        ASSERT_TRUE(ExistsInThatCase(fs::path(dataFolder), LLF::ToOsPath(imageFile)))
+        ASSERT_TRUE(LevelRules::ExistsInThatCase(dataFolder, LLF::ToOsPath(imageFile)))
             << LLF::WideToAnsi(imageFile);
         std::unique_ptr<LLF::Image> picture(
             LLF::ImagesManager::GetInstance().LoadImage(imageFile, L"", true, true));
@@ -977,7 +898,7 @@ void ExpectEndingEffects(HLF::XmlDocEx& effects, std::initializer_list<const wch
 TEST_F(DataLintTest, EveryJigsawBoardIsPlayableAndClearOfItsFrame) {
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_jigsaw");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_jigsaw");
   ASSERT_NE(section, nullptr);
   LLF::XmlElement* frameElement = nullptr;
   ASSERT_NO_FATAL_FAILURE(CheckBoardScreen(
@@ -1000,7 +921,7 @@ TEST_F(DataLintTest, EveryJigsawBoardIsPlayableAndClearOfItsFrame) {
   }
   EXPECT_GT(rim, 10000) << "the frame has an opaque rim";
 
-  const int jigsaws = ForEachBoardLevel(folder, L"jigsaw", [&](LLF::XmlElement& board, LLF::Image& picture) {
+  ForEachBoardLevel(folder, L"jigsaw", [&](LLF::XmlElement& board, LLF::Image& picture) {
     const int cols = board.GetAttribute(L"cols", 0).AsInt();
     const int rows = board.GetAttribute(L"rows", 0).AsInt();
     EXPECT_TRUE(cols >= 1 && rows >= 1 && cols * rows >= 2) << cols << " x " << rows;
@@ -1009,7 +930,6 @@ TEST_F(DataLintTest, EveryJigsawBoardIsPlayableAndClearOfItsFrame) {
     ExpectBoardClearOfFrame(*frame, framePos, static_cast<int>(picture.GetWidth()),
                             static_cast<int>(picture.GetHeight()));
   });
-  EXPECT_GE(jigsaws, 2);
 }
 
 // Every Mirror level: its picture and each difference listed in its
@@ -1017,22 +937,9 @@ TEST_F(DataLintTest, EveryJigsawBoardIsPlayableAndClearOfItsFrame) {
 // strip at the bottom, apart from the others (on either half) and drawn at
 // the size of its region; and what the Mirror mode asks of the shared data.
 TEST_F(DataLintTest, TheMirrorLevelsAndTheirDataAreSound) {
-  // The width and height of a PNG file from its header, or (0, 0).
-  const auto pngSize = [](const std::string& file) {
-    unsigned char header[24] = {};
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return std::pair<int, int>(0, 0);
-    const size_t read = std::fread(header, 1, sizeof(header), in);
-    std::fclose(in);
-    if (read != sizeof(header) || std::memcmp(header + 12, "IHDR", 4) != 0) return std::pair<int, int>(0, 0);
-    const auto at = [&](int i) {
-      return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3];
-    };
-    return std::pair<int, int>(at(16), at(20));
-  };
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_mirror");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_mirror");
   ASSERT_NE(section, nullptr);
   int strip = 0;
   ASSERT_NO_FATAL_FAILURE(CheckSpotScreen(*section, L"diff_left_count_label", &strip));
@@ -1061,145 +968,60 @@ TEST_F(DataLintTest, TheMirrorLevelsAndTheirDataAreSound) {
   EXPECT_NE(HLF::XmlDocEx::FindNamedChild(*gui, L"cursor_mirror"), nullptr);
   EXPECT_NE(HLF::XmlDocEx::FindNamedChild(*mirrorList, L"lm_difference"), nullptr);
 
-  LLF::XmlDoc levels;
-  ASSERT_TRUE(levels.LoadFromFile(L"scripts/game/levels.xml"));
-  int mirrorLevels = 0;
-  ForEachElement(*levels.GetRoot(), [&](LLF::XmlElement& entry) {
-    if (entry.GetAttribute(L"type", std::wstring()).GetValue() != L"mirror") return;
-    ++mirrorLevels;
-    const std::string levelFolder = LLF::WideToAnsi(entry.GetAttribute(L"folder", std::wstring()).GetValue());
-    SCOPED_TRACE(levelFolder);
-    HLF::XmlDocEx level;
-    HLF::XmlDocEx assets;
-    ASSERT_TRUE(level.LoadFromFile(LLF::FromOsPath(levelFolder + "level.xml")));
-    ASSERT_TRUE(assets.LoadFromFile(LLF::FromOsPath(levelFolder + "asset.xml")));
-    LLF::XmlElement* list = assets.GetDocumentElement()->GetChildByPath(L"assets/LEVOBJECTS");
-    ASSERT_NE(list, nullptr);
-    const auto listed = [&](const std::wstring& id) -> std::string {
-      LLF::XmlElement* image = HLF::XmlDocEx::FindNamedChild(*list, id);
-      return image ? LLF::WideToAnsi(image->GetAttribute(L"src", std::wstring()).GetValue()) : std::string();
-    };
-    LLF::XmlElement* root = level.GetDocumentElement();
-    ASSERT_EQ(root->GetName(), L"level");
-    LLF::XmlElement* background = root->FindChild(L"background");
-    ASSERT_NE(background, nullptr);
-    EXPECT_FALSE(listed(background->GetAttribute(L"imgName", std::wstring()).GetValue()).empty());
-    std::vector<LLF::Rect> regions;  // in the coordinates of a half
-    for (int i = 0; i < root->GetChildsCount(); ++i) {
-      LLF::XmlElement* child = root->GetChild(i);
-      if (child->IsComment() || child == background) continue;
-      SCOPED_TRACE(i);
-      ASSERT_NE(child->GetAttribute(std::wstring(L"imgName")), nullptr);
-      ASSERT_NE(child->GetAttribute(std::wstring(L"pos")), nullptr);
-      ASSERT_NE(child->GetAttribute(std::wstring(L"dims")), nullptr);
-      const LLF::Vector2 pos = child->GetAttribute(std::wstring(L"pos"))->GetFloatPair();
-      const LLF::Point dims = child->GetAttribute(std::wstring(L"dims"))->GetIntPair();
-      const int x = static_cast<int>(pos.x);
-      const int y = static_cast<int>(pos.y);
-      const int left = x < 400 ? 0 : 400;
-      EXPECT_TRUE(dims.x > 0 && dims.y > 0);
-      EXPECT_TRUE(x >= left && x + dims.x < left + 400) << "inside its half";
-      EXPECT_TRUE(y >= 0 && y + dims.y < strip) << "clear of the frame strip";
-      const std::string src = listed(child->GetAttribute(std::wstring(L"imgName"))->GetValue());
-      ASSERT_FALSE(src.empty()) << "listed in asset.xml";
-      EXPECT_EQ(pngSize(src), (std::pair<int, int>(dims.x, dims.y)))
-          << src << " is drawn at its region's size";
-      const LLF::Rect region(x - left, y, dims.x, dims.y);
-      for (const LLF::Rect& other : regions) {
-        EXPECT_TRUE(region.x + region.width <= other.x || other.x + other.width <= region.x ||
-                    region.y + region.height <= other.y || other.y + other.height <= region.y)
-            << "apart from the others";
-      }
-      regions.push_back(region);
+  // Each Mirror level keeps the rules.
+  std::vector<std::string> mirrorFolders;
+  ASSERT_TRUE(LevelRules::ForEachListedLevel(folder, [&](const std::string&, LLF::XmlElement& level) {
+    if (level.GetAttribute(L"type", std::wstring()).GetValue() != L"mirror") return;
+    mirrorFolders.push_back(LLF::ToOsPath(level.GetAttribute(L"folder", std::wstring()).GetValue()));
+    for (const std::string& line : LevelRules::MirrorLevelFaults(folder, mirrorFolders.back())) {
+      ADD_FAILURE() << line;
     }
-    EXPECT_GE(regions.size(), 5u);
-  });
-  EXPECT_EQ(mirrorLevels, 2);
+  }));
+  if (mirrorFolders.empty()) return;
+
+  // The lint names each rule broken in a copy of the first one.
+  const std::string copy = NewTempFolder("mirrorlint") + "/";
+  fs::create_directories(copy + "scripts/game");
+  fs::copy_file(folder + "scripts/game/levui.xml", copy + "scripts/game/levui.xml");
+  fs::copy(folder + "levels", copy + "levels", fs::copy_options::recursive);
+  const std::vector<std::pair<std::function<void(LLF::XmlElement & level)>, std::string>> breaks = {
+      {[&](LLF::XmlElement& level) {
+         LLF::XmlElement* difference = level.FindChild(L"object");
+         const LLF::Point dims = difference->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+         const int x = static_cast<int>(difference->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair().x);
+         difference->GetAttribute(std::wstring(L"pos"))
+             ->SetValue(LLF::ToString(x) + L"," + LLF::ToString(strip - dims.y / 2));
+       },
+       "under the button bar at y " + std::to_string(strip) + " (every difference lies above the bar"},
+      {[&](LLF::XmlElement& level) {
+         while (true) {
+           int objects = 0;
+           for (int i = 0; i < level.GetChildsCount(); ++i)
+             objects += level.GetChild(i)->GetName() == L"object";
+           if (objects < LevelRules::kMirrorLeastDifferences) break;
+           level.RemoveChild(std::wstring(L"object"));
+         }
+       },
+       "differences (a Mirror level has at least 5)"},
+  };
+  for (const auto& [change, named] : breaks) {
+    SCOPED_TRACE(named);
+    LLF::XmlDoc level;
+    ASSERT_TRUE(level.LoadFromFile(LLF::FromOsPath(folder + mirrorFolders[0] + "level.xml")));
+    change(*level.GetRoot()->FindChild(L"level"));
+    ASSERT_TRUE(level.SaveToFile(LLF::FromOsPath(copy + mirrorFolders[0] + "level.xml")));
+    const std::vector<std::string> faults = LevelRules::MirrorLevelFaults(copy, mirrorFolders[0]);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& line) {
+      return line.find(named) != std::string::npos;
+    })) << testing::PrintToString(faults);
+  }
 }
 
-// Each Seek level of the level list: its classes and counts give exactly
-// the list's ten names (priority names, then the counts, a class's
-// shortfall passed to the next, the difficult class's to the unknown
-// reserve), its names are distinct, and every object's dims lie within its
-// picture (a click there reads the picture).
-namespace {
-
-std::vector<std::string> SeekLevelFaults(const std::string& folder) {
-  std::vector<std::string> faults;
-  LLF::XmlDoc levels;
-  if (!levels.LoadFromFile(LLF::FromOsPath(folder + "scripts/game/levels.xml"))) return {"no level list"};
-  LLF::XmlElement* days = levels.GetRoot()->FindChild(L"gamelevels");
-  if (!days) return {"no gamelevels"};
-  int seekLevels = 0;
-  ForEachElement(*days, [&](LLF::XmlElement& level) {
-    if (level.GetAttribute(L"type", std::wstring()).GetValue() != L"seek") return;
-    ++seekLevels;
-    const std::string levelFolder = LLF::ToOsPath(level.GetAttribute(L"folder", std::wstring()).GetValue());
-    const auto fault = [&](const std::string& text) { faults.push_back(levelFolder + "level.xml: " + text); };
-    LLF::XmlDoc doc;
-    LLF::XmlDoc assets;
-    LLF::XmlElement* root = doc.LoadFromFile(LLF::FromOsPath(folder + levelFolder + "level.xml"))
-                                ? doc.GetRoot()->FindChild(L"level")
-                                : nullptr;
-    LLF::XmlElement* list = assets.LoadFromFile(LLF::FromOsPath(folder + levelFolder + "asset.xml"))
-                                ? assets.GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS")
-                                : nullptr;
-    if (!root || !list) return fault("it or its asset.xml does not read");
-    std::map<std::wstring, std::wstring> sources;
-    for (int i = 0; i < list->GetChildsCount(); ++i) {
-      LLF::XmlElement* image = list->GetChild(i);
-      sources[image->GetAttribute(L"name", std::wstring()).GetValue()] =
-          image->GetAttribute(L"src", std::wstring()).GetValue();
-    }
-    std::map<std::wstring, int> classes;
-    std::set<std::wstring> names;
-    for (int i = 0; i < root->GetChildsCount(); ++i) {
-      LLF::XmlElement* object = root->GetChild(i);
-      if (object->IsComment() || object->GetName() != L"object") continue;
-      const std::wstring name = object->GetAttribute(L"name", std::wstring()).GetValue();
-      if (!names.insert(LLF::StrToLower(name)).second)
-        fault("the name \"" + LLF::WideToAnsi(name) + "\" repeats");
-      ++classes[object->GetAttribute(L"flag", std::wstring()).GetValue()];
-      const std::wstring id = object->GetAttribute(L"imgName", std::wstring()).GetValue();
-      std::unique_ptr<LLF::Image> picture(sources.count(id)
-                                              ? LLF::ImagesManager::GetInstance().LoadImage(
-                                                    LLF::FromOsPath(folder) + sources[id], L"", true, true)
-                                              : nullptr);
-      const LLF::Point dims = object->GetAttribute(L"dims", LLF::Point()).GetIntPair();
-      if (!picture) {
-        fault("\"" + LLF::WideToAnsi(name) + "\": no picture for \"" + LLF::WideToAnsi(id) + "\"");
-      } else if (dims.x <= 0 || dims.y <= 0 || dims.x > int(picture->GetWidth()) ||
-                 dims.y > int(picture->GetHeight())) {
-        fault("\"" + LLF::WideToAnsi(name) + "\": dims " + std::to_string(dims.x) + "," +
-              std::to_string(dims.y) + " are not within its picture");
-      }
-    }
-    int easy = root->GetAttribute(L"seekEasy", -1).GetInt();
-    int normal = root->GetAttribute(L"seekNormal", -1).GetInt();
-    int difficult = root->GetAttribute(L"seekDifficult", -1).GetInt();
-    if (easy < 0 || normal < 0 || difficult < 0) return fault("a count is missing");
-    const auto take = [&](int& count, const wchar_t* flag) {
-      const int taken = std::min(count, classes[flag]);
-      const int missing = count - taken;
-      count = taken;
-      return missing;
-    };
-    normal += take(easy, L"easy");
-    difficult += take(normal, L"normal");
-    int unknown = take(difficult, L"difficult");
-    if (unknown > classes[L"unknown"]) {
-      fault("not enough seekable objects");
-      unknown = 0;
-    }
-    const int total = classes[L"priority"] + easy + normal + difficult + unknown;
-    if (total != 10) fault("the list comes to " + std::to_string(total) + " names, not 10");
-  });
-  if (seekLevels == 0) faults.push_back("no Seek level");
-  return faults;
-}
-
-}  // namespace
-
+// Each Seek level of the level list keeps the rules: its classes and counts
+// give exactly the list's ten names (priority names, then the counts, a
+// class's shortfall passed to the next, the difficult class's to the
+// unknown reserve), its names are distinct, and every object's dims lie
+// within its picture (a click there reads the picture).
 TEST_F(DataLintTest, EachSeekLevelListsTenNamesWithinItsPictures) {
   // The pictures are read for their sizes.
   struct PngCodec {
@@ -1208,47 +1030,65 @@ TEST_F(DataLintTest, EachSeekLevelListsTenNamesWithinItsPictures) {
       if (own) LLF::ImagesManager::GetInstance().UnregisterCodec(&LLF::CodecPng::GetInstance());
     }
   } png;
-  for (const std::string& line : SeekLevelFaults(folder)) ADD_FAILURE() << line;
+  std::vector<std::string> seekFolders;
+  ASSERT_TRUE(LevelRules::ForEachListedLevel(folder, [&](const std::string&, LLF::XmlElement& level) {
+    if (level.GetAttribute(L"type", std::wstring()).GetValue() != L"seek") return;
+    seekFolders.push_back(LLF::ToOsPath(level.GetAttribute(L"folder", std::wstring()).GetValue()));
+    for (const std::string& line : LevelRules::SeekLevelFaults(folder, seekFolders.back()))
+      ADD_FAILURE() << line;
+  }));
+  if (seekFolders.empty()) return;
 
-  // The lint sees the faults it is for, in a copy of one level.
+  // The lint names each rule broken in a copy of the first one.
   const std::string copy = NewTempFolder("seeklint") + "/";
-  fs::create_directories(copy + "scripts/game");
-  fs::copy_file(folder + "scripts/game/levels.xml", copy + "scripts/game/levels.xml");
   fs::copy(folder + "levels", copy + "levels", fs::copy_options::recursive);
   fs::copy(folder + "images", copy + "images", fs::copy_options::recursive);
-  const std::string file = copy + "levels/d2_seek/level.xml";
-  std::string text;
-  {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, read);
-    std::fclose(in);
-  }
-  const struct {
-    const char* from;
-    const char* to;
-    const char* named;
-  } cases[] = {
-      {"seekNormal=\"4\"", "seekNormal=\"5\"", "the list comes to 11 names, not 10"},
-      {"dims=\"56,56\"", "dims=\"57,56\"", "\"Red Star\": dims 57,56 are not within its picture"},
-      {"seekDifficult=\"2\"", "seekDifficult=\"6\"", "not enough seekable objects"},
-      {"name=\"Blue Ball\"", "name=\"red star\"", "the name \"red star\" repeats"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.named);
-    std::string changed = text;
-    const size_t at = changed.find(c.from);
-    ASSERT_NE(at, std::string::npos);
-    changed.replace(at, std::strlen(c.from), c.to);
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(changed.data(), 1, changed.size(), out);
-    std::fclose(out);
-    const std::vector<std::string> faults = SeekLevelFaults(copy);
+  const std::vector<std::pair<
+      std::function<void(std::vector<LLF::XmlElement*> & objects, LLF::XmlElement & level)>, std::string>>
+      breaks = {
+          {[](std::vector<LLF::XmlElement*>& objects, LLF::XmlElement& level) {
+             // One more easy object, one more easy name: eleven.
+             LLF::XmlElement* extra = level.AddChild(*objects[0]);
+             extra->GetAttribute(std::wstring(L"name"))->SetValue(L"Extra object");
+             if (LLF::XmlAttribute* flag = extra->GetAttribute(std::wstring(L"flag"))) {
+               flag->SetValue(L"easy");
+             } else {
+               extra->AddAttribute(L"flag", L"easy");
+             }
+             LLF::XmlAttribute* easy = level.GetAttribute(std::wstring(L"seekEasy"));
+             easy->SetValue(LLF::ToString(easy->GetInt() + 1));
+           },
+           "the list comes to 11 names, not 10 (the priority objects and the counts"},
+          {[](std::vector<LLF::XmlElement*>& objects, LLF::XmlElement&) {
+             objects[0]->GetAttribute(std::wstring(L"dims"))->SetValue(L"5000,5000");
+           },
+           "dims 5000,5000 are not within its picture (an object's dims lie within its picture"},
+          {[](std::vector<LLF::XmlElement*>&, LLF::XmlElement& level) {
+             level.GetAttribute(std::wstring(L"seekDifficult"))->SetValue(L"99");
+           },
+           "not enough seekable objects: the counts ask for"},
+          {[](std::vector<LLF::XmlElement*>& objects, LLF::XmlElement&) {
+             const std::wstring first = objects[0]->GetAttribute(L"name", std::wstring()).GetValue();
+             objects[1]->GetAttribute(std::wstring(L"name"))->SetValue(LLF::StrToUpper(first));
+           },
+           "repeats (object names differ, whatever their case)"},
+      };
+  for (const auto& [change, named] : breaks) {
+    SCOPED_TRACE(named);
+    LLF::XmlDoc level;
+    ASSERT_TRUE(level.LoadFromFile(LLF::FromOsPath(folder + seekFolders[0] + "level.xml")));
+    LLF::XmlElement* root = level.GetRoot()->FindChild(L"level");
+    ASSERT_NE(root, nullptr);
+    std::vector<LLF::XmlElement*> objects;
+    for (int i = 0; i < root->GetChildsCount(); ++i) {
+      if (root->GetChild(i)->GetName() == L"object") objects.push_back(root->GetChild(i));
+    }
+    ASSERT_GE(objects.size(), 2u);
+    change(objects, *root);
+    ASSERT_TRUE(level.SaveToFile(LLF::FromOsPath(copy + seekFolders[0] + "level.xml")));
+    const std::vector<std::string> faults = LevelRules::SeekLevelFaults(copy, seekFolders[0]);
     EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& line) {
-      return line.find(c.named) != std::string::npos;
+      return line.find(named) != std::string::npos;
     })) << testing::PrintToString(faults);
   }
 }
@@ -1297,7 +1137,7 @@ TEST_F(DataLintTest, ThePuzzleTurnsLandOnQuartersAndEveryPuzzleBoardFitsItsFrame
 
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_puzzle");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_puzzle");
   ASSERT_NE(section, nullptr);
   LLF::XmlElement* frameElement = nullptr;
   ASSERT_NO_FATAL_FAILURE(
@@ -1311,7 +1151,7 @@ TEST_F(DataLintTest, ThePuzzleTurnsLandOnQuartersAndEveryPuzzleBoardFitsItsFrame
   std::unique_ptr<LLF::Image> frame;
   ASSERT_NO_FATAL_FAILURE(LoadFramePicture(L"LEVEL_PUZZLE", L"lpz_background", *frameElement, frame));
 
-  const int puzzles = ForEachBoardLevel(folder, L"puzzle", [&](LLF::XmlElement& board, LLF::Image& picture) {
+  ForEachBoardLevel(folder, L"puzzle", [&](LLF::XmlElement& board, LLF::Image& picture) {
     const int n = board.GetAttribute(L"colsRows", 0).AsInt();
     const int width = static_cast<int>(picture.GetWidth());
     EXPECT_GE(n, 2);
@@ -1319,7 +1159,6 @@ TEST_F(DataLintTest, ThePuzzleTurnsLandOnQuartersAndEveryPuzzleBoardFitsItsFrame
     EXPECT_EQ(width % std::max(n, 1), 0) << "the pieces would not meet";
     ExpectBoardClearOfFrame(*frame, framePos, width, width);
   });
-  EXPECT_GE(puzzles, 2);
 }
 
 }  // namespace QmTest
@@ -1333,7 +1172,7 @@ namespace QmTest {
 TEST_F(DataLintTest, ThePairLevelsAndTheirDataAreSound) {
   HLF::XmlDocEx levui;
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
-  LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(L"level_pair");
+  LLF::XmlElement* section = levui.GetSection(L"levui/level_pair");
   ASSERT_NE(section, nullptr);
   int strip = 0;
   ASSERT_NO_FATAL_FAILURE(CheckSpotScreen(*section, L"scene_number", &strip));
@@ -1422,7 +1261,9 @@ TEST_F(DataLintTest, ThePairLevelsAndTheirDataAreSound) {
       EXPECT_TRUE(unmatched(0) || unmatched(1)) << "a scene without an odd item cannot be won";
     }
   });
-  EXPECT_EQ(scenesOf, (std::map<std::string, int>{{"levels/d2_pair/", 3}, {"levels/d3_pair/", 4}}));
+  for (const auto& [levelFolder, scenes] : scenesOf) {
+    EXPECT_GE(scenes, 1) << levelFolder << ": a Pair level has at least one scene";
+  }
 }
 
 // The hover goes to the topmost rectangle under the mouse, whatever its
@@ -1433,7 +1274,7 @@ TEST_F(DataLintTest, TheFramesOverTheBoardsTakeNoMouse) {
   ASSERT_TRUE(levui.LoadFromFile(L"scripts/game/levui.xml"));
   for (const wchar_t* name : {L"level_jigsaw", L"level_puzzle"}) {
     SCOPED_TRACE(LLF::WideToAnsi(name));
-    LLF::XmlElement* section = levui.GetDocumentElement()->FindChild(name);
+    LLF::XmlElement* section = levui.GetSection(L"levui/" + std::wstring(name));
     ASSERT_NE(section, nullptr);
     LLF::XmlElement* frame = HLF::XmlDocEx::FindNamedChild(*section, L"frame");
     ASSERT_NE(frame, nullptr);

@@ -112,7 +112,7 @@ qm_click $(centre_of "$dialog_button")
 qm_wait_pixels 30 "${opened[@]}"
 read -r dx dy <<<"$dialog_at"
 qm_drag $((dx + 190)) $((dy + 8)) $((dx + 250)) $((dy + 48))
-moved="$((dx + 59)) $((dy + 39))"
+moved="$((dx + 60)) $((dy + 40))"
 mapfile -t moved_open < <(dialog_open "$moved")
 qm_wait_pixels 30 "${moved_open[@]}" "$(backdrop_point $((dx + 190)) $((dy + 5)) darkened)"
 cp "$QM_SHOT" "$QM_WORK/dragged.png"

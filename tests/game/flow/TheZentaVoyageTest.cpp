@@ -170,6 +170,38 @@ TEST(TheZentaScriptTest, TheMenusMessagesAndTheResumePosition) {
   EXPECT_EQ(run.game.LogCount(L"TheZentaScript::DoState() - CS_STATE_QUITGAME"), 1);
 }
 
+// Play and the level's start read the stored position alike: a text that
+// is no position, or one that names no level of the list, is none, and
+// Play heads for the map.
+TEST(TheZentaScriptTest, AStoredPositionThatNamesNoLevelIsNone) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  run.game.SetCurrentProfile(L"Fox");
+  TheZentaScript& script = run.Script();
+  const struct {
+    const wchar_t* day;
+    const wchar_t* level;
+  } cases[] = {{L"-7", L"0"}, {L"0", L"-3"}, {L"+1", L"0"}, {L" 1", L"0"},
+               {L"1", L"x"},  {L"40", L"0"}, {L"0", L"12"}, {L"", L"0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LLF::WideToAnsi(std::wstring(c.day) + L"/" + c.level));
+    script.SetState(TheZentaScript::CS_STATE_SPLASHDONE);
+    HLF::Player player;
+    player.SetVar(L"stats", L"playDay", c.day);
+    player.SetVar(L"stats", L"playLev", c.level);
+    const int starts = run.game.LogCount(L"CS_STATE_MAP_STARTLEVEL");
+    run.FromMenu(2);
+    EXPECT_EQ(script.GetState(), TheZentaScript::CS_STATE_MENU_SHOWMAP);
+    EXPECT_EQ(run.game.LogCount(L"CS_STATE_MAP_STARTLEVEL"), starts);
+    int day = 0;
+    int level = 0;
+    script.LoadLevelPos(day, level);
+    EXPECT_EQ(day, -1);
+    EXPECT_EQ(level, -1);
+  }
+  EXPECT_EQ(run.game.LogCount(L"Unknown level type"), 0);
+}
+
 TEST(TheZentaScriptTest, TheSplashsMessagesAndTheWindowsInput) {
   TempFolders folders;
   CopyGeneratedData(folders.Program());

@@ -13,13 +13,20 @@
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
 #include "MessageRecorder.h"
+#include "RecordingRenderSystem.h"
 #include "TempFolders.h"
+#include "app/AppWindow.h"
+#include "app/InputCodes.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "flow/ZentaMainMenu.h"
+#include "font/Font.h"
 #include "map/ZentaLevelMap.h"
 #include "shell/Player.h"
+#include "sound/Sound.h"
 #include "widgets/Button.h"
 #include "widgets/Edit.h"
+#include "widgets/Slider.h"
 #include "widgets/StaticImage.h"
 
 namespace QmTest {
@@ -112,6 +119,38 @@ TEST(ZentaMainMenuTest, PlayWithoutAPlayerMakesOneFirst) {
   EXPECT_FALSE(menu.GetPlayButton()->IsEnabled());
 }
 
+// The name typed into the new-player dialog stands in its field: a little
+// in from the left, on the middle row, and the caret after it inside the
+// field, drawn at once after a key.
+TEST(ZentaMainMenuTest, TheNewPlayersNameStandsInItsField) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  Click(menu.GetPlayButton());
+  ASSERT_NE(menu.GetProfileNewDialog(), nullptr);
+  auto* name = dynamic_cast<HLF::Edit*>(menu.GetProfileNewDialog()->GetChildByName(L"NameEdit"));
+  ASSERT_NE(name, nullptr);
+  LLF::Message key(&LLF::AppWindow::GetInstance(), LLF::WMSG_KEY_DOWN, LLF::KEY_A + 5, 0, 0, L"F");
+  run.game.OnMessage(&key);
+  ASSERT_EQ(name->GetText(), L"F");
+  RecordingRenderSystem rs;
+  name->Render(&rs, nullptr);
+  const std::vector<DrawCall> texts = rs.Calls(DrawCall::kText);
+  const std::vector<DrawCall> lines = rs.Calls(DrawCall::kLine);
+  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  const LLF::Vector2 text = texts[0].textParams.position;
+  const float height = static_cast<float>(name->GetFont()->GetTextHeight(texts[0].textParams));
+  const LLF::Point field = name->GetSize();
+  EXPECT_GE(text.x, 4.0f);
+  EXPECT_NEAR(text.y + height / 2.0f, field.y / 2.0f, 1.0f) << "on the middle row";
+  EXPECT_GT(lines[0].points[0].x, text.x);
+  for (const LLF::Vector2& end : lines[0].points) {
+    EXPECT_GE(end.y, -1.0f);
+    EXPECT_LE(end.y, static_cast<float>(field.y) + 1.0f);
+  }
+}
+
 // Quit: the columns go, screen and music fade for 1000 ms, then code 0
 // once; clicks meanwhile do nothing.
 TEST(ZentaMainMenuTest, QuitSendsItsCodeOnceAfterTheFade) {
@@ -163,6 +202,53 @@ TEST(ZentaMainMenuTest, ClicksDuringTheFadeToTheMapDoNothing) {
   EXPECT_EQ(menu.GetOptionsDialog(), nullptr);
   EXPECT_EQ(run.game.LogCount(L"MM_STATE_QUITING"), 0);
   EXPECT_EQ(run.game.GetScript().GetState(), TheZentaScript::CS_STATE_MENU_SHOWMAP);
+}
+
+// The options dialog opened from the menu: the music slider gets the music
+// playing under the menu; a second click blinks it, and it ends opaque.
+TEST(ZentaMainMenuTest, OptionsGetTheMenuMusicAndBlinkBackToOpaque) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  ASSERT_NE(menu.GetMusic(), nullptr);
+  Click(menu.GetOptionsButton());
+  auto* options = dynamic_cast<HLF::OptionsDialog*>(menu.GetOptionsDialog());
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetMusic(), menu.GetMusic());
+
+  run.Frames(10);  // the show effect has run
+  ASSERT_EQ(options->GetAlpha(), 255);
+  LLF::Message again(menu.GetOptionsButton(), HLF::BUTTON_MSG_CLICKED, 0, 0, 0, L"options_button");
+  menu.OnMessage(&again);
+  EXPECT_EQ(menu.GetOptionsDialog(), options);
+  bool dimmed = false;
+  for (int i = 0; i < 10; ++i) {
+    run.game.Frame(50);
+    dimmed = dimmed || options->GetAlpha() < 255;
+  }
+  EXPECT_TRUE(dimmed) << "it blinked";
+  EXPECT_EQ(options->GetAlpha(), 255) << "and ends opaque";
+}
+
+// The game ends with the options dialog open while the sound slider is
+// dragged: the dialog stops its looping test sound before the menu's
+// sounds are unloaded (a memory fault under the sanitizers otherwise).
+TEST(ZentaMainMenuTest, ClosingMidDragStopsTheTestSoundBeforeItIsUnloaded) {
+  MenuRun run;
+  ASSERT_TRUE(run.Start());
+  ZentaMainMenu& menu = run.Menu();
+  Click(menu.GetOptionsButton());
+  auto* options = dynamic_cast<HLF::OptionsDialog*>(menu.GetOptionsDialog());
+  ASSERT_NE(options, nullptr);
+  LLF::Sound* testSound = options->GetTestSound();
+  ASSERT_NE(testSound, nullptr);
+  HLF::Control* slider = options->GetChildByName(L"SoundSlider");
+  ASSERT_NE(slider, nullptr);
+  LLF::Message dragStart(slider, HLF::SLIDER_MSG_DRAG_START, 0, 0, 0, L"");
+  options->OnMessage(&dragStart);
+  ASSERT_TRUE(testSound->IsLooped());
+  run.game.Stop();
+  EXPECT_EQ(run.game.LogCount(L"Sound \"options_test\" deleted."), 1);
 }
 
 void RewriteFile(const std::string& path, const std::string& pattern, const std::string& replacement) {

@@ -131,7 +131,6 @@ TEST(ShowcaseDemoTest, TheShowcaseAppearsOnceTheGuiListsHaveLoaded) {
 
   // Back: the showcase goes, and a fresh one with its lists loaded anew
   // takes its place.
-  const Showcase* first = script.GetShowcase();
   Click(showcase->GetChildByName(L"Back"));
   EXPECT_EQ(game.LogCount(L"Showcase - Back pressed."), 1);
   game.Frame(16);
@@ -142,7 +141,7 @@ TEST(ShowcaseDemoTest, TheShowcaseAppearsOnceTheGuiListsHaveLoaded) {
   EXPECT_EQ(LLF::ImagesManager::GetInstance().FindResource(L"title"), nullptr) << "its lists unloaded";
   ASSERT_TRUE(game.UntilShown());
   EXPECT_EQ(game.LogCount(L"ShowcaseScript::DoState() - SC_STATE_SHOW"), 2);
-  EXPECT_NE(script.GetShowcase(), first);
+  // (A fresh one may take the old one's address: the count above tells.)
   EXPECT_EQ(game.GetGameLayer()->GetChildsCount(), 1);
   EXPECT_NE(FindParts(game.Screen()).title->GetImage(), nullptr);
 

@@ -91,8 +91,7 @@ bool ProbeMode::ShowHelpMessage(int index) {
 }
 
 void ProbeMode::Win() {
-  playing = false;
-  paused = true;
+  Hold(HOLD_GOAL);
   ChangeState(GM_STATE_QUIT, 0);
 }
 

@@ -15,6 +15,8 @@
 #include "TempFolders.h"
 #include "TestEnv.h"
 #include "TestGame.h"
+#include "TreeInput.h"
+#include "app/InputCodes.h"
 #include "core/Message.h"
 #include "core/StringUtils.h"
 #include "devtools/Editor.h"
@@ -171,8 +173,9 @@ TEST_F(EditorGUIEditDialogTest, ALayoutRoundTripsWithEverythingThatIsNoControl) 
 
   SaveThroughDialog(L"layouts/out.xml");
   const std::string saved = Read("layouts/out.xml");
-  EXPECT_EQ(saved.rfind(QmTest::kUtf8Bom + "<!--", 0), 0u) << saved;
-  EXPECT_EQ(saved.find("<?xml"), std::string::npos);
+  // The declaration and the comment before the root as the file had them.
+  EXPECT_EQ(saved.rfind(QmTest::kUtf8Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--", 0), 0u)
+      << saved;
   EXPECT_EQ(saved.find("WSELEMENT_"), std::string::npos);
   EXPECT_EQ(saved.find("LISTSCROLL"), std::string::npos);
   EXPECT_EQ(saved.find("WORKSPACE"), std::string::npos);
@@ -283,7 +286,7 @@ TEST_F(EditorGUIEditDialogTest, DeletingAnElementForgetsThePanelsInsideIt) {
   RightClick(box);
   Menu(L"ADD");
   ASSERT_NE(editor->GetAddMenu(), nullptr);
-  EXPECT_EQ(editor->GetAddMenu()->GetParent(), box);
+  EXPECT_EQ(editor->GetAddParent(), box);
   RightClick(box, 200, 5);
   Menu(L"DELETE");
   EXPECT_EQ(Element(L"box"), nullptr);
@@ -339,72 +342,86 @@ TEST_F(EditorGUIEditDialogTest, FilesAreReplacedOnlyWhenSafe) {
   EXPECT_TRUE(editor->IsVisible());
 }
 
-// Each top-level element of the file as the game loads it: a control's
-// saved form, or the element itself; "vars" left out.
-std::vector<std::wstring> GameTree(const std::wstring& file) {
-  HLF::XmlDocEx doc;
-  std::wstring text;
-  EXPECT_TRUE(LLF::TextFile().ReadAll(file, text));
-  EXPECT_TRUE(doc.Parse(text)) << LLF::ToOsPath(file);
-  std::vector<std::wstring> tree;
-  LLF::XmlElement* root = doc.GetDocumentElement();
-  for (int i = 0; root && i < root->GetChildsCount(); ++i) {
-    LLF::XmlElement* child = root->GetChild(i);
-    if (child->GetName() == L"vars") continue;
-    LLF::XmlElement copy(*child);
-    std::unique_ptr<Control> control(
-        child->IsComment() ? nullptr : HLF::ControlFactory::GetInstance().CreateFrom(copy));
-    std::unique_ptr<LLF::XmlElement> saved(control ? control->SaveToXml() : nullptr);
-    tree.push_back(saved ? saved->Serialize(L"") : child->Serialize(L""));
-  }
-  return tree;
-}
+}  // namespace
 
-TEST(EditorGUIEditDialogDataTest, EveryGameLayoutOfTheDataFolderRoundTrips) {
-  QmTest::TempFolders folders;
-  std::filesystem::copy(QmTest::SourceDir() + "/data", folders.Program(),
-                        std::filesystem::copy_options::recursive);
-  QmTest::TestGame game(folders);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(HLF::Editor::GetInstance().Init());
-  auto* editor = dynamic_cast<EditorGUIEditDialog*>(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(
-      HLF::EditorDialogLayouts[HLF::EDITOR_LAYOUT_GUI_EDITOR]));
-  ASSERT_NE(editor, nullptr);
-  game.GetEditorLayer()->AddChild(editor);
+namespace {
 
-  int layouts = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Program() + "/scripts")) {
-    if (entry.path().extension() != ".xml") continue;
-    const std::string relative = std::filesystem::relative(entry.path(), folders.Program()).string();
-    const std::wstring file = LLF::FromOsPath(relative);
-    LLF::XmlDoc probe;
-    ASSERT_TRUE(probe.LoadFromFile(file)) << relative;
-    bool gameRoot = false;
-    for (int i = 0; i < probe.GetRoot()->GetChildsCount(); ++i) {
-      if (!probe.GetRoot()->GetChild(i)->IsComment()) {
-        gameRoot = probe.GetRoot()->GetChild(i)->GetName() == L"game";
-        break;
-      }
+// The editor's panels at 800 x 600, driven by window input through the
+// tree: a small label's menu is reached outside the label's box and drawn
+// over the controls after it; every page of the property sheet fits the
+// window and each of its rows can be reached; Close closes the sheet.
+TEST_F(EditorGUIEditDialogTest, MenusAndEveryPropertyRowAreReachableInTheWindow) {
+  folders.WriteProgramFile("small.xml",
+                           "<game><label name=\"tiny\" pos=\"100,100\" size=\"30,12\" text=\"x\" />"
+                           "<button name=\"after\" pos=\"100,130\" size=\"100,30\" text=\"OK\" /></game>");
+  ASSERT_TRUE(editor->LoadLayout(L"small.xml"));
+  QmTest::TreeInput input(game.GetEditorLayer());
+  const auto click = [&](int x, int y, int button) {
+    input.Deliver(LLF::WMSG_BUTTON_DOWN, button, x, y);
+    input.Deliver(LLF::WMSG_BUTTON_UP, button, x, y);
+  };
+  const auto centre = [](const Control* c) {
+    const LLF::Vector2 at = c->GetAbsolutePosition();
+    return std::pair<int, int>(static_cast<int>(at.x) + c->GetSize().x / 2,
+                               static_cast<int>(at.y) + c->GetSize().y / 2);
+  };
+  click(105, 105, 2);
+  HLF::Dialog* menu = editor->GetWorkspaceMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(editor->GetSelectedElement(), Element(L"tiny"));
+  // Last on the workspace: over the button that follows the label.
+  EXPECT_EQ(menu->GetParent(), editor->GetWorkspace());
+  EXPECT_EQ(editor->GetWorkspace()->IndexOfChild(menu), editor->GetWorkspace()->GetChildsCount() - 1);
+  const auto [ex, ey] = centre(menu->GetChildByName(L"EDIT"));
+  EXPECT_GT(ey, 112) << "below the label's box";
+  click(ex, ey, 1);
+  HLF::Dialog* sheet = editor->GetPropertySheet();
+  ASSERT_NE(sheet, nullptr);
+  const LLF::Vector2 at = sheet->GetAbsolutePosition();
+  EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + sheet->GetSize().x <= 800 && at.y + sheet->GetSize().y <= 600)
+      << at.x << "," << at.y << " " << sheet->GetSize().x << "x" << sheet->GetSize().y;
+
+  std::vector<HLF::PropertyGroup> groups;
+  Element(L"tiny")->FillPropertyGrid(groups);
+  ASSERT_GE(groups.size(), 3u);
+  int rows = 0;
+  for (size_t page = 0; page < groups.size(); ++page) {
+    SCOPED_TRACE(LLF::WideToAnsi(groups[page].title));
+    Control* pageButton =
+        sheet->GetChildByName(EditorGUIEditDialog::kPageButtonPrefix + std::to_wstring(page));
+    ASSERT_NE(pageButton, nullptr);
+    const auto [px, py] = centre(pageButton);
+    click(px, py, 1);
+    EXPECT_EQ(editor->GetSheetPage(), static_cast<int>(page));
+    for (const HLF::PropertyEntry& entry : groups[page].entries) {
+      Control* edit = sheet->FindChild(EditorGUIEditDialog::kPropertyEditPrefix + groups[page].title + L"*" +
+                                       entry.label);
+      ASSERT_NE(edit, nullptr) << LLF::WideToAnsi(entry.label);
+      const LLF::Vector2 e = edit->GetAbsolutePosition();
+      EXPECT_TRUE(edit->IsVisible());
+      EXPECT_TRUE(e.x >= 0 && e.y >= 0 && e.x + edit->GetSize().x <= 800 && e.y + edit->GetSize().y <= 600)
+          << LLF::WideToAnsi(entry.label);
+      ++rows;
     }
-    if (!gameRoot) continue;
-    SCOPED_TRACE(relative);
-    ++layouts;
-    ASSERT_TRUE(editor->LoadLayout(file));
-    ASSERT_TRUE(editor->SaveLayout(L"roundtrip.xml"));
-    EXPECT_EQ(GameTree(L"roundtrip.xml"), GameTree(file));
-    // The file's own vars, if any, come back unchanged.
-    std::unique_ptr<LLF::XmlDoc> original = std::make_unique<LLF::XmlDoc>();
-    ASSERT_TRUE(original->LoadFromFile(file));
-    LLF::XmlDoc saved;
-    ASSERT_TRUE(saved.LoadFromFile(L"roundtrip.xml"));
-    if (LLF::XmlElement* vars = original->GetRoot()->GetChildByPath(L"game/vars")) {
-      ASSERT_NE(saved.GetRoot()->GetChildByPath(L"game/vars"), nullptr);
-      EXPECT_EQ(saved.GetRoot()->GetChildByPath(L"game/vars")->Serialize(L""), vars->Serialize(L""));
-    }
-    std::filesystem::remove(folders.Program() + "/roundtrip.xml");
   }
-  // Story pages, level messages, registries: there are several.
-  EXPECT_GE(layouts, 5);
+  EXPECT_GT(rows, 30);
+  // The text colour, a row after "Font", takes what is typed into it.
+  std::wstring colourPage;
+  for (const HLF::PropertyGroup& group : groups) {
+    for (const HLF::PropertyEntry& entry : group.entries) {
+      if (entry.label == L"Color") colourPage = group.title;
+    }
+  }
+  auto* colour = dynamic_cast<HLF::Edit*>(
+      sheet->FindChild(std::wstring(EditorGUIEditDialog::kPropertyEditPrefix) + colourPage + L"*Color"));
+  ASSERT_NE(colour, nullptr);
+  colour->SetText(L"10,200,30,255");
+  Emit(colour, HLF::EDIT_MSG_TEXT);
+  const auto [cx, cy] = centre(sheet->GetChildByName(EditorGUIEditDialog::kSheetCloseName));
+  click(cx, cy, 1);
+  EXPECT_EQ(editor->GetPropertySheet(), nullptr);
+  ASSERT_TRUE(editor->SaveLayout(L"small.xml"));
+  EXPECT_NE(Read("small.xml").find("textColor=\"10,200,30,255\""), std::string::npos) << Read("small.xml");
 }
 
 }  // namespace

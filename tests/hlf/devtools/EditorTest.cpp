@@ -27,6 +27,7 @@
 #include "font/FontCodecTTF.h"
 #include "font/FontCodecXML.h"
 #include "font/FontsManager.h"
+#include "font/TextDrawParams.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
 #include "math/Point.h"
@@ -247,7 +248,16 @@ TEST_F(EditorGameTest, OpensOverTheGameWithItsMainDialog) {
   auto* main = dynamic_cast<HLF::EditorMainDialog*>(game.GetEditorLayer()->GetChildByName(L"MainEditorDlg"));
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->GetChildsCount(), 8);
-  EXPECT_EQ(main->GetSize(), LLF::Point(120, 340));
+  EXPECT_EQ(main->GetSize(), LLF::Point(160, 340));
+  // Every caption fits its button ("Particles Editor" the longest).
+  for (int i = 0; i < main->GetChildsCount(); ++i) {
+    auto* button = dynamic_cast<HLF::Button*>(main->GetChild(i));
+    ASSERT_NE(button, nullptr);
+    LLF::TextDrawParams params;
+    params.text = button->GetText();
+    EXPECT_LE(editor.GetFont()->GetTextWidth(params), button->GetSize().x - 8)
+        << LLF::WideToAnsi(params.text);
+  }
   EXPECT_EQ(main->GetGUIEditorButton()->GetName(), L"GUIEditorButton");
   EXPECT_EQ(main->GetGUIEditorButton()->GetFont(), editor.GetFont());
 

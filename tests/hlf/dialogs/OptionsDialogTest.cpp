@@ -98,14 +98,20 @@ struct OptionsRun {
     }
   }
 
-  // A press on the point, a move by toX - x, and (when asked) a release.
-  // The shell starts a drag on the first move and moves from the next one.
+  // A press on the point, a move to toX and (when asked) a release there.
   void Drag(int x, int y, int toX, bool release) {
     game.MouseMove(x, y);
     game.MouseDown(x, y);
-    game.MouseMove(x + 1, y);
-    game.MouseMove(toX + 1, y);
-    if (release) game.MouseUp(toX + 1, y);
+    game.MouseMove(toX, y);
+    if (release) game.MouseUp(toX, y);
+  }
+  // Another dialog from the same layout, in place of the open one.
+  OptionsDialog* Reopen() {
+    game.GetGameLayer()->RemoveChild(dialog, true);
+    dialog =
+        dynamic_cast<OptionsDialog*>(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(Layout(true)));
+    if (dialog) game.GetGameLayer()->AddChild(dialog);
+    return dialog;
   }
   void Click(int x, int y) {
     game.MouseMove(x, y);
@@ -189,6 +195,30 @@ TEST_F(OptionsDialogTest, ReactionsAreWrittenIntoTheConfiguration) {
   for (const Case& c : cases) {
     EXPECT_EQ(root->GetAttribute(c.path, c.attribute, std::wstring()).GetValue(), c.after) << c.attribute;
   }
+}
+
+// The windowed box shows the mode the game is in, whichever way it was
+// switched: the box unticked, F8 back to a window, and the next opening
+// has it ticked again (and the other way round).
+TEST_F(OptionsDialogTest, TheWindowedBoxShowsTheModeAfterF8) {
+  OptionsRun run(tune);
+  ASSERT_NE(run.dialog, nullptr);
+  ASSERT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked());
+  run.Click(35, 265);
+  ASSERT_FALSE(run.game.GetRenderSettings().windowed);
+  run.game.KeyUp(LLF::KEY_F8);
+  EXPECT_TRUE(run.game.GetRenderSettings().windowed);
+  EXPECT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked()) << "the open dialog follows";
+  ASSERT_NE(run.Reopen(), nullptr);
+  EXPECT_TRUE(run.Box(L"WinModeCheckbox")->IsChecked());
+  EXPECT_EQ(run.Setting(L"config/video", L"windowed"), L"true");
+
+  run.game.KeyUp(LLF::KEY_F8);
+  EXPECT_FALSE(run.game.GetRenderSettings().windowed);
+  ASSERT_NE(run.Reopen(), nullptr);
+  EXPECT_FALSE(run.Box(L"WinModeCheckbox")->IsChecked());
+  run.Click(35, 265);
+  EXPECT_TRUE(run.game.GetRenderSettings().windowed) << "a tick on a true box switches to a window";
 }
 
 TEST_F(OptionsDialogTest, NoTestSoundLoopsOnceTheDialogIsGone) {

@@ -181,7 +181,7 @@ TEST(ControlInputTest, InputMessagesArriveInOrder) {
          shell.MouseDown(115, 115);
        },
        {"other:9", "other:8"}},
-      {"first move starts the drag", [&] { shell.MouseMove(125, 120); }, {"dialog:2"}},
+      {"first move starts the drag and drags", [&] { shell.MouseMove(125, 120); }, {"dialog:2", "dialog:3"}},
       {"next move drags", [&] { shell.MouseMove(135, 130); }, {"dialog:3"}},
       {"release ends the drag, then clicks", [&] { shell.MouseUp(135, 130); }, {"dialog:4", "button:7"}},
   };
@@ -191,7 +191,7 @@ TEST(ControlInputTest, InputMessagesArriveInOrder) {
     step.act();
     EXPECT_EQ(recorder.Codes(), step.codes);
   }
-  EXPECT_EQ(dialog->GetPosition(), LLF::Vector2(110, 110));
+  EXPECT_EQ(dialog->GetPosition(), LLF::Vector2(120, 115)) << "moved as far as the mouse from the press";
   EXPECT_EQ(root.GetChild(1), dialog);
   EXPECT_FALSE(dialog->IsDragging());
   const QmTest::MessageRecorder::Entry& click = recorder.Entries().back();

@@ -234,8 +234,9 @@ const wchar_t* const kLayout =
 
 const wchar_t* const kSaved =
     L"<control name=\"root\" size=\"800,600\" pos=\"0,0\" renderable=\"false\" >\r\n"
-    L"\t<control name=\"panel\" size=\"50,50\" pos=\"40,20\" transformCenterRelative=\"0.5,0.25\""
-    L" alpha=\"200\" defCtrlColor=\"30,30,60,255\" rotation=\"12.5\" startEffectFile=\"scripts/fx.xml\""
+    L"\t<control name=\"panel\" style=\"Box\" size=\"50,50\" pos=\"40,20\" "
+    L"transformCenterRelative=\"0.5,0.25\""
+    L" defCtrlColor=\"30,30,60,255\" rotation=\"12.5\" startEffectFile=\"scripts/fx.xml\""
     L" startEffectName=\"Show\" >\r\n"
     L"\t\t<control name=\"handle\" size=\"100,100\" pos=\"0,0\" draggable=\"true\""
     L" sidesOffset=\"-2,-2,-2,-2\" />\r\n"
@@ -267,6 +268,15 @@ TEST_F(ControlXmlTest, LoadSaveReloadSaveGivesTheSameText) {
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->GetTransformCenter(), Vector2(25, 12.5f));
   EXPECT_EQ(panel->GetChildsCount(), 2);
+  EXPECT_EQ(panel->GetAlpha(), 200);
+
+  // A value the style would change is written even where it is the
+  // class's default, so the reference still gives it.
+  panel->SetAlpha(255);
+  std::unique_ptr<Control> third = Load(SavedText(*second));
+  ASSERT_TRUE(third);
+  EXPECT_NE(SavedText(*second).find(L"style=\"Box\" size=\"50,50\" pos=\"40,20\""), std::wstring::npos);
+  EXPECT_EQ(third->FindChild(L"panel")->GetAlpha(), 255);
 }
 
 TEST_F(ControlXmlTest, StartEffectRunsAndItsNamesSurviveASave) {

@@ -277,8 +277,9 @@ TEST_F(LayoutOnGlTest, SaveReloadSaveWritesTheSameFile) {
   ASSERT_TRUE(save(*reloaded, second));
   const std::string text = FileText(first);
   EXPECT_EQ(text, FileText(second));
-  for (const char* kept : {"doAlphaPixelCheck=\"true\"", "imageName=\"strip\"", "startEffectName=\"Cycle\"",
-                           "defCtrlColor=\"40,40,200,255\"", "pos=\"40,120\""}) {
+  // What the styles give stays with the styles: the references are written.
+  for (const char* kept : {"style=\"Icon\"", "imageName=\"strip\"", "startEffectName=\"Cycle\"",
+                           "style=\"Panel\"", "pos=\"40,120\""}) {
     EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
   }
 }

@@ -116,7 +116,9 @@ TEST_F(RoutingTest, HoverAndDragFollowTheMouse) {
        },
        {"grip:5"}},
       {"a move to the press position starts nothing", [&] { shell.MouseMove(115, 115); }, {}},
-      {"the first move away starts dragging the dialog", [&] { shell.MouseMove(120, 118); }, {"dialog:2"}},
+      {"the first move away starts dragging the dialog and drags it",
+       [&] { shell.MouseMove(120, 118); },
+       {"dialog:2", "dialog:3"}},
       {"a second move to the same place drags by nothing", [&] { shell.MouseMove(120, 118); }, {"dialog:3"}},
       {"the next move drags", [&] { shell.MouseMove(130, 128); }, {"dialog:3"}},
       {"release ends the drag", [&] { shell.MouseUp(130, 128); }, {"dialog:4"}},
@@ -150,7 +152,7 @@ TEST_F(RoutingTest, HoverAndDragFollowTheMouse) {
          shell.MouseMove(530, 425);
          shell.MouseUp(530, 425, 2);
        },
-       {"box:2", "box:4"}},
+       {"box:2", "box:3", "box:4"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -158,10 +160,11 @@ TEST_F(RoutingTest, HoverAndDragFollowTheMouse) {
     step.act();
     EXPECT_EQ(recorder.Codes(kMouseCodes), step.codes);
   }
-  EXPECT_EQ(dialog->GetPosition(), LLF::Vector2(110, 110));
+  // Moved by the whole way from the press, first move included.
+  EXPECT_EQ(dialog->GetPosition(), LLF::Vector2(115, 113));
   EXPECT_EQ(panel->GetPosition(), LLF::Vector2(500, 100));
   EXPECT_EQ(knob->GetPosition(), LLF::Vector2(10, 10));
-  EXPECT_EQ(box->GetPosition(), LLF::Vector2(500, 400)) << "a drag start does not move; the drag began there";
+  EXPECT_EQ(box->GetPosition(), LLF::Vector2(510, 405)) << "a one-move drag moves";
   EXPECT_EQ(shell.Dragged(), nullptr);
   EXPECT_EQ(shell.Hovered(), box);
   EXPECT_EQ(shell.GetMousePosition(), LLF::Vector2(530, 425));

@@ -2,6 +2,8 @@
 // sets them at start-up and F8 and the options change them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,32 @@ TEST(VideoModeTest, AWindowThatDoesNotFitKeepsTheGameFullScreen) {
   EXPECT_FALSE(game.GetRenderSettings().windowed);
   EXPECT_EQ(Switches(rs), std::vector<int>{0});
   EXPECT_EQ(log.Count(L"Warning: SetWindowed - the window does not fit on the desktop"), 2);
+}
+
+// F8 switches the mode and keeps it as the player's choice: "game.xml"
+// saves the mode the game was left in, and the next start opens in it.
+TEST(VideoModeTest, TheModeF8LeavesIsSavedAndStartedIn) {
+  QmTest::TempFolders folders;
+  auto savedWindowed = [](const std::string& userFolder) {
+    std::ifstream file(userFolder + "game.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find("windowed=\"true\"") != std::string::npos    ? "true"
+           : text.find("windowed=\"false\"") != std::string::npos ? "false"
+                                                                  : "(none)";
+  };
+  for (const bool windowed : {true, false, true}) {
+    SCOPED_TRACE(windowed ? "started in a window" : "started full screen");
+    QmTest::TestGame game(folders);
+    game.SetDesktop(1920, 1080);
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.GetRenderSettings().windowed, windowed);
+    game.KeyUp(LLF::KEY_F8);
+    EXPECT_EQ(game.GetRenderSettings().windowed, !windowed);
+    EXPECT_EQ(game.GetConfigDoc()->GetRoot()->GetAttribute(L"config/video", L"windowed", true).GetBool(),
+              !windowed);
+    game.Stop();
+    EXPECT_STREQ(savedWindowed(game.UserFolder()), windowed ? "false" : "true");
+  }
 }
 
 // Volumes read from the configuration, clamped to 0-100; a missing or

@@ -14,6 +14,7 @@
 #include "RecordingRenderSystem.h"
 #include "SoundFixture.h"
 #include "SoundTestDoubles.h"
+#include "TestShell.h"
 #include "TreeInput.h"
 #include "image/Image.h"
 #include "model/ControlFactory.h"
@@ -123,6 +124,30 @@ TEST(ButtonTest, EnablingShowsTheCellOfTheMouse) {
   s.button->OnMouseEnter();
   s.button->SetEnabled(true);
   EXPECT_EQ(s.button->GetCell(), 2);
+}
+
+// Disabled and enabled again while the mouse rests on it, with the shell's
+// routing: disabling cleared the button's own mouse-over flag and no new
+// enter comes, so the shell's hovered control tells.
+TEST(ButtonTest, EnabledAgainUnderTheRestingMouse) {
+  HLF::Control root;
+  root.SetSize(800, 600);
+  QmTest::TestShell shell(&root);
+  Button* button = new Button(L"ok");
+  button->SetPosition(100, 100);
+  root.AddChild(button);
+  shell.MouseMove(150, 110);
+  ASSERT_EQ(shell.Hovered(), button);
+  EXPECT_EQ(button->GetCell(), 2);
+  button->SetEnabled(false);
+  EXPECT_EQ(button->GetCell(), 3);
+  button->SetEnabled(true);
+  EXPECT_EQ(button->GetCell(), 2);
+  shell.MouseMove(50, 50);
+  EXPECT_EQ(button->GetCell(), 0);
+  button->SetEnabled(false);
+  button->SetEnabled(true);
+  EXPECT_EQ(button->GetCell(), 0) << "the mouse is elsewhere";
 }
 
 class ButtonSoundTest : public QmTest::SoundFixture {};

@@ -254,6 +254,40 @@ TEST(EditTest, CaretBlink) {
   EXPECT_TRUE(rs.Calls(QmTest::DrawCall::kLine).empty());
 }
 
+// The caret stands after the text before it wherever the alignment and
+// the offsets put the line: 100 wide, "Bob" is 30 pixels.
+TEST(EditTest, CaretFollowsTheAlignedText) {
+  struct Case {
+    const char* what;
+    unsigned alignment;
+    LLF::Vector2 offset;
+    float textX;
+  } cases[] = {
+      {"left", HLF::TEXT_ALIGN_LEFT, LLF::Vector2(), 0},
+      {"left, middle, moved right by 8", HLF::TEXT_ALIGN_LEFT | HLF::TEXT_ALIGN_MIDDLE, LLF::Vector2(8, 0),
+       8},
+      {"centre", HLF::TEXT_ALIGN_CENTER | HLF::TEXT_ALIGN_MIDDLE, LLF::Vector2(), 35},
+      {"right", HLF::TEXT_ALIGN_RIGHT, LLF::Vector2(), 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QmTest::RecordingRenderSystem rs;
+    EditOnScreen s(L"Bob");
+    s.edit->SetAlignment(c.alignment);
+    s.edit->SetTextOffset(c.offset);
+    s.edit->SetActiveAlways(true);
+    s.Key(LLF::KEY_LEFT);  // the caret between "Bo" and "b", shown at once
+    s.root.Render(&rs, nullptr);
+    ASSERT_EQ(rs.Calls(QmTest::DrawCall::kLine).size(), 1u);
+    ASSERT_EQ(rs.Calls(QmTest::DrawCall::kText).size(), 1u);
+    const QmTest::DrawCall text = rs.Calls(QmTest::DrawCall::kText)[0];
+    const QmTest::DrawCall line = rs.Calls(QmTest::DrawCall::kLine)[0];
+    EXPECT_EQ(text.textParams.position.x, c.textX);
+    EXPECT_EQ(line.points[0].x, c.textX + 2 * QmTest::FixedFont::kWidth + 1);
+    EXPECT_EQ(line.points[0].y, text.textParams.position.y - QmTest::FixedFont::kWidth / 2.0f);
+  }
+}
+
 TEST(EditTest, XmlReadAndWrite) {
   QmTest::TempFolders folders;
   QmTest::FixedFont font;

@@ -231,11 +231,12 @@ TEST(ScrollTest, ThumbDraggedThroughTheShell) {
   shell.MouseMove(110, 170);
   shell.MouseMove(110, 190);
   shell.MouseUp(110, 190);
-  // Two steps of 20 pixels down the track, 10 per unit.
-  EXPECT_EQ(bar->GetValue(), 4);
-  EXPECT_EQ(bar->GetThumbButton()->GetPosition().y, 65);
+  // Three steps of 20 pixels down the track (the thumb follows from the
+  // first), 10 per unit.
+  EXPECT_EQ(bar->GetValue(), 6);
+  EXPECT_EQ(bar->GetThumbButton()->GetPosition().y, 85);
   EXPECT_EQ(recorder.Codes({HLF::SCROLL_MSG_VALUE}),
-            (std::vector<std::string>{"bar:10", "bar:10", "bar:10"}));
+            (std::vector<std::string>{"bar:10", "bar:10", "bar:10", "bar:10"}));
   // The built buttons stay: the bar keeps pointers to them.
   EXPECT_FALSE(bar->RemoveChild(bar->GetThumbButton(), true));
   EXPECT_EQ(bar->GetChildsCount(), 3);
@@ -294,6 +295,24 @@ TEST_F(ScrollImagesTest, AMissingPictureIsLoggedAndDrawnInColours) {
   bar.SetImageObjects(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(log.Lines().size(), 3u);
   EXPECT_EQ(log.Count(L"Can't find one of the images for Scroll control bar"), 2);
+}
+
+// Only a background that is there goes to the bar: an id that is not
+// loaded keeps the bar's picture and size.
+TEST_F(ScrollImagesTest, AMissingBackgroundKeepsTheBarsOwn) {
+  QmTest::LogRecorder log;
+  Scroll bar(L"bar");
+  ASSERT_TRUE(bar.SetImages(L"up", L"down", L"thumb", L"track"));
+  const LLF::Image* track = bar.GetImage();
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(bar.SetImages(L"up", L"down", L"thumb", L"notrack"));
+  EXPECT_EQ(log.Count(L"One if images is not loaded(up,down,thumb,notrack) for Scroll control bar"), 1);
+  EXPECT_EQ(bar.GetImage(), track);
+  EXPECT_EQ(bar.GetSize(), LLF::Point(20, 300));
+  EXPECT_EQ(bar.GetDownButton()->GetPosition(), LLF::Vector2(0, 270));
+  bar.SetImageObjects(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(bar.GetImage(), track);
+  EXPECT_EQ(bar.GetUpButton()->GetImage(), nullptr) << "a button takes what it is given";
 }
 
 TEST_F(ScrollImagesTest, XmlRoundTrip) {

@@ -130,28 +130,51 @@ TEST(SliderTest, ValueAgainstThumbTable) {
 }
 
 // The whole chain through the shell: 11 when the drag starts, 10 for each
-// step and the end, then 12.
+// step and the end, then 12. The thumb keeps the point grabbed under the
+// pointer from the first move on, so one quick move (the window coalesces
+// a fast drag's moves) moves it as far as many slow ones, and the value is
+// read from where the thumb stands.
 TEST(SliderTest, ThumbDraggedThroughTheShell) {
-  HLF::Control root;
-  root.SetSize(800, 600);
-  QmTest::TestShell shell(&root);
-  Slider* slider = new Slider();
-  slider->SetName(L"s");
-  slider->SetPosition(100, 100);
-  slider->SetSize(225, 50);
-  root.AddChild(slider);
-  QmTest::MessageRecorder recorder;
-  recorder.Listen(slider);
-  shell.MouseMove(110, 120);
-  shell.MouseDown(110, 120);
-  shell.MouseMove(130, 120);  // the drag starts
-  shell.MouseMove(180, 120);  // 50 pixels on: 2 pixels a unit
-  shell.MouseMove(200, 120);
-  shell.MouseUp(200, 120);
-  EXPECT_EQ(slider->GetValue(), 35.0f);
-  EXPECT_EQ(slider->GetThumb()->GetPosition(), LLF::Vector2(70, 0));
-  EXPECT_EQ(recorder.Codes({10, 11, 12}), (std::vector<std::string>{"s:11", "s:10", "s:10", "s:10", "s:12"}));
-  EXPECT_EQ(recorder.Entries().back().text, L"");
+  struct Case {
+    const char* what;
+    std::vector<int> moves;  // pointer x, from a press at 110 (10 into the thumb)
+    float value;             // (thumb x) / 2
+    std::vector<std::string> codes;
+  } cases[] = {
+      {"slow steps", {130, 180, 200}, 45, {"s:11", "s:10", "s:10", "s:10", "s:10", "s:12"}},
+      {"steps of 11 to 23 pixels",
+       {121, 144, 160, 181},
+       35.5f,
+       {"s:11", "s:10", "s:10", "s:10", "s:10", "s:10", "s:12"}},
+      {"one quick move", {200}, 45, {"s:11", "s:10", "s:10", "s:12"}},
+      {"past the end and back over the track", {400, 250}, 70, {"s:11", "s:10", "s:10", "s:10", "s:12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HLF::Control root;
+    root.SetSize(800, 600);
+    QmTest::TestShell shell(&root);
+    Slider* slider = new Slider();
+    slider->SetName(L"s");
+    slider->SetPosition(100, 100);
+    slider->SetSize(225, 50);
+    root.AddChild(slider);
+    QmTest::MessageRecorder recorder;
+    recorder.Listen(slider);
+    shell.MouseMove(110, 120);
+    shell.MouseDown(110, 120);
+    for (int x : c.moves) {
+      shell.MouseMove(x, 120);
+    }
+    const float thumbX = slider->GetThumb()->GetPosition().x;
+    EXPECT_EQ(thumbX + 110.0f, static_cast<float>(c.moves.back()))
+        << "the grabbed point is under the pointer";
+    shell.MouseUp(c.moves.back(), 120);
+    EXPECT_EQ(slider->GetValue(), c.value);
+    EXPECT_EQ(slider->GetThumb()->GetPosition(), LLF::Vector2(thumbX, 0));
+    EXPECT_EQ(recorder.Codes({10, 11, 12}), c.codes);
+    EXPECT_EQ(recorder.Entries().back().text, L"");
+  }
 }
 
 TEST(SliderTest, WheelResizeAndDisable) {

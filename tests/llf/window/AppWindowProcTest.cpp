@@ -78,6 +78,14 @@ TEST_F(AppWindowProcTest, DoubleClickIsTimedOverTheThreeButtons) {
   Release(LLF::WM_LBUTTONUP, 5000, 1, 1);
   Release(LLF::WM_LBUTTONUP, 5400, 1, 1);
   EXPECT_EQ(Queued().size(), 3u);
+  // A release dated by its age to a moment just before the last one (the
+  // event's clock and the window's round apart) is still the second click.
+  Release(LLF::WM_LBUTTONUP, 9000, 1, 1);
+  g_now = 9001;
+  OsMessage late(LLF::WM_LBUTTONUP, 0, LLF::MakeLong(1, 1));
+  late.age = 3;
+  window.WindowProc(late);
+  EXPECT_EQ(Queued(), (V{{2, 1, 1, 1, L""}, {6, 1, 1, 1, L""}, {2, 1, 1, 1, L""}}));
 }
 
 TEST_F(AppWindowProcTest, ButtonsMovesAndWheel) {

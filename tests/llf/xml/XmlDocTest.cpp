@@ -298,6 +298,34 @@ TEST(XmlDocTest, ReaderTable) {
   }
 }
 
+// A document reads each text as a fresh one does, whatever it read before:
+// it tries first the names and places it met then, which these texts
+// break in turn (blanks around '=', longer names, no blank, other blanks,
+// a single quote, end tags). Wide and UTF-8 readings take turns.
+TEST(XmlDocTest, ReadingAgainReadsAsAFreshDocument) {
+  const std::wstring texts[] = {
+      L"<r><a b=\"1\" c=\"2\"><d e=\"3\"/><f/></a></r>",
+      L"<r><a b=\"1\" c=\"2\"><d e=\"3\"/><f/></a></r>",
+      L"<r><a b =\"1\" c= \"2\"><d  e=\"3\"/><f/></a></r>",
+      L"<r><a bc=\"1\" c=\"2\"/></r>",
+      L"<r><a b=\"1\"c=\"2\"/></r>",
+      L"<r><a\tb=\"1\"\nc=\"2\"/></r>",
+      L"<r><a b=\"1\" c=\"2\"><dd e=\"3\"/><f-/></a></r>",
+      L"<r><ab b=\"1\"/></r>",
+      L"<r><a b=\"1\" c=\"2\"><d e=\"3\"></dd></a></r>",
+      L"<r><a b=\"1\" c='2'/></r>",
+      L"<r><a b=\"1\" c=\"2\"><d e=\"3\"/><f/></a></r>",
+  };
+  LLF::XmlDoc doc;
+  bool utf8 = false;
+  for (const std::wstring& text : texts) {
+    LogCapture log;
+    const bool ok = utf8 ? doc.ParseUtf8(LLF::Utf8Encode(text)) : doc.Parse(text);
+    EXPECT_EQ((Reading{ok, Tree(doc), Joined(log.Take())}), ReadReference(text)) << LLF::WideToAnsi(text);
+    utf8 = !utf8;
+  }
+}
+
 // UTF-8 that the decoder reads with replacements (overlong, cut off, a lone
 // continuation byte, surrogates, a pair of them joined, a byte past
 // U+10FFFF, a byte-order mark, a character alone at the top level): the

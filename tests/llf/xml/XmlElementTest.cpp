@@ -388,13 +388,14 @@ TEST(XmlElementTest, ReadAttributesBehaveAsAnyOther) {
   }
 }
 
-// Copies of read elements, by value or whole, keep their names and values
-// after the document is gone; a value reference follows a new value; values
-// read by value and written are those of the attributes.
+// Copies of read elements, by value or whole, keep their names, values and
+// texts after the document is gone, and a cleared one its text; a value
+// reference follows a new value; values read by value and written are those
+// of the attributes.
 TEST(XmlElementTest, ReadElementsOutliveTheirDocument) {
   for (const bool utf8 : {false, true}) {
     auto doc = std::make_unique<LLF::XmlDoc>();
-    const std::wstring text = L"<r><e a=\"1\" b=\"x &amp; \u00e9\" c=\"\"/><!-- c --></r>";
+    const std::wstring text = L"<r><e a=\"1\" b=\"x &amp; \u00e9\" c=\"\">t &lt; \u00e9</e><!-- c --></r>";
     ASSERT_TRUE(utf8 ? doc->ParseUtf8(LLF::Utf8Encode(text)) : doc->Parse(text));
     LLF::XmlElement* e = doc->GetRoot()->GetChildByPath(L"r/e");
     ASSERT_NE(e, nullptr);
@@ -402,7 +403,7 @@ TEST(XmlElementTest, ReadElementsOutliveTheirDocument) {
     EXPECT_EQ(e->GetAttribute(L"b", L"none").GetValue(), L"x & \u00e9");
     EXPECT_EQ(e->GetAttribute(L"z", L"none").GetValue(), L"none");
     const std::wstring written = e->Serialize(L"");
-    EXPECT_EQ(written, L"<e a=\"1\" b=\"x &amp; \u00e9\" c=\"\" />\r\n");
+    EXPECT_EQ(written, L"<e a=\"1\" b=\"x &amp; \u00e9\" c=\"\" >t &lt; \u00e9</e>\r\n");
     const std::wstring& name = e->GetName();
     LLF::XmlElement copy(*doc->GetRoot()->GetChild(0));
     LLF::XmlAttribute byValue = e->GetAttribute(L"a", 0);
@@ -417,6 +418,11 @@ TEST(XmlElementTest, ReadElementsOutliveTheirDocument) {
     EXPECT_EQ(value, L"2");
     EXPECT_EQ(c->GetAttribute(L"a", 0).GetInt(), 2);
     EXPECT_TRUE(copy.GetChild(1)->IsComment());
+    LLF::XmlElement cleared(*c);
+    copy.Clear();
+    cleared.Clear();
+    EXPECT_EQ(cleared.GetText(), L"t < \u00e9");
+    EXPECT_EQ(cleared.Serialize(L""), L"<e >t &lt; \u00e9</e>\r\n");
   }
 }
 
@@ -509,27 +515,40 @@ TEST(XmlElementTest, NameLongerThanThePoolTakes) {
   }
 }
 
-// Readers of one const document on several threads may ask for the same
-// shared names at once.
-TEST(XmlElementTest, ConcurrentReadersOfSharedNames) {
-  LLF::XmlDoc doc;
+// Readers of one const document on several threads may ask at once for
+// what is made on first use: children, attributes, shared names, and texts
+// and values still as they were read.
+TEST(XmlElementTest, ConcurrentReadersOfOneDocument) {
   std::wstring text = L"<r>";
-  for (int i = 0; i < 200; ++i) text += L"<e name=\"n\" value=\"v\"/>";
-  ASSERT_TRUE(doc.Parse(text + L"</r>"));
-  const LLF::XmlElement& root = *static_cast<const LLF::XmlDoc&>(doc).GetRoot()->GetChild(0);
-  auto read = [&] {
-    size_t length = 0;
-    for (int i = 0; i < root.GetChildsCount(); ++i) {
-      for (int k = 0; k < 2; ++k) length += root.GetChild(i)->GetAttribute(k)->GetName().size();
-    }
-    return length;
-  };
-  size_t first = 0, second = 0;
-  std::thread other([&] { first = read(); });
-  second = read();
-  other.join();
-  EXPECT_EQ(first, 200u * 9);
-  EXPECT_EQ(second, 200u * 9);
+  for (int i = 0; i < 200; ++i) text += L"<e name=\"n\" value=\"v &amp; \u00e9\">t &lt; \u00e9</e>";
+  text += L"</r>";
+  const std::wstring each =
+      L"t < \u00e9|v & \u00e9|name=n|value=v & \u00e9|<e name=\"n\" value=\"v &amp; \u00e9\" >t &lt; "
+      L"\u00e9</e>\r\n";
+  for (const bool utf8 : {false, true}) {
+    LLF::XmlDoc doc;
+    ASSERT_TRUE(utf8 ? doc.ParseUtf8(LLF::Utf8Encode(text)) : doc.Parse(text));
+    const LLF::XmlElement& root = *static_cast<const LLF::XmlDoc&>(doc).GetRoot()->GetChild(0);
+    auto read = [&] {
+      std::wstring out;
+      for (int i = 0; i < root.GetChildsCount(); ++i) {
+        const LLF::XmlElement& e = *root.GetChild(i);
+        out += e.GetText() + L"|" + e.GetAttribute(L"value", L"").GetValue() + L"|";
+        for (int k = 0; k < 2; ++k)
+          out += e.GetAttribute(k)->GetName() + L"=" + e.GetAttribute(k)->GetValue() + L"|";
+        out += e.Serialize(L"");
+      }
+      return out;
+    };
+    std::wstring first, second;
+    std::thread other([&] { first = read(); });
+    second = read();
+    other.join();
+    std::wstring expected;
+    for (int i = 0; i < 200; ++i) expected += each;
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+  }
 }
 
 }  // namespace

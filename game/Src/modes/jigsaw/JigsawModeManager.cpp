@@ -11,7 +11,7 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "model/ControlFactory.h"
-#include "modes/jigsaw/GameModeJigsaw.h"
+#include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "modifiers/Fader.h"
 #include "modifiers/Mover.h"

@@ -25,8 +25,6 @@ class Emitter;
 class Modifier;
 }  // namespace HLF
 
-class GameModeJigsaw;
-
 class JigsawModeManager : public PieceBoard {
  public:
   static constexpr unsigned kSwapMs = 200;

@@ -24,7 +24,6 @@
 
 namespace {
 
-const wchar_t kLevUiFile[] = L"scripts/game/levui.xml";
 const wchar_t kEffectsFile[] = L"scripts/effects.xml";
 const wchar_t kParticlesFile[] = L"scripts/psystems.xml";
 const wchar_t kSection[] = L"levui/level_mirror";
@@ -34,8 +33,6 @@ const wchar_t kLabelShow[] = L"LevelMirrorDiffLabelShow";
 const wchar_t kTimerBlockShow[] = L"LevelMirrorTimerBlockShow";
 const wchar_t kComplete[] = L"MirrorLevelComplete";
 
-constexpr unsigned kWinDelayMs = 1500;
-constexpr unsigned kAfterAwardMs = 500;
 constexpr unsigned kHighlightStepMs = 200;
 constexpr unsigned kHighlightFadeMs = 300;
 constexpr unsigned kUnionMs = 2000;
@@ -44,10 +41,6 @@ constexpr unsigned kZoomFadeDelayMs = 3500;
 constexpr unsigned kZoomFadeMs = 1000;
 constexpr unsigned kZoomStateMs = 4500;
 constexpr unsigned kQuitMs = 250;
-
-void WriteLog(const std::wstring& line) {
-  LLF::Log::GetInstance().Write(line);
-}
 
 HLF::Effect* NewEffect(const std::wstring& name, LLF::MessageReceiver* receiver) {
   auto* effect = new HLF::Effect();
@@ -70,117 +63,43 @@ void Fade(HLF::Control* control, unsigned ms, unsigned delay, bool accelerate) {
 
 }  // namespace
 
-GameModeMirror::GameModeMirror() {
+GameModeMirror::GameModeMirror()
+    : StripGameMode({L"GameModeMirror", L"LEVEL_MIRROR", L"diff_left_count_label", kTimerBlockShow}) {
   uiSection = kSection;
   clockEffectPrefix = L"LevelMirror";
   scoreEffectPrefix = L"LevelMirror";
   particlePrefix = L"MirrorLevel";
   manager = &board;
   board.SetOwnerMode(this);
-  clockOnce = true;
 }
 
 GameModeMirror::~GameModeMirror() {
   // The hint's particles live on the board, which goes with this object.
   RemoveHintEmitter();
-  if (statsDialog) {
-    statsDialog->RemoveReceiver(this);
-    Dispose(statsDialog);
-  }
-  ReleaseScreen();
-  if (HLF::Control* parent = board.GetParent()) {
-    parent->RemoveChild(&board, false);
-  }
-}
-
-void GameModeMirror::ReleaseScreen() {
   labelHideEffect = nullptr;
-  diffLeftLabel = nullptr;
-  timerBlock = nullptr;
-  // The buttons are the frame's.
-  if (frame) {
-    menuButton = nullptr;
-    mapButton = nullptr;
-    hintButton = nullptr;
-  }
-  Dispose(frame);
   Dispose(overlayLayer);
+  DetachManager();
 }
 
 std::wstring GameModeMirror::CollectedKey(int i) {
   return L"diff_collected_" + LLF::ToString(i);
 }
 
-std::wstring GameModeMirror::ProgressPath() const {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelKey;
+bool GameModeMirror::BuildBoard(LLF::XmlElement& level) {
+  return board.LoadBoard(level);
 }
 
-bool GameModeMirror::LoadLevel(const LevelInfo& info) {
-  HLF::XmlDocEx doc;
-  LLF::XmlElement* level = BeginLevelLoad(info, L"LEVEL_MIRROR", L"GameModeMirror", doc);
-  if (!level) {
-    return false;
-  }
-  if (!board.LoadBoard(*level)) {
-    return false;
-  }
-
-  HLF::Control* layer = GameLayer();
-  if (!layer) {
-    return false;
-  }
-  layer->AddChild(&board);
+void GameModeMirror::AddOverBoard(HLF::Control& layer) {
   overlayLayer = new HLF::Control(L"mirror_overlays");
   overlayLayer->SetPosition(0.0f, 0.0f);
   overlayLayer->SetSize(800, 600);
   overlayLayer->SetRenderable(false);
-  layer->AddChild(overlayLayer);
-  layer->AddChild(clockRibbon);
-  layer->AddChild(clockSand);
+  layer.AddChild(overlayLayer);
+}
 
-  HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
-  frame = factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"frame");
-  HLF::Control* label = factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"diff_left_count_label");
-  timerBlock = factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"timer_block");
-  HLF::Control* buttons[] = {factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"menu_button"),
-                             factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"map_button"),
-                             factory.LoadNamedObjectFromXml(kLevUiFile, kSection, L"hint_button")};
-  diffLeftLabel = dynamic_cast<HLF::Label*>(label);
-  if (frame) {
-    layer->AddChild(frame);
-    for (HLF::Control* child : {label, timerBlock, buttons[0], buttons[1], buttons[2]}) {
-      if (child) {
-        frame->AddChild(child);
-      }
-    }
-  } else {
-    for (HLF::Control* child : {label, timerBlock, buttons[0], buttons[1], buttons[2]}) {
-      delete child;
-    }
-    timerBlock = nullptr;
-  }
-  menuButton = buttons[0];
-  mapButton = buttons[1];
-  hintButton = buttons[2];
-  if (!frame || !diffLeftLabel || !timerBlock || !menuButton || !mapButton || !hintButton) {
-    WriteLog(
-        std::wstring(L"Error: GameModeMirror - the section ") + kSection + L" of " + kLevUiFile +
-        L" lacks one of \"frame\", \"diff_left_count_label\" (a label), \"timer_block\", \"menu_button\", "
-        L"\"map_button\", \"hint_button\".");
-    ReleaseScreen();
-    if (!frame) {
-      menuButton = mapButton = hintButton = nullptr;
-    }
-    return false;
-  }
-  if (HLF::Effect* show = NewEffect(kTimerBlockShow, nullptr)) {
-    timerBlock->AddAndStartEffect(show);
-  }
-  ConnectButtons();
-  UpdateClockLabel();
-
+void GameModeMirror::RestoreProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   std::vector<MirrorDifference>& differences = board.GetDifferences();
   for (size_t i = 0; i < differences.size(); ++i) {
     std::wstring value = L"false";
@@ -190,18 +109,12 @@ bool GameModeMirror::LoadLevel(const LevelInfo& info) {
     }
   }
   UpdateDiffLeftLabel();
-
-  layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0), true);
   ShowLevelNumber();
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->ResetFrameTime();
-  }
-  return true;
 }
 
 void GameModeMirror::SaveProgress() {
   HLF::Player player;
-  const std::wstring path = ProgressPath();
+  const std::wstring path = LevelProgressPath();
   const std::vector<MirrorDifference>& differences = board.GetDifferences();
   for (size_t i = 0; i < differences.size(); ++i) {
     player.SetVar(path, CollectedKey(static_cast<int>(i)), differences[i].found ? L"true" : L"false");
@@ -209,29 +122,14 @@ void GameModeMirror::SaveProgress() {
   GameMode::SaveProgress();
 }
 
-std::wstring GameModeMirror::UpdateClockLabel() {
-  const std::wstring text = GameMode::UpdateClockLabel();
-  ShowOnTimerBlock(timerBlock, text);
-  return text;
-}
-
-void GameModeMirror::ShowOnTimerBlock(HLF::Control* timerBlock, const std::wstring& text) {
-  if (auto* label = dynamic_cast<HLF::Label*>(timerBlock ? timerBlock->FindChild(L"time_label") : nullptr)) {
-    label->SetText(text);
-  }
-}
-
 void GameModeMirror::UpdateDiffLeftLabel() {
+  HLF::Label* diffLeftLabel = StripLabel();
   if (!diffLeftLabel) {
     return;
   }
   HLF::Game* game = HLF::Game::GetInstance();
   const std::wstring prefix = game ? game->GetStringVar(kDiffLeftVar) : std::wstring();
   diffLeftLabel->SetText(prefix + LLF::ToString(board.LeftCount()));
-}
-
-bool GameModeMirror::CanPlay() {
-  return GetState() >= GMM_STATE_STARTANIM ? false : GameMode::CanPlay();
 }
 
 void GameModeMirror::UseHint() {
@@ -261,7 +159,7 @@ void GameModeMirror::UseHint() {
 void GameModeMirror::OnFound(MirrorDifference& difference, const LLF::Vector2& p) {
   foundOnce = true;
   ScoreFind(p);
-  if (diffLeftLabel) {
+  if (HLF::Label* diffLeftLabel = StripLabel()) {
     labelHideEffect = NewEffect(kLabelHide, this);
     if (labelHideEffect) {
       diffLeftLabel->AddAndStartEffect(labelHideEffect);
@@ -286,14 +184,6 @@ void GameModeMirror::OnMiss(const LLF::Vector2& p) {
   ShowWrongMoveParticles(p, overlayLayer);
 }
 
-void GameModeMirror::Win() {
-  const int state = GetState();
-  if (state >= GMM_STATE_STARTANIM && state <= GMM_STATE_QUIT) {
-    return;
-  }
-  FinishWin(GMM_STATE_STARTANIM, kWinDelayMs, kAfterAwardMs);
-}
-
 bool GameModeMirror::OnMessage(LLF::Message* msg) {
   if (TakeResultsOk(msg, GMM_STATE_QUIT)) {
     return true;
@@ -314,9 +204,7 @@ void GameModeMirror::DoState() {
       break;
     case GMM_STATE_STARTANIM: {
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_STARTANIM");
-      SaveProgress();
-      levelInfo.level = -1;
-      FadeClockOut();
+      SaveAndFadeClock();
       const std::vector<MirrorFoundPair>& found = board.GetFoundList();
       for (size_t j = 0; j < found.size(); ++j) {
         const unsigned delay = kHighlightStepMs * static_cast<unsigned>(j);
@@ -336,7 +224,7 @@ void GameModeMirror::DoState() {
       if (HLF::Game* game = HLF::Game::GetInstance()) {
         game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
       }
-      Fade(frame, 300, 0, false);
+      Fade(GetFrame(), 300, 0, false);
       const LLF::Vector2 middle(200.0f, 0.0f);
       if (HLF::StaticImage* left = board.GetLeftSide()) {
         left->AddAndStartModifier(new HLF::MoverTo(left, new HLF::TimeWarpAccelerate(), middle, kUnionMs, 0));
@@ -377,14 +265,7 @@ void GameModeMirror::DoState() {
       break;
     case GMM_STATE_SHOWRESULTS:
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS");
-      board.SetVisible(false);
-      for (HLF::Control* control : {frame, clockRibbon, clockSand}) {
-        if (control) {
-          control->SetVisible(false);
-        }
-      }
-      OpenResults();
-      playing = true;
+      ShowResultsOverBoard(true, true);
       break;
     case GMM_STATE_QUIT:
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_QUIT");

@@ -14,7 +14,7 @@
 // written empty, so a restore can't hide an item of the new scene.
 #include <string>
 
-#include "modes/GameMode.h"
+#include "modes/StripGameMode.h"
 #include "modes/pair/PairModeManager.h"
 
 namespace LLF {
@@ -27,10 +27,11 @@ class Effect;
 class Label;
 }  // namespace HLF
 
-class GameModePair : public GameMode {
+class GameModePair : public StripGameMode {
  public:
   enum State {
-    GMP_STATE_STARTANIM = 6,
+    // Where the win leads.
+    GMP_STATE_STARTANIM = kFirstEndState,
     GMP_STATE_SHOWRESULTS = 7,
     GMP_STATE_QUIT = 8,
     GMP_STATE_FINISHED = 9,
@@ -41,17 +42,11 @@ class GameModePair : public GameMode {
   GameModePair();
   ~GameModePair() override;
 
-  LLF_KIND_OF(GameModePair, GameMode)
+  LLF_KIND_OF(GameModePair, StripGameMode)
 
   void DoState() override;
-  // False, with an error line, when the level's files or its layout are not
-  // what the mode needs, or the level has no usable scene.
-  bool LoadLevel(const LevelInfo& info) override;
   void SaveProgress() override;
-  void Win() override;
-  std::wstring UpdateClockLabel() override;
   void UseHint() override;
-  bool CanPlay() override;
   // "<lp_scene_num>i/n" on "scene_number", i counted from 1.
   virtual void UpdateSceneNumberLabel();
 
@@ -75,16 +70,14 @@ class GameModePair : public GameMode {
   static int PairFindPoints(int ms);
 
   PairModeManager& GetBoard() { return board; }
-  HLF::Control* GetFrame() const { return frame; }
-  HLF::Control* GetTimerBlock() const { return timerBlock; }
-  HLF::Label* GetSceneNumberLabel() const { return sceneNumberLabel; }
-  std::wstring ProgressPath() const;
+  HLF::Label* GetSceneNumberLabel() const { return StripLabel(); }
+
+ protected:
+  // False when the level has no usable scene.
+  bool BuildBoard(LLF::XmlElement& level) override;
+  // The stored scene and its odd items found before.
+  void RestoreProgress() override;
 
  private:
-  void ReleaseScreen();
-
   PairModeManager board;
-  HLF::Control* frame = nullptr;
-  HLF::Control* timerBlock = nullptr;
-  HLF::Label* sceneNumberLabel = nullptr;
 };

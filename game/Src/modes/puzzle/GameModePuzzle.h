@@ -8,29 +8,27 @@
 // a path from the program folder, and "colsRows", n) and "asset.xml" (the
 // list "LEVOBJECTS"). The level screen is the section "levui/level_puzzle"
 // of "scripts/game/levui.xml", laid out as the Jigsaw one. Progress is the
-// attribute "angles" of levels/day_<d>/<level name>.
-//
-// The results, the leaving fade, the win and the message handler are the
-// Jigsaw mode's; this mode brings its own board, load and save.
-#include "modes/jigsaw/GameModeJigsaw.h"
+// attribute "angles" of levels/day_<d>/<level name>. The level screen, the
+// win, the results and the leaving are PieceGameMode's.
+#include "modes/PieceGameMode.h"
 #include "modes/puzzle/PuzzleModeManager.h"
 
-class GameModePuzzle : public GameModeJigsaw {
+class GameModePuzzle : public PieceGameMode {
  public:
   GameModePuzzle();
-  LLF_KIND_OF(GameModePuzzle, GameModeJigsaw)
-  // Takes the board out of the game layer; the level screen and the frame
-  // go with the Jigsaw part.
+  LLF_KIND_OF(GameModePuzzle, PieceGameMode)
+  // Takes the board out of the game layer.
   ~GameModePuzzle() override;
 
-  // False, with an error line, when the level can't be played: the script
-  // then deletes the mode unsaved and goes back to the map.
-  bool LoadLevel(const LevelInfo& info) override;
-  // "angles" of a loaded board, then the base's save.
-  void SaveProgress() override;
+  PuzzleModeManager& GetBoard() { return board; }
 
-  PuzzleModeManager& GetBoard() { return puzzleBoard; }
+ protected:
+  // Each piece turned by a random quarter, then as a stored value says;
+  // half a stored board mixed with a fresh draw would be neither the saved
+  // game nor a new one, so a value that does not fit keeps the draw whole.
+  bool BuildBoard(LLF::XmlElement& level, const std::wstring* stored) override;
+  std::wstring BoardValue() const override { return board.GetAngles(); }
 
  private:
-  PuzzleModeManager puzzleBoard;
+  PuzzleModeManager board;
 };

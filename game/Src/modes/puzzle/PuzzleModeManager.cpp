@@ -9,7 +9,7 @@
 #include "core/StringUtils.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
-#include "modes/puzzle/GameModePuzzle.h"
+#include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "shell/Game.h"
 #include "widgets/Label.h"

@@ -63,9 +63,7 @@ GameModeSeek::~GameModeSeek() {
   animation.Unload();
   // The hint's particles live on the board.
   RemoveHintEmitter();
-  if (HLF::Control* parent = board.GetParent()) {
-    parent->RemoveChild(&board, false);
-  }
+  DetachManager();
   for (HLF::StaticImage* picture : listPictures) {
     if (picture) {
       picture->SetImageObject(nullptr);
@@ -91,10 +89,6 @@ int GameModeSeek::DisplayModeOf(const std::wstring& fileMode, const std::wstring
 
 bool GameModeSeek::IsListOnRightFor(const std::wstring& uiPos) {
   return LLF::StrCompareNoCase(uiPos, L"left") != 0;
-}
-
-std::wstring GameModeSeek::ProgressPath() const {
-  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelKey;
 }
 
 bool GameModeSeek::LoadLevel(const LevelInfo& info) {
@@ -173,8 +167,8 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   std::wstring items;
   std::wstring itemsFound;
   HLF::Player player;
-  player.GetVar(ProgressPath(), L"items", items);
-  player.GetVar(ProgressPath(), L"itemsFound", itemsFound);
+  player.GetVar(LevelProgressPath(), L"items", items);
+  player.GetVar(LevelProgressPath(), L"itemsFound", itemsFound);
   board.Restore(items, itemsFound);
 
   BuildList();
@@ -328,8 +322,8 @@ void GameModeSeek::BuildTextLine(int i, HLF::Label& label) {
 
 void GameModeSeek::SaveProgress() {
   HLF::Player player;
-  player.SetVar(ProgressPath(), L"items", board.ItemsValue());
-  player.SetVar(ProgressPath(), L"itemsFound", board.ItemsFoundValue());
+  player.SetVar(LevelProgressPath(), L"items", board.ItemsValue());
+  player.SetVar(LevelProgressPath(), L"itemsFound", board.ItemsFoundValue());
   GameMode::SaveProgress();
 }
 
@@ -385,13 +379,6 @@ void GameModeSeek::UseHint() {
   ShowHintParticles(point, &board);
 }
 
-bool GameModeSeek::CanPlay() {
-  if (_current >= 6 || board.AllFound()) {
-    return false;
-  }
-  return GameMode::CanPlay();
-}
-
 void GameModeSeek::Win() {
   if (_current == GMS_STATE_SHOWRESULTS || _current == GMS_STATE_QUIT || _current == GMS_STATE_FINISHED) {
     return;
@@ -414,10 +401,12 @@ void GameModeSeek::DoState() {
       break;
     case GMS_STATE_SHOWRESULTS:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_SHOWRESULTS");
+      FadeClockOut();
       if (HLF::Control* ui = menuButton ? menuButton->GetParent() : nullptr) {
         ui->AddAndStartModifier(new HLF::Fader(ui, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
       }
-      OpenResults();
+      OpenResults(true);
+      SaveWonLevel();
       break;
     case GMS_STATE_QUIT:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_QUIT");

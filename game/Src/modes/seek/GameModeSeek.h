@@ -45,7 +45,6 @@ class GameModeSeek : public GameMode {
   void SaveProgress() override;
   void Win() override;
   void UseHint() override;
-  bool CanPlay() override;
   bool OnMessage(LLF::Message* msg) override;
 
   // The board's side of a find at the point (board coordinates): score,
@@ -82,7 +81,6 @@ class GameModeSeek : public GameMode {
   void BuildList();
   void BuildTextLine(int i, HLF::Label& label);
   void BuildSilhouetteLine(int i, HLF::StaticImage& picture);
-  std::wstring ProgressPath() const;
 
   HLF::Control* frame = nullptr;
   HLF::Control* levelUi = nullptr;

@@ -21,6 +21,7 @@
 #include "core/Message.h"
 #include "core/Random.h"
 #include "core/StringUtils.h"
+#include "dialogs/Dialog.h"
 #include "map/ZentaLevelMap.h"
 #include "model/StateMachine.h"
 #include "modes/GameModeHost.h"
@@ -416,6 +417,35 @@ TEST_F(JigsawModeTest, AWinStoresTheScoreOnceWithTheBonusUnlessAHintWasUsed) {
     EXPECT_EQ(driver.codes, std::vector<int>{GameMode::GM_MSG_TO_MAP});
     EXPECT_EQ(HeadlessVoyage::LogCount(L"GameModeJigsaw::DoState() - GMPZ_STATE_FINISHED"), &c - cases + 1);
   }
+}
+
+// The window loses the focus in the two seconds between the last swap and
+// the results: the won board stays as it is, its clock stands, and the
+// results store that board.
+TEST_F(JigsawModeTest, AFocusLossBeforeTheResultsLeavesTheWonBoardAlone) {
+  TestJigsaw* mode = StartTwoSwapped();
+  ASSERT_NE(mode, nullptr);
+  JigsawModeManager& board = mode->GetBoard();
+  Click(board.GetPiece(0, 0));
+  Click(board.GetPiece(1, 0));
+  Run(300);
+  ASSERT_TRUE(mode->IsResultStored());
+  const std::wstring won = L"0,0,0,0;1,0,1,0;2,0,2,0;";
+  ASSERT_EQ(board.GetPositions(), won);
+  const int left = mode->GetRemainingMs();
+
+  mode->ShowGameMenu();
+  if (HLF::Dialog* menu = mode->GetGameMenu()) menu->OnOk();
+  Run(200);
+  Click(board.GetPiece(0, 0));
+  Click(board.GetPiece(2, 0));
+  Run(300);
+  EXPECT_EQ(board.GetPositions(), won) << "a won board takes no clicks";
+  EXPECT_EQ(mode->GetRemainingMs(), left) << "nor runs its clock";
+  Run(1500);
+  ASSERT_NE(mode->GetStatsDialog(), nullptr);
+  EXPECT_EQ(ProfileVar(GameModeJigsaw::ProgressPath(L"t_3x1"), L"positions"), won);
+  EXPECT_EQ(mode->GetRemainingMs(), left);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ namespace {
 class RecordingSeek : public GameModeSeek {
  public:
   std::vector<std::wstring> sounds;
-  void SetPlaying(bool on) { playing = on; }
+  // A message over the level stops its play.
+  void CoverWithMessage() { Hold(HOLD_MESSAGE); }
 
  protected:
   void PlaySound(const std::wstring& id) override {
@@ -288,7 +289,7 @@ TEST_F(SeekModeTest, AClickFindsTheFirstListedObjectOpaqueUnderIt) {
   EXPECT_EQ(seek->GetFastClickCount(), misses + 1);
 
   // While play is stopped a click changes nothing.
-  seek->SetPlaying(false);
+  seek->CoverWithMessage();
   ClickObject(level, L"Blue Ball");
   EXPECT_EQ(board.GetFoundRecords().size(), 2u);
   EXPECT_EQ(seek->GetFastClickCount(), misses + 1);
@@ -572,7 +573,7 @@ TEST_F(SeekModeTest, TheGamesOwnSeekLevelsLoad) {
     EXPECT_EQ(mode->GetDisplayMode(), c.display);
     EXPECT_EQ(mode->IsListOnRight(), c.right);
     EXPECT_EQ(mode->GetBoard().GetSearchList().size(), 10u);
-    EXPECT_EQ(mode->GetBoard().GetObjects().size(), 19u);
+    EXPECT_EQ(mode->GetBoard().GetObjects().size(), 16u);
     for (const SeekModeManager::SeekObject& object : mode->GetBoard().GetObjects()) {
       EXPECT_NE(object.picture, nullptr) << LLF::WideToAnsi(object.name);
     }

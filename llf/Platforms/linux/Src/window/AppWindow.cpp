@@ -564,6 +564,10 @@ intptr_t AppWindow::WindowProc(const OsMessage& msg) {
   }
 }
 
+namespace {
+constexpr unsigned kClockSkewMs = 100;
+}  // namespace
+
 void AppWindow::OnButtonUp(int button, const OsMessage& msg) {
   // One release time is shared by the three buttons; a second release within
   // the interval makes a double click, sent before its button-up, and starts
@@ -571,7 +575,13 @@ void AppWindow::OnButtonUp(int button, const OsMessage& msg) {
   const unsigned now = g_clock() - msg.age;
   const int x = PositionX(msg.lParam);
   const int y = PositionY(msg.lParam);
-  if (_data->lastButtonUpTime == 0 || now - _data->lastButtonUpTime >= _data->settings.doubleClickInterval) {
+  // Two releases dated by different clocks can come out a few milliseconds
+  // apart in the wrong order: a gap just "before" the last counts as none.
+  unsigned gap = now - _data->lastButtonUpTime;
+  if (gap > ~0u - kClockSkewMs) {
+    gap = 0;
+  }
+  if (_data->lastButtonUpTime == 0 || gap >= _data->settings.doubleClickInterval) {
     _data->lastButtonUpTime = now;
   } else {
     QueueInput(WMSG_DOUBLE_CLICK, button, x, y);

@@ -1,0 +1,722 @@
+// Every play mode driven through what can happen to a level from outside its
+// board (the focus lost and back, the game menu opened and closed, the
+// award's Continue, the results' OK, the time-out's OK, the window's close
+// and a quit signal) at each moment of its life (before the goal, between
+// the goal and the results, under the award screen, under the results,
+// under the time-out, during each exit fade), in the real shell on the
+// generated data with frames stepped on the hand-moved clock. Each level is
+// one move from its goal; the move is made through the board's own click
+// path. After every step it checks what must hold whatever the order:
+// - a won level stays won in the profile, and its stored progress is the
+//   won board;
+// - a won board takes no clicks;
+// - a timed-out day never resumes a level and keeps none of its progress;
+// - the clock never runs while something covers the board.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BoardLevel.h"
+#include "GameAtMenu.h"
+#include "HeadlessVoyage.h"
+#include "ModeDriver.h"
+#include "ProfileVars.h"
+#include "app/AppWindow.h"
+#include "app/InputCodes.h"
+#include "core/Message.h"
+#include "core/StringUtils.h"
+#include "dialogs/Dialog.h"
+#include "map/MapFlow.h"
+#include "map/ZentaLevelMap.h"
+#include "modes/GameModeHost.h"
+#include "modes/jigsaw/GameModeJigsaw.h"
+#include "modes/mirror/GameModeMirror.h"
+#include "modes/pair/GameModePair.h"
+#include "modes/pair/PairModeScene.h"
+#include "modes/puzzle/GameModePuzzle.h"
+#include "modes/seek/GameModeSeek.h"
+#include "modifiers/AudioFader.h"
+#include "seek/SeekFixture.h"
+#include "shell/Player.h"
+#include "ui/StatsDialog.h"
+#include "widgets/Button.h"
+#include "xml/XmlElement.h"
+
+namespace QmTest {
+namespace {
+
+constexpr int kDayMs = 900000;
+
+// What the table needs of a running mode beyond its public face.
+class OpenMode {
+ public:
+  virtual ~OpenMode() = default;
+  virtual HLF::Control* MapButton() const = 0;
+  virtual HLF::Control* Manager() const = 0;
+  virtual int Saves() const = 0;
+  virtual LLF::Music* LevelMusic() const = 0;
+};
+
+template <class Mode>
+class Open : public Mode, public OpenMode {
+ public:
+  HLF::Control* MapButton() const override { return this->mapButton; }
+  HLF::Control* Manager() const override { return this->manager; }
+  int Saves() const override { return saves; }
+  LLF::Music* LevelMusic() const override { return this->music; }
+  void SaveProgress() override {
+    ++saves;
+    Mode::SaveProgress();
+  }
+
+ private:
+  int saves = 0;
+};
+
+OpenMode* Opened(GameMode* mode) {
+  return dynamic_cast<OpenMode*>(mode);
+}
+
+void PressButton(HLF::Control* button) {
+  if (auto* b = dynamic_cast<HLF::Button*>(button)) b->OnClick(LLF::Message());
+}
+
+// One play mode's level, one move from its goal.
+class ModeCase {
+ public:
+  virtual ~ModeCase() = default;
+  virtual const char* Name() const = 0;
+  virtual std::wstring Type() const = 0;
+  virtual GameMode* Make() const = 0;
+  // Writes what the level needs into the program folder and the profile;
+  // its record, awarding the first wallpaper when asked.
+  virtual LevelInfo Prepare(GameAtMenu& game, bool award) = 0;
+  // The move that meets the goal, as the board takes a player's clicks.
+  virtual void WinningMove(GameAtMenu& game, GameMode& mode) = 0;
+  // Another move on the board, one that would change it while it plays.
+  virtual void OtherMove(GameAtMenu& game, GameMode& mode) = 0;
+  // The board as its mode would store it now, and as the profile holds it.
+  virtual std::wstring BoardNow(GameMode& mode) = 0;
+  virtual std::wstring Stored(const std::wstring& levelName) = 0;
+};
+
+std::wstring ProgressOf(const std::wstring& levelName) {
+  return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/" + levelName;
+}
+
+// Whether the profile keeps any progress of the level.
+bool HasProgress(const std::wstring& levelName) {
+  HLF::Player player;
+  LLF::XmlElement* profile = player.GetProfile();
+  return profile && profile->GetChildByPath(ProgressOf(levelName));
+}
+
+void ClickPiece(HLF::Control* piece) {
+  if (piece) piece->OnMouseUp(LLF::Message(nullptr, 2, 1, 0, 0, L""));
+}
+
+class JigsawCase : public ModeCase {
+ public:
+  const char* Name() const override { return "jigsaw"; }
+  std::wstring Type() const override { return L"jigsaw"; }
+  GameMode* Make() const override { return new Open<GameModeJigsaw>(); }
+  LevelInfo Prepare(GameAtMenu& game, bool award) override {
+    const LevelInfo info = WriteBoardLevel(game.Program(), "ev_jigsaw",
+                                           "imageFile=\"levels/d1_jigsaw/picture.jpg\" cols=\"2\" rows=\"1\"",
+                                           Type(), award ? 0 : -1);
+    SetProfileVar(ProgressOf(info.name), L"positions", L"1,0,0,0;0,0,1,0;");
+    return info;
+  }
+  static JigsawModeManager& Board(GameMode& mode) { return static_cast<GameModeJigsaw&>(mode).GetBoard(); }
+  void WinningMove(GameAtMenu&, GameMode& mode) override {
+    ClickPiece(Board(mode).GetPieceAt(0, 0));
+    ClickPiece(Board(mode).GetPieceAt(1, 0));
+  }
+  void OtherMove(GameAtMenu& game, GameMode& mode) override { WinningMove(game, mode); }
+  std::wstring BoardNow(GameMode& mode) override { return Board(mode).GetPositions(); }
+  std::wstring Stored(const std::wstring& name) override {
+    return ProfileVar(ProgressOf(name), L"positions");
+  }
+};
+
+class PuzzleCase : public ModeCase {
+ public:
+  const char* Name() const override { return "puzzle"; }
+  std::wstring Type() const override { return L"puzzle"; }
+  GameMode* Make() const override { return new Open<GameModePuzzle>(); }
+  LevelInfo Prepare(GameAtMenu& game, bool award) override {
+    const LevelInfo info =
+        WriteBoardLevel(game.Program(), "ev_puzzle",
+                        "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"2\"", Type(), award ? 0 : -1);
+    SetProfileVar(ProgressOf(info.name), L"angles", L"0,0,0,270,");
+    return info;
+  }
+  static PuzzleModeManager& Board(GameMode& mode) { return static_cast<GameModePuzzle&>(mode).GetBoard(); }
+  void WinningMove(GameAtMenu&, GameMode& mode) override { ClickPiece(Board(mode).GetPiece(1, 1)); }
+  void OtherMove(GameAtMenu&, GameMode& mode) override { ClickPiece(Board(mode).GetPiece(0, 0)); }
+  std::wstring BoardNow(GameMode& mode) override { return Board(mode).GetAngles(); }
+  std::wstring Stored(const std::wstring& name) override { return ProfileVar(ProgressOf(name), L"angles"); }
+};
+
+// The first Mirror level of the generated data; its last difference, the
+// fifth, lies at 520,460 (40 x 40).
+class MirrorCase : public ModeCase {
+ public:
+  const char* Name() const override { return "mirror"; }
+  std::wstring Type() const override { return L"mirror"; }
+  GameMode* Make() const override { return new Open<GameModeMirror>(); }
+  LevelInfo Prepare(GameAtMenu&, bool award) override {
+    LevelInfo info = ZentaLevelMap::GetLevelInfo(0, 2);
+    info.wallpaper = award ? 0 : -1;
+    for (int i = 0; i < 4; ++i)
+      SetProfileVar(ProgressOf(info.name), GameModeMirror::CollectedKey(i), L"true");
+    return info;
+  }
+  void WinningMove(GameAtMenu& game, GameMode&) override { game.Click(540, 480); }
+  void OtherMove(GameAtMenu& game, GameMode&) override { game.Click(300, 100); }
+  std::wstring BoardNow(GameMode& mode) override {
+    std::wstring found;
+    for (const MirrorDifference& d : static_cast<GameModeMirror&>(mode).GetBoard().GetDifferences())
+      found += d.found ? L"1" : L"0";
+    return found;
+  }
+  std::wstring Stored(const std::wstring& name) override {
+    std::wstring found;
+    for (int i = 0; i < 5; ++i)
+      found += ProfileVar(ProgressOf(name), GameModeMirror::CollectedKey(i)) == L"true" ? L"1" : L"0";
+    return found;
+  }
+};
+
+// The generated Pair level of day 2, resumed at its last scene.
+class PairCase : public ModeCase {
+ public:
+  const char* Name() const override { return "pair"; }
+  std::wstring Type() const override { return L"pair"; }
+  GameMode* Make() const override { return new Open<GameModePair>(); }
+  LevelInfo Prepare(GameAtMenu&, bool award) override {
+    LevelInfo info = ZentaLevelMap::GetLevelInfo(1, 1);
+    info.wallpaper = award ? 0 : -1;
+    SetProfileVar(ProgressOf(info.name), L"current_scene", L"2");
+    return info;
+  }
+  static PairModeManager& Board(GameMode& mode) { return static_cast<GameModePair&>(mode).GetBoard(); }
+  void WinningMove(GameAtMenu&, GameMode& mode) override {
+    PairModeScene* scene = Board(mode).GetCurrentScene();
+    if (!scene) return;
+    const std::wstring left = scene->GetMissingLeft();
+    const std::wstring right = scene->GetMissingRight();
+    for (const std::wstring& name : {left, right}) {
+      if (HLF::Control* item = scene->FirstItemNamed(name)) scene->ItemClicked(item);
+    }
+  }
+  void OtherMove(GameAtMenu&, GameMode& mode) override {
+    PairModeScene* scene = Board(mode).GetScenes().back();
+    if (scene && scene->GetChildsCount() > 0)
+      scene->ItemClicked(scene->GetChild(scene->GetChildsCount() - 1));
+  }
+  std::wstring BoardNow(GameMode& mode) override {
+    const PairModeScene* scene = Board(mode).GetCurrentScene();
+    return LLF::ToString(Board(mode).GetCurrentIndex()) + L"|" + (scene ? scene->GetMissingLeft() : L"") +
+           L"," + (scene ? scene->GetMissingRight() : L"");
+  }
+  std::wstring Stored(const std::wstring& name) override {
+    return ProfileVar(ProgressOf(name), L"current_scene") + L"|" +
+           ProfileVar(ProgressOf(name), L"scene_left") + L"," + ProfileVar(ProgressOf(name), L"scene_right");
+  }
+};
+
+// The twelve-object fixture with nine of its ten names found; "Blue Ball"
+// (10,10, solid) is left.
+class SeekCase : public ModeCase {
+ public:
+  const char* Name() const override { return "seek"; }
+  std::wstring Type() const override { return L"seek"; }
+  GameMode* Make() const override { return new Open<GameModeSeek>(); }
+  LevelInfo Prepare(GameAtMenu& game, bool award) override {
+    if (!written) {
+      WriteSeekPictures(game.Program());
+      WriteSeekLevel(game.Program(), SeekFixtureLevel());
+      written = true;
+    }
+    LevelInfo info;
+    info.folder = L"levels/fx_seek/";
+    info.name = L"fx_seek";
+    info.type = Type();
+    info.musicAsset = L"LEVMUSIC_A";
+    info.wallpaper = award ? 0 : -1;
+    info.level = 0;
+    info.day = 0;
+    const std::wstring list =
+        L"Purple Ring,Pink Hexagon,Blue Ball,Yellow Heart,Green Diamond,Orange Box,White Cross,Red Star,"
+        L"Grey Diamond,Olive Heart";
+    SetProfileVar(ProgressOf(info.name), L"items", list);
+    SetProfileVar(ProgressOf(info.name), L"itemsFound",
+                  L"Purple Ring,Pink Hexagon,Yellow Heart,Green Diamond,Orange Box,White Cross,Red Star,"
+                  L"Grey Diamond,Olive Heart,");
+    return info;
+  }
+  static SeekModeManager& Board(GameMode& mode) { return static_cast<GameModeSeek&>(mode).GetBoard(); }
+  void WinningMove(GameAtMenu&, GameMode& mode) override {
+    Board(mode).OnMouseUp(LLF::Message(nullptr, 0, 0, 13, 13, L""));
+  }
+  void OtherMove(GameAtMenu&, GameMode& mode) override {
+    Board(mode).OnMouseUp(LLF::Message(nullptr, 0, 0, 213, 163, L""));
+  }
+  std::wstring BoardNow(GameMode& mode) override { return Board(mode).ItemsFoundValue(); }
+  std::wstring Stored(const std::wstring& name) override {
+    return ProfileVar(ProgressOf(name), L"itemsFound");
+  }
+
+ private:
+  bool written = false;
+};
+
+enum class Moment {
+  BeforeGoal,
+  GoalToResults,
+  UnderAward,
+  UnderResults,
+  UnderTimeOut,
+  MapFade,
+  MenuFade,
+  TimeOutFade,
+  ResultsFade,
+};
+enum class Event { FocusLossAndReturn, GameMenu, AwardContinue, ResultsOk, TimeOutOk, WindowClose, Sigterm };
+
+const char* NameOf(Moment m) {
+  static const char* const kNames[] = {"before the goal",
+                                       "between the goal and the results",
+                                       "under the award",
+                                       "under the results",
+                                       "under the time-out",
+                                       "during the map's fade",
+                                       "during the main menu's fade",
+                                       "during the time-out's fade",
+                                       "during the results' fade"};
+  return kNames[static_cast<int>(m)];
+}
+const char* NameOf(Event e) {
+  static const char* const kNames[] = {"focus lost and back",
+                                       "game menu opened and closed",
+                                       "award Continue",
+                                       "results OK",
+                                       "time-out OK",
+                                       "window close",
+                                       "SIGTERM"};
+  return kNames[static_cast<int>(e)];
+}
+
+class LevelEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(SetTips(false));
+    game->SetStateMachine(&driver);
+  }
+
+  void TearDown() override {
+    driver.Release();
+    game->Stop();
+    for (const auto& [type, factory] : GameModeHost::BuiltInTypes())
+      GameModeHost::RegisterType(type, factory);
+  }
+
+  GameMode* Mode() { return driver.host.GetMode(); }
+
+  // A fresh player's day: no progress, no resume position, the day's full
+  // time, no wallpaper.
+  static void FreshDay() {
+    HLF::Player player;
+    if (LLF::XmlElement* profile = player.GetProfile()) profile->RemoveChild(L"levels");
+    player.SetVar(L"stats", L"timeLeft", LLF::ToString(kDayMs));
+    player.SetVar(L"stats", L"playDay", L"-1");
+    player.SetVar(L"stats", L"playLev", L"-1");
+    player.SetVar(L"stats", L"wallpapers", std::wstring(20, L'0'));
+    player.SetVar(L"stats", L"score", L"0");
+    player.SetVar(L"stats", L"hintsShown", std::wstring(30, L'0'));
+  }
+
+  // The level started through the host as the script starts it.
+  bool StartLevel(ModeCase& mc, bool award) {
+    FreshDay();
+    GameModeHost::RegisterType(mc.Type(), [&mc] { return mc.Make(); });
+    info = mc.Prepare(game, award);
+    won = timedOut = leaving = mapExit = storedAfterWin = false;
+    savesAtWin = 0;
+    wonBoard.clear();
+    driver.codes.clear();
+    return driver.Restart(info) != nullptr;
+  }
+
+  // Whether something stands between the player and the board now, as the
+  // test sees it from outside.
+  bool Covered(GameMode& mode) {
+    HLF::Control* award = mode.GetAwardScreen();
+    return mode.GetGameMenu() || mode.GetHintConfirmDialog() || mode.GetMessageDialog() ||
+           (award && award->IsVisible() && award->GetParent()) || mode.GetStatsDialog() ||
+           mode.IsResultStored() || leaving;
+  }
+
+  // Frames of 100 ms; the clock may not move over a frame that began with
+  // the board covered. Notes the goal and the time-out as they come.
+  void Step(unsigned total, ModeCase& mc) {
+    for (unsigned t = 0; t < total; t += 100) {
+      GameMode* mode = Mode();
+      if (!mode) {
+        game->Frame(100);
+        continue;
+      }
+      const bool covered = Covered(*mode);
+      const int before = mode->GetRemainingMs();
+      game->Frame(100);
+      mode = Mode();
+      if (!mode) continue;
+      if (covered) {
+        EXPECT_EQ(mode->GetRemainingMs(), before) << "the clock ran while the board was covered";
+      }
+      Note(*mode, mc);
+    }
+  }
+
+  void Note(GameMode& mode, ModeCase& mc) {
+    if (!won && mode.IsResultStored()) {
+      won = true;
+      wonBoard = mc.BoardNow(mode);
+      savesAtWin = Opened(&mode)->Saves();
+    }
+    if (won && Opened(&mode)->Saves() > savesAtWin) storedAfterWin = true;
+    HLF::Dialog* message = mode.GetMessageDialog();
+    if (message && message->GetName() == L"TimeOutDlg") timedOut = true;
+  }
+
+  bool StepUntil(const std::function<bool()>& done, ModeCase& mc, unsigned limit = 20000) {
+    for (unsigned t = 0; t < limit; t += 100) {
+      if (done()) return true;
+      Step(100, mc);
+    }
+    return done();
+  }
+
+  // The dialog's OK until it goes (the first ends its entrance effects).
+  void Ok(HLF::Dialog* dialog, ModeCase& mc) {
+    if (!dialog) return;
+    dialog->OnOk();
+    Step(100, mc);
+    GameMode* mode = Mode();
+    if (mode && mode->GetStatsDialog() == dialog) {
+      dialog->OnOk();
+      Step(100, mc);
+    }
+  }
+
+  bool Reach(ModeCase& mc, Moment moment) {
+    const bool award = moment == Moment::UnderAward;
+    if (!StartLevel(mc, award)) return false;
+    Step(4200, mc);
+    GameMode* mode = Mode();
+    if (!mode || mode->IsResultStored()) return false;
+    if (mode->GetRemainingMs() >= kDayMs) return false;  // the clock runs before the goal
+    switch (moment) {
+      case Moment::BeforeGoal:
+        return true;
+      case Moment::MapFade:
+        PressButton(Opened(mode)->MapButton());
+        leaving = mapExit = true;
+        Step(200, mc);
+        return Mode() != nullptr;
+      case Moment::MenuFade:
+        mode->ShowGameMenu();
+        if (!mode->GetGameMenu()) return false;
+        PressButton(mode->GetGameMenu()->GetChildByName(L"MainMenuButton"));
+        leaving = true;
+        Step(200, mc);
+        return Mode() != nullptr;
+      case Moment::UnderTimeOut:
+      case Moment::TimeOutFade:
+        mode->SetRemainingMs(300);
+        if (!StepUntil([&] { return timedOut; }, mc, 2000)) return false;
+        if (moment == Moment::TimeOutFade) {
+          Ok(Mode()->GetMessageDialog(), mc);
+          leaving = true;
+          Step(200, mc);
+        }
+        return Mode() != nullptr;
+      default:
+        break;
+    }
+    mc.WinningMove(game, *mode);
+    if (!StepUntil([&] { return won; }, mc, 2000)) return false;
+    if (moment == Moment::GoalToResults) return true;
+    if (moment == Moment::UnderAward)
+      return StepUntil([&] { return Mode() && Mode()->GetAwardScreen(); }, mc, 2000);
+    if (!StepUntil([&] { return Mode() && Mode()->GetStatsDialog(); }, mc)) return false;
+    if (moment == Moment::ResultsFade) {
+      Ok(Mode()->GetStatsDialog(), mc);
+      leaving = true;
+    }
+    return Mode() != nullptr;
+  }
+
+  void Close() {
+    driver.host.SaveRunningLevel();
+    if (GameMode* mode = Mode(); mode && won && Opened(mode)->Saves() > savesAtWin) storedAfterWin = true;
+    // The shutdown that follows deletes the level unsaved.
+    driver.Release();
+  }
+
+  void Apply(ModeCase& mc, Event event) {
+    GameMode* mode = Mode();
+    if (!mode) return;
+    switch (event) {
+      case Event::FocusLossAndReturn:
+        // What the application does when its window loses the focus; coming
+        // back does nothing to a level.
+        mode->ShowGameMenu();
+        Step(2000, mc);
+        break;
+      case Event::GameMenu:
+        mode->ShowGameMenu();
+        Step(500, mc);
+        if (Mode() && Mode()->GetGameMenu()) Mode()->GetGameMenu()->OnOk();
+        Step(2000, mc);
+        break;
+      case Event::AwardContinue:
+        if (HLF::Control* award = mode->GetAwardScreen()) {
+          StepUntil([&] { return !Mode() || award->GetEffectsCount() == 0; }, mc, 5000);
+          if (Mode()) PressButton(award->GetChildByName(L"Continue"));
+        }
+        Step(3000, mc);
+        break;
+      case Event::ResultsOk:
+        if (HLF::Dialog* results = mode->GetStatsDialog()) {
+          Ok(results, mc);
+          leaving = true;
+        }
+        Step(3000, mc);
+        break;
+      case Event::TimeOutOk:
+        if (HLF::Dialog* message = mode->GetMessageDialog(); message && message->GetName() == L"TimeOutDlg") {
+          Ok(message, mc);
+          leaving = true;
+        }
+        Step(3000, mc);
+        break;
+      case Event::WindowClose:
+      case Event::Sigterm:
+        // The window's close button and a quit signal both reach the game as
+        // the application's CanClose, which saves the running level.
+        Close();
+        break;
+    }
+  }
+
+  void CheckInvariants(ModeCase& mc) {
+    if (won) {
+      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"complete")
+          << "a won level stays won";
+      if (storedAfterWin) {
+        EXPECT_EQ(mc.Stored(info.name), wonBoard) << "the stored progress is the won board";
+      }
+      if (GameMode* mode = Mode()) {
+        const int score = mode->GetLevelScore();
+        const int fastClicks = mode->GetFastClickCount();
+        const int left = mode->GetRemainingMs();
+        mc.OtherMove(game, *mode);
+        Step(500, mc);
+        if ((mode = Mode())) {
+          EXPECT_EQ(mc.BoardNow(*mode), wonBoard) << "a won board takes no clicks";
+          EXPECT_EQ(mode->GetLevelScore(), score);
+          EXPECT_EQ(mode->GetFastClickCount(), fastClicks) << "nor counts them as misses";
+          EXPECT_EQ(mode->GetRemainingMs(), left);
+        }
+      }
+    }
+    if (timedOut) {
+      EXPECT_FALSE(won) << "a level that ran out of time is not won";
+      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"(absent)");
+    }
+  }
+
+  // What the profile holds once the level is left for good.
+  void CheckLeft() {
+    int day = -1;
+    int level = -1;
+    MapFlow::LoadLevelPos(day, level);
+    if (timedOut) {
+      EXPECT_EQ(level, -1) << "a timed-out day resumes no level";
+      EXPECT_FALSE(HasProgress(info.name)) << "nor keeps its progress";
+      EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(kDayMs));
+    } else if (won || mapExit) {
+      EXPECT_EQ(level, -1);
+    } else {
+      EXPECT_EQ(day, 0);
+      EXPECT_EQ(level, info.level) << "the unfinished level is resumed";
+    }
+  }
+
+  void RunTable(ModeCase& mc) {
+    const Moment moments[] = {Moment::BeforeGoal,   Moment::GoalToResults, Moment::UnderAward,
+                              Moment::UnderResults, Moment::UnderTimeOut,  Moment::MapFade,
+                              Moment::MenuFade,     Moment::TimeOutFade,   Moment::ResultsFade};
+    const Event events[] = {
+        Event::FocusLossAndReturn, Event::GameMenu,    Event::AwardContinue, Event::ResultsOk,
+        Event::TimeOutOk,          Event::WindowClose, Event::Sigterm};
+    for (Moment moment : moments) {
+      for (Event event : events) {
+        SCOPED_TRACE(std::string(mc.Name()) + ", " + NameOf(event) + " " + NameOf(moment));
+        ASSERT_TRUE(Reach(mc, moment));
+        CheckInvariants(mc);
+        Apply(mc, event);
+        CheckInvariants(mc);
+        // Whatever is left of the level runs on, then the window closes.
+        Step(3000, mc);
+        CheckInvariants(mc);
+        if (Mode()) Close();
+        CheckInvariants(mc);
+        CheckLeft();
+      }
+    }
+  }
+
+  GameAtMenu game{true};
+  ModeDriver driver;
+  LevelInfo info;
+  bool won = false;
+  bool timedOut = false;
+  bool leaving = false;
+  bool mapExit = false;
+  bool storedAfterWin = false;
+  int savesAtWin = 0;
+  std::wstring wonBoard;
+};
+
+TEST_F(LevelEventsTest, Jigsaw) {
+  JigsawCase mc;
+  RunTable(mc);
+}
+
+TEST_F(LevelEventsTest, Puzzle) {
+  PuzzleCase mc;
+  RunTable(mc);
+}
+
+TEST_F(LevelEventsTest, Mirror) {
+  MirrorCase mc;
+  RunTable(mc);
+}
+
+TEST_F(LevelEventsTest, Pair) {
+  PairCase mc;
+  RunTable(mc);
+}
+
+TEST_F(LevelEventsTest, Seek) {
+  SeekCase mc;
+  RunTable(mc);
+}
+
+// Won before the clock's first show is over, with a wallpaper due: what
+// the clock's cycle had pending (its start, the goal message) stays away
+// from the award screen.
+TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) {
+  JigsawCase jigsaw;
+  PuzzleCase puzzle;
+  MirrorCase mirror;
+  PairCase pair;
+  SeekCase seek;
+  ASSERT_TRUE(SetTips(true));
+  for (ModeCase* mc : std::initializer_list<ModeCase*>{&jigsaw, &puzzle, &mirror, &pair, &seek}) {
+    SCOPED_TRACE(mc->Name());
+    ASSERT_TRUE(StartLevel(*mc, true));
+    Step(1000, *mc);
+    mc->WinningMove(game, *Mode());
+    ASSERT_TRUE(StepUntil([&] { return Mode() && Mode()->GetAwardScreen(); }, *mc, 2000));
+    const int left = Mode()->GetRemainingMs();
+    EXPECT_EQ(left, kDayMs) << "won before the clock started";
+    Step(12000, *mc);
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_EQ(Mode()->GetRemainingMs(), left);
+    EXPECT_EQ(Mode()->GetMessageDialog(), nullptr) << "no goal message over the award";
+    EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"complete");
+  }
+}
+
+// Each mode's results as its own rules have them: the clock's two faders of
+// 200 ms where the clock is on screen, the music ducked under the results
+// but in Pair, and the won level saved once.
+TEST_F(LevelEventsTest, TheResultsFollowEachModesWay) {
+  JigsawCase jigsaw;
+  PuzzleCase puzzle;
+  MirrorCase mirror;
+  PairCase pair;
+  SeekCase seek;
+  const struct {
+    ModeCase* mc;
+    bool clockOnScreen;
+    bool ducks;
+  } rows[] = {{&jigsaw, true, true},
+              {&puzzle, true, true},
+              {&mirror, false, true},
+              {&pair, false, false},
+              {&seek, true, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mc->Name());
+    ASSERT_TRUE(StartLevel(*row.mc, false));
+    Step(4200, *row.mc);
+    row.mc->WinningMove(game, *Mode());
+    ASSERT_TRUE(StepUntil([&] { return Mode() && Mode()->GetStatsDialog(); }, *row.mc));
+    GameMode* mode = Mode();
+    ASSERT_NE(Opened(mode)->LevelMusic(), nullptr);
+    int audioFaders = 0;
+    HLF::Control* manager = Opened(mode)->Manager();
+    for (int i = 0; i < manager->GetModifiersCount(); ++i) {
+      audioFaders += dynamic_cast<HLF::AudioFader*>(manager->GetModifier(i)) ? 1 : 0;
+    }
+    EXPECT_EQ(audioFaders > 0, row.ducks);
+    Step(300, *row.mc);
+    if (row.clockOnScreen) {
+      EXPECT_EQ(mode->GetClockRibbon()->GetAlpha(), 0);
+      EXPECT_EQ(mode->GetClockSand()->GetAlpha(), 0);
+    } else {
+      EXPECT_FALSE(mode->GetClockRibbon()->GetParent() && mode->GetClockRibbon()->IsVisible());
+    }
+    Step(3000, *row.mc);
+    EXPECT_EQ(Opened(mode)->Saves(), 1) << "the won level is saved once";
+  }
+}
+
+// The time ran out and its OK restarted the day; the window closes while the
+// screen fades: only the day's time is stored, and Play opens the map.
+TEST_F(LevelEventsTest, ClosingTheWindowDuringTheTimeOutsFadeKeepsTheDayRestarted) {
+  JigsawCase mc;
+  ASSERT_TRUE(Reach(mc, Moment::TimeOutFade));
+  driver.host.SaveRunningLevel();
+  EXPECT_FALSE(HasProgress(info.name));
+  EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
+  EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
+  EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(kDayMs));
+}
+
+// Mirror and Pair show the time on the timer block of their strip; the
+// ribbon and sand would stand over the picture beside it, a second clock.
+TEST_F(LevelEventsTest, MirrorAndPairShowOneClock) {
+  MirrorCase mirror;
+  PairCase pair;
+  for (ModeCase* mc : std::initializer_list<ModeCase*>{&mirror, &pair}) {
+    SCOPED_TRACE(mc->Name());
+    ASSERT_TRUE(StartLevel(*mc, false));
+    for (int t = 0; t < 12000; t += 500) {
+      Step(500, *mc);
+      EXPECT_EQ(Mode()->GetClockRibbon()->GetParent(), nullptr) << t;
+      EXPECT_EQ(Mode()->GetClockSand()->GetParent(), nullptr) << t;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QmTest
