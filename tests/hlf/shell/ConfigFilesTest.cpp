@@ -199,11 +199,12 @@ std::vector<std::wstring> TopElements(const std::string& path) {
 TEST(ConfigFilesTest, UserFileOfAnotherKindOrTooLargeIsSetAside) {
   std::string manyProfiles = kDecl + "<profiles >\r\n";
   for (int i = 0; manyProfiles.size() <= (4u << 20); ++i) {
-    manyProfiles += "\t<profile name=\"P" + std::to_string(i) + "\" >\r\n\t\t<stats score=\"5\" />\r\n\t</profile>\r\n";
+    manyProfiles +=
+        "\t<profile name=\"P" + std::to_string(i) + "\" >\r\n\t\t<stats score=\"5\" />\r\n\t</profile>\r\n";
   }
   manyProfiles += "</profiles>\r\n";
-  const std::string bigConfig =
-      kDecl + "<config >\r\n<!--" + std::string(4u << 20, 'x') + "-->\r\n\t<info icon=\"big.png\" />\r\n</config>\r\n";
+  const std::string bigConfig = kDecl + "<config >\r\n<!--" + std::string(4u << 20, 'x') +
+                                "-->\r\n\t<info icon=\"big.png\" />\r\n</config>\r\n";
   const std::string html = kDecl + "<html >\r\n\t<body >\r\n\t\t<p />\r\n\t</body>\r\n</html>\r\n";
   struct Case {
     const char* file;

@@ -181,9 +181,10 @@ TEST_F(ImagesManagerTest, PictureOverTheSizeBoundReportsItsSize) {
     QmTest::WriteFileBytes(folder + "/" + name, bytes);
     log.Clear();
     EXPECT_EQ(m.LoadImage(Path(name), L"level", false, true), nullptr) << name;
-    EXPECT_EQ(log.Lines(), std::vector<std::wstring>{L"Error: LoadImage failed. Unsupported image size 20000 x "
-                                                     L"20000. Filename: " +
-                                                     Path(name) + L"\r\nImage ID: level"})
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::wstring>{L"Error: LoadImage failed. Unsupported image size 20000 x "
+                                        L"20000. Filename: " +
+                                        Path(name) + L"\r\nImage ID: level"})
         << name;
   }
   // A refusal met outside the manager is not the reason of its next

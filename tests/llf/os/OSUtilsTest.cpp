@@ -396,8 +396,8 @@ TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
        1,
        {{"gsettings", -1}},
        false,
-       "Error: Can't set wallpaper: the command \"gsettings set org.gnome.desktop.background picture-uri " + uri +
-           "\" can't be started."},
+       "Error: Can't set wallpaper: the command \"gsettings set org.gnome.desktop.background picture-uri " +
+           uri + "\" can't be started."},
       {"GNOME",
        path,
        1,
@@ -410,8 +410,9 @@ TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
        1,
        {{"picture-options", 1}},
        false,
-       step3 + " The command \"gsettings set org.gnome.desktop.background picture-options 'stretched'\" ended "
-               "with status 1."},
+       step3 +
+           " The command \"gsettings set org.gnome.desktop.background picture-options 'stretched'\" ended "
+           "with status 1."},
       {"GNOME", path, 1, {{"picture-uri-dark", 1}}, true, ""},
       {"XFCE",
        path,
@@ -436,7 +437,8 @@ TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
        1,
        {{"feh", -1}},
        false,
-       "Error: Can't set wallpaper: no known desktop was found (XDG_CURRENT_DESKTOP is \"\"); the command \"feh "
+       "Error: Can't set wallpaper: no known desktop was found (XDG_CURRENT_DESKTOP is \"\"); the command "
+       "\"feh "
        "--bg-scale " +
            image + "\" can't be started."},
       {"Openbox",
@@ -444,7 +446,8 @@ TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
        3,
        {{"feh", 2}},
        false,
-       step2 + " No known desktop was found (XDG_CURRENT_DESKTOP is \"Openbox\"); the command \"feh --bg-max " +
+       step2 +
+           " No known desktop was found (XDG_CURRENT_DESKTOP is \"Openbox\"); the command \"feh --bg-max " +
            image + "\" ended with status 2."},
   };
   for (const auto& c : cases) {

@@ -671,8 +671,10 @@ TEST(XmlDocTest, SaveRefusesWhatCannotBeReadBack) {
   twoTops.GetRoot()->AddChild(L"c")->SetComment(L"between");
   twoTops.GetRoot()->AddChild(L"profiles");
   EXPECT_FALSE(twoTops.SaveToFile(LLF::FromOsPath(path)));
-  EXPECT_EQ(Joined(log.Take()), L"Error: SaveToFile failed. The document has 2 top elements; a file holds one. "
-                                L"Filename: " + LLF::FromOsPath(path));
+  EXPECT_EQ(Joined(log.Take()),
+            L"Error: SaveToFile failed. The document has 2 top elements; a file holds one. "
+            L"Filename: " +
+                LLF::FromOsPath(path));
   EXPECT_EQ(ReadBytes(path), "<old/>");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   // Comments beside the one top element are written.

@@ -208,7 +208,8 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
   // What failed here: the command and how it ended, and for a desktop not
   // known, that none was found; "" when no command failed.
   const auto detail = [&] {
-    return failure.empty() ? std::wstring() : (desktop == Desktop::kOther ? noDesktop + L"; " : L"") + failure;
+    return failure.empty() ? std::wstring()
+                           : (desktop == Desktop::kOther ? noDesktop + L"; " : L"") + failure;
   };
   // The step's own line, then what failed here.
   const auto fail = [&](const std::wstring& step) {
@@ -220,7 +221,9 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
   const auto failImage = [&] {
     return fail(L"Error: Can't set wallpaper from file " + imagePath + L". SetWallpaper failed.");
   };
-  const auto failOptions = [&] { return fail(L"Error: Can't set wallpaper options. SetWallpaperOptions failed."); };
+  const auto failOptions = [&] {
+    return fail(L"Error: Can't set wallpaper options. SetWallpaperOptions failed.");
+  };
   // A command that ran and failed is the image's step; one that can't be
   // started means the desktop's tool is not there.
   const auto failStart = [&] {
