@@ -134,23 +134,20 @@ TEST_F(ImagesManagerTest, PictureOverTheSizeBoundReportsItsSize) {
   const auto big32 = [](QmTest::Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
   };
-  // PNG and MNG: the header chunk made anew with the size (its CRC covers it).
-  const QmTest::Bytes png = QmTest::MakePng(1, 1, {1, 2, 3}, {});
-  QmTest::Bytes ihdr(png.begin() + 16, png.begin() + 29);
-  big32(ihdr, 0, side);
-  big32(ihdr, 4, side);
-  QmTest::Bytes bigPng(png.begin(), png.begin() + 8);
-  const QmTest::Bytes ihdrChunk = QmTest::Chunk("IHDR", ihdr);
-  bigPng.insert(bigPng.end(), ihdrChunk.begin(), ihdrChunk.end());
-  bigPng.insert(bigPng.end(), png.begin() + 33, png.end());
-  const QmTest::Bytes mng = QmTest::MakeMng({QmTest::Pattern(4, 4, true)});
-  QmTest::Bytes mhdr(mng.begin() + 16, mng.begin() + 44);
-  big32(mhdr, 0, side);
-  big32(mhdr, 4, side);
-  QmTest::Bytes bigMng(mng.begin(), mng.begin() + 8);
-  const QmTest::Bytes mhdrChunk = QmTest::Chunk("MHDR", mhdr);
-  bigMng.insert(bigMng.end(), mhdrChunk.begin(), mhdrChunk.end());
-  bigMng.insert(bigMng.end(), mng.begin() + 48, mng.end());
+  // PNG and MNG: the header chunk (its data at 16, its CRC after it) made
+  // anew with the size, as its CRC covers it.
+  const auto withSize = [&](const QmTest::Bytes& file, const char* name, size_t length) {
+    QmTest::Bytes header(file.begin() + 16, file.begin() + 16 + std::ptrdiff_t(length));
+    big32(header, 0, side);
+    big32(header, 4, side);
+    QmTest::Bytes out(file.begin(), file.begin() + 8);
+    const QmTest::Bytes chunk = QmTest::Chunk(name, header);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), file.begin() + 16 + std::ptrdiff_t(length) + 4, file.end());
+    return out;
+  };
+  const QmTest::Bytes bigPng = withSize(QmTest::MakePng(1, 1, {1, 2, 3}, {}), "IHDR", 13);
+  const QmTest::Bytes bigMng = withSize(QmTest::MakeMng({QmTest::Pattern(4, 4, true)}), "MHDR", 28);
   // JPEG: the frame header holds the height at +5 and the width at +7.
   QmTest::Bytes bigJpg = QmTest::MakeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 100));
   size_t sof = 2;
