@@ -120,7 +120,7 @@ TEST(ShipGateTest, BuiltLevelsPassTheLintAndEachBrokenRuleIsNamed) {
     thumbs +=
         "\t<control name=\"thumb_" + level +
         "\" pos=\"325,420\" size=\"150,110\" renderable=\"false\" >\r\n\t\t\t\t\t<button name=\"" + level +
-        "\" style=\"MapThumb\" imageName=\"levelsmap_d1_l1\" text=\"+\" />\r\n\t\t\t\t</control>\r\n\t\t\t";
+        "\" size=\"150,110\" style=\"MapThumb\" imageName=\"levelsmap_d1_l1\" text=\"+\" />\r\n\t\t\t\t</control>\r\n\t\t\t";
   }
   std::string layout = ReadBytes(map);
   const size_t section = layout.find("<" + day + " >");
