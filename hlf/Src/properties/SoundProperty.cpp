@@ -32,11 +32,14 @@ bool SoundProperty::SetSoundObject(LLF::Sound* sound, const std::wstring& slot) 
 }
 
 bool SoundProperty::LoadSoundProps(LLF::XmlElement& element) {
+  // A sound that did not load (its file missing or damaged) is logged by
+  // SetSound and leaves its slot silent: the control, and the screen that
+  // needs it, are built all the same.
   for (int i = 0; i < element.GetAttributesCount(); ++i) {
     const LLF::XmlAttribute* attribute = static_cast<const LLF::XmlElement&>(element).GetAttribute(i);
     const std::wstring& slot = attribute->GetName();
-    if (slot.find(L"sound") != std::wstring::npos && !SetSound(attribute->GetValue(), slot)) {
-      return false;
+    if (slot.find(L"sound") != std::wstring::npos) {
+      SetSound(attribute->GetValue(), slot);
     }
   }
   return true;

@@ -5,7 +5,8 @@
 //
 // XML: every attribute of the control's element whose name contains
 // "sound" (lower case, anywhere in the name) names the sound asset of the
-// slot called like the attribute; the first one not found fails the read.
+// slot called like the attribute; one not found is logged and its slot
+// stays silent, and the read goes on.
 // The writer adds one attribute per slot, in slot order (a sound the
 // system does not hold is left out).
 //

@@ -141,15 +141,7 @@ qm_running() {
 # disk output, into SDL_DISKAUDIOFILE, for a walk that listens), and waits
 # for its window.
 qm_game_start() {
-  # In a sanitizer build the leak check stays off for the program: SDL's
-  # X11 driver opens D-Bus, whose library keeps its state to the end and is
-  # partly unloaded by then, so its blocks can't even be told apart.
-  (cd "$QM_WORK/elsewhere" &&
-    exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
-      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$QM_PROGRAM") \
-    >"$QM_WORK/program.out" 2>&1 &
-  QM_PID=$!
+  qm_game_launch
   local deadline=$((SECONDS + 60))
   QM_WINDOW=""
   while [ -z "$QM_WINDOW" ]; do
@@ -162,6 +154,21 @@ qm_game_start() {
     fi
     sleep 0.2
   done
+}
+
+# qm_game_launch [NAME=VALUE...]: starts the program as qm_game_start does,
+# with these variables added to its environment, and sets QM_PID without
+# waiting for anything. SDL_VIDEODRIVER is the X server's unless given.
+qm_game_launch() {
+  # In a sanitizer build the leak check stays off for the program: SDL's
+  # X11 driver opens D-Bus, whose library keeps its state to the end and is
+  # partly unloaded by then, so its blocks can't even be told apart.
+  (cd "$QM_WORK/elsewhere" &&
+    exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
+      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$QM_PROGRAM") \
+    >"$QM_WORK/program.out" 2>&1 &
+  QM_PID=$!
 }
 
 # Starts a window manager on the server (openbox): full screen is something

@@ -338,15 +338,17 @@ TEST_F(SoundPropertyTest, SlotsAreTheAttributesNamedWithSound) {
             (std::vector<std::wstring>{L"over_sound=hover", L"soundName=click"}));
 }
 
-TEST_F(SoundPropertyTest, AMissingSoundFailsTheRead) {
+// A sound that did not load is logged and its slot stays silent; the read
+// goes on and succeeds, so the control is built without it.
+TEST_F(SoundPropertyTest, AMissingSoundIsLoggedAndLeavesItsSlotSilent) {
   Parsed parsed(L"<button soundName=\"click\" sound_down=\"missing\" sound_later=\"hover\" />");
   SoundBox box;
   QmTest::LogRecorder log;
-  EXPECT_FALSE(box.LoadSoundProps(*parsed.element));
+  EXPECT_TRUE(box.LoadSoundProps(*parsed.element));
   EXPECT_EQ(log.Count(L"Error: Can't set sound missing"), 1);
   EXPECT_EQ(box.GetSound(L"soundName"), click);
   EXPECT_EQ(box.GetSound(L"sound_down"), nullptr);
-  EXPECT_EQ(box.GetSound(L"sound_later"), nullptr);  // not read any more
+  EXPECT_EQ(box.GetSound(L"sound_later"), hover);
   EXPECT_FALSE(box.SetSoundObject(nullptr, L"soundName"));
   EXPECT_EQ(box.GetSound(L"soundName"), click);
 }

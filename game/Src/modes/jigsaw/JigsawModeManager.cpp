@@ -41,9 +41,9 @@ void JigsawModeManager::ReleaseGrid(bool deletePieces) {
 }
 
 bool JigsawModeManager::LoadBoard(LLF::XmlElement& level, bool shuffle) {
-  if (!SetImage(L"ljs_background")) {
-    return false;
-  }
+  // A background that did not load is logged; the board keeps its size
+  // and plays over the placeholder box.
+  SetImage(L"ljs_background");
   SetRenderable(true);
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   const int columns = level.GetAttribute(L"cols", 0).AsInt();

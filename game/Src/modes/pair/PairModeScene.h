@@ -28,9 +28,9 @@ class PairModeScene : public HLF::StaticImage {
 
   bool ProcessMessageChilds(const LLF::Message& msg) override;
 
-  // The background and the scene element's "object" children. False when
-  // the background can't be set (the scene is then dropped). Objects
-  // without a name are skipped with a warning.
+  // The background and the scene element's "object" children; a picture
+  // that did not load leaves a placeholder box of its size. Objects without
+  // a name are skipped with a warning.
   virtual bool LoadItems(LLF::XmlElement& scene);
   // A click on the item: a find when it is an odd item, else a time
   // penalty.

@@ -356,7 +356,8 @@ TEST_F(JigsawModeTest, BoardsThatCannotBePlayedAreRefused) {
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><level imageFile=\"levels/none.jpg\" cols=\"2\" "
                 "rows=\"2\" />");
   EXPECT_EQ(Start(missing), nullptr);
-  EXPECT_EQ(HeadlessVoyage::LogCount(L"can't load the picture \"levels/none.jpg\""), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"Can't open image file. Filename: levels/none.jpg"), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"JigsawModeManager - the level's picture did not load"), 1);
 }
 
 // One swap from the goal on a board of three: the win follows the second

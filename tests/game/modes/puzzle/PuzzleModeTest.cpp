@@ -280,7 +280,7 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
        L"colsRows must be at least 1"},
       {"t_missing", "imageFile=\"levels/d1_puzzle/picture.png\"", L"colsRows must be at least 1"},
       {"t_nopicture", "imageFile=\"levels/none.png\" colsRows=\"2\"",
-       L"can't load the picture \"levels/none.png\""},
+       L"Can't open image file. Filename: levels/none.png"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
