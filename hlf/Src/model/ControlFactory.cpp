@@ -27,6 +27,9 @@ Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
     delete control;
     return nullptr;
   }
+  if (_madeHook) {
+    _madeHook(element, *control);
+  }
   return control;
 }
 
