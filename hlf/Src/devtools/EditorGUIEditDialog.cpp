@@ -94,16 +94,6 @@ const LLF::XmlAttribute* Attribute(LLF::XmlElement* element, const std::wstring&
   return element ? element->GetAttribute(name) : nullptr;
 }
 
-bool IsControlTag(const std::wstring& name) {
-  ControlFactory& factory = ControlFactory::GetInstance();
-  for (int i = 0; i < factory.GetPrototypesCount(); ++i) {
-    if (factory.GetPrototype(i)->GetTypeName() == name) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The element's child elements of that name as text, in order.
 std::wstring ChildrenNamed(LLF::XmlElement* element, const std::wstring& name) {
   std::wstring text;
@@ -1092,7 +1082,7 @@ void EditorGUIEditDialog::RecordEdit(Control* control, const std::function<void(
     }
     for (int i = 0; side && i < side->GetChildsCount(); ++i) {
       const LLF::XmlElement* child = side->GetChild(i);
-      if (!child->IsComment() && !IsControlTag(child->GetName()) &&
+      if (!child->IsComment() && !ControlFactory::GetInstance().HasPrototype(child->GetName()) &&
           ChildrenNamed(before.get(), child->GetName()) != ChildrenNamed(after.get(), child->GetName())) {
         source.children.insert(child->GetName());
       }

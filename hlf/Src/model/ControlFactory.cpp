@@ -4,6 +4,15 @@
 
 namespace HLF {
 
+bool ControlFactory::HasPrototype(const std::wstring& tag) const {
+  for (int i = 0; i < GetPrototypesCount(); ++i) {
+    if (GetPrototype(i)->GetTypeName() == tag) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
   if (element.IsComment()) {
     return nullptr;

@@ -24,6 +24,8 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
   // Children that give null (skipped names, unknown tags, failed loads) are
   // left out; their siblings are still made.
   Control* CreateFromXml(LLF::XmlElement& element) override;
+  // A prototype of that tag (type name) is registered.
+  bool HasPrototype(const std::wstring& tag) const;
 
   // Told of each control made (children before their parent), with the
   // element it was made from, once its OnCreated has accepted it; for a
