@@ -110,6 +110,48 @@ void AppendCopy(LLF::XmlElement& parent, const LLF::XmlElement& child) {
   *parent.AppendChild(std::wstring()) = child;
 }
 
+// The element's children as text (its attributes left out).
+std::wstring InnerText(LLF::XmlElement& element) {
+  std::wstring text = element.GetText();
+  for (int i = 0; i < element.GetChildsCount(); ++i) {
+    text += element.GetChild(i)->Serialize(L"");
+  }
+  return text;
+}
+
+// Adds to names each attribute that one side has and the other has not,
+// or has with another value.
+void ChangedAttributes(LLF::XmlElement& before, LLF::XmlElement& after, std::set<std::wstring>& names) {
+  for (LLF::XmlElement* side : {&before, &after}) {
+    for (int i = 0; i < side->GetAttributesCount(); ++i) {
+      const std::wstring& name = side->GetAttribute(i)->GetName();
+      const LLF::XmlAttribute* was = before.GetAttribute(name);
+      const LLF::XmlAttribute* is = after.GetAttribute(name);
+      if (!was || !is || was->GetValue() != is->GetValue()) {
+        names.insert(name);
+      }
+    }
+  }
+}
+
+// Gives each named attribute of target the value it has in now (the
+// control's saved form): set in its place, added at the end, or removed
+// where now leaves it out (it equals the style's or the default).
+void SetEdited(LLF::XmlElement& target, LLF::XmlElement* now, const std::set<std::wstring>& names) {
+  for (const std::wstring& name : names) {
+    const LLF::XmlAttribute* value = Attribute(now, name);
+    if (LLF::XmlAttribute* there = target.GetAttribute(name)) {
+      if (value) {
+        there->SetValue(value->GetValue());
+      } else {
+        target.RemoveAttribute(name);
+      }
+    } else if (value) {
+      target.AddAttribute(*value);
+    }
+  }
+}
+
 // Pairs each element of the tree as read with the same element of its copy.
 void PairElements(LLF::XmlElement& read, LLF::XmlElement& copy,
                   std::map<const LLF::XmlElement*, LLF::XmlElement*>& pairs) {
@@ -997,23 +1039,12 @@ std::unique_ptr<LLF::XmlElement> EditorGUIEditDialog::Compose(Control* control) 
     element->AddAttribute(*file.GetAttribute(i));
   }
   std::unique_ptr<LLF::XmlElement> saved;
-  if (!source.attributes.empty() || !source.children.empty()) {
+  if (!source.attributes.empty() || !source.childAttributes.empty() || !source.children.empty()) {
     saved.reset(control->SaveToXml());
   }
-  for (const std::wstring& name : source.attributes) {
-    const LLF::XmlAttribute* now = Attribute(saved.get(), name);
-    if (LLF::XmlAttribute* there = element->GetAttribute(name)) {
-      if (now) {
-        there->SetValue(now->GetValue());
-      } else {
-        element->RemoveAttribute(name);
-      }
-    } else if (now) {
-      element->AddAttribute(*now);
-    }
-  }
-  // The edited child elements of the control's own format, where the file
-  // had the first of them (else after the file's children).
+  SetEdited(*element, saved.get(), source.attributes);
+  // The child elements edited whole, where the file had the first of them
+  // (else after the file's children).
   std::set<std::wstring> placed;
   const auto placeEdited = [&](const std::wstring& name) {
     if (!placed.insert(name).second) {
@@ -1048,6 +1079,24 @@ std::unique_ptr<LLF::XmlElement> EditorGUIEditDialog::Compose(Control* control) 
   for (const std::wstring& name : source.children) {
     placeEdited(name);
   }
+  // The attributes edited in a child element of the control's own format:
+  // in the file's first one of that name, or in a new one holding them.
+  for (const auto& [name, attributes] : source.childAttributes) {
+    if (source.children.count(name) > 0) {
+      continue;
+    }
+    LLF::XmlElement* now = saved ? saved->FindChild(name) : nullptr;
+    LLF::XmlElement* target = element->FindChild(name);
+    if (!target) {
+      LLF::XmlElement fresh(name);
+      SetEdited(fresh, now, attributes);
+      if (fresh.GetAttributesCount() > 0) {
+        AppendCopy(*element, fresh);
+      }
+      continue;
+    }
+    SetEdited(*target, now, attributes);
+  }
   for (int c = 0; c < control->GetChildsCount(); ++c) {
     if (_added.count(control->GetChild(c)) > 0) {
       if (std::unique_ptr<LLF::XmlElement> added = Compose(control->GetChild(c))) {
@@ -1067,24 +1116,28 @@ void EditorGUIEditDialog::RecordEdit(Control* control, const std::function<void(
   edit();
   std::unique_ptr<LLF::XmlElement> after(control->SaveToXml());
   const auto found = _sources.find(control);
-  if (found == _sources.end()) {
+  if (found == _sources.end() || !before || !after) {
     return;
   }
   Source& source = found->second;
+  ChangedAttributes(*before, *after, source.attributes);
   for (LLF::XmlElement* side : {before.get(), after.get()}) {
-    for (int i = 0; side && i < side->GetAttributesCount(); ++i) {
-      const std::wstring& name = side->GetAttribute(i)->GetName();
-      const LLF::XmlAttribute* was = Attribute(before.get(), name);
-      const LLF::XmlAttribute* is = Attribute(after.get(), name);
-      if (!was || !is || was->GetValue() != is->GetValue()) {
-        source.attributes.insert(name);
-      }
-    }
-    for (int i = 0; side && i < side->GetChildsCount(); ++i) {
+    for (int i = 0; i < side->GetChildsCount(); ++i) {
       const LLF::XmlElement* child = side->GetChild(i);
-      if (!child->IsComment() && !ControlFactory::GetInstance().HasPrototype(child->GetName()) &&
-          ChildrenNamed(before.get(), child->GetName()) != ChildrenNamed(after.get(), child->GetName())) {
-        source.children.insert(child->GetName());
+      const std::wstring& name = child->GetName();
+      if (child->IsComment() || ControlFactory::GetInstance().HasPrototype(name) ||
+          ChildrenNamed(before.get(), name) == ChildrenNamed(after.get(), name)) {
+        continue;
+      }
+      // One element of that name on both sides with the same children: its
+      // attributes; anything else: the elements whole.
+      LLF::XmlElement* was = before->FindChild(name);
+      LLF::XmlElement* is = after->FindChild(name);
+      if (was && is && ChildrenNamed(before.get(), name) == was->Serialize(L"") &&
+          ChildrenNamed(after.get(), name) == is->Serialize(L"") && InnerText(*was) == InnerText(*is)) {
+        ChangedAttributes(*was, *is, source.childAttributes[name]);
+      } else {
+        source.children.insert(name);
       }
     }
   }

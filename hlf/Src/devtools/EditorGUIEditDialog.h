@@ -133,7 +133,10 @@ class EditorGUIEditDialog : public Dialog {
   struct Source {
     LLF::XmlElement* element = nullptr;
     std::set<std::wstring> attributes;
-    std::set<std::wstring> children;  // child elements that are no controls
+    // Child elements that are no controls (a control's own format): the
+    // attributes edited in the one of that name, or those edited whole.
+    std::map<std::wstring, std::set<std::wstring>> childAttributes;
+    std::set<std::wstring> children;
   };
 
   // A top-level element of the loaded file that is no control, with the

@@ -331,6 +331,35 @@ TEST_F(EditorGUIEditDialogTest, DeletesAddsAndDragsChangeOnlyTheirElements) {
   EXPECT_NE(saved.find("text=\"Sample text\""), std::string::npos) << saved;
 }
 
+// A row kept in a child element of the control's own format (an emitter's
+// "particle") replaces that element in its place; the control's other
+// children stay as the file had them.
+TEST_F(EditorGUIEditDialogTest, AnEditInAChildElementOfItsOwnFormatReplacesThatElement) {
+  folders.WriteProgramFile("e.xml",
+                           "<game>\r\n"
+                           "  <emitter name=\"smoke\" pos=\"10,10\" emitRate=\"10\" lifeTime=\"1\">\r\n"
+                           "    <!-- a puff -->\r\n"
+                           "    <particle life=\"2\" lifeFluct=\"0\" />\r\n"
+                           "    <emitRegion shape=\"point\" data=\"1,1\" />\r\n"
+                           "  </emitter>\r\n"
+                           "</game>\r\n");
+  ASSERT_TRUE(editor->LoadLayout(L"e.xml"));
+  Control* smoke = Element(L"smoke");
+  ASSERT_NE(smoke, nullptr);
+  RightClick(smoke);
+  Menu(L"EDIT");
+  ASSERT_NE(editor->GetPropertySheet(), nullptr);
+  auto* life = dynamic_cast<HLF::Edit*>(
+      editor->GetPropertySheet()->FindChild(L"PROPGROUPEDIT*Emitter properties*Particle life"));
+  ASSERT_NE(life, nullptr);
+  life->SetText(L"3");
+  Emit(life, HLF::EDIT_MSG_TEXT);
+  ASSERT_TRUE(editor->SaveLayout(L"out.xml"));
+  EXPECT_EQ(QmTest::XmlDifferences(Path("e.xml"), Path("out.xml")),
+            (std::vector<std::string>{"game/emitter[smoke]/particle: life=\"2\" became \"3\"",
+                                      "game: child vars added"}));
+}
+
 TEST_F(EditorGUIEditDialogTest, FilesAreReplacedOnlyWhenSafe) {
   folders.WriteProgramFile("mine.xml", "<game><label name=\"a\" /></game>");
   folders.WriteProgramFile("other.xml", "<game><label name=\"other\" /></game>");
