@@ -108,6 +108,17 @@ class EditorGUIEditDialogTest : public ::testing::Test {
     ASSERT_EQ(list->GetSelectedItem(), tag);
     Emit(list, HLF::LISTBOX_MSG_DOUBLE_CLICK);
   }
+  // Types the value into the row ("page*row") of the element's sheet.
+  void EditRow(Control* element, const std::wstring& row, const std::wstring& value) {
+    RightClick(element);
+    Menu(L"EDIT");
+    ASSERT_NE(editor->GetPropertySheet(), nullptr);
+    auto* edit = dynamic_cast<HLF::Edit*>(
+        editor->GetPropertySheet()->FindChild(EditorGUIEditDialog::kPropertyEditPrefix + row));
+    ASSERT_NE(edit, nullptr) << LLF::WideToAnsi(row);
+    edit->SetText(value);
+    Emit(edit, HLF::EDIT_MSG_TEXT);
+  }
   void SaveThroughDialog(const std::wstring& name) {
     RightClick(editor->GetWorkspace());
     Menu(L"SAVE");
@@ -344,16 +355,7 @@ TEST_F(EditorGUIEditDialogTest, AnEditInAChildElementOfItsOwnFormatReplacesThatE
                            "  </emitter>\r\n"
                            "</game>\r\n");
   ASSERT_TRUE(editor->LoadLayout(L"e.xml"));
-  Control* smoke = Element(L"smoke");
-  ASSERT_NE(smoke, nullptr);
-  RightClick(smoke);
-  Menu(L"EDIT");
-  ASSERT_NE(editor->GetPropertySheet(), nullptr);
-  auto* life = dynamic_cast<HLF::Edit*>(
-      editor->GetPropertySheet()->FindChild(L"PROPGROUPEDIT*Emitter properties*Particle life"));
-  ASSERT_NE(life, nullptr);
-  life->SetText(L"3");
-  Emit(life, HLF::EDIT_MSG_TEXT);
+  EditRow(Element(L"smoke"), L"Emitter properties*Particle life", L"3");
   ASSERT_TRUE(editor->SaveLayout(L"out.xml"));
   EXPECT_EQ(QmTest::XmlDifferences(Path("e.xml"), Path("out.xml")),
             (std::vector<std::string>{"game/emitter[smoke]/particle: life=\"2\" became \"3\"",
