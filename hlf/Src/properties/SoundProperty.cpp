@@ -56,8 +56,16 @@ void SoundProperty::Play(const std::wstring& slot) {
 }
 
 void SoundProperty::SaveSoundProps(LLF::XmlElement& element) const {
+  static const SoundProperty kNone;
+  SaveSoundProps(element, kNone);
+}
+
+void SoundProperty::SaveSoundProps(LLF::XmlElement& element, const SoundProperty& reference) const {
   const LLF::SoundSystem& system = LLF::SoundSystem::GetInstance();
   for (const auto& [slot, sound] : _sounds) {
+    if (reference.GetSound(slot) == sound) {
+      continue;
+    }
     // A sound the system does not hold has no name that would load back,
     // and an empty one would make the whole control fail to load.
     const std::wstring name = system.FindResourceId(sound);

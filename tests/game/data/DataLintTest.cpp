@@ -415,7 +415,13 @@ TEST_F(DataLintTest, TheLevelListIsSound) {
       [&](Days& days) {
         LLF::XmlElement& level = *Elements(*days[0])[0];
         level.GetAttribute(std::wstring(L"name"))->SetValue(L"Level 1");
-        return where(*days[0], level) + "the name \"Level 1\" is not a valid XML name";
+        return where(*days[0], level) + "the name \"Level 1\" is not a valid level name";
+      },
+      // The players' progress keys take no '-' or '.' either.
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"name"))->SetValue(L"my-seek.2");
+        return where(*days[0], level) + "the name \"my-seek.2\" is not a valid level name";
       },
       [&](Days& days) {
         for (LLF::XmlElement* day : days) {

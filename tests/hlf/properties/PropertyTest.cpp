@@ -336,6 +336,14 @@ TEST_F(SoundPropertyTest, SlotsAreTheAttributesNamedWithSound) {
   box.SaveSoundProps(saved);
   EXPECT_EQ(QmTest::AttributeTexts(saved),
             (std::vector<std::wstring>{L"over_sound=hover", L"soundName=click"}));
+
+  // Against a reference (a style's) only the slots that differ from it.
+  Parsed style(L"<button soundName=\"click\" over_sound=\"click\" />");
+  SoundBox reference;
+  ASSERT_TRUE(reference.LoadSoundProps(*style.element));
+  LLF::XmlElement differing(L"button");
+  box.SaveSoundProps(differing, reference);
+  EXPECT_EQ(QmTest::AttributeTexts(differing), (std::vector<std::wstring>{L"over_sound=hover"}));
 }
 
 // A sound that did not load is logged and its slot stays silent; the read
