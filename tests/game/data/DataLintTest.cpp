@@ -1295,6 +1295,43 @@ std::vector<std::string> StoryPageFaults(const std::string& folder) {
 
 }  // namespace
 
+// One goal message serves every Seek level, whatever its list shows (the
+// objects' names, or their silhouettes): it may not speak of one kind only.
+TEST_F(DataLintTest, TheSeekGoalMessageFitsEveryKindOfList) {
+  std::set<std::string> kinds;
+  ASSERT_TRUE(LevelRules::ForEachListedLevel(folder, [&](const std::string&, LLF::XmlElement& entry) {
+    if (entry.GetAttribute(L"type", std::wstring()).GetValue() != L"seek") return;
+    std::wstring mode = entry.GetAttribute(L"mode", std::wstring()).GetValue();
+    if (mode.empty()) {
+      LLF::XmlDoc level;
+      const std::string file =
+          folder + LLF::ToOsPath(entry.GetAttribute(L"folder", std::wstring()).GetValue()) + "level.xml";
+      ASSERT_TRUE(level.LoadFromFile(LLF::FromOsPath(file))) << file;
+      LLF::XmlElement* root = level.GetRoot()->FindChild(L"level");
+      ASSERT_NE(root, nullptr) << file;
+      mode = root->GetAttribute(L"mode", std::wstring()).GetValue();
+    }
+    kinds.insert(mode == L"silhouette" ? "silhouettes" : "names");
+  }));
+  ASSERT_EQ(kinds, (std::set<std::string>{"names", "silhouettes"})) << "the levels no longer show both kinds";
+
+  HLF::XmlDocEx strings;
+  ASSERT_TRUE(strings.LoadFromFile(L"scripts/strings.xml"));
+  std::string message;
+  ForEachElement(*strings.GetDocumentElement(), [&](LLF::XmlElement& var) {
+    const std::wstring name = var.GetAttribute(L"name", std::wstring()).GetValue();
+    if (name == L"msg_seek_goal_title" || name == L"msg_seek_goal") {
+      message +=
+          LLF::WideToAnsi(LLF::StrToLower(var.GetAttribute(L"value", std::wstring()).GetValue())) + " ";
+    }
+  });
+  ASSERT_NE(message, "");
+  for (const char* word : {"name", "word", "silhouette", "shape", "outline"}) {
+    EXPECT_EQ(message.find(word), std::string::npos)
+        << "the goal message speaks of \"" << word << "\": " << message;
+  }
+}
+
 TEST_F(DataLintTest, EveryDayHasItsOpeningAndClosingPages) {
   EXPECT_EQ(StoryPageFaults(folder), std::vector<std::string>{});
 
