@@ -552,6 +552,7 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
   LLF::XmlElement* days = levels.GetRoot()->FindChild(L"gamelevels");
   ASSERT_NE(days, nullptr);
   int dayCount = 0;
+  std::set<std::wstring> dayPictures;
   for (int d = 0; d < days->GetChildsCount(); ++d) {
     if (days->GetChild(d)->IsComment()) continue;
     ++dayCount;
@@ -566,7 +567,22 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     ASSERT_NE(thumbs, nullptr) << "no maplevelthumbs";
     std::vector<LLF::XmlElement*> containers;
     for (int i = 0; i < thumbs->GetChildsCount(); ++i) {
-      if (!thumbs->GetChild(i)->IsComment()) containers.push_back(thumbs->GetChild(i));
+      LLF::XmlElement* child = thumbs->GetChild(i);
+      if (child->IsComment()) continue;
+      if (child->GetAttribute(L"name", std::wstring()).GetValue() == L"dayPicture") {
+        // Each day has a page of its own: a picture of its own over the page.
+        const std::wstring image = child->GetAttribute(L"imageName", std::wstring()).GetValue();
+        EXPECT_TRUE(dayPictures.insert(image).second)
+            << "the day's picture " << LLF::WideToAnsi(image) << " is another day's too";
+        continue;
+      }
+      containers.push_back(child);
+      // Between the stone columns, clear of the frame drawn inside them.
+      const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+      const LLF::Point size = child->GetAttribute(L"size", LLF::Point()).GetIntPair();
+      EXPECT_TRUE(pos.x >= 80 && pos.x + size.x <= 720 && pos.y >= 90 && pos.y + size.y <= 520)
+          << LLF::WideToAnsi(child->GetAttribute(L"name", std::wstring()).GetValue()) << " at " << pos.x
+          << "," << pos.y << " leaves the frame";
     }
     EXPECT_EQ(static_cast<int>(containers.size()), levelCount) << "one thumbnail per level";
     for (LLF::XmlElement* container : containers) {
@@ -580,6 +596,29 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     }
   }
   EXPECT_GE(dayCount, 1) << "the list has at least one day";
+  EXPECT_EQ(static_cast<int>(dayPictures.size()), dayCount) << "a picture of its own for each day";
+
+  // The page under the columns (its outer 64 pixels at each side) holds
+  // none of the frame's or the compass's dark ink: they would be cut.
+  {
+    struct PngCodec {
+      const bool own = LLF::ImagesManager::GetInstance().RegisterCodec(&LLF::CodecPng::GetInstance());
+      ~PngCodec() {
+        if (own) LLF::ImagesManager::GetInstance().UnregisterCodec(&LLF::CodecPng::GetInstance());
+      }
+    } png;
+    std::unique_ptr<LLF::Image> page(LLF::CodecPng::GetInstance().LoadFromFile(L"images/levelsmap/page.png"));
+    ASSERT_TRUE(page);
+    int cut = 0;
+    for (int y = 30; y < 570; ++y) {
+      for (int x = 0; x < 800; x = x == 63 ? 736 : x + 1) {
+        LLF::Color c;
+        page->GetPixel(&c, x, y);
+        cut += c.r < 100 && c.g < 75 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(cut, 0) << "dark ink under the columns";
+  }
 
   ForEachElement(*story.GetDocumentElement(), [&](LLF::XmlElement& element) {
     const std::wstring name = element.GetAttribute(L"startEffectName", std::wstring()).GetValue();
