@@ -190,9 +190,19 @@ TEST(GeneratedDataTest, TheWidgetPicturesHaveTheirCellsAndLoops) {
     EXPECT_EQ(image->GetWidth(), unsigned(strip.cellWidth * strip.cells));
     EXPECT_EQ(image->GetHeight(), unsigned(strip.cellHeight * strip.loops));
     if (strip.cells != 4) continue;
-    // A point on the plate's face, clear of arrows and grips.
+    // A point on the plate's face, clear of arrows and grips. The scroll
+    // thumb's disabled cell is clear: a bar with nothing to scroll shows
+    // no thumb.
+    const bool clearDisabled = std::string(strip.file) == "images/gui/scroll_thumb.png";
+    if (clearDisabled) {
+      for (int y = 0; y < strip.cellHeight; ++y) {
+        for (int x = 3 * strip.cellWidth; x < 4 * strip.cellWidth; ++x) {
+          ASSERT_EQ(Pixel(*image, x, y).a, 0) << "the disabled thumb at " << x << "," << y;
+        }
+      }
+    }
     std::vector<LLF::Color> faces;
-    for (int cell = 0; cell < 4; ++cell) {
+    for (int cell = 0; cell < (clearDisabled ? 3 : 4); ++cell) {
       const LLF::Color face = Pixel(*image, cell * strip.cellWidth + 4, strip.cellHeight - 6);
       EXPECT_EQ(face.a, 255) << "cell " << cell;
       for (const LLF::Color& other : faces) EXPECT_NE(face, other) << "cell " << cell;
