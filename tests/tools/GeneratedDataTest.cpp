@@ -290,7 +290,8 @@ TEST(GeneratedDataTest, TheClickIsAShortMono16BitWave) {
 }
 
 // Every level music loop: mono 16-bit, a few seconds of chords that start
-// and end in silence, so the loop has no click at its seam.
+// and end in silence, so the loop has no click at its seam, and quiet
+// enough to lie under the effects.
 TEST(GeneratedDataTest, TheLevelLoopsAreSeamless16BitWaves) {
   for (const char* name : {"music/level_a.wav", "music/level_b.wav", "music/level_c.wav"}) {
     SCOPED_TRACE(name);
@@ -305,8 +306,8 @@ TEST(GeneratedDataTest, TheLevelLoopsAreSeamless16BitWaves) {
     EXPECT_GE(info.frames, 22050 * 4);
     int peak = 0;
     for (const short s : samples) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_GT(peak, 12000);
-    EXPECT_LT(peak, 32767) << "no clipping";
+    EXPECT_GT(peak, 8000) << "audible";
+    EXPECT_LT(peak, 12000) << "well under the effects, so that a click stands above the music";
     EXPECT_LT(std::abs(int(samples.front())), 64);
     EXPECT_LT(std::abs(int(samples.back())), 64);
   }
@@ -386,7 +387,7 @@ TEST(GeneratedDataTest, TheMenuAndMapMusicLoopWithoutAClick) {
       if (i > 0) biggestStep = std::max(biggestStep, std::abs(int(samples[i]) - int(samples[i - 1])));
     }
     EXPECT_GT(peak, 8000) << "audible";
-    EXPECT_LT(peak, 32767) << "no clipping";
+    EXPECT_LT(peak, 12000) << "well under the effects, so that a click stands above the music";
     // The jump from the last sample back to the first is no larger than the
     // steps inside the loop, and the loop does not rest on silence there.
     const int seam = std::abs(int(samples.front()) - int(samples.back()));

@@ -11,14 +11,14 @@
 #     1.5 s before the click), in dB.
 # Where each click falls in the recording is read from the file's size at
 # the click (the driver writes in real time).
-# Usage: bench/sound_mix.sh PROGRAM [ROUNDS] (4 rounds by default). Prints
+# Usage: SoundMixUnderXvfb.sh PROGRAM [ROUNDS] (4 rounds by default). Prints
 # one line per click and a summary; exit 1 when a sample clipped or a
 # click stood less than 6 dB above the music. Exit 77 without Xvfb.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../tests/game/e2e/lib.sh
-. "$here/../tests/game/e2e/lib.sh"
-qm_e2e_init "${1:?usage: sound_mix.sh PROGRAM [ROUNDS]}"
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+qm_e2e_init "${1:?usage: SoundMixUnderXvfb.sh PROGRAM [ROUNDS]}"
 rounds=${2:-4}
 
 export SDL_DISKAUDIOFILE="$QM_WORK/audio.raw"
