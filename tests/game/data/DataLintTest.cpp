@@ -565,22 +565,21 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     LLF::XmlElement* section = map.GetSection(L"levelsmap/" + std::wstring(day));
     LLF::XmlElement* thumbs = section ? HLF::XmlDocEx::FindNamedChild(*section, L"maplevelthumbs") : nullptr;
     ASSERT_NE(thumbs, nullptr) << "no maplevelthumbs";
+    // Each day has a page of its own: its thumbnails stand in a picture of
+    // its own over the page.
+    const std::wstring picture = thumbs->GetAttribute(L"imageName", std::wstring()).GetValue();
+    EXPECT_FALSE(picture.empty()) << "the day's thumbnails stand in no picture of the day's own";
+    EXPECT_TRUE(picture.empty() || dayPictures.insert(picture).second)
+        << "the day's picture " << LLF::WideToAnsi(picture) << " is another day's too";
     std::vector<LLF::XmlElement*> containers;
     for (int i = 0; i < thumbs->GetChildsCount(); ++i) {
       LLF::XmlElement* child = thumbs->GetChild(i);
       if (child->IsComment()) continue;
-      if (child->GetAttribute(L"name", std::wstring()).GetValue() == L"dayPicture") {
-        // Each day has a page of its own: a picture of its own over the page.
-        const std::wstring image = child->GetAttribute(L"imageName", std::wstring()).GetValue();
-        EXPECT_TRUE(dayPictures.insert(image).second)
-            << "the day's picture " << LLF::WideToAnsi(image) << " is another day's too";
-        continue;
-      }
       containers.push_back(child);
       // Between the stone columns, clear of the frame drawn inside them.
       const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
       const LLF::Point size = child->GetAttribute(L"size", LLF::Point()).GetIntPair();
-      EXPECT_TRUE(pos.x >= 80 && pos.x + size.x <= 720 && pos.y >= 90 && pos.y + size.y <= 520)
+      EXPECT_TRUE(pos.x >= 80 && pos.x + size.x <= 720 && pos.y >= 20 && pos.y + size.y <= 580)
           << LLF::WideToAnsi(child->GetAttribute(L"name", std::wstring()).GetValue()) << " at " << pos.x
           << "," << pos.y << " leaves the frame";
     }

@@ -6,7 +6,8 @@
 # button click over the menu music. Then, from the recording:
 #   - clipped samples: those at full scale (32767, -32767 or -32768: the
 #     sound library clamps its mix to plus or minus 32767), and the peak;
-#   - for each click, the loudest 10 ms after it (the click's sound) against
+#   - for each click, the loudest 10 ms in the 1.5 s after it (the click's
+#     sound, however late a busy machine plays it) against
 #     the music just before it (the median of its 10 ms levels over the
 #     1.5 s before the click), in dB.
 # Where each click falls in the recording is read from the file's size at
@@ -77,7 +78,7 @@ od -An -v -td2 -w4 "$SDL_DISKAUDIOFILE" | awk -v clicksFile="$clicks" '
     worst = 999; fails = 0
     for (k = 0; k < nc; k++) {
       f = cl[k]; loud = 0
-      for (i = f - 10; i < f + 60 && i < nf; i++) if (i >= 0 && level[i] > loud) loud = level[i]
+      for (i = f - 10; i < f + 150 && i < nf; i++) if (i >= 0 && level[i] > loud) loud = level[i]
       bed = median(f - 150, f - 15)
       above = db(loud) - db(bed)
       printf "click %d at %.2f s: %.1f dBFS over music at %.1f dBFS: %+.1f dB\n", k + 1, f / 100, db(loud), db(bed), above

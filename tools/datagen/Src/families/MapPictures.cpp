@@ -119,10 +119,11 @@ Raster Page() {
 
 // What each day's page adds to the shared one, over a clear ground: day 1
 // the sun rising over the quiet water, day 2 the fisher's hut and its
-// lantern, day 3 the mist and the heron's nest. All of it inside the frame,
-// clear of the day ribbon at the top and the buttons at the foot.
+// lantern, day 3 the mist and the heron's nest. All of it inside the frame;
+// the picture ends above the page's buttons, so that they take their clicks
+// (the day's thumbnails stand in it).
 Raster DayPicture(int day) {
-  Raster picture(800, 600);
+  Raster picture(800, 520);
   // Cattails by a fixed pattern: the shared random sequence is left alone.
   const auto cattails = [&picture](float x, float y, int count) {
     for (int i = 0; i < count; ++i) {
