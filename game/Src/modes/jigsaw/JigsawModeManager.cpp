@@ -328,8 +328,17 @@ bool JigsawModeManager::OnMessage(LLF::Message* msg) {
       break;
     case HLF::CTRL_MSG_MOUSE_LEAVE: {
       const LLF::Vector2 scale = piece->GetScale();
-      if ((scale.x == 1.0f && scale.y == 1.0f) || IsBusy(piece) || !piece->IsEnabled()) {
+      if ((scale.x == 1.0f && scale.y == 1.0f) || IsBusyBesidesHover(piece) || !piece->IsEnabled()) {
         break;
+      }
+      // A mouse that leaves while the piece still grows would otherwise
+      // leave it grown once the grow ends: the grow ends at once and the
+      // shrink follows.
+      for (int i = 0; i < piece->GetEffectsCount(); ++i) {
+        HLF::Effect* effect = piece->GetEffect(i);
+        if (effect && effect->IsRunning()) {
+          effect->Stop(true);
+        }
       }
       StartHoverEffect(piece, mouseLeaveEffect);
       ResetFrameTime();

@@ -263,6 +263,16 @@ TEST_F(JigsawModeTest, HoverGrowsOnlyPiecesThatAreNotHome) {
   misplaced->OnMouseLeave();
   Run(300);
   EXPECT_FLOAT_EQ(misplaced->GetScale().x, 1.0f);
+  // A mouse that passes over the piece quickly leaves it while it grows:
+  // it ends at its own size all the same.
+  misplaced->OnMouseEnter();
+  Run(100);
+  ASSERT_GT(misplaced->GetScale().x, 1.0f);
+  ASSERT_LT(misplaced->GetScale().x, 1.08f) << "still growing";
+  misplaced->OnMouseLeave();
+  Run(300);
+  EXPECT_FLOAT_EQ(misplaced->GetScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(misplaced->GetScale().y, 1.0f);
 }
 
 // The winning swap is clicked with the mouse over its second piece, so that
