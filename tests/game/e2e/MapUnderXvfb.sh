@@ -225,8 +225,10 @@ shot day_page_again
 echo "Play again: the day page straight away (in $took s)"
 
 # A level click: the map fades out, the type is logged, the map returns.
-read -r sx sy <<<"$(qm_to_screen 400 150)"
-page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 150)
+# (A point where the day's own picture leaves the page bare.)
+read -r sx sy <<<"$(qm_to_screen 400 250)"
+page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 250)
+[ "$(qm_alpha "$images/levelsmap/d1_map.png" 400 250)" = 0 ] || qm_fail "day 1's picture covers the page at 400,250"
 qm_click 175 235
 darkest=$(qm_brightness "$page_rgb")
 deadline=$((SECONDS + 10))
