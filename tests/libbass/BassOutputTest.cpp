@@ -3,6 +3,7 @@
 // scheduling jitter on a loaded machine does not matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -79,6 +80,51 @@ INSTANTIATE_TEST_SUITE_P(OutputModes, BassMixTest,
                          [](const auto& info) {
                            return std::to_string(info.param.rate) + (info.param.flags ? "Hz8Bit" : "Hz16Bit");
                          });
+
+// Two loud sounds together (each 0.9 of full scale, at 500 and 750 Hz, so
+// their peaks meet again and again) are squeezed below full scale instead of
+// clipped: no sample reaches it, and the loudest stays well under it. A
+// sound alone below the knee (0.5) plays unchanged.
+TEST_F(BassOutputTest, TheMixKeepsHeadroomWhereSoundsMeet) {
+  const auto low = MakeSound(kWav16, 44100, 1, {{500, 1.0, 0.9}});
+  const auto high = MakeSound(kWav16, 44100, 1, {{750, 1.0, 0.9}});
+  const auto quiet = MakeSound(kWav16, 44100, 1, {{500, 1.0, 0.5}});
+  Recording recording(*_bass);
+  ASSERT_TRUE(recording.Started()) << _bass->ErrorGetCode();
+  BassHandle samples[3];
+  int i = 0;
+  for (const auto* wav : {&low, &high, &quiet}) {
+    samples[i] = _bass->SampleLoad(1, wav->data(), 0, static_cast<uint32_t>(wav->size()), 65535, 0);
+    ASSERT_NE(samples[i], 0u) << _bass->ErrorGetCode();
+    ++i;
+  }
+  const BassHandle loud[2] = {DriverStyleChannel(samples[0], 100, true),
+                              DriverStyleChannel(samples[1], 100, true)};
+  for (BassHandle channel : loud) ASSERT_EQ(_bass->ChannelPlay(channel, 1), 1);
+  Wait(1000);
+  for (BassHandle channel : loud) ASSERT_EQ(_bass->ChannelStop(channel), 1);
+  ASSERT_EQ(_bass->ChannelPlay(DriverStyleChannel(samples[2], 100, true), 1), 1);
+  Wait(800);
+  recording.Finish();
+
+  float peak = 0.0f;
+  size_t atFullScale = 0;
+  for (float v : recording.Left()) {
+    peak = std::max(peak, std::fabs(v));
+    atFullScale += std::fabs(v) >= 32767.0f / 32768.0f ? 1 : 0;
+  }
+  EXPECT_EQ(atFullScale, 0u);
+  EXPECT_GT(peak, 0.85f) << "loud, squeezed rather than turned down";
+  EXPECT_LT(peak, 0.96f);
+  // The quiet tone's blocks: 0.5 / sqrt(2) as it was written.
+  std::vector<double> rms = BlockRms(recording.Right(), 441);
+  std::vector<double> quietBlocks;
+  for (double r : rms) {
+    if (r > 0.3 && r < 0.4) quietBlocks.push_back(r);
+  }
+  ASSERT_GE(quietBlocks.size(), 30u);
+  EXPECT_NEAR(Median(quietBlocks), 0.5 / std::sqrt(2.0), 0.01);
+}
 
 // Pausing a stream and pausing the whole output both keep the stream's place:
 // the recording holds the file's 1.6 s of tone exactly once, split by two

@@ -190,9 +190,19 @@ TEST(GeneratedDataTest, TheWidgetPicturesHaveTheirCellsAndLoops) {
     EXPECT_EQ(image->GetWidth(), unsigned(strip.cellWidth * strip.cells));
     EXPECT_EQ(image->GetHeight(), unsigned(strip.cellHeight * strip.loops));
     if (strip.cells != 4) continue;
-    // A point on the plate's face, clear of arrows and grips.
+    // A point on the plate's face, clear of arrows and grips. The scroll
+    // thumb's disabled cell is clear: a bar with nothing to scroll shows
+    // no thumb.
+    const bool clearDisabled = std::string(strip.file) == "images/gui/scroll_thumb.png";
+    if (clearDisabled) {
+      for (int y = 0; y < strip.cellHeight; ++y) {
+        for (int x = 3 * strip.cellWidth; x < 4 * strip.cellWidth; ++x) {
+          ASSERT_EQ(Pixel(*image, x, y).a, 0) << "the disabled thumb at " << x << "," << y;
+        }
+      }
+    }
     std::vector<LLF::Color> faces;
-    for (int cell = 0; cell < 4; ++cell) {
+    for (int cell = 0; cell < (clearDisabled ? 3 : 4); ++cell) {
       const LLF::Color face = Pixel(*image, cell * strip.cellWidth + 4, strip.cellHeight - 6);
       EXPECT_EQ(face.a, 255) << "cell " << cell;
       for (const LLF::Color& other : faces) EXPECT_NE(face, other) << "cell " << cell;
@@ -280,7 +290,8 @@ TEST(GeneratedDataTest, TheClickIsAShortMono16BitWave) {
 }
 
 // Every level music loop: mono 16-bit, a few seconds of chords that start
-// and end in silence, so the loop has no click at its seam.
+// and end in silence, so the loop has no click at its seam, and quiet
+// enough to lie under the effects.
 TEST(GeneratedDataTest, TheLevelLoopsAreSeamless16BitWaves) {
   for (const char* name : {"music/level_a.wav", "music/level_b.wav", "music/level_c.wav"}) {
     SCOPED_TRACE(name);
@@ -295,8 +306,8 @@ TEST(GeneratedDataTest, TheLevelLoopsAreSeamless16BitWaves) {
     EXPECT_GE(info.frames, 22050 * 4);
     int peak = 0;
     for (const short s : samples) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_GT(peak, 12000);
-    EXPECT_LT(peak, 32767) << "no clipping";
+    EXPECT_GT(peak, 8000) << "audible";
+    EXPECT_LT(peak, 12000) << "well under the effects, so that a click stands above the music";
     EXPECT_LT(std::abs(int(samples.front())), 64);
     EXPECT_LT(std::abs(int(samples.back())), 64);
   }
@@ -376,7 +387,7 @@ TEST(GeneratedDataTest, TheMenuAndMapMusicLoopWithoutAClick) {
       if (i > 0) biggestStep = std::max(biggestStep, std::abs(int(samples[i]) - int(samples[i - 1])));
     }
     EXPECT_GT(peak, 8000) << "audible";
-    EXPECT_LT(peak, 32767) << "no clipping";
+    EXPECT_LT(peak, 12000) << "well under the effects, so that a click stands above the music";
     // The jump from the last sample back to the first is no larger than the
     // steps inside the loop, and the loop does not rest on silence there.
     const int seam = std::abs(int(samples.front()) - int(samples.back()));

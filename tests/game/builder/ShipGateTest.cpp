@@ -126,8 +126,11 @@ TEST(ShipGateTest, BuiltLevelsPassTheLintAndEachBrokenRuleIsNamed) {
   std::string layout = ReadBytes(map);
   const size_t section = layout.find("<" + day + " >");
   ASSERT_NE(section, std::string::npos);
-  const size_t thumbsEnd = layout.find("</control>\r\n\t\t</" + day + ">", section);
-  ASSERT_NE(thumbsEnd, std::string::npos);
+  // Before the closing tag of the day's thumbnails, the last one in the day.
+  const size_t dayClose = layout.find("</" + day + ">", section);
+  ASSERT_NE(dayClose, std::string::npos);
+  const size_t thumbsEnd = layout.rfind("</", dayClose - 1);
+  ASSERT_GT(thumbsEnd, section);
   layout.insert(thumbsEnd, thumbs);
   WriteBytes(map, layout);
 

@@ -597,6 +597,7 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
   LLF::XmlElement* days = levels.GetRoot()->FindChild(L"gamelevels");
   ASSERT_NE(days, nullptr);
   int dayCount = 0;
+  std::set<std::wstring> dayPictures;
   for (int d = 0; d < days->GetChildsCount(); ++d) {
     if (days->GetChild(d)->IsComment()) continue;
     ++dayCount;
@@ -609,9 +610,23 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     LLF::XmlElement* section = map.GetSection(L"levelsmap/" + std::wstring(day));
     LLF::XmlElement* thumbs = section ? HLF::XmlDocEx::FindNamedChild(*section, L"maplevelthumbs") : nullptr;
     ASSERT_NE(thumbs, nullptr) << "no maplevelthumbs";
+    // Each day has a page of its own: its thumbnails stand in a picture of
+    // its own over the page.
+    const std::wstring picture = thumbs->GetAttribute(L"imageName", std::wstring()).GetValue();
+    EXPECT_FALSE(picture.empty()) << "the day's thumbnails stand in no picture of the day's own";
+    EXPECT_TRUE(picture.empty() || dayPictures.insert(picture).second)
+        << "the day's picture " << LLF::WideToAnsi(picture) << " is another day's too";
     std::vector<LLF::XmlElement*> containers;
     for (int i = 0; i < thumbs->GetChildsCount(); ++i) {
-      if (!thumbs->GetChild(i)->IsComment()) containers.push_back(thumbs->GetChild(i));
+      LLF::XmlElement* child = thumbs->GetChild(i);
+      if (child->IsComment()) continue;
+      containers.push_back(child);
+      // Between the stone columns, clear of the frame drawn inside them.
+      const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+      const LLF::Point size = child->GetAttribute(L"size", LLF::Point()).GetIntPair();
+      EXPECT_TRUE(pos.x >= 80 && pos.x + size.x <= 720 && pos.y >= 20 && pos.y + size.y <= 580)
+          << LLF::WideToAnsi(child->GetAttribute(L"name", std::wstring()).GetValue()) << " at " << pos.x
+          << "," << pos.y << " leaves the frame";
     }
     EXPECT_EQ(static_cast<int>(containers.size()), levelCount) << "one thumbnail per level";
     for (LLF::XmlElement* container : containers) {
@@ -625,6 +640,29 @@ TEST_F(DataLintTest, TheMapAndTheStoryPagesFitTheLevelList) {
     }
   }
   EXPECT_GE(dayCount, 1) << "the list has at least one day";
+  EXPECT_EQ(static_cast<int>(dayPictures.size()), dayCount) << "a picture of its own for each day";
+
+  // The page under the columns (its outer 64 pixels at each side) holds
+  // none of the frame's or the compass's dark ink: they would be cut.
+  {
+    struct PngCodec {
+      const bool own = LLF::ImagesManager::GetInstance().RegisterCodec(&LLF::CodecPng::GetInstance());
+      ~PngCodec() {
+        if (own) LLF::ImagesManager::GetInstance().UnregisterCodec(&LLF::CodecPng::GetInstance());
+      }
+    } png;
+    std::unique_ptr<LLF::Image> page(LLF::CodecPng::GetInstance().LoadFromFile(L"images/levelsmap/page.png"));
+    ASSERT_TRUE(page);
+    int cut = 0;
+    for (int y = 30; y < 570; ++y) {
+      for (int x = 0; x < 800; x = x == 63 ? 736 : x + 1) {
+        LLF::Color c;
+        page->GetPixel(&c, x, y);
+        cut += c.r < 100 && c.g < 75 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(cut, 0) << "dark ink under the columns";
+  }
 
   ForEachElement(*story.GetDocumentElement(), [&](LLF::XmlElement& element) {
     const std::wstring name = element.GetAttribute(L"startEffectName", std::wstring()).GetValue();
@@ -1339,6 +1377,43 @@ std::vector<std::string> StoryPageFaults(const std::string& folder) {
 }
 
 }  // namespace
+
+// One goal message serves every Seek level, whatever its list shows (the
+// objects' names, or their silhouettes): it may not speak of one kind only.
+TEST_F(DataLintTest, TheSeekGoalMessageFitsEveryKindOfList) {
+  std::set<std::string> kinds;
+  ASSERT_TRUE(LevelRules::ForEachListedLevel(folder, [&](const std::string&, LLF::XmlElement& entry) {
+    if (entry.GetAttribute(L"type", std::wstring()).GetValue() != L"seek") return;
+    std::wstring mode = entry.GetAttribute(L"mode", std::wstring()).GetValue();
+    if (mode.empty()) {
+      LLF::XmlDoc level;
+      const std::string file =
+          folder + LLF::ToOsPath(entry.GetAttribute(L"folder", std::wstring()).GetValue()) + "level.xml";
+      ASSERT_TRUE(level.LoadFromFile(LLF::FromOsPath(file))) << file;
+      LLF::XmlElement* root = level.GetRoot()->FindChild(L"level");
+      ASSERT_NE(root, nullptr) << file;
+      mode = root->GetAttribute(L"mode", std::wstring()).GetValue();
+    }
+    kinds.insert(mode == L"silhouette" ? "silhouettes" : "names");
+  }));
+  ASSERT_EQ(kinds, (std::set<std::string>{"names", "silhouettes"})) << "the levels no longer show both kinds";
+
+  HLF::XmlDocEx strings;
+  ASSERT_TRUE(strings.LoadFromFile(L"scripts/strings.xml"));
+  std::string message;
+  ForEachElement(*strings.GetDocumentElement(), [&](LLF::XmlElement& var) {
+    const std::wstring name = var.GetAttribute(L"name", std::wstring()).GetValue();
+    if (name == L"msg_seek_goal_title" || name == L"msg_seek_goal") {
+      message +=
+          LLF::WideToAnsi(LLF::StrToLower(var.GetAttribute(L"value", std::wstring()).GetValue())) + " ";
+    }
+  });
+  ASSERT_NE(message, "");
+  for (const char* word : {"name", "word", "silhouette", "shape", "outline"}) {
+    EXPECT_EQ(message.find(word), std::string::npos)
+        << "the goal message speaks of \"" << word << "\": " << message;
+  }
+}
 
 TEST_F(DataLintTest, EveryDayHasItsOpeningAndClosingPages) {
   EXPECT_EQ(StoryPageFaults(folder), std::vector<std::string>{});

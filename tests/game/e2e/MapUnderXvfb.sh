@@ -2,8 +2,8 @@
 # A new player's way to the level map, under a virtual X server with
 # xdotool and a fresh user folder:
 #   - Play, a new player "Fox", Normal: the map's opening animation (the
-#     heron and the title in their places) runs its 30 s, a click on it
-#     changes nothing;
+#     heron and the title in their places) runs its 30 s and moves all
+#     along (captures 2 s apart differ), a click on it changes nothing;
 #   - day 1's opening page: before a click its last line and its hint are
 #     not drawn; the first click completes it (both drawn in the frame
 #     after the click, the page still there), the second fades it;
@@ -137,13 +137,44 @@ qm_wait_pixels 30 "${easy_mode[@]}"
 qm_click 520 372
 qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START"
 
-# The opening animation; a click on it does not shorten it.
-qm_wait_pixels 30 "${animation[@]}"
-shot animation
-echo "the opening animation: the heron and the title in their places"
-qm_click 400 300
-qm_key space
-qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH"
+# The opening animation moves for all its time: captures 2 s apart or more
+# always differ, since a picture that stands still for seconds looks like a
+# hung game. On the way the heron and the title reach their places; a click
+# and Space on it do not shorten it.
+prev="$QM_WORK/animation_before.png" prev_ns=0 moving=0 placed_seen=0 clicked=0
+deadline=$((SECONDS + 90))
+while ! qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1; do
+  qm_running || qm_fail "the program ended during the opening animation"
+  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the opening animation did not end within 90 s"
+  qm_capture
+  now_ns=$(date +%s%N)
+  if [ "$placed_seen" = 0 ] && qm_screen_matches "${animation[@]}"; then
+    placed_seen=1
+    shot animation
+  fi
+  if [ "$prev_ns" = 0 ] || [ $((now_ns - prev_ns)) -lt 2000000000 ]; then
+    [ "$prev_ns" != 0 ] || { cp "$QM_SHOT" "$prev" && prev_ns=$now_ns; }
+    continue
+  fi
+  changed=$(compare -metric AE -fuzz 6% "$prev" "$QM_SHOT" null: 2>&1 | awk '{printf "%d", $1}')
+  # A capture taken once the animation has ended shows what follows it.
+  qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1 && break
+  if [ "${changed:-0}" -lt 400 ]; then
+    cp "$QM_SHOT" "$QM_WORK/animation_still.png"
+    qm_fail "the opening animation stood still for $(((now_ns - prev_ns) / 1000000)) ms after $moving moving steps ($changed pixels changed)"
+  fi
+  moving=$((moving + 1))
+  cp "$QM_SHOT" "$prev"
+  prev_ns=$now_ns
+  if [ "$clicked" = 0 ]; then
+    qm_click 400 300
+    qm_key space
+    clicked=1
+  fi
+done
+[ "$placed_seen" = 1 ] || qm_fail "the heron and the title never stood in their places:$QM_MISMATCH"
+[ "$moving" -ge 10 ] || qm_fail "only $moving steps of 2 s were seen during the animation"
+echo "the opening animation: the heron and the title in their places, the picture moving in all $moving steps of 2 s"
 took=$(($(secs "LM_STATE_ANIM_FINISH") - $(secs "LM_STATE_ANIM_START")))
 [ "$took" -ge 29 ] || qm_fail "the animation ended $took s after it began, not 30"
 echo "the animation ran $took s, whatever was clicked"
@@ -194,8 +225,10 @@ shot day_page_again
 echo "Play again: the day page straight away (in $took s)"
 
 # A level click: the map fades out, the type is logged, the map returns.
-read -r sx sy <<<"$(qm_to_screen 400 150)"
-page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 150)
+# (A point where the day's own picture leaves the page bare.)
+read -r sx sy <<<"$(qm_to_screen 400 250)"
+page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 250)
+[ "$(qm_alpha "$images/levelsmap/d1_map.png" 400 250)" = 0 ] || qm_fail "day 1's picture covers the page at 400,250"
 qm_click 175 235
 darkest=$(qm_brightness "$page_rgb")
 deadline=$((SECONDS + 10))

@@ -224,6 +224,14 @@ qm_to_menu
 qm_click $welcome
 qm_wait_pixels 30 "${menu_dark[@]}" "${players[@]}"
 cp "$QM_SHOT" "$QM_WORK/profiles.png"
+# The list in the dialogs' look: night blue under its rows; with one player
+# there is nothing to scroll, so its bar shows the bare track where a thumb
+# would stand (the list at 230,150, 340 x 240, its bar the last 20 pixels).
+track=$(qm_pixel "$QM_DATA/images/gui/scroll_back.png" 10 40)
+thumb=$(qm_pixel "$QM_DATA/images/gui/scroll_thumb.png" 10 20)
+! qm_near "$track" "$thumb" 16 || qm_fail "the scroll bar's thumb can't be told from its track"
+qm_wait_pixels 10 "300 340 8 14 34 12" "560 190 $track 16"
+echo "the players' list: night blue, its bar without a thumb"
 qm_click 300 418
 qm_wait_pixels 30 "${players_new[@]}"
 qm_type Owl
@@ -232,7 +240,7 @@ qm_wait_until 20 grep -q 'Owl' "$profiles" || qm_fail "Owl was not made"
 echo "Owl made"
 # Fox's row selected (its fill right of the name), then Delete.
 qm_click 300 161
-qm_wait_pixels 30 "500 161 214 190 128 12"
+qm_wait_pixels 30 "500 161 40 108 112 12"
 qm_click 520 418
 qm_wait_pixels 30 "${players_delete[@]}"
 cp "$QM_SHOT" "$QM_WORK/confirm.png"

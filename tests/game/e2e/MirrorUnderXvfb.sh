@@ -6,9 +6,9 @@
 #   - a click on the left half finds the difference drawn on the right and
 #     both places get a highlight; a hint is used ("Hint used." logged);
 #   - the map button leaves, and the level resumed shows the find again;
-#   - the rest found: the highlights fade, the halves meet at x 200 (black
-#     at both sides; seen when a capture comes in the half second before
-#     the zoom), the results open; their OK leads back to the map, where
+#   - the rest found: the highlights fade, the halves meet at x 200 over
+#     the level's wide picture, which then fills the screen (no black
+#     column) and stays behind the results; their OK leads back to the map, where
 #     the day's closing page shows, and day 2 opens.
 # Usage: MirrorUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool. QM_E2E_KEEP=1 keeps the captures (play.png, union.png,
@@ -112,55 +112,48 @@ for i in "${!diffs[@]}"; do
 done
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_STARTANIM"
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_UNIONSIDES"
-# The halves move together: the screen's sides turn black while the
-# picture stands between them, from about x 200 to 600, its middle showing
-# the picture's middle once they have met; then the picture zooms
-# (GMM_STATE_ZOOMIMG) and the results open over black, so each capture is
-# judged whole, and only one taken before the results were logged. A
-# machine too busy to capture the halves before the results has the log's
-# word for them: their frames are checked on the manual clock by the mode's
-# OpenGL test.
-# One reading of the last capture at the sides (150, 650), the picture's
-# edges (210, 590), its top (400, 200) and the middle to compare: "r g b"
-# lines in that order.
-union_points=("150 300" "650 300" "210 300" "590 300" "400 200")
-union_sample() {
-  local format="" sx sy
-  qm_window_geometry
-  while read -r sx sy; do
-    format+="%[fx:round(255*p{$sx,$sy}.r)] %[fx:round(255*p{$sx,$sy}.g)] %[fx:round(255*p{$sx,$sy}.b)]\n"
-  done < <(printf '%s\n' "${union_points[@]}" | qm_map_points)
-  convert "$QM_SHOT" -format "$format" info: 2>/dev/null
-}
-middle_colour=$(picture_at 200 200)
-union_seen="" middle_seen=""
-union_looked_at() { # true once both are seen or the results have opened
-  local results_before="" got
+# The halves move together over the level's wide picture, whose middle is
+# the picture they join into, so the screen never shows a black column:
+# once they have met (GMM_STATE_ZOOMIMG) the whole screen is that picture,
+# sharp (each point as the file has it), and it stays behind the results.
+# The points lie beside the results dialog, so a capture late on a busy
+# machine judges the same.
+wide="$level/wide.png"
+[ -f "$wide" ] || qm_fail "no levels/d1_mirror/wide.png beside the program"
+wide_at() { echo "$1 $2 $(qm_pixel "$wide" "$1" "$2") 24"; }
+joined_points=("$(wide_at 30 300)" "$(wide_at 150 100)" "$(wide_at 100 450)" "$(wide_at 650 100)"
+  "$(wide_at 770 300)" "$(wide_at 700 450)" "$(wide_at 400 520)")
+qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_ZOOMIMG"
+joined_seen=""
+joined_looked_at() { # true once seen, or once the results have opened
+  local results_before=""
   qm_log_has "GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS" 1 && results_before=1
-  qm_running || qm_fail "the program ended"
-  qm_capture || return 1
-  if [ -z "$results_before" ]; then
-    mapfile -t got < <(union_sample)
-    if qm_near "${got[0]:-}" "0 0 0" 8 && qm_near "${got[1]:-}" "0 0 0" 24 &&
-      [ "$(qm_brightness "${got[2]:-0 0 0}")" -gt 60 ] && [ "$(qm_brightness "${got[3]:-0 0 0}")" -gt 60 ] &&
-      [ "$(qm_brightness "${got[4]:-0 0 0}")" -gt 60 ]; then
-      [ -n "$union_seen" ] || cp "$QM_SHOT" "$QM_WORK/union.png"
-      union_seen=1
-      qm_near "${got[4]}" "$middle_colour" 60 && middle_seen=1
-    fi
+  if qm_capture_matches "${joined_points[@]}"; then
+    joined_seen=1
+    cp "$QM_SHOT" "$QM_WORK/union.png"
   fi
-  [ -n "$results_before" ] || { [ -n "$union_seen" ] && [ -n "$middle_seen" ]; }
+  [ -n "$joined_seen" ] || [ -n "$results_before" ]
 }
-qm_wait_until 40 union_looked_at || qm_fail "neither the halves joining nor the results within 40 s"
-if [ -n "$union_seen" ] && [ -n "$middle_seen" ]; then
-  echo "the halves met in the middle, the picture from x 200 to 600"
-elif [ -n "$union_seen" ]; then
-  echo "the halves closed in, the picture from x 200 to 600; the zoom began before a capture saw them meet"
+qm_wait_until 30 joined_looked_at || qm_fail "the joined picture does not fill the screen:$QM_MISMATCH"
+if [ -n "$joined_seen" ]; then
+  echo "the halves joined into the level's picture, which fills the screen"
 else
-  echo "the results opened before a capture saw the halves join (a busy machine)"
+  echo "the results opened before a capture saw the joined picture (a busy machine); it is judged behind them"
 fi
 
+# The results dim what lies behind them by half.
+dimmed_at() {
+  local r g b
+  read -r r g b <<<"$(qm_pixel "$wide" "$1" "$2")"
+  echo "$1 $2 $((r * 128 / 255)) $((g * 128 / 255)) $((b * 128 / 255)) 16"
+}
+behind_results=("$(dimmed_at 30 300)" "$(dimmed_at 150 100)" "$(dimmed_at 100 450)" "$(dimmed_at 650 100)"
+  "$(dimmed_at 770 300)" "$(dimmed_at 700 450)" "$(dimmed_at 400 520)")
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS"
+mapfile -t results_frame < <(qm_dialog_points 200 110 400 380)
+qm_wait_pixels 20 "${behind_results[@]}" "${results_frame[@]}"
+cp "$QM_SHOT" "$QM_WORK/results.png"
+echo "the results over the level's picture"
 qm_results_ok "GameModeMirror::DoState() - GMM_STATE_QUIT"
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 2
 echo "the results' OK leads back to the map"

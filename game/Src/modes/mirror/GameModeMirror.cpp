@@ -78,6 +78,7 @@ GameModeMirror::~GameModeMirror() {
   RemoveHintEmitter();
   labelHideEffect = nullptr;
   Dispose(overlayLayer);
+  Dispose(keptPicture);
   DetachManager();
 }
 
@@ -256,15 +257,29 @@ void GameModeMirror::DoState() {
     case GMM_STATE_ZOOMIMG:
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_ZOOMIMG");
       if (HLF::StaticImage* left = board.GetLeftSide()) {
-        left->AddAndStartModifier(
-            new HLF::Scaler(left, nullptr, LLF::Vector2(1.0f, 1.0f), LLF::Vector2(2.0f, 2.0f), kZoomMs, 0));
-        left->AddAndStartModifier(new HLF::MoverTo(left, nullptr, LLF::Vector2(0.0f, -300.0f), kZoomMs, 0));
+        // Over the level's wide picture the joined halves already stand in
+        // their place, sharp: a zoom would only blur and crop them.
+        if (!board.GetWideBackdrop()) {
+          left->AddAndStartModifier(
+              new HLF::Scaler(left, nullptr, LLF::Vector2(1.0f, 1.0f), LLF::Vector2(2.0f, 2.0f), kZoomMs, 0));
+          left->AddAndStartModifier(new HLF::MoverTo(left, nullptr, LLF::Vector2(0.0f, -300.0f), kZoomMs, 0));
+        }
         Fade(left, kZoomFadeMs, kZoomFadeDelayMs, true);
       }
       ChangeState(GMM_STATE_SHOWRESULTS, kZoomStateMs);
       break;
     case GMM_STATE_SHOWRESULTS:
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS");
+      // The hidden board is not drawn: its wide picture goes under the level
+      // so that the results stand over the level's picture.
+      if (HLF::StaticImage* wide = board.TakeWideBackdrop()) {
+        HLF::Control* layer = GameLayer();
+        if (layer && layer->AddChildFront(wide)) {
+          keptPicture = wide;
+        } else {
+          delete wide;
+        }
+      }
       ShowResultsOverBoard(true, true);
       break;
     case GMM_STATE_QUIT:

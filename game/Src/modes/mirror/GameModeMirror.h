@@ -71,6 +71,8 @@ class GameModeMirror : public StripGameMode {
  private:
   MirrorModeManager board;
   HLF::Control* overlayLayer = nullptr;
+  // The level's wide picture under the results, once the board is hidden.
+  HLF::Control* keptPicture = nullptr;
   // Compared with senders only; the label owns its effects.
   HLF::Effect* labelHideEffect = nullptr;
 };

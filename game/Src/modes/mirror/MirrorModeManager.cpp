@@ -51,6 +51,15 @@ MirrorModeManager::MirrorModeManager() : HLF::Control(L"MirrorModeManager") {
 
 MirrorModeManager::~MirrorModeManager() = default;
 
+HLF::StaticImage* MirrorModeManager::TakeWideBackdrop() {
+  HLF::StaticImage* taken = wideBackdrop;
+  wideBackdrop = nullptr;
+  if (taken) {
+    RemoveChild(taken, false);
+  }
+  return taken;
+}
+
 LLF::Vector2 MirrorModeManager::MirrorPoint(const LLF::Vector2& p) {
   return LLF::Vector2(p.x < kHalfWidth ? p.x + kHalfWidth : p.x - kHalfWidth, p.y);
 }
@@ -86,6 +95,17 @@ bool MirrorModeManager::LoadBoard(LLF::XmlElement& level) {
   }
   if (!mirrorCursor) {
     mirrorCursor = LLF::ImagesManager::GetInstance().FindResource(kCursorMirror);
+  }
+  // The level's picture widened to the whole screen, its middle the joined
+  // halves: behind the sides while they play (they cover it), it fills the
+  // screen when they meet and stays behind the results.
+  const std::wstring wide = background->GetAttribute(L"wideImgName", std::wstring()).GetValue();
+  if (!wide.empty()) {
+    wideBackdrop = new HLF::StaticImage(L"wide_original");
+    wideBackdrop->SetPosition(0.0f, 0.0f);
+    wideBackdrop->SetActionsInvisible(true);
+    wideBackdrop->SetImage(wide);
+    AddChild(wideBackdrop);
   }
   leftSide = new HLF::StaticImage(L"left_original");
   leftSide->SetPosition(0.0f, 0.0f);

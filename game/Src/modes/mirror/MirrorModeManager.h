@@ -69,6 +69,10 @@ class MirrorModeManager : public HLF::Control {
   std::vector<MirrorFoundPair>& GetFoundList() { return foundList; }
   HLF::StaticImage* GetLeftSide() const { return leftSide; }
   HLF::StaticImage* GetRightSide() const { return rightSide; }
+  // The level's wide picture ("wideImgName" of its background), or null.
+  HLF::StaticImage* GetWideBackdrop() const { return wideBackdrop; }
+  // The wide picture taken out of the board (the caller owns it), or null.
+  HLF::StaticImage* TakeWideBackdrop();
   LLF::Image* GetMirrorCursor() const { return mirrorCursor; }
 
  private:
@@ -78,6 +82,7 @@ class MirrorModeManager : public HLF::Control {
 
   HLF::StaticImage* leftSide = nullptr;
   HLF::StaticImage* rightSide = nullptr;
+  HLF::StaticImage* wideBackdrop = nullptr;
   LLF::Image* mirrorCursor = nullptr;
   std::vector<MirrorDifference> differences;
   std::vector<MirrorFoundPair> foundList;

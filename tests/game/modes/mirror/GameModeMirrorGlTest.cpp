@@ -1,8 +1,8 @@
 // The Mirror level d1_mirror drawn by the hardware render system on a real
 // OpenGL context: each difference on its own half, two finds highlighted on both halves, the mirrored cursor
 // on the other half, the frame strip with its buttons; then the halves
-// joining at x 200 and the results. With QM_SHOT_DIR set, the frames are
-// written there as PNG files.
+// joining at x 200 over the level's wide picture and the results over it. With QM_SHOT_DIR set, the frames
+// are written there as PNG files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,8 +44,9 @@ int Differing(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, 
 
 // The same over 4 x 4 blocks by their mean colours, counted in pixels: a
 // picture moved by a fraction of a pixel (its fine grass texture shifts)
-// still matches itself.
-int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, int by, int w, int h) {
+// still matches itself. b's colours may be scaled first (a dimmed copy).
+int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, int by, int w, int h,
+                    float bScale = 1.0f) {
   int count = 0;
   for (int y = 0; y + 4 <= h; y += 4) {
     for (int x = 0; x + 4 <= w; x += 4) {
@@ -54,9 +55,9 @@ int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, in
         for (int i = 0; i < 4; ++i) {
           const LLF::Color p = Pixel(a, ax + x + i, ay + y + j);
           const LLF::Color q = Pixel(b, bx + x + i, by + y + j);
-          d[0] += p.r - q.r;
-          d[1] += p.g - q.g;
-          d[2] += p.b - q.b;
+          d[0] += p.r - static_cast<int>(q.r * bScale);
+          d[1] += p.g - static_cast<int>(q.g * bScale);
+          d[2] += p.b - static_cast<int>(q.b * bScale);
         }
       }
       count += (std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2])) / 16 > 30 ? 16 : 0;
@@ -75,6 +76,20 @@ int Ring(const LLF::Image& shot, int x0, int y0, int w, int h) {
     }
   }
   return count;
+}
+
+// Columns of the box nearly all black.
+int DarkColumns(const LLF::Image& shot, int x0, int y0, int w, int h) {
+  int columns = 0;
+  for (int x = x0; x < x0 + w; ++x) {
+    int dark = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      const LLF::Color c = Pixel(shot, x, y);
+      dark += c.r + c.g + c.b < 12 ? 1 : 0;
+    }
+    columns += dark * 10 > h * 9 ? 1 : 0;
+  }
+  return columns;
 }
 
 int Dark(const LLF::Image& shot, int x0, int y0, int w, int h) {
@@ -198,17 +213,17 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   const float leftX = mode->GetBoard().GetLeftSide()->GetPosition().x;
   EXPECT_GT(leftX, 5.0f);
   EXPECT_LT(leftX, 195.0f);
-  EXPECT_GT(Dark(*union1, 0, 0, static_cast<int>(leftX) - 2, 500), (static_cast<int>(leftX) - 2) * 490)
-      << "black where the left half has left";
+  EXPECT_EQ(DarkColumns(*union1, 0, 0, 800, 500), 0)
+      << "the level's wide picture, not black, where the halves have left";
   ASSERT_TRUE(
       level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 20));
   std::unique_ptr<LLF::Image> joined = draw();
   ASSERT_TRUE(joined);
   SaveShot(*joined, "mirror_joined.png");
-  // One picture from x 200 to 600 over black; no difference is drawn any
-  // more, so its middle is the plain picture.
-  EXPECT_GT(Dark(*joined, 0, 0, 195, 530), 195 * 520);
-  EXPECT_GT(Dark(*joined, 605, 0, 195, 530), 195 * 520);
+  // One picture over the whole screen, without a black column: the halves
+  // joined from x 200 to 600 in the middle of the level's wide picture; no
+  // difference is drawn any more, so its middle is the plain picture.
+  EXPECT_EQ(DarkColumns(*joined, 0, 0, 800, 530), 0) << "a black column";
   EXPECT_LT(Dark(*joined, 205, 0, 390, 530), 100);
   // The left half's picture at 200 (a zoom's first frame may have begun:
   // its texture shifts under a fraction of a pixel; the differences it
@@ -216,14 +231,19 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_LT(DifferingBlocks(*joined, 200, 0, *start, 0, 0, 400, 500), 10000)
       << "the left half's picture at 200";
 
-  // The zoom goes out of view; the results open.
+  // The joined halves fade into the wide picture, in place and sharp; the
+  // results open over it.
   ASSERT_TRUE(level.Game().FramesUntil(
       [&] { return mode->GetState() == GameModeMirror::GMM_STATE_SHOWRESULTS; }, 50));
   level.Run(3000, 50);
   std::unique_ptr<LLF::Image> results = draw();
   ASSERT_TRUE(results);
   SaveShot(*results, "mirror_results.png");
-  EXPECT_GT(Dark(*results, 0, 0, 180, 600), 180 * 590) << "nothing of the board left";
+  // The dialog dims what lies behind it by half.
+  EXPECT_LT(DifferingBlocks(*results, 0, 0, *joined, 0, 0, 180, 500, 128.0f / 255.0f), 2000)
+      << "the level's picture behind the results, as the halves joined into it";
+  EXPECT_LT(DifferingBlocks(*results, 620, 0, *joined, 620, 0, 180, 500, 128.0f / 255.0f), 2000)
+      << "the level's picture behind the results, as the halves joined into it";
   EXPECT_GT(Differing(*results, 200, 110, *results, 0, 110, 190, 380), 20000) << "the results dialog";
   level.Release();
 }

@@ -141,6 +141,35 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
   Save(*second, "pair_scene2.png");
   EXPECT_EQ(mode->GetBoard().GetCurrentScene(), mode->GetBoard().GetScenes()[1]);
   EXPECT_TRUE(Parchment(Pixel(*second, 30, 30)));
+
+  // Scenes 2 and 3 found: the results open over the level, as the other
+  // modes' do (the dialog dims what lies behind it by half).
+  for (int s = 1; s < 3; ++s) {
+    PairModeScene* current = mode->GetBoard().GetCurrentScene();
+    ASSERT_NE(current, nullptr);
+    for (const std::wstring& name : {current->GetMissingLeft(), current->GetMissingRight()}) {
+      auto* item = dynamic_cast<HLF::StaticImage*>(current->FindChild(name));
+      ASSERT_NE(item, nullptr);
+      LLF::Point solid;
+      ASSERT_TRUE(PointOf(*item, true, solid));
+      level.Click(static_cast<int>(item->GetPosition().x) + solid.x,
+                  static_cast<int>(item->GetPosition().y) + solid.y);
+    }
+    level.Run(1500, 50);
+  }
+  ASSERT_TRUE(
+      level.Game().FramesUntil([&] { return mode->GetState() == GameModePair::GMP_STATE_SHOWRESULTS; }, 50));
+  level.Run(3000, 50);
+  std::unique_ptr<LLF::Image> results = draw();
+  ASSERT_TRUE(results);
+  Save(*results, "pair_results.png");
+  for (const auto& [x, y] : {std::pair{30, 30}, {770, 30}, {30, 500}, {770, 500}}) {
+    LLF::Color behind = Pixel(*second, x, y);
+    behind.r = static_cast<uint8_t>(behind.r * 128 / 255);
+    behind.g = static_cast<uint8_t>(behind.g * 128 / 255);
+    behind.b = static_cast<uint8_t>(behind.b * 128 / 255);
+    EXPECT_TRUE(Near(Pixel(*results, x, y), behind)) << "the level behind the results at " << x << "," << y;
+  }
   level.Release();
 }
 

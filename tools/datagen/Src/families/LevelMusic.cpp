@@ -42,7 +42,7 @@ bool LevelMusic::Generate(const GeneratorSettings&, Staging& staging, Report& re
         wave.AddTone(start, kChordSeconds, Hz(note), 0.3, 0.35, 0.7);
       }
     }
-    wave.Normalise(0.6);
+    wave.Normalise(kMusicPeak);
     ok = staging.Write(loop.file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report) && ok;
   }
   return ok;

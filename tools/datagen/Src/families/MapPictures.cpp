@@ -26,6 +26,8 @@ namespace {
 
 constexpr unsigned kSeed = 0x3A9D12;
 const Rgba kInk = Rgba::Bytes(72, 44, 22);
+// The stone columns stand over the outer 64 pixels of the day page.
+constexpr float kColumnWidth = 64.0f;
 const Rgba kGold = Rgba::Bytes(236, 192, 104);
 const Rgba kWater = Rgba::Bytes(92, 142, 140);
 
@@ -79,7 +81,7 @@ Raster Page() {
     };
     page.Paint(Shape::Tapered(at(t0), at(t1), 9.0f + 8.0f * t0, 9.0f + 8.0f * t1), kWater.WithAlpha(0.55f));
   }
-  const float pools[][3] = {{150, 470, 46}, {690, 190, 40}, {420, 140, 30}, {600, 430, 34}};
+  const float pools[][3] = {{150, 470, 46}, {640, 200, 36}, {420, 140, 30}, {600, 430, 34}};
   for (const auto& p : pools) {
     page.Paint(Shape::Ellipse(p[0], p[1], p[2] * 1.5f, p[2]), kWater.WithAlpha(0.45f));
     page.Paint(
@@ -94,23 +96,108 @@ Raster Page() {
   for (int i = 0; i < 24; ++i) {
     Reeds(page, LLF::RandomRange(40.0f, 760.0f), LLF::RandomRange(110.0f, 500.0f), 3, kInk.WithAlpha(0.45f));
   }
-  // A compass in the top right corner.
-  const float cx = 726;
-  const float cy = 72;
+  // A compass in the top right corner, clear of the stone column that
+  // stands over the page's outer 64 pixels on each side.
+  const float cx = 676;
+  const float cy = 80;
   page.Paint(Shape::Ring(cx, cy, 30, 1.2f), kInk.WithAlpha(0.8f));
   page.Paint(Shape::Polygon(Shape::StarPoints(cx, cy, 4, 40, 8)), kInk.WithAlpha(0.75f));
   page.Paint(Shape::Polygon(Shape::StarPoints(cx, cy, 4, 20, 5)), Rgba::Bytes(176, 62, 40, 220));
-  // A double frame.
+  // A double frame, inside the columns at the sides.
   for (const float inset : {10.0f, 18.0f}) {
+    const float side = kColumnWidth + inset - 2.0f;
     page.Paint(
-        [inset](float x, float y) {
+        [inset, side](float x, float y) {
           return Shape::FromDistance(
-              std::fabs(Shape::RoundedRectDistance(x, y, inset, inset, 800 - inset, 600 - inset, 6)) -
+              std::fabs(Shape::RoundedRectDistance(x, y, side, inset, 800 - side, 600 - inset, 6)) -
               (inset < 12 ? 1.6f : 0.7f));
         },
         kInk.WithAlpha(0.85f));
   }
   return page;
+}
+
+// What each day's page adds to the shared one, over a clear ground: day 1
+// the sun rising over the quiet water, day 2 the fisher's hut and its
+// lantern, day 3 the mist and the heron's nest. All of it inside the frame;
+// the picture ends above the page's buttons, so that they take their clicks
+// (the day's thumbnails stand in it).
+Raster DayPicture(int day) {
+  Raster picture(800, 520);
+  // Cattails by a fixed pattern: the shared random sequence is left alone.
+  const auto cattails = [&picture](float x, float y, int count) {
+    for (int i = 0; i < count; ++i) {
+      const float fx = x + i * 11.0f;
+      const float h = 24.0f + float((i * 7) % 5) * 5.0f;
+      const float lean = float((i * 3) % 5) - 2.0f;
+      picture.Paint(Shape::Tapered({fx, y}, {fx + lean, y - h}, 1.3f, 0.5f), kInk.WithAlpha(0.8f));
+      picture.Paint(Shape::Ellipse(fx + lean * 0.8f, y - h * 0.8f, 2.6f, 6.0f), Rgba::Bytes(110, 66, 36));
+    }
+  };
+  if (day == 1) {
+    const float cx = 400;
+    const float cy = 170;
+    for (int i = 0; i < 12; ++i) {
+      const float a = float(i) * 3.14159265f / 6.0f;
+      picture.Paint(Shape::Tapered({cx + 40 * std::cos(a), cy + 40 * std::sin(a)},
+                                   {cx + 70 * std::cos(a), cy + 70 * std::sin(a)}, 3.0f, 0.8f),
+                    kGold.WithAlpha(0.85f));
+    }
+    picture.Paint(Shape::Circle(cx, cy, 32), Rgba::Bytes(240, 172, 72));
+    picture.Paint(Shape::Ring(cx, cy, 32, 1.2f), kInk.WithAlpha(0.7f));
+    cattails(130.0f, 490.0f, 12);
+    cattails(560.0f, 494.0f, 10);
+  } else if (day == 2) {
+    // The hut on its stilts.
+    const float x = 150;
+    const float y = 150;
+    for (const float px : {x + 10, x + 40, x + 70, x + 100}) {
+      picture.Paint(Shape::Tapered({px, y + 70}, {px, y + 110}, 2.5f, 2.0f), kInk);
+    }
+    picture.Paint(Shape::RoundedRect(x, y + 20, x + 110, y + 72, 2), Rgba::Bytes(150, 104, 62));
+    picture.Paint(Shape::Polygon({{x - 12, y + 24}, {x + 55, y - 16}, {x + 122, y + 24}}),
+                  Rgba::Bytes(122, 70, 40));
+    picture.Paint(Shape::RoundedRect(x + 44, y + 40, x + 66, y + 72, 2), kInk.WithAlpha(0.9f));
+    // The lantern on its post, and its glow on the water.
+    const float lx = 640;
+    const float ly = 150;
+    picture.Paint(
+        [&](float px, float py) {
+          return std::max(0.0f, 1.0f - std::hypot(px - lx, py - ly) / 70.0f) * 0.6f;
+        },
+        Rgba::Bytes(255, 214, 120));
+    picture.Paint(Shape::Tapered({lx - 30, ly - 20}, {lx - 30, ly + 110}, 3.0f, 3.0f), kInk);
+    picture.Paint(Shape::Tapered({lx - 30, ly - 20}, {lx, ly - 20}, 2.0f, 2.0f), kInk);
+    picture.Paint(Shape::RoundedRect(lx - 9, ly - 14, lx + 9, ly + 12, 3), Rgba::Bytes(255, 196, 80));
+    picture.Paint(Shape::Ring(lx, ly - 1, 12, 1.0f), kInk.WithAlpha(0.8f));
+    cattails(330.0f, 496.0f, 14);
+  } else {
+    // Mist lying in bands over the marsh.
+    const ValueNoise noise(kSeed + 50);
+    picture.PaintIn(
+        80, 90, 720, 512, [](float, float) { return 1.0f; },
+        [&](float px, float py) {
+          const float band =
+              0.5f + 0.5f * std::sin(py / 26.0f + noise.Fractal(px / 90.0f, py / 60.0f, 3) * 4.0f);
+          const float edge = std::min({px - 80.0f, 720.0f - px, py - 90.0f, 512.0f - py}) / 40.0f;
+          return Rgba::Bytes(236, 240, 236).WithAlpha(0.42f * band * std::clamp(edge, 0.0f, 1.0f));
+        });
+    // The heron's nest of twigs.
+    const float nx = 400;
+    const float ny = 478;
+    picture.Paint(Shape::Ellipse(nx, ny, 46, 16), Rgba::Bytes(110, 76, 44));
+    for (int i = 0; i < 14; ++i) {
+      const float a = (float((i * 5) % 9) - 4.0f) * 0.1f;
+      const float x0 = nx - 48.0f + float(i) * 5.0f;
+      const float y0 = ny - 10.0f + float((i * 7) % 19);
+      picture.Paint(Shape::Tapered({x0, y0}, {x0 + 40 * std::cos(a), y0 + 40 * std::sin(a)}, 1.6f, 1.0f),
+                    kInk.WithAlpha(0.9f));
+    }
+    for (const float ex : {nx - 14, nx + 2, nx + 18}) {
+      picture.Paint(Shape::Ellipse(ex, ny - 12, 8, 6), Rgba::Bytes(236, 232, 214));
+    }
+  }
+  return picture;
 }
 
 Raster DayNumbers(const Faces& faces) {
@@ -342,6 +429,9 @@ bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, 
       const std::string file =
           "images/levelsmap/d" + std::to_string(day) + "_l" + std::to_string(level) + ".png";
       if (!staging.SavePng(file, Card(faces, type), report)) return false;
+    }
+    if (!staging.SavePng("images/levelsmap/d" + std::to_string(day) + "_map.png", DayPicture(day), report)) {
+      return false;
     }
   }
   return true;

@@ -36,7 +36,7 @@ Waveform Loop(double seconds, const Chord* chords, int count, const int* line, i
     if (line[i] == 0) continue;
     music.AddLoopNote(i * step, step * 1.8, Hz(line[i]), 0.008, step * 1.6, lineGain, 0.3, 0.1);
   }
-  music.Normalise(0.5);
+  music.Normalise(kMusicPeak);
   return music;
 }
 

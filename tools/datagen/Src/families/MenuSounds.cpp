@@ -61,7 +61,7 @@ Waveform MenuMusic() {
     if (line[i] == 0) continue;
     music.AddLoopNote(i * step, step * 1.8, Hz(line[i]), 0.006, step * 1.6, 0.12, 0.3, 0.12);
   }
-  music.Normalise(0.5);
+  music.Normalise(kMusicPeak);
   return music;
 }
 

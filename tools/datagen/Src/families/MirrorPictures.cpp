@@ -240,6 +240,23 @@ Raster MirrorPictures::DrawHalf(const Level& level, std::vector<Raster>* images,
   return base;
 }
 
+Raster MirrorPictures::Widen(const Raster& half) {
+  const int margin = (kScreenWidth - half.Width()) / 2;
+  Raster wide(kScreenWidth, half.Height());
+  wide.Paint(
+      [](float, float) { return 1.0f; },
+      [&](float fx, float fy) {
+        const int x = int(fx);
+        const int y = int(fy);
+        if (x >= margin && x < margin + half.Width()) return half.At(x - margin, y);
+        // Reflected about the half's edge, darker toward the screen's.
+        const int out = x < margin ? margin - x : x - margin - half.Width() + 1;
+        const int source = x < margin ? out - 1 : half.Width() - out;
+        return half.At(std::clamp(source, 0, half.Width() - 1), y).Shade(-0.45f * float(out) / float(margin));
+      });
+  return wide;
+}
+
 Raster MirrorPictures::DrawRing() {
   Raster ring(64, 64);
   ring.Paint(Shape::Ring(32, 32, 27, 5), Rgba::Bytes(255, 230, 120, 110));
@@ -287,15 +304,19 @@ bool MirrorPictures::Generate(const GeneratorSettings&, Staging& staging, Report
       std::vector<std::pair<int, int>> corners;
       const Raster half = DrawHalf(level, &images, &corners);
       ok = staging.SavePng(folder + "original.png", half, report, true) && ok;
+      ok = staging.SavePng(folder + "wide.png", Widen(half), report, true) && ok;
       XmlText levelFile;
       levelFile.Open("level", {{"type", "mirror"}});
-      levelFile.Empty("background", {{"imgName", "original"}, {"pos", "0,0"}, {"dims", "400,600"}});
+      levelFile.Empty(
+          "background",
+          {{"imgName", "original"}, {"wideImgName", "wide"}, {"pos", "0,0"}, {"dims", "400,600"}});
       XmlText assets;
       assets.Open("game");
       assets.Open("assets");
       assets.Open("LEVOBJECTS");
       assets.Empty("image",
                    {{"name", "original"}, {"src", folder + "original.png"}, {"cells", "1"}, {"loops", "1"}});
+      assets.Empty("image", {{"name", "wide"}, {"src", folder + "wide.png"}, {"cells", "1"}, {"loops", "1"}});
       for (size_t i = 0; i < images.size(); ++i) {
         const std::string id = "diff_" + std::to_string(i);
         const int x = corners[i].first + (level.differences[i].right ? kHalfWidth : 0);

@@ -48,6 +48,7 @@ class MirrorPictures : public AssetFamily {
 
   static constexpr int kHalfWidth = 400;
   static constexpr int kHeight = 600;
+  static constexpr int kScreenWidth = 800;
 
   std::string Name() const override { return "the Mirror level pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
@@ -58,6 +59,9 @@ class MirrorPictures : public AssetFamily {
   // and its corner in the half, in the level's order.
   static Raster DrawHalf(const Level& level, std::vector<Raster>* images,
                          std::vector<std::pair<int, int>>* corners);
+  // The half widened to the screen: itself in the middle, where the halves
+  // join at the end of a level, each side its edge reflected.
+  static Raster Widen(const Raster& half);
   static Raster DrawRing();
   static Raster DrawFrameStrip();
   static Raster DrawTimerBlock();

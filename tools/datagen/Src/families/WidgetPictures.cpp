@@ -215,7 +215,9 @@ Raster WidgetPictures::DrawScrollThumb() {
   const int w = kScrollWidth;
   const int h = kScrollThumb;
   Raster r(w * kStates, h);
-  for (int cell = 0; cell < kStates; ++cell) {
+  // The disabled cell stays clear: a bar is disabled when there is nothing
+  // to scroll, and then it shows no thumb.
+  for (int cell = 0; cell < kStates - 1; ++cell) {
     const float x = float(cell * w);
     PaintPlate(r, {x + 1.0f, 1.0f, x + w - 1.0f, h - 2.0f}, 5.0f, kLooks[cell], cell * w, 0, (cell + 1) * w,
                h);

@@ -11,7 +11,8 @@
 //     empty and full; the fill lies kProgressMargin pixels inside each end;
 //   - "images/gui/scroll_up.png", "scroll_down.png": 4 state cells of
 //     20 x 20 with a gold arrow; "scroll_thumb.png": 4 state cells of
-//     20 x 40; "scroll_back.png": the track, 1 cell of 20 x 240.
+//     20 x 40, the disabled one clear; "scroll_back.png": the track, 1 cell
+//     of 20 x 240.
 #include "AssetFamily.h"
 
 namespace Datagen {

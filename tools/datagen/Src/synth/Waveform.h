@@ -7,6 +7,10 @@
 
 namespace Datagen {
 
+// The peak every music loop is normalised to: well under the effects'
+// (0.5 to 0.9), so that a click stands clearly above the music.
+constexpr double kMusicPeak = 0.3;
+
 class Waveform {
  public:
   static constexpr int kSampleRate = 22050;

@@ -15,6 +15,23 @@ namespace LibBass {
 namespace {
 
 constexpr auto kFillPeriod = std::chrono::milliseconds(10);
+// The mix keeps its headroom: up to the knee a sample passes as it is;
+// above it, it bends smoothly toward the ceiling and never reaches it, so
+// sounds that meet at their peaks are squeezed instead of clipped.
+constexpr float kLimitKnee = 0.7f;
+constexpr float kLimitCeiling = 0.95f;
+
+float Limited(float v) {
+  if (!std::isfinite(v)) {
+    return 0.0f;
+  }
+  const float a = std::fabs(v);
+  if (a <= kLimitKnee) {
+    return v;
+  }
+  const float span = kLimitCeiling - kLimitKnee;
+  return std::copysign(kLimitKnee + span * std::tanh((a - kLimitKnee) / span), v);
+}
 constexpr int64_t kMinReadAheadFrames = 4096;
 
 // Device buffer of about 25 ms: short enough for prompt sound effects, long
@@ -242,7 +259,7 @@ void BassEngine::Render(Uint8* stream, int bytes) {
       }
     }
     for (int i = 0; i < 2 * n; ++i) {
-      const float v = std::clamp(_mix[static_cast<size_t>(i)], -1.0f, 1.0f);
+      const float v = Limited(_mix[static_cast<size_t>(i)]);
       if (_eightBits) {
         stream[i] = static_cast<Uint8>(std::lrint(v * 127.0f) + 128);
       } else {
