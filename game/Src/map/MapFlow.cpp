@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/StringUtils.h"
+#include "map/ProfileNumbers.h"
 #include "map/ZentaLevelMap.h"
 #include "shell/Player.h"
 
@@ -14,19 +15,14 @@ const wchar_t kStats[] = L"stats";
 const wchar_t kPlayDay[] = L"playDay";
 const wchar_t kPlayLev[] = L"playLev";
 
-// Decimal digits only (a day or level index); -1 for anything else, the
-// stored "-1" among it.
+// A day or level index, -1 for none (stored so when no level is to
+// resume); past any list it names none either.
+constexpr HLF::NumberRange kPositionRange{-1.0, 99999.0, false};
+
 int ReadPosition(HLF::Player& player, const wchar_t* key) {
-  std::wstring text;
-  if (!player.GetVar(kStats, key, text) || text.empty() || text.size() > 9) {
-    return -1;
-  }
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') {
-      return -1;
-    }
-  }
-  return LLF::FromString(text);
+  int position = -1;
+  ReadProfileNumber(player, kStats, key, kPositionRange, -1, position);
+  return position;
 }
 
 }  // namespace
@@ -48,8 +44,8 @@ void MapFlow::LoadLevelPos(int& day, int& level) {
     return;
   }
   if (day >= ZentaLevelMap::GetDaysCount() || level >= ZentaLevelMap::GetLevelsCount(day)) {
-    LLF::Log::GetInstance().Write(L"Warning: MapFlow - the resume position day " + LLF::ToString(day + 1) +
-                                  L", level " + LLF::ToString(level + 1) +
+    LLF::Log::GetInstance().Write(L"Warning: MapFlow - the resume position day " + std::to_wstring(day + 1) +
+                                  L", level " + std::to_wstring(level + 1) +
                                   L" names no level of the list; it is forgotten.");
     SaveLevelPos(-1, -1);
     day = level = -1;

@@ -170,7 +170,10 @@ TEST_F(ZentaLevelMapTest, ProgressKeys) {
     LogRecorder log;
     SetProfileVar(L"stats", L"currentDay", L"-3");
     EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 0);
-    EXPECT_EQ(log.Count(L"Warning: ZentaLevelMap - the stored current day \"-3\""), 1);
+    EXPECT_EQ(
+        log.Count(L"Warning: profiles.xml, profile \"" + HLF::Game::GetInstance()->GetCurrentProfileName() +
+                  L"\", stats: the attribute \"currentDay\" holds \"-3\", outside 0..99999; 0 is taken."),
+        1);
   }
 
   // Day index 0: the story flags of day1, saved at once.
@@ -230,7 +233,8 @@ TEST_F(ZentaLevelMapTest, TimeLeftOfTheDay) {
     EXPECT_EQ(GameMode::ReadTimeLeft(), c.expected);
     EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"),
               c.stored && !c.warned ? c.stored : LLF::ToString(c.expected));
-    EXPECT_EQ(log.Count(L"Warning: GameMode - the stored time left"), c.warned ? 1 : 0);
+    EXPECT_EQ(log.Count(L"the attribute \"timeLeft\" holds"), c.warned ? 1 : 0);
+    EXPECT_EQ(log.Lines().size(), c.warned ? 1u : 0u);
   }
 
   // The full time is the current day's; other negative times store 0.

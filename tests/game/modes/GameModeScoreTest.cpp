@@ -299,7 +299,9 @@ TEST_F(GameModeScoreTest, AbsentOrBrokenScoresReadAsZero) {
   EXPECT_EQ(ProfileVar(L"stats", L"score"), L"0") << "written when absent";
   SetProfileVar(L"stats", L"score", L"12ab");
   EXPECT_EQ(GameMode::ReadScore(), 0);
-  EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: GameMode - the stored score \"12ab\" is no number"), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(
+                L"stats: the attribute \"score\" holds \"12ab\", which is no number; 0 is taken."),
+            1);
   GameMode::WriteScore(4321);
   EXPECT_EQ(GameMode::ReadScore(), 4321);
 }
