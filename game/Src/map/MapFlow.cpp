@@ -19,9 +19,11 @@ const wchar_t kPlayLev[] = L"playLev";
 // resume); past any list it names none either.
 constexpr HLF::NumberRange kPositionRange{-1.0, 99999.0, false};
 
-int ReadPosition(HLF::Player& player, const wchar_t* key) {
+int ReadPosition(HLF::Player& player, const wchar_t* key, bool& asStored) {
   int position = -1;
-  ReadProfileNumber(player, kStats, key, kPositionRange, -1, position);
+  bool fits = true;
+  ReadProfileNumber(player, kStats, key, kPositionRange, -1, position, &fits);
+  asStored = asStored && fits;
   return position;
 }
 
@@ -34,12 +36,17 @@ void MapFlow::SaveLevelPos(int day, int level) {
 }
 
 void MapFlow::LoadLevelPos(int& day, int& level) {
+  bool asStored = true;
   {
     HLF::Player player;
-    day = ReadPosition(player, kPlayDay);
-    level = ReadPosition(player, kPlayLev);
+    day = ReadPosition(player, kPlayDay, asStored);
+    level = ReadPosition(player, kPlayLev, asStored);
   }
   if (day == -1 || level == -1) {
+    // A position that is none is stored as none, so it is told of once.
+    if (!asStored) {
+      SaveLevelPos(-1, -1);
+    }
     day = level = -1;
     return;
   }

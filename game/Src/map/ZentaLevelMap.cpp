@@ -254,9 +254,14 @@ int ZentaLevelMap::GetDayTime(int day) {
 int ZentaLevelMap::GetCurrentDay() {
   HLF::Player player;
   int day = 0;
-  if (!ReadProfileNumber(player, kStats, L"currentDay", kStoredDayRange, 0, day)) {
+  bool asStored = true;
+  if (!ReadProfileNumber(player, kStats, L"currentDay", kStoredDayRange, 0, day, &asStored)) {
     player.SetVar(kStats, L"currentDay", L"0");
     return 0;
+  }
+  // The day taken is stored, so the next reading has nothing to say.
+  if (!asStored) {
+    player.SetVar(kStats, L"currentDay", LLF::ToString(day));
   }
   return day;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtremeNumbers.h"
 #include "FileBytes.h"
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
@@ -281,6 +282,44 @@ TEST_F(LevelMapSceneTest, GroupsOpenInTurn) {
       EXPECT_EQ(map.GetLevelButtons()[i]->GetText(), done ? L"" : LLF::ToString(static_cast<int>(i) + 1))
           << i;
     }
+  }
+}
+
+// A group outside 0..999 is read as its nearest end (words as group 0),
+// with one warning line naming the list: the page is built whatever the
+// number, and a group far past the others opens as one with none before it.
+TEST_F(LevelMapSceneTest, AGroupPastItsRangeIsHeldToIt) {
+  Start();
+  std::string thumbs;
+  for (int i = 1; i <= 3; ++i) {
+    thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
+              std::to_string(i) + "\"/></control>";
+  }
+  run.folders.WriteProgramFile(
+      "scripts/dialogs/levelsmap.xml",
+      std::string(kBom) +
+          "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
+          "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
+          "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
+          thumbs + "</control></day1></levelsmap>");
+  for (const wchar_t* value : QmTest::kExtremeNumbers) {
+    SCOPED_TRACE(LLF::WideToAnsi(value));
+    run.folders.WriteProgramFile(
+        "scripts/game/levels.xml",
+        LevelsXml("  <day1 time=\"900\">\n" + Level(1, "a", 0) +
+                  "    <level2 folder=\"levels/b/\" name=\"b\" type=\"jigsaw\" "
+                  "musicAsset=\"LEVMUSIC_A\" group=\"" +
+                  LLF::WideToAnsi(value) + "\"/>\n" + Level(3, "c", 1) + "  </day1>\n"));
+    ZentaLevelMap map(nullptr);
+    LogSince log;
+    ASSERT_TRUE(map.BuildPage());
+    EXPECT_EQ(log.Count(L"Error:"), 0) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count(L"Warning: scripts/game/levels.xml, level2 \"b\": the attribute \"group\" holds \"" +
+                        std::wstring(value) + L"\", "),
+              1);
+    std::vector<bool> shown;
+    for (HLF::Button* button : map.GetLevelButtons()) shown.push_back(button->GetParent()->IsVisible());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
   }
 }
 
