@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtremeNumbers.h"
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
 #include "ModeDriver.h"
@@ -28,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The numbers a hostile file holds, as numbers and as pairs.
-const wchar_t* const kExtremes[] = {L"2147483647", L"-2147483648", L"99999999999", L"1e308",
-                                    L"-1e308",     L"nan",         L"inf"};
+// Pairs of them, and one that is no pair.
 const wchar_t* const kExtremePairs[] = {L"nan,nan",       L"1e308,-1e308", L"2147483647,0", L"0,-2147483648",
                                         L"99999999999,5", L"inf,inf",      L"-1e308,0",     L"5"};
 
@@ -129,7 +128,7 @@ TEST_F(LevelBoundsTest, EachModesNumbersAreHeldToTheirRanges) {
   };
   for (const NumberCase& c : cases) {
     std::vector<std::wstring> values;
-    for (const wchar_t* v : kExtremes)
+    for (const wchar_t* v : kExtremeNumbers)
       values.push_back(c.pair ? std::wstring(v) + L"," + v : std::wstring(v));
     if (c.pair) values.insert(values.end(), std::begin(kExtremePairs), std::end(kExtremePairs));
     for (const std::wstring& value : values) {
