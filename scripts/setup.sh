@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth
   # images and fonts
   libpng-dev libjpeg62-turbo-dev libgif-dev libmng-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
+  # the data generator's clip art (public domain) and the library that renders it
+  openclipart-svg librsvg2-dev
   # sound files
   libsndfile1-dev
   # tests and benchmarks

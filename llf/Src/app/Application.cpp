@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "app/AppWindow.h"
 #include "app/DriverChoice.h"
 #include "app/InstanceLock.h"
@@ -276,6 +279,9 @@ void Application::CountFrame() {
                               static_cast<double>(_frameTimer.GetElapsed()));
     _frameTimer.Start(false);
     _frames = 0;
+    if (_logFps) {
+      Log::GetInstance().WriteFormat(L"Frames per second: %.1f", static_cast<double>(_fps));
+    }
   }
 }
 
@@ -287,6 +293,9 @@ void Application::Run() {
   Log& log = Log::GetInstance();
   log.WriteSeparator();
   log.Write(L"Main application loop started...");
+  if (const char* asked = std::getenv("LLF_LOG_FPS"); asked && *asked && std::strcmp(asked, "0") != 0) {
+    _logFps = true;
+  }
   _frameTimer.Start(false);
   _frames = 0;
   AppWindow& window = AppWindow::GetInstance();

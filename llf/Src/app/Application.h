@@ -127,6 +127,10 @@ class Application : public MessageReceiver, public IWindowHost {
   void CountFrame();
   // The clock the frame timer reads (tests drive it by hand).
   void SetFrameClock(Timer::Clock clock);
+  // Whether each recomputation is also logged ("Frames per second: 59.9"),
+  // so the rate can be followed from outside the program. The main loop
+  // turns it on when the environment sets LLF_LOG_FPS (to anything but 0).
+  void SetFpsLogging(bool on) { _logFps = on; }
 
   float _fps = 0.0f;
   unsigned _frames = 0;
@@ -141,6 +145,7 @@ class Application : public MessageReceiver, public IWindowHost {
   std::wstring AppFolder(const std::wstring& base) const;
 
   bool _windowAttached = false;  // host and receiver of the window
+  bool _logFps = false;
 };
 
 }  // namespace LLF

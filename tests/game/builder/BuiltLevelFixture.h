@@ -1,7 +1,7 @@
 #pragma once
 // A headless game on a copy of the generated data without its levels, the
-// builder's input folders written to levels/built, tips off and a stand-in
-// for the script that hosts the levels started here.
+// builder's input folders written to levels/built, tips off, and a
+// ModeDriver as the shell's scene that hosts the levels started here.
 #include <gtest/gtest.h>
 
 #include <string>

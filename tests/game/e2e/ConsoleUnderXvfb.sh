@@ -10,7 +10,7 @@
 #     "exit" then ends the program by itself, status 0, the log without an
 #     error line and closed in order;
 #   - with enableConsole="True", or without the attribute, the key shows
-#     nothing.
+#     nothing, in a frame drawn a second after the game handled it.
 # Captures are kept in the work folder with QM_E2E_KEEP=1.
 # Usage: ConsoleUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool.
@@ -24,16 +24,8 @@ images="$QM_DATA/images"
 shot() { # name: the last capture kept under that name
   cp "$QM_SHOT" "$QM_WORK/$1.png"
 }
-type_text() { # text: each character as a key, a space as "space"
-  local i c
-  for ((i = 0; i < ${#1}; i++)); do
-    c=${1:i:1}
-    [ "$c" = " " ] && c=space
-    qm_key "$c"
-  done
-}
 command_line() { # text: typed, then Enter
-  type_text "$1"
+  qm_type "$1"
   qm_key Return
 }
 # A fresh user folder whose game.xml is the template with the game
@@ -49,10 +41,7 @@ log_lines_equal() { # text
 }
 # How many pixels of a game rectangle of the last capture are near white.
 white_pixels() { # x y w h
-  local x y
-  read -r x y <<<"$(qm_to_screen "$1" "$2")"
-  convert "$QM_SHOT" -crop "$3x$4+$x+$y" +repage -fx '(r>0.85&&g>0.85&&b>0.85)?1:0' \
-    -format '%[fx:round(mean*w*h)]' info:
+  qm_count_pixels "$1" "$2" "$3" "$4" 'r>0.85&&g>0.85&&b>0.85'
 }
 
 # The console's background (grey, nearly opaque) over the top half, beside
@@ -80,7 +69,8 @@ echo "grave: the console over the top half, the menu below"
 
 command_line help
 qm_wait_log 10 "Aliases list:"
-sleep 0.5
+# help's last line, once its list is all written.
+qm_wait_log 10 "quit exit"
 for variable in Background PrintLine HistoryText ErrorText WarningText CurrentCommand; do
   [ "$(log_lines_equal "Color con_Color$variable")" = 1 ] || qm_fail "help does not list con_Color$variable"
 done
@@ -91,21 +81,22 @@ for name in alias create dumptree editor enableinputlogging exit getuniquesymbol
 done
 [ "$(log_lines_equal "quit exit")" = 1 ] || qm_fail "help does not list the alias \"quit exit\""
 # The console's lines moved on to help's list.
-sleep 0.5
-qm_capture
-shot help
 read -r cx cy <<<"$(qm_to_screen 0 0)"
 read -r cx2 cy2 <<<"$(qm_to_screen 700 270)"
 crop="$((cx2 - cx))x$((cy2 - cy))+$cx+$cy"
 convert "$QM_WORK/console.png" -crop "$crop" +repage "$QM_WORK/lines_before.png"
-convert "$QM_SHOT" -crop "$crop" +repage "$QM_WORK/lines_help.png"
-changed=$(compare -metric AE -fuzz 10% "$QM_WORK/lines_before.png" "$QM_WORK/lines_help.png" null: 2>&1 | cut -d' ' -f1)
-[ "${changed%.*}" -gt 2000 ] || qm_fail "the console's lines did not change with help ($changed pixels)"
+lines_changed() {
+  qm_capture && convert "$QM_SHOT" -crop "$crop" +repage "$QM_WORK/lines_help.png" || return 1
+  changed=$(compare -metric AE -fuzz 10% "$QM_WORK/lines_before.png" "$QM_WORK/lines_help.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${changed%.*}" -gt 2000 ]
+}
+qm_wait_until 10 lines_changed || qm_fail "the console's lines did not change with help ($changed pixels)"
+shot help
 echo "the console's lines moved on ($changed pixels changed)"
 echo "help: the six Color variables, the commands with winlevel, the alias quit exit"
 
 # Tab completes the name (with a space after it); Enter runs it.
-type_text dumpt
+qm_type dumpt
 qm_key Tab
 qm_key Return
 qm_wait_log 10 "Game controls tree dump:"
@@ -166,7 +157,7 @@ for attribute in 'enableConsole="True" ' ''; do
   qm_move 400 560
   qm_wait_pixels 10 "${menu_top[@]}" "${menu_bottom[@]}"
   qm_key grave
-  sleep 1
+  qm_settle 1
   qm_capture
   qm_screen_matches "${menu_top[@]}" "${menu_bottom[@]}" ||
     qm_fail "with ${attribute:-no attribute} the key changed the screen:$QM_MISMATCH"

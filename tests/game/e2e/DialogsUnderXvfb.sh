@@ -5,13 +5,15 @@
 #     click on "[ images ]" enters it with "[ .. ]" first, and "[ .. ]"
 #     returns; a click on a PNG shows it scaled into the preview, and OK
 #     logs "images/NAME.png"; "Pick sound" closed with Escape picks nothing;
-#   - the tutorial pages with Next and Back, ignores Escape, and closes with
-#     Enter or OK;
+#   - the tutorial pages with Next and Back, ignores Escape (its page and
+#     frame still shown, and no result, in a frame drawn a second after the
+#     game handled the key), and closes with Enter or OK;
 #   - the pop-up menu: picking its third row logs 11 with the row's text,
 #     then 10 with empty text, then 10 "OK"; a click outside closes it with
 #     the two code-10 messages and no 11.
 # The listings and the menu's place are read from the showcase's log lines;
-# the expected colours come from the generated pictures.
+# the expected colours come from the generated pictures. A row is clicked,
+# and seen selected, before it is double-clicked.
 # Usage: DialogsUnderXvfb.sh PROGRAM, the showcase program (showcase_demo).
 # Exit 77 (skipped) only without Xvfb or xdotool.
 set -uo pipefail
@@ -67,10 +69,16 @@ row_y() { # line index
   h=$(row_height "$1")
   echo $((list_top + $2 * h + h / 2))
 }
-double_click() { # gx gy
-  qm_move "$1" "$2"
-  sleep 0.1
-  xdotool click --repeat 2 --delay 90 1
+# A row of the files list picked: a click, until the row shows selected
+# (right of its name); then a double click, until the log lists the folder
+# it leads to COUNT times.
+selected_rgb="30 110 118"
+enter_row() { # line index folder count
+  local y
+  y=$(row_y "$1" "$2")
+  qm_click "$list_x" "$y"
+  qm_wait_pixels 30 "420 $y $selected_rgb 12"
+  qm_double_click_until 30 "$list_x" "$y" qm_log_has "Showcase - files in \"$3\" (" "$4"
 }
 
 qm_wm_start
@@ -91,22 +99,16 @@ at=$(row_index "$root" "[ images ]")
 [ -n "$at" ] || qm_fail "no \"[ images ]\" at the start: $root"
 echo "Pick image: the program folder, no \"[ .. ]\""
 
-qm_click "$list_x" "$(row_y "$root" "$at")"
-double_click "$list_x" "$(row_y "$root" "$at")"
-qm_wait_log 30 'Showcase - files in "images/" ('
+enter_row "$root" "$at" images/ 1
 inside=$(listing "images/")
 [ "$(row_index "$inside" "[ .. ]")" = 0 ] || qm_fail "\"[ .. ]\" is not first in images/: $inside"
 echo "a double click on [ images ] enters it, [ .. ] first"
 
-qm_click "$list_x" "$(row_y "$inside" 0)"
-double_click "$list_x" "$(row_y "$inside" 0)"
-qm_wait_log 30 'Showcase - files in "" (' 2
+enter_row "$inside" 0 "" 2
 [ "$(listing "")" = "$root" ] || qm_fail "[ .. ] did not return to the start: $(listing "")"
 echo "[ .. ] returns to the start"
 
-qm_click "$list_x" "$(row_y "$root" "$at")"
-double_click "$list_x" "$(row_y "$root" "$at")"
-qm_wait_log 30 'Showcase - files in "images/" (' 2
+enter_row "$root" "$at" images/ 2
 picture=tutorial_marsh.png
 at=$(row_index "$inside" "$picture")
 [ -n "$at" ] || qm_fail "no $picture in images/: $inside"
@@ -119,11 +121,7 @@ count=$(awk 'BEGIN { RS = " [|] " } END { print NR }' <<<"${inside#*px): }")
 first=$((count - visible < at ? count - visible : at))
 [ "$first" -gt 0 ] || first=0
 qm_move "$list_x" "$(row_y "$inside" 0)"
-for ((i = 0; i < first; i++)); do
-  xdotool click 5
-  sleep 0.05
-done
-sleep 0.5
+[ "$first" = 0 ] || xdotool click --repeat "$first" --delay 50 5
 qm_click "$list_x" "$(row_y "$inside" $((at - first)))"
 # The preview box is 140 x 140 at (490, 130): the 240 x 140 picture at
 # 140/240, its top-left corner on the box's.
@@ -170,10 +168,12 @@ qm_wait_until 30 moon_gone || qm_fail "Back did not leave the second page"
 qm_click $next_button
 qm_wait_pixels 30 "$moon"
 echo "the tutorial pages with Next and Back"
+# Escape, then a second of the game's frames: the page and the dialog stay,
+# and the tutorial gives no result.
 qm_key Escape
-sleep 1
-qm_wait_pixels 5 "$moon" "${tutorial_open[@]}"
-[ "$(qm_log_count "$tutorial_line")" = 0 ] || qm_fail "Escape closed the tutorial"
+qm_settle 1
+qm_shot_matches "$QM_GAME_SHOT" "$moon" "${tutorial_open[@]}" || qm_fail "Escape changed the tutorial:$QM_MISMATCH"
+[ "$(qm_log_count "Showcase - tutorial result")" = 0 ] || qm_fail "Escape closed the tutorial"
 qm_key Return
 qm_wait_log 30 "$tutorial_line" 1
 qm_wait_pixels 30 "${backdrop[@]}"
@@ -192,7 +192,6 @@ qm_click $menu_button
 qm_wait_log 30 "Showcase - menu at "
 read -r mx my mh <<<"$(grep -F "Showcase - menu at " "$QM_LOG" | tail -n 1 |
   sed -E 's/.*menu at ([0-9]+),([0-9]+), rows of ([0-9]+) px.*/\1 \2 \3/')"
-sleep 0.5
 qm_click $((mx + 60)) $((my + 2 + 2 * mh + mh / 2))
 qm_wait_log 30 'Showcase - menu 10 "OK"' 1
 picked=$(menu_lines)
@@ -202,7 +201,6 @@ echo "the third row: 11 with its text, 10, 10 OK"
 
 qm_click $menu_button
 qm_wait_log 30 "Showcase - menu at " 2
-sleep 0.5
 qm_click 700 100
 qm_wait_log 30 'Showcase - menu 10 "OK"' 2
 [ "$(menu_lines | tail -n +4)" = "$(printf '%s\n' '10 ""' '10 "OK"')" ] ||

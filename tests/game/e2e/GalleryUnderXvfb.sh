@@ -4,9 +4,10 @@
 # awards (wallpapers 1, 5, 9, 13 and 17, one a page):
 #   - the gallery opens from the menu on the first page: wallpaper 1's
 #     thumbnail, and previews 2 to 4 dimmed over their locked slots; a
-#     click on a dim one opens nothing;
+#     click on a dim one opens nothing (two seconds of the game's frames
+#     after it was handled);
 #   - Next turns page by page to the fifth, where it is off (a click
-#     there turns nothing);
+#     there turns nothing, as long);
 #   - wallpaper 17's thumbnail zooms into the large view, whose capture
 #     matches the wide picture's pixels;
 #   - with no desktop program to take it, Set wallpaper shows the
@@ -106,9 +107,9 @@ echo "the gallery opened on page 1: wallpaper 1, three locked thumbnails dim"
 # A dim thumbnail takes no click.
 qm_click $((preview_x[2] + 160)) $((preview_y[2] + 100))
 qm_move 700 20
-sleep 2
+qm_settle 2
 [ "$(state_count ZENTAMM_STATE_GALLERY_BIGPREVIEW)" = 0 ] || qm_fail "a locked thumbnail opened the large view"
-qm_capture_matches "${page1[@]}" || qm_fail "a locked thumbnail's click changed the page:$QM_MISMATCH"
+qm_shot_matches "$QM_GAME_SHOT" "${page1[@]}" || qm_fail "a locked thumbnail's click changed the page:$QM_MISMATCH"
 
 for page in 1 2 3 4; do
   qm_move 700 20
@@ -121,10 +122,9 @@ for page in 1 2 3 4; do
 done
 # Next is off on the last page: it looks it and turns nothing.
 qm_move 700 20
-sleep 0.5
 qm_wait_pixels 20 "$(button_point 600 554 3)"
 qm_click $next_button
-sleep 2
+qm_settle 2
 [ "$(grep -cF 'ZENTAMM_STATE_GALLERY_SHOWNEXT/PREV' "$QM_LOG")" = 4 ] || qm_fail "Next turned past the last page"
 
 # Wallpaper 17 into the large view: the wide picture, pixel for pixel,

@@ -3,9 +3,11 @@
 # with private user and temporary folders, and checks what a player would
 # see and keep:
 #   - a window titled by the string "gamename" of scripts/strings.xml;
-#   - past the splash a white screen while the menu loads, then the menu:
+#   - past the splash a white screen while the menu loads (the walk's copy
+#     lists more pictures for it, so the load lasts), then the menu:
 #     pixels of the logo and of the scroll, compared with the pictures
-#     themselves, and the band moved between two captures 5 s apart;
+#     themselves, and the band moves: a capture begun within 5 s of a
+#     first one differs from it in its strip;
 #   - SIGTERM ends it with status 0, after an orderly shutdown;
 #   - the user folder holds log.txt (banner, activation, no error line),
 #     game.xml and profiles.xml, both UTF-8 with a byte order mark;
@@ -22,6 +24,18 @@ qm_e2e_init "${1:?usage: GameUnderXvfb.sh PROGRAM}"
 # On a private copy of the program's folder: the test programs beside the
 # build's one write their frames there, and may do so while this walk runs.
 qm_copy_program
+# The menu loads its pictures while the screen is white. In this copy its
+# list holds the twenty wallpapers twice over besides, so that the white
+# screen lasts long enough to be seen.
+extra=""
+for pass in a b; do
+  for wallpaper in "$QM_DATA"/images/wallpapers/wallpaper_*_wide.jpg; do
+    name=$(basename "$wallpaper")
+    extra+="<image name=\"e2e_load_${pass}_${name%.jpg}\" src=\"images/wallpapers/$name\" cells=\"1\" loops=\"1\" />"
+  done
+done
+grep -q '</MAINMENU>' "$QM_DATA/scripts/images.xml" || qm_fail "images.xml has no MAINMENU list"
+sed -i "s#</MAINMENU>#$extra</MAINMENU>#" "$QM_DATA/scripts/images.xml"
 
 # Every entry beside the program with its kind and size; a data file also
 # with its time and content hash (programs are only listed: the build, not
@@ -33,27 +47,21 @@ listing() {
 }
 listing >"$QM_WORK/before.txt"
 
-# One pixel of the screen, read without a whole capture (quick enough to
-# see the white screen of the menu's load).
-screen_pixel() { # sx sy
-  import -window root -crop "1x1+$1+$2" +repage png:- 2>/dev/null |
-    convert - -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:
-}
-# The splash skipped with Space; then, until the menu opens, the band's
-# place is polled for the white screen the menu loads on.
+# The splash skipped with Space; once the menu begins loading, the game's
+# frames (its own screenshots, quicker than captures) are asked until one
+# shows white where the band will be, while the menu still loads.
 white_seen() {
-  local sx sy got deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + 60))
   until qm_log_has "ZentaMainMenu::DoState() - MM_STATE_INIT" 1; do
     qm_running || qm_fail "the program ended before the menu"
     [ "$SECONDS" -lt "$deadline" ] || qm_fail "no menu within 60 s"
     qm_key space
     sleep 0.3
   done
-  read -r sx sy <<<"$(qm_to_screen 400 20)"
   deadline=$((SECONDS + 20))
   while ! qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1 && [ "$SECONDS" -lt "$deadline" ]; do
-    got=$(screen_pixel "$sx" "$sy")
-    qm_near "$got" "255 255 255" 20 && return 0
+    qm_game_shot
+    qm_shot_matches "$QM_GAME_SHOT" "400 20 255 255 255 20" && return 0
   done
   return 1
 }
@@ -65,12 +73,12 @@ for attempt in 1 2 3; do
     echo "a white screen while the menu loads"
     break
   fi
-  # On a quick machine the menu's lists can load between two polls. After
+  # On a quick machine the menu's lists can load before the frame. After
   # three such starts the log must still show the load the white screen
   # covers: the menu began loading, then opened.
   if [ "$attempt" -ge 3 ]; then
     qm_wait_log 30 "ZentaMainMenu::DoState() - MM_STATE_MENU"
-    echo "NOTE: three starts, and the menu loaded faster than its white screen could be polled"
+    echo "NOTE: three starts, and the menu loaded faster than its white screen could be seen"
     break
   fi
   echo "the menu loaded before its white screen was seen; starting again"
@@ -109,15 +117,22 @@ qm_wait_pixels 40 "${expected[@]}"
 cp "$QM_SHOT" "$QM_WORK/menu.png"
 echo "menu: logo and scroll shown"
 
-# The band above the logo, between the columns, moves on: two captures 5 s
-# apart differ there.
+# The band above the logo, between the columns, moves on: a capture begun
+# within 5 s of the first differs there.
 band_strip() { convert "$QM_SHOT" -crop "$((660 * QM_WW / 800))x30+$((QM_WX + 70 * QM_WW / 800))+$QM_WY" +repage "$1"; }
+band_moved() {
+  qm_capture && band_strip "$QM_WORK/band2.png" || return 1
+  moved=$(compare -metric AE -fuzz 2% "$QM_WORK/band1.png" "$QM_WORK/band2.png" null: 2>&1)
+  [ "${moved%%.*}" -gt 500 ] 2>/dev/null
+}
+moved=0 first=${EPOCHREALTIME/./}
 qm_capture && band_strip "$QM_WORK/band1.png"
-sleep 5
-qm_capture && band_strip "$QM_WORK/band2.png"
-moved=$(compare -metric AE -fuzz 2% "$QM_WORK/band1.png" "$QM_WORK/band2.png" null: 2>&1)
-[ "${moved%%.*}" -gt 500 ] 2>/dev/null || qm_fail "the band did not move in 5 s ($moved pixels changed)"
-echo "band moved: $moved pixels of its strip changed in 5 s"
+while :; do
+  begun=${EPOCHREALTIME/./}
+  [ $((begun - first)) -lt 5000000 ] || qm_fail "the band did not move in 5 s ($moved pixels changed)"
+  band_moved && break
+done
+echo "band moved: $moved pixels of its strip changed in a capture begun $(((begun - first) / 1000)) ms after the first"
 
 qm_game_stop
 echo "SIGTERM: status 0"

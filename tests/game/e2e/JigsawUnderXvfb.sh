@@ -25,6 +25,12 @@ qm_e2e_init "${1:?usage: JigsawUnderXvfb.sh PROGRAM}"
 
 picture="$QM_DATA/levels/d1_jigsaw/picture.jpg"
 [ -f "$picture" ] || qm_fail "no picture at $picture"
+# The side of a cell: the picture's width over the level's columns (its
+# four columns and three rows are what the stored board below is made for).
+cols=$(grep -o 'cols="[0-9]*"' "$QM_DATA/levels/d1_jigsaw/level.xml" | tr -dc 0-9)
+[ "$cols" = 4 ] || qm_fail "d1_jigsaw has $cols columns, not 4"
+cell=$(($(identify -format %w "$picture") / cols))
+[ "$cell" -eq "$(($(identify -format %h "$picture") / 3))" ] || qm_fail "the cells of $picture are not square"
 
 # The player's files, as the game writes them.
 mkdir -p "$QM_USER"
@@ -39,7 +45,7 @@ printf '\xef\xbb\xbf<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<
   "$stored" >"$QM_USER/profiles.xml"
 profiles="$QM_USER/profiles.xml"
 
-# Points of the picture's cell (c, r) of 150 x 150 as the board shows it at
+# Points of the picture's cell (c, r) of cell x cell as the board shows it at
 # (44, 44), away from the cell's edges (a piece grows a little under the
 # mouse); "gx gy r g b tol" for qm_wait_pixels.
 cell_points() { # board-c board-r picture-c picture-r
@@ -47,7 +53,7 @@ cell_points() { # board-c board-r picture-c picture-r
   local p
   for p in "40 40" "110 100"; do
     read -r dx dy <<<"$p"
-    echo "$((44 + bc * 150 + dx)) $((44 + br * 150 + dy)) $(qm_pixel "$picture" $((pc * 150 + dx)) $((pr * 150 + dy))) 28"
+    echo "$((44 + bc * cell + dx)) $((44 + br * cell + dy)) $(qm_pixel "$picture" $((pc * cell + dx)) $((pr * cell + dy))) 28"
   done
 }
 # Whether the last capture shows the picture's cell (pc, pr) in the board's
@@ -66,7 +72,7 @@ wait_cells() { # seconds "bc br pc pr"...
   done
   qm_wait_pixels "$seconds" "${points[@]}"
 }
-click_cell() { qm_click $((44 + $1 * 150 + 75)) $((44 + $2 * 150 + 75)); }
+click_cell() { qm_click $((44 + $1 * cell + cell / 2)) $((44 + $2 * cell + cell / 2)); }
 
 qm_game_start
 qm_to_menu

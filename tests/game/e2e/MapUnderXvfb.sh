@@ -4,8 +4,9 @@
 #   - Play, a new player "Fox", Normal: the map's opening animation (the
 #     heron and the title in their places) runs its 30 s, a click on it
 #     changes nothing;
-#   - day 1's opening page: the first click completes it (its last line and
-#     its hint drawn at once, the page still there), the second fades it;
+#   - day 1's opening page: before a click its last line and its hint are
+#     not drawn; the first click completes it (both drawn in the frame
+#     after the click, the page still there), the second fades it;
 #   - the day page: the day strip, the stone columns, group 0's thumbnails
 #     shown and group 1's hidden;
 #   - Back: the menu with its columns, scroll and lower background;
@@ -14,8 +15,12 @@
 #     so one error line names the level and its type, and the day page
 #     shows again.
 # The program runs from a copy of its folder whose levels.xml gives day 1's
-# first level a type no mode takes. Every point is compared with the
-# pictures of that folder, so new artwork keeps the walk valid.
+# first level a type no mode takes, and whose story pages hold their last
+# line and hint back for a minute, so the first click surely comes while
+# the page is still being shown. Every point is compared with the pictures
+# of that folder, so new artwork keeps the walk valid. Each step waits for
+# what it needs: a dialog's frame, the log, pixels, or the game's own
+# screenshot of the frame after an input (qm_game_shot).
 # Captures are kept in the work folder with QM_E2E_KEEP=1.
 # Usage: MapUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool.
@@ -43,6 +48,11 @@ unknown_type=unbuilt
 levels="$copy/scripts/game/levels.xml"
 grep -q 'name="d1_jigsaw" type="[a-z]*"' "$levels" || qm_fail "levels.xml has no level d1_jigsaw"
 sed -i "s/name=\"d1_jigsaw\" type=\"[a-z]*\"/name=\"d1_jigsaw\" type=\"$unknown_type\"/" "$levels"
+effects="$copy/scripts/effects.xml"
+for effect in StoryLine4Show StoryHintShow; do
+  grep -q "<effect name=\"$effect\" startDelay=\"[0-9.]*\"" "$effects" || qm_fail "effects.xml has no $effect with a delay"
+  sed -i "s/<effect name=\"$effect\" startDelay=\"[0-9.]*\"/<effect name=\"$effect\" startDelay=\"60\"/" "$effects"
+done
 QM_PROGRAM="$copy/$(basename "$QM_PROGRAM")"
 QM_DATA=$copy
 images="$QM_DATA/images"
@@ -85,17 +95,16 @@ secs() { # the time of the last log line holding the text, in seconds
   grep -aF -- "$1" "$QM_LOG" | tail -n 1 | sed -E 's/^[^ ]+ \/ ([0-9]+):([0-9]+):([0-9]+).*/\1 \2 \3/' |
     awk '{print $1 * 3600 + $2 * 60 + $3}'
 }
-# How many pixels of a game rectangle of the last capture are near a
+# How many pixels of a game rectangle of a game's screenshot are near a
 # colour (letters of a story line).
-near_pixels() { # x y w h r g b
-  local x y
-  read -r x y <<<"$(qm_to_screen "$1" "$2")"
-  convert "$QM_SHOT" -crop "$3x$4+$x+$y" +repage \
-    -fx "(abs(r-$5/255)<0.12&&abs(g-$6/255)<0.12&&abs(b-$7/255)<0.12)?1:0" -format '%[fx:round(mean*w*h)]' info:
+near_pixels() { # shot x y w h r g b
+  qm_count_pixels "$2" "$3" "$4" "$5" "abs(r-$6/255)<0.12&&abs(g-$7/255)<0.12&&abs(b-$8/255)<0.12" "$1"
 }
-type_name() {
-  local i
-  for ((i = 0; i < ${#1}; i++)); do qm_key "${1:i:1}"; done
+hint_pixels() { # shot
+  near_pixels "$1" 150 452 500 30 120 80 50
+}
+line4_pixels() { # shot
+  near_pixels "$1" 130 326 540 40 60 38 20
 }
 
 # The animation's drawings where their moves end: the heron at 96,280 and
@@ -130,12 +139,14 @@ qm_game_start
 qm_window_geometry
 qm_to_menu
 qm_click 400 270
-sleep 2
-type_name Fox
+mapfile -t new_profile < <(qm_dialog_points 200 180 400 230)
+qm_wait_pixels 30 "${new_profile[@]}"
+qm_type Fox
 qm_key Return
 qm_wait_until 20 grep -q 'Fox' "$(find "$QM_WORK/user" -name profiles.xml | head -n 1)" || qm_fail "Fox was not made"
-sleep 2
 # Normal, not easy: the day's time is the plain one.
+mapfile -t easy_mode < <(qm_dialog_points 200 170 400 250)
+qm_wait_pixels 30 "${easy_mode[@]}"
 qm_click 520 372
 qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START"
 
@@ -144,40 +155,29 @@ qm_wait_pixels 30 "${animation[@]}"
 shot animation
 echo "the opening animation: the heron and the title in their places"
 qm_click 400 300
-sleep 1
 qm_key space
 qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH"
 took=$(($(secs "LM_STATE_ANIM_FINISH") - $(secs "LM_STATE_ANIM_START")))
 [ "$took" -ge 29 ] || qm_fail "the animation ended $took s after it began, not 30"
 echo "the animation ran $took s, whatever was clicked"
 
-# Day 1's opening page: at the first sight of it, the first click.
+# Day 1's opening page: in full light, its last line and hint held back;
+# the first click draws them at once and leaves the page.
 qm_wait_pixels 30 "${parchment[@]}"
 qm_move 400 300
-before=$(near_pixels 150 452 500 30 120 80 50)
-if [ "$before" -gt 40 ]; then
-  # A loaded machine saw the page only once its effects had ended: a click
-  # now is already the closing one.
-  echo "NOTE: the page had shown in full before the first click ($before hint pixels); the machine was slow"
-  qm_click 400 300
-else
-  qm_click 400 300
-  sleep 0.6
-  qm_capture
-  shot story_completed
-  if qm_screen_matches "${parchment[@]}"; then
-    hint=$(near_pixels 150 452 500 30 120 80 50)
-    line4=$(near_pixels 130 326 540 40 60 38 20)
-    [ "$hint" -gt 40 ] && [ "$line4" -gt 40 ] ||
-      qm_fail "after the first click the page's last line ($line4 pixels) or hint ($hint) is not drawn"
-    echo "the first click completed the story page (hint pixels $before, then $hint)"
-    qm_click 400 300
-  else
-    # The page's effects ended between the look and the click, so the click
-    # was already the closing one: the day page must follow all the same.
-    echo "NOTE: the page finished showing before the first click landed; the machine was slow"
-  fi
-fi
+qm_game_shot
+before=$(hint_pixels "$QM_GAME_SHOT") line4=$(line4_pixels "$QM_GAME_SHOT")
+[ "$before" -le 40 ] && [ "$line4" -le 40 ] ||
+  qm_fail "before a click the page's last line ($line4 pixels) or hint ($before) is drawn"
+qm_click 400 300
+qm_game_shot
+cp "$QM_GAME_SHOT" "$QM_WORK/story_completed.png"
+qm_shot_matches "$QM_GAME_SHOT" "${parchment[@]}" || qm_fail "the first click took the page away:$QM_MISMATCH"
+hint=$(hint_pixels "$QM_GAME_SHOT") line4=$(line4_pixels "$QM_GAME_SHOT")
+[ "$hint" -gt 40 ] && [ "$line4" -gt 40 ] ||
+  qm_fail "after the first click the page's last line ($line4 pixels) or hint ($hint) is not drawn"
+echo "the first click completed the story page (hint pixels $before, then $hint)"
+qm_click 400 300
 # The game draws its cursor picture: the mouse stays clear of the points.
 # The day page comes after a dark screen, which on a busy machine can
 # outlast 20 s.

@@ -4,8 +4,9 @@
 #   - the first splash picture shows, then the second (pixels of each read
 #     while it shows: whole captures are too slow for their seconds on a
 #     loaded machine), and a key skips the second;
-#   - the menu greets with no player; Play opens the new-profile dialog,
-#     and OK on an empty name shows its red error line;
+#   - the menu greets with no player, its cursor picture under the mouse;
+#     Play opens the new-profile dialog, without an error line, and OK on
+#     an empty name shows its red error line;
 #   - "Fox" and Enter close it and the easy-mode question follows; "Easy"
 #     fades the menu towards the map; once the window is closed
 #     profiles.xml holds easyMode="true", and after a restart Play asks
@@ -16,7 +17,9 @@
 #   - the options set the music to 0 and untick the custom cursor; Quit
 #     fades out and ends the program, whose log holds the script's and the
 #     menu's states in order; game.xml holds both options, and the next
-#     start draws no cursor picture.
+#     start draws no cursor picture once it has handled a move of the mouse.
+# Each step waits for what it needs: a dialog's frame, the log, a file, or
+# the game's own screenshot of the frame after an input (qm_game_shot).
 # Captures are kept in the work folder with QM_E2E_KEEP=1.
 # Usage: MenuUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool.
@@ -38,30 +41,24 @@ darkened() { # picture x y
   local rgb=($(qm_pixel "$1" "$2" "$3"))
   echo "$2 $3 $((rgb[0] * 128 / 255)) $((rgb[1] * 128 / 255)) $((rgb[2] * 128 / 255)) 12"
 }
-# How many pixels of a game rectangle of the last capture are plainly red.
-red_pixels() { # x y w h
-  local x y
-  read -r x y <<<"$(qm_to_screen "$1" "$2")"
-  convert "$QM_SHOT" -crop "$3x$4+$x+$y" +repage -fx '(r>0.5&&r>g+0.25&&r>b+0.25)?1:0' \
-    -format '%[fx:round(mean*w*h)]' info:
+# How many pixels of the new-profile dialog's error line are plainly red
+# in the last capture.
+error_pixels() {
+  qm_count_pixels 230 298 340 24 'r>0.5&&r>g+0.25&&r>b+0.25'
 }
-type_name() {
-  local i
-  for ((i = 0; i < ${#1}; i++)); do qm_key "${1:i:1}"; done
+error_shown() {
+  qm_capture && [ "$(error_pixels)" -gt 20 ]
 }
 user_file() { # name: the file the game wrote, wherever its folder lies
   find "$QM_WORK/user" -name "$1" | head -n 1
 }
-# The menu's greeting label (game rectangle 130,554 540x40), cut from a
-# fresh capture with the mouse away from it (it lights up under the mouse).
+# The menu's greeting label (game rectangle 130,554 540x40) with the mouse
+# away from it (it lights up under the mouse), cut from the game's frame
+# once it holds still (it fades in with the lower background).
 greeting() { # out
-  local x y x2 y2
   qm_move 700 560
-  sleep 0.5
-  qm_capture
-  read -r x y <<<"$(qm_to_screen 130 554)"
-  read -r x2 y2 <<<"$(qm_to_screen 670 594)"
-  convert "$QM_SHOT" -crop "$((x2 - x))x$((y2 - y))+$x+$y" +repage "$1"
+  qm_wait_still 20 130 554 540 40
+  convert "$QM_GAME_SHOT" -crop 540x40+130+554 +repage "$1"
 }
 # How many pixels of a picture are near the label's cream letters.
 letter_pixels() { # picture
@@ -83,6 +80,18 @@ mapfile -t brenvik < <(picture_points "$images/splash/brenvik.png" 470,140 700,9
 mapfile -t menu < <(qm_menu_points)
 menu_dark=("$(darkened "$images/mainmenu/column_left.png" 20 300)"
   "$(darkened "$images/mainmenu/column_right.png" 44 300 | sed 's/^44 /780 /')")
+# The dialogs, by their frames: the new-profile dialog over the menu, the
+# easy-mode question, the players' dialog with its own new-profile dialog
+# and its confirmation inside it, and the options.
+mapfile -t new_profile < <(qm_dialog_points 200 180 400 230)
+mapfile -t easy_mode < <(qm_dialog_points 200 170 400 250)
+mapfile -t players < <(qm_dialog_points 200 90 400 420)
+mapfile -t players_new < <(qm_dialog_points 200 185 400 230)
+mapfile -t players_delete < <(qm_dialog_points 220 215 360 170)
+mapfile -t options_dialog < <(qm_dialog_points 170 100 460 400)
+# The custom cursor's picture: opaque at (5,12) from the mouse.
+[ "$(qm_alpha "$images/cursor.png" 5 12)" = 255 ] || qm_fail "the cursor picture is not opaque at (5,12)"
+cursor_point="705 572 $(qm_pixel "$images/cursor.png" 5 12) 12"
 
 # One pixel of the screen, read without a whole capture (a loaded machine
 # makes whole captures slow next to the splash's seconds).
@@ -160,6 +169,8 @@ else
   echo "NOTE: the splash ended before a key reached it; its skip is not timed"
 fi
 greeting "$QM_WORK/greeting_none.png"
+qm_shot_matches "$QM_GAME_SHOT" "$cursor_point" || qm_fail "no cursor picture under the mouse:$QM_MISMATCH"
+echo "the menu without a player, its cursor picture under the mouse"
 [ -z "$(user_file profiles.xml)" ] || ! grep -q '<profile ' "$(user_file profiles.xml)" ||
   qm_fail "a fresh user folder has a profile"
 
@@ -171,24 +182,18 @@ welcome="400 574"
 
 # Play without a player: the new-profile dialog; OK on an empty name.
 qm_click $play
-qm_wait_pixels 30 "${menu_dark[@]}"
-sleep 2
-qm_capture
-[ "$(red_pixels 230 298 340 24)" = 0 ] || qm_fail "the error line shows before OK"
+qm_wait_pixels 30 "${menu_dark[@]}" "${new_profile[@]}"
+[ "$(error_pixels)" = 0 ] || qm_fail "the error line shows before OK"
 qm_click 300 362
-sleep 1.5
-qm_capture
+qm_wait_until 20 error_shown || qm_fail "OK on an empty name shows no error line ($(error_pixels) red pixels)"
 cp "$QM_SHOT" "$QM_WORK/empty_name.png"
-[ "$(red_pixels 230 298 340 24)" -gt 20 ] || qm_fail "OK on an empty name shows no error line"
 echo "OK on an empty name: the error line"
-type_name Fox
+qm_type Fox
 qm_key Return
 # The new player is asked about easy mode before the first game.
 qm_wait_until 20 grep -q 'Fox' "$(user_file profiles.xml)" || qm_fail "Fox was not made"
-sleep 2
-qm_capture
+qm_wait_pixels 30 "${menu_dark[@]}" "${easy_mode[@]}"
 cp "$QM_SHOT" "$QM_WORK/easy_mode.png"
-qm_wait_pixels 30 "${menu_dark[@]}"
 [ "$(qm_log_count "CS_STATE_MENU_SHOWMAP")" = 0 ] || qm_fail "Play went on without asking about easy mode"
 qm_click 300 372
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_MENU_SHOWMAP" 1
@@ -217,22 +222,19 @@ qm_game_stop
 qm_game_start
 qm_to_menu
 qm_click $welcome
-qm_wait_pixels 30 "${menu_dark[@]}"
-sleep 2
-qm_capture
+qm_wait_pixels 30 "${menu_dark[@]}" "${players[@]}"
 cp "$QM_SHOT" "$QM_WORK/profiles.png"
 qm_click 300 418
-sleep 2
-type_name Owl
+qm_wait_pixels 30 "${players_new[@]}"
+qm_type Owl
 qm_key Return
 qm_wait_until 20 grep -q 'Owl' "$profiles" || qm_fail "Owl was not made"
 echo "Owl made"
-sleep 1
+# Fox's row selected (its fill right of the name), then Delete.
 qm_click 300 161
-sleep 0.5
+qm_wait_pixels 30 "500 161 214 190 128 12"
 qm_click 520 418
-sleep 2
-qm_capture
+qm_wait_pixels 30 "${players_delete[@]}"
 cp "$QM_SHOT" "$QM_WORK/confirm.png"
 grep -q 'Fox' "$profiles" || qm_fail "Fox went before the confirmation"
 qm_click 310 348
@@ -240,20 +242,17 @@ qm_wait_until 20 bash -c "! grep -q Fox '$profiles'" || qm_fail "Fox was not del
 grep -q 'Owl' "$profiles" || qm_fail "Owl went with Fox"
 echo "Fox deleted after the confirmation"
 qm_click 410 470
-sleep 1
+qm_wait_pixels 30 "${menu[@]}"
 
 # Options: music to 0, the custom cursor off.
 qm_click $options
-qm_wait_pixels 30 "${menu_dark[@]}"
-sleep 2
+qm_wait_pixels 30 "${menu_dark[@]}" "${options_dialog[@]}"
 qm_drag 581 182 300 182
-sleep 0.5
 qm_click 212 377
-sleep 0.5
-qm_capture
-cp "$QM_SHOT" "$QM_WORK/options.png"
+qm_game_shot
+cp "$QM_GAME_SHOT" "$QM_WORK/options.png"
 qm_click 410 448
-sleep 1
+qm_wait_pixels 30 "${menu[@]}"
 # Quit: the screen fades to black over a second, then the program ends.
 qm_click $quit
 qm_wait_log 10 "ZentaMainMenu::DoState() - MM_STATE_QUITING" 1
@@ -273,16 +272,15 @@ echo "game.xml: music 0, custom cursor off"
 
 qm_game_start
 qm_to_menu
-# The mouse over the plain lower background: the game draws no cursor
-# picture there (the server's own pointer is not in a capture).
-qm_move 700 560
-sleep 1
+# The mouse over the plain lower background: once the game has handled the
+# move, the screen shows no cursor picture there.
 plain=()
 for d in 5,12 3,8; do
   x=$((700 + ${d%,*})) y=$((560 + ${d#*,}))
   plain+=("$x $y $(qm_pixel "$images/mainmenu/bg_bottom.png" "$x" "$((y - 88))") 12")
 done
-[ "$(qm_alpha "$images/cursor.png" 5 12)" = 255 ] || qm_fail "the cursor picture is not opaque at (5,12)"
+qm_move 700 560
+qm_game_shot
 qm_wait_pixels 20 "${plain[@]}"
 cp "$QM_SHOT" "$QM_WORK/second_start.png"
 echo "next start: no cursor picture under the mouse"

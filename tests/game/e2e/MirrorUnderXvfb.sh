@@ -73,11 +73,15 @@ after=$(qm_brightness "$(qm_pixel "$QM_SHOT" "$sx" "$sy")")
 [ $((after - before)) -gt 60 ] || qm_fail "no mirrored cursor at (57, 314): brightness $before, then $after"
 echo "the mirrored cursor follows the mouse on the other half"
 
-# Difference 1 lies on the right half: a click at its mirror place on the
-# left finds it, and both places are highlighted.
-[ "$(centre 1 | cut -d' ' -f1)" -ge 400 ] || qm_fail "d1_mirror's difference 1 is not on the right half"
-qm_click $(mirrored 1)
-read -r rx ry <<<"$(ring_top 1)"
+# The level's first difference on the right half: a click at its mirror
+# place on the left finds it, and both places are highlighted.
+right=""
+for i in "${!diffs[@]}"; do
+  [ "$(centre "$i" | cut -d' ' -f1)" -ge 400 ] && { right=$i; break; }
+done
+[ -n "$right" ] || qm_fail "d1_mirror has no difference on the right half"
+qm_click $(mirrored "$right")
+read -r rx ry <<<"$(ring_top "$right")"
 qm_wait_pixels 20 "$rx $ry $ring_colour" "$((rx - 400)) $ry $ring_colour"
 cp "$QM_SHOT" "$QM_WORK/play.png"
 echo "a click on the left half found the difference on the right; both are highlighted"
@@ -93,14 +97,15 @@ echo "a hint: $(grep -o 'Hint object num: [0-9]*' "$QM_LOG" | tail -n 1)"
 qm_click 204 568
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
 qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 2
-grep -q 'diff_collected_1="true"' "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not keep the find"
+grep -q "diff_collected_$right=\"true\"" "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not keep the find"
 sleep 2
 start_level 2
 qm_wait_pixels 30 "$rx $ry $ring_colour" "$((rx - 400)) $ry $ring_colour"
 echo "resumed: the find is still highlighted on both halves"
 
 # The rest, each clicked where it is drawn.
-for i in 0 2 3 4; do
+for i in "${!diffs[@]}"; do
+  [ "$i" = "$right" ] && continue
   qm_click $(centre "$i")
   sleep 0.4
 done

@@ -55,10 +55,21 @@ odd_item() { # scene pane
   done < <(objects "$1")
   qm_fail "scene $1 has no odd item on its $2 pane"
 }
-# Where to click an item: a point that is opaque in every icon (the middle
-# of a ring or a frame is a hole).
-click_at() { # x y
-  echo "$(($1 + 32)) $(($2 + 14))"
+# Where to click an item: the opaque pixel of its picture nearest the
+# picture's middle whose colour stands out from the panes' parchment (the
+# list of items names the picture of "pair_NAME").
+click_at() { # name x y
+  local src
+  src=$(grep -o "<image name=\"pair_$1\" src=\"[^\"]*\"" "$QM_DATA/images/levels/pair/items/asset.xml" |
+    sed 's/.*src="//; s/"$//')
+  [ -f "$QM_DATA/$src" ] || qm_fail "no picture for the item $1"
+  convert "$QM_DATA/$src" -depth 8 txt:- | awk -v x="$2" -v y="$3" -F'[,: ()]+' '
+    function far(a, b) { return a - b > 70 || b - a > 70 }
+    NR == 1 { w = $5; h = $6; next }
+    $6 == 255 && (far($3, 246) || far($4, 232) || far($5, 198)) {
+      e = ($1 - w / 2) ^ 2 + ($2 - h / 2) ^ 2
+      if (best == "" || e < best) { best = e; bx = $1; by = $2 } }
+    END { if (best != "") print x + bx, y + by }'
 }
 # A click on an item, the mouse then moved off the panes so that the
 # pointer hides nothing that is checked.
@@ -99,8 +110,8 @@ qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
 qm_wait_until 30 ok_until_undimmed || qm_fail "the goal message did not close:$QM_MISMATCH"
 read -r right_odd rx ry <<<"$(odd_item 1 right)"
 read -r left_odd lx ly <<<"$(odd_item 1 left)"
-read -r rcx rcy <<<"$(click_at "$rx" "$ry")"
-read -r lcx lcy <<<"$(click_at "$lx" "$ly")"
+read -r rcx rcy <<<"$(click_at "$right_odd" "$rx" "$ry")"
+read -r lcx lcy <<<"$(click_at "$left_odd" "$lx" "$ly")"
 qm_capture && cp "$QM_SHOT" "$QM_WORK/scene1.png"
 shows_item "$rcx" "$rcy" || qm_fail "scene 1 does not show $right_odd at ($rcx, $rcy)"
 shows_item "$lcx" "$lcy" || qm_fail "scene 1 does not show $left_odd at ($lcx, $lcy)"
@@ -109,7 +120,7 @@ echo "opened: scene 1 with $left_odd odd on the left and $right_odd on the right
 
 # A wrong item: the last of the scene (drawn on top) that has a partner.
 read -r wrong_name wx wy <<<"$(objects 1 | awk -v a="$left_odd" -v b="$right_odd" '$1 != a && $1 != b { n = $1; x = $3; y = $4 } END { print n, x, y }')"
-read -r wcx wcy <<<"$(click_at "$wx" "$wy")"
+read -r wcx wcy <<<"$(click_at "$wrong_name" "$wx" "$wy")"
 pick "$wcx" "$wcy"
 qm_wait_until 10 dimmed || qm_fail "a wrong pick ($wrong_name) showed no message"
 sleep 1
@@ -151,8 +162,8 @@ echo "resumed on scene 1 with $right_odd still found"
 # The other odd item: scene 2 slides in from above, the number changes.
 read -r right2 r2x r2y <<<"$(odd_item 2 right)"
 read -r left2 l2x l2y <<<"$(odd_item 2 left)"
-read -r r2cx r2cy <<<"$(click_at "$r2x" "$r2y")"
-read -r l2cx l2cy <<<"$(click_at "$l2x" "$l2y")"
+read -r r2cx r2cy <<<"$(click_at "$right2" "$r2x" "$r2y")"
+read -r l2cx l2cy <<<"$(click_at "$left2" "$l2x" "$l2y")"
 pick "$lcx" "$lcy"
 sleep 0.3
 qm_capture && cp "$QM_SHOT" "$QM_WORK/slide.png"
@@ -198,8 +209,8 @@ sleep 1.5
 qm_capture && cp "$QM_SHOT" "$QM_WORK/scene3.png"
 read -r right3 r3x r3y <<<"$(odd_item 3 right)"
 read -r left3 l3x l3y <<<"$(odd_item 3 left)"
-read -r r3cx r3cy <<<"$(click_at "$r3x" "$r3y")"
-read -r l3cx l3cy <<<"$(click_at "$l3x" "$l3y")"
+read -r r3cx r3cy <<<"$(click_at "$right3" "$r3x" "$r3y")"
+read -r l3cx l3cy <<<"$(click_at "$left3" "$l3x" "$l3y")"
 shows_item "$r3cx" "$r3cy" || qm_fail "scene 3 resumed without $right3"
 shows_item "$l3cx" "$l3cy" || qm_fail "scene 3 resumed without $left3"
 echo "resumed on scene 3 with both odd items there"

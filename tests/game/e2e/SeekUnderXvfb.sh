@@ -3,12 +3,12 @@
 # to resume: Play opens it at once, and a player's clicks play it:
 #   - the goal message closes, and the scene shows with the silhouette list
 #     on the right;
-#   - a click on the Red Star finds it: the log reports its flight's end
-#     with its list line, the star is gone from the scene, and its line's
-#     silhouette has faded;
+#   - a click on the priority object (the list's first line) finds it: the
+#     log reports its flight's end with its list line, it is gone from the
+#     scene, and its line's silhouette has faded;
 #   - SIGTERM ends the program with status 0 and saves the running level:
 #     profiles.xml holds the list and the find; the next start resumes it
-#     with the star gone and its line faint;
+#     with the object gone and its line faint;
 #   - in day 3, d3_seek_dark: the text list on the right, the scene dark
 #     but for the light that follows the mouse;
 #   - d3_seek_grey: the list on the left, the scene in grey, the clouds
@@ -31,19 +31,24 @@ grep -q 'currentProfile="Fox"' "$QM_USER/game.xml" || qm_fail "could not place t
 printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats currentDay="1" playDay="1" playLev="0" easyMode="false" />\r\n\t</profile>\r\n</profiles>\r\n' \
   >"$QM_USER/profiles.xml"
 
-# The point to click on an object of the level file: its middle, but on the
-# rim of a ring and on the body of a moon (their middles are clear).
+# The point to click on an object of the level file: the opaque pixel of
+# its picture nearest the picture's middle.
 click_point() { # name
-  local line x y w h
+  local line x y id src
   line=$(grep -o "<object name=\"$1\"[^>]*" "$level_file") || qm_fail "no object \"$1\" in the level file"
   read -r x y <<<"$(sed 's/.*pos="\([0-9]*\),\([0-9]*\)".*/\1 \2/' <<<"$line")"
-  read -r w h <<<"$(sed 's/.*dims="\([0-9]*\),\([0-9]*\)".*/\1 \2/' <<<"$line")"
-  case "$1" in
-    *Ring) echo "$((x + w / 2)) $((y + h / 2 - (w / 2 - 2) * 74 / 100))" ;;
-    *Moon) echo "$((x + w / 2 - (w / 2 - 2) * 70 / 100)) $((y + h / 2))" ;;
-    *) echo "$((x + w / 2)) $((y + h / 2))" ;;
-  esac
+  id=$(sed 's/.*imgName="\([^"]*\)".*/\1/' <<<"$line")
+  src=$(grep -o "<image name=\"$id\" src=\"[^\"]*\"" "$QM_DATA/levels/d2_seek/asset.xml" | sed 's/.*src="//; s/"$//')
+  [ -f "$QM_DATA/$src" ] || qm_fail "no picture for \"$1\""
+  convert "$QM_DATA/$src" -alpha extract txt:- | awk -v x="$x" -v y="$y" -F'[,: ]+' '
+    NR == 1 { w = $5; h = $6; next }
+    /gray\(255\)/ { e = ($1 - w / 2) ^ 2 + ($2 - h / 2) ^ 2
+                     if (best == "" || e < best) { best = e; bx = $1; by = $2 } }
+    END { if (best != "") print x + bx, y + by }'
 }
+# The list's first line: the level's first priority object.
+priority=$(grep -o '<object name="[^"]*"[^>]*flag="priority"' "$level_file" | head -n 1 | sed 's/<object name="\([^"]*\)".*/\1/')
+[ -n "$priority" ] || qm_fail "d2_seek has no priority object"
 # The scene's own colour at a point of the board (it stands at 0, 0).
 scene_point() { # x y
   echo "$1 $2 $(qm_pixel "$scene" "$1" "$2") 45"
@@ -79,11 +84,12 @@ list_shown() {
 qm_wait_until 30 list_shown || qm_fail "the silhouette list shows $white white pixels"
 echo "opened: the scene and the silhouette list on the right ($white white pixels)"
 
-read -r sx sy <<<"$(click_point "Red Star")"
+read -r sx sy <<<"$(click_point "$priority")"
+[ -n "$sy" ] || qm_fail "no opaque point on the $priority"
 qm_click "$sx" "$sy"
-qm_wait_log 20 "Mod finished. Name of obj: Red Star." 1
+qm_wait_log 20 "Mod finished. Name of obj: $priority." 1
 qm_wait_pixels 20 "$(scene_point "$sx" "$sy")"
-echo "the Red Star found: flown away, gone from the scene"
+echo "the $priority found: flown away, gone from the scene"
 # Its line (the first: priority names lead the list) keeps a faint white.
 qm_capture "$QM_WORK/found.png"
 line_white=$(convert "$QM_WORK/found.png" -crop "60x60+$((QM_WX + 650))+$((QM_WY + 76))" +repage \
@@ -91,12 +97,12 @@ line_white=$(convert "$QM_WORK/found.png" -crop "60x60+$((QM_WX + 650))+$((QM_WY
 [ "${line_white:-1}" -eq 0 ] || qm_fail "the found line still shows $line_white white pixels"
 echo "its line has faded"
 qm_game_stop
-grep -q 'itemsFound="[^"]*Red Star' "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not hold the find"
-grep -q ' items="[^"]*Red Star' "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not hold the list"
+grep -q "itemsFound=\"[^\"]*$priority" "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not hold the find"
+grep -q " items=\"[^\"]*$priority" "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not hold the list"
 echo "SIGTERM: status 0, the running level saved"
 
 # The next start resumes the level as it was left: no goal message, the
-# star gone, its line faint.
+# object gone, its line faint.
 qm_game_start
 qm_to_menu
 qm_click 400 270
@@ -111,7 +117,7 @@ convert "$QM_WORK/found.png" -crop "150x460+$((QM_WX + 645))+$((QM_WY + 70))" +r
 convert "$QM_WORK/resumed.png" -crop "150x460+$((QM_WX + 645))+$((QM_WY + 70))" +repage "$QM_WORK/list_resumed.png"
 differ=$(compare -metric AE -fuzz 12% "$QM_WORK/list_left.png" "$QM_WORK/list_resumed.png" null: 2>&1)
 [ "${differ%%.*}" -lt 300 ] || qm_fail "the list differs from the one left in $differ pixels"
-echo "resumed: the same list ($differ pixels apart), the star still gone, its line still faint"
+echo "resumed: the same list ($differ pixels apart), the $priority still gone, its line still faint"
 qm_game_stop
 
 # Mean brightness (0 to 255) of a square of the screen around a point.

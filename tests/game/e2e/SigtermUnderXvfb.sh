@@ -26,15 +26,19 @@ profiles="$QM_USER/profiles.xml"
 play="400 270"
 ok_button="400 358"
 
-# The board: 4 x 3 cells of 150 x 150 at (44, 44). Two points of each cell,
-# away from its edges (a piece grows a little under the mouse).
+# The board: 4 x 3 square cells at (44, 44), their side the picture's width
+# over its four columns. Two points of each cell, away from its edges (a
+# piece grows a little under the mouse).
+cols=$(grep -o 'cols="[0-9]*"' "$QM_DATA/levels/d1_jigsaw/level.xml" | tr -dc 0-9)
+[ "$cols" = 4 ] || qm_fail "d1_jigsaw has $cols columns, not 4"
+cell=$(($(identify -format %w "$picture") / cols))
 offsets=("40 40" "110 100")
 cell_point() { # c r k: the game point of cell (c, r)'s k-th sample
   local dx dy
   read -r dx dy <<<"${offsets[$3]}"
-  echo "$((44 + $1 * 150 + dx)) $((44 + $2 * 150 + dy))"
+  echo "$((44 + $1 * cell + dx)) $((44 + $2 * cell + dy))"
 }
-click_cell() { qm_click $((44 + $1 * 150 + 75)) $((44 + $2 * 150 + 75)); }
+click_cell() { qm_click $((44 + $1 * cell + cell / 2)) $((44 + $2 * cell + cell / 2)); }
 # The colour a capture shows at cell (c, r)'s k-th sample.
 shown() { # file c r k
   local gx gy sx sy
@@ -49,7 +53,7 @@ picture_points() { # c r pc pr
   for k in 0 1; do
     read -r dx dy <<<"${offsets[$k]}"
     read -r gx gy <<<"$(cell_point "$1" "$2" "$k")"
-    echo "$gx $gy $(qm_pixel "$picture" $(($3 * 150 + dx)) $(($4 * 150 + dy))) 28"
+    echo "$gx $gy $(qm_pixel "$picture" $(($3 * cell + dx)) $(($4 * cell + dy))) 28"
   done
 }
 # Every cell as the stored positions place the pieces: each entry names a

@@ -135,9 +135,7 @@ echo "slider: dragged to $value, the gauge filled to 193 pixels (${SECONDS} s)"
 # compared.
 crop $(at "$list" 4 $((row_top - 164 + 3 * row_height))) 180 $((5 * row_height)) "$QM_WORK/rows_3_7.png"
 qm_move $wheel_at
-for n in 1 2 3; do
-  xdotool click 5
-done
+xdotool click --repeat 3 --delay 50 5
 read -r lx ly <<<"$list"
 scrolled() {
   qm_capture &&
@@ -157,11 +155,10 @@ qm_wait_pixels 30 "$((lx + 180)) $((row_top + row_height + 10)) 40 108 112 6" \
   "$((lx + 180)) $((row_top + 10)) 8 14 34 6"
 echo "list: Down, Down selected \"Lantern Pier\", highlighted (${SECONDS} s)"
 
-# A double click on the fifth row.
-qm_move "$((lx + 60))" "$((row_top + 4 * row_height + 10))"
-sleep 0.2
-xdotool click --repeat 2 --delay 80 1
-qm_wait_log 30 'Showcase - widget "MooringList" code 11 value 4 "Willow Steps"'
+# A double click on the fifth row. Only a double click that xdotool itself
+# made too slowly to be one is made again (qm_double_click_until).
+qm_double_click_until 30 "$((lx + 60))" "$((row_top + 4 * row_height + 10))" \
+  qm_log_has 'Showcase - widget "MooringList" code 11 value 4 "Willow Steps"' 1
 qm_capture "$QM_WORK/list.png"
 echo "list: a double click logged code 11 for \"Willow Steps\" (${SECONDS} s)"
 

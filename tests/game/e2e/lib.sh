@@ -15,14 +15,20 @@
 #   qm_click 280 502           # at a point of the game's 800 x 600 picture
 #   qm_key Return
 #   qm_wait_log 10 'some line' 1
+#   qm_game_shot               # Print Screen, until the game has saved the
+#                              # frame it drew after every input sent so far
 #   qm_game_stop               # SIGTERM, status 0 expected
 #
 # Every wait polls until a deadline in seconds, so a loaded machine only
-# makes a check slower. Points are given in the game's own 800 x 600
-# picture and mapped onto the screen through the window's present size, so
-# the same points hold in a window and in full screen (where the picture is
-# scaled and letterboxed). A failure prints its reason (and where the last
-# capture and the log lie when QM_E2E_KEEP=1), stops the program and exits 1.
+# makes a check slower. Nothing waits a fixed time for the program: a step
+# that needs an earlier input handled waits for what it brings (a log line,
+# pixels, a file), or for qm_game_shot, which the program answers only once
+# it has handled everything sent before it. Points are given in the game's
+# own 800 x 600 picture and mapped onto the screen through the window's
+# present size, so the same points hold in a window and in full screen
+# (where the picture is scaled and letterboxed). A failure prints its
+# reason (and where the last capture and the log lie when QM_E2E_KEEP=1),
+# stops the program and exits 1.
 #
 # Set by qm_e2e_init: QM_PROGRAM, QM_DATA (the program's folder, where its
 # data lies), QM_WORK (private folders: user, tmp, run, elsewhere), QM_USER
@@ -213,14 +219,28 @@ qm_map_points() {
       printf "%d %d\n", wx + ox + ($1 + 0.5) * s, wy + oy + ($2 + 0.5) * s }'
 }
 
-# qm_capture [FILE]: the whole screen into FILE (QM_SHOT by default).
+# qm_capture [FILE]: the whole screen into FILE (QM_SHOT by default), a PNG
+# compressed lightly: waits capture often, and the default compression
+# took most of a capture's time.
 qm_capture() {
-  import -window root "${1:-$QM_SHOT}" 2>/dev/null
+  import -window root -quality 10 "${1:-$QM_SHOT}" 2>/dev/null
 }
 
 # qm_pixel FILE X Y: "r g b" of a screen pixel of a capture or a picture.
 qm_pixel() {
   convert "$1" -format "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# qm_pixels FILE "x y"...: "r g b" of each point of a picture, one a line,
+# all read by one convert ("x,y" is taken too).
+qm_pixels() {
+  local file=$1 p x y format=""
+  shift
+  for p in "$@"; do
+    read -r x y <<<"${p/,/ }"
+    format+="%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]\n"
+  done
+  convert "$file" -format "$format" info:
 }
 
 # qm_alpha FILE X Y: the alpha (0-255) of a picture's pixel.
@@ -248,21 +268,33 @@ qm_brightness() {
 # are read by one convert: a process per point made one look take longer
 # than a wait's deadline on a busy machine.
 qm_screen_matches() {
-  local want gx gy r g b tolerance i sx sy format="" games=() wants=() tolerances=() screen=() got=()
-  QM_MISMATCH=""
   qm_window_geometry
+  qm_points_match "$QM_SHOT" qm_map_points "$@"
+}
+
+# qm_shot_matches FILE "gx gy r g b [tol]"...: the same for a picture of
+# the game's own 800 x 600 frame (a qm_game_shot), whose points are the
+# game's.
+qm_shot_matches() {
+  local file=$1
+  shift
+  qm_points_match "$file" cat "$@"
+}
+
+# qm_points_match FILE MAPPER "gx gy r g b [tol]"...: MAPPER turns the game
+# points (one "x y" a line on stdin) into the picture's.
+qm_points_match() {
+  local file=$1 mapper=$2 want gx gy r g b tolerance i games=() wants=() tolerances=() points=() got=()
+  shift 2
+  QM_MISMATCH=""
   for want in "$@"; do
     read -r gx gy r g b tolerance <<<"$want"
     games+=("$gx $gy")
     wants+=("$r $g $b")
     tolerances+=("${tolerance:-24}")
   done
-  mapfile -t screen < <(printf '%s\n' "${games[@]}" | qm_map_points)
-  for i in "${!screen[@]}"; do
-    read -r sx sy <<<"${screen[i]}"
-    format+="%[fx:round(255*p{$sx,$sy}.r)] %[fx:round(255*p{$sx,$sy}.g)] %[fx:round(255*p{$sx,$sy}.b)]\n"
-  done
-  mapfile -t got < <(convert "$QM_SHOT" -format "$format" info: 2>/dev/null)
+  mapfile -t points < <(printf '%s\n' "${games[@]}" | "$mapper")
+  mapfile -t got < <(qm_pixels "$file" "${points[@]}" 2>/dev/null)
   for i in "${!games[@]}"; do
     [ -n "${got[i]:-}" ] && qm_near "${got[i]}" "${wants[i]}" "${tolerances[i]}" ||
       QM_MISMATCH="$QM_MISMATCH (${games[i]/ /,}): got (${got[i]:-nothing}), want (${wants[i]});"
@@ -301,34 +333,41 @@ qm_release() {
 }
 
 # qm_click GX GY: a left click at a game point, the press and the release a
-# little apart as a hand makes them.
+# little apart as a hand makes them (one xdotool for the three steps: a
+# process each made a click slow on a busy machine).
 qm_click() {
-  qm_move "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  qm_button_click 1 "$1" "$2"
+}
+
+# qm_button_click BUTTON GX GY: a click of a mouse button at a game point.
+qm_button_click() {
+  local sx sy
+  read -r sx sy <<<"$(qm_to_screen "$2" "$3")"
+  xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown "$1" sleep 0.1 mouseup "$1"
 }
 
 # qm_drag GX GY GX2 GY2: presses at the first point, moves one pixel right
 # and down, then in steps to the second point and releases there. The
 # dragged control keeps the point pressed under the mouse, so it moves by
-# the whole distance.
+# the whole distance. The window merges moves that wait together, so the
+# first one is handled alone (qm_game_shot, its picture removed again)
+# before the others follow.
 qm_drag() {
-  local steps=5 i x y
-  qm_move "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.05
-  qm_move $(($1 + 1)) $(($2 + 1))
+  local steps=5 i x y points=() chain=()
+  qm_window_geometry
   for i in $(seq 1 "$steps"); do
     x=$(($1 + 1 + ($3 - $1 - 1) * i / steps))
     y=$(($2 + 1 + ($4 - $2 - 1) * i / steps))
-    sleep 0.05
-    qm_move "$x" "$y"
+    points+=("$x $y")
   done
-  sleep 0.1
-  xdotool mouseup 1
+  mapfile -t points < <(printf '%s\n' "$1 $2" "$(($1 + 1)) $(($2 + 1))" "${points[@]}" | qm_map_points)
+  xdotool mousemove ${points[0]} sleep 0.1 mousedown 1 sleep 0.05 mousemove ${points[1]}
+  qm_game_shot
+  rm -f "$QM_GAME_SHOT"
+  for i in $(seq 2 $((steps + 1))); do
+    chain+=(sleep 0.05 mousemove ${points[i]})
+  done
+  xdotool "${chain[@]}" sleep 0.1 mouseup 1
 }
 
 # qm_key KEY: presses and releases a key (an X keysym name: Return,
@@ -443,34 +482,156 @@ qm_copy_program() {
 
 # qm_right_click GX GY: a right click at a game point.
 qm_right_click() {
-  qm_move "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 3
-  sleep 0.1
-  xdotool mouseup 3
+  qm_button_click 3 "$1" "$2"
 }
 
 # qm_double_click GX GY: two left clicks at a game point, as one double
-# click.
+# click, sent in one burst (no pause at all, not even xdotool's own between
+# a press and its release). The window takes one message a frame and times
+# a click by when it reads it from the X server, which it does for all that
+# has come when a frame begins: clicks that come apart can be read a frame
+# apart, and on a busy machine a frame outlasts the double-click time (250
+# ms). Returns 1 when the hand itself was too slow for a double click:
+# xdotool took so long (QM_HAND_MS) that its releases may have lain further
+# apart than that.
 qm_double_click() {
+  local start
   qm_move "$1" "$2"
   sleep 0.1
-  xdotool click --repeat 2 --delay 80 1
+  start=${EPOCHREALTIME/./}
+  xdotool mousedown 1 mouseup 1 mousedown 1 mouseup 1
+  QM_HAND_MS=$(((${EPOCHREALTIME/./} - start) / 1000))
+  [ "$QM_HAND_MS" -lt 250 ]
 }
 
-# qm_type TEXT: the text typed key by key into the game's window (letters,
-# digits, '_', '/', '.', '-' and blanks).
-qm_type() {
-  local i c
-  for ((i = 0; i < ${#1}; i++)); do
-    c=${1:i:1}
-    case "$c" in
-      _) qm_key underscore ;;
-      /) qm_key slash ;;
-      .) qm_key period ;;
-      -) qm_key minus ;;
-      ' ') qm_key space ;;
-      *) qm_key "$c" ;;
-    esac
+# qm_double_click_until SECONDS GX GY COMMAND...: a double click at a game
+# point, then COMMAND polled until it holds, for SECONDS once the game has
+# handled the clicks (qm_game_shot). The double click starts a hand's pause
+# after the game has handled the inputs before it: the window times clicks
+# by when it received them, so a click sent just before could pair with
+# its first click on a busy machine. A double click the hand made too
+# slowly (see qm_double_click) is made again, up to five times; a quick one
+# that brings nothing fails.
+qm_double_click_until() {
+  local seconds=$1 x=$2 y=$3 try
+  shift 3
+  for try in 1 2 3 4 5; do
+    qm_game_shot
+    sleep 0.3
+    if qm_double_click "$x" "$y"; then
+      qm_game_shot
+      qm_wait_until "$seconds" "$@" && return 0
+      qm_fail "a double click at ($x,$y), made in $QM_HAND_MS ms, did not do its work within $seconds s"
+    fi
+    # Handled by now: the game saw two single clicks or, if they came in
+    # time after all, a double one.
+    qm_game_shot
+    qm_wait_until 2 "$@" && return 0
+    echo "NOTE: xdotool took $QM_HAND_MS ms over a double click at ($x,$y), too slow for one; clicking again"
   done
+  qm_fail "five double clicks at ($x,$y) were all too slow to be one"
+}
+
+# qm_type TEXT: the text typed key by key into the game's window (one
+# xdotool types it all, with a hand's pause between the keys).
+qm_type() {
+  xdotool windowfocus --sync "$QM_WINDOW" 2>/dev/null
+  xdotool type --delay 60 -- "$1"
+}
+
+# qm_game_shot [SECONDS]: presses Print Screen and waits (30 s by default)
+# for the game's own screenshot, which it takes of the first frame it draws
+# after the key: every input sent before has then been handled, and what it
+# did at once is in that frame. QM_GAME_SHOT names the picture (800 x 600,
+# the game's points; in the user folder, as shot_NNNN.png). Not while an
+# edit takes keys: the key would reach it.
+qm_game_shot() {
+  local seconds=${1:-30} n=0 name
+  while :; do
+    printf -v name '%s/shot_%04d.png' "$QM_USER" "$n"
+    [ -e "$name" ] || break
+    n=$((n + 1))
+  done
+  qm_key Print
+  qm_wait_until "$seconds" qm_png_written "$name" ||
+    qm_fail "the game saved no screenshot $(basename "$name") within $seconds s"
+  QM_GAME_SHOT=$name
+}
+
+# qm_wait_frame SECONDS "gx gy r g b [tol]"...: the game's own frames
+# (qm_game_shot) until one shows every colour at its game point; fails with
+# the misses of the last. Each frame comes after every input sent before
+# it, and while the game draws much it is quicker to get than a capture.
+qm_frame_matches() {
+  qm_running || qm_fail "the program ended"
+  qm_game_shot && qm_shot_matches "$QM_GAME_SHOT" "$@"
+}
+
+qm_wait_frame() {
+  local seconds=$1
+  shift
+  qm_wait_until "$seconds" qm_frame_matches "$@" ||
+    qm_fail "the game's frames do not show what they should within $seconds s:$QM_MISMATCH"
+}
+
+# qm_png_written FILE: FILE is a whole PNG (its last chunk written).
+qm_png_written() {
+  [ -s "$1" ] && [ "$(tail -c 8 "$1" | head -c 4 | tr -d '\0')" = IEND ]
+}
+
+# qm_settle SECONDS: for checks that something does not happen: the game
+# has handled every input sent so far, and has then drawn a frame SECONDS
+# later, so what those inputs would have started (a fade, a state) has had
+# that time in the game's own frames. QM_GAME_SHOT is that last frame.
+qm_settle() {
+  qm_game_shot
+  sleep "$1"
+  qm_game_shot
+}
+
+# qm_wait_still SECONDS GX GY W H: until a game rectangle is the same in two
+# of the game's frames a quarter second apart (qm_game_shot), so what moves
+# or fades there has ended; QM_GAME_SHOT is the later frame.
+qm_wait_still() {
+  local deadline=$((SECONDS + $1)) crop="$4x$5+$2+$3" before="$QM_WORK/still_before.png" now="$QM_WORK/still_now.png"
+  qm_game_shot "$1"
+  convert "$QM_GAME_SHOT" -crop "$crop" +repage "$before"
+  while :; do
+    sleep 0.25
+    qm_game_shot "$1"
+    convert "$QM_GAME_SHOT" -crop "$crop" +repage "$now"
+    [ "$(compare -metric AE "$before" "$now" null: 2>&1)" = 0 ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || qm_fail "the rectangle $crop of the game still changes after $1 s"
+    mv "$now" "$before"
+  done
+}
+
+# qm_dialog_points GX GY W H [TOLERANCE]: points of a framed dialog with its
+# corner at (GX, GY) and its size, for qm_wait_pixels: the middle of each
+# side of its border, as the frame picture shows it once the dialog has
+# faded in (nearly: 16 by default).
+qm_dialog_points() {
+  local rgb
+  rgb=$(qm_pixel "$QM_DATA/images/gui/dialog_frame.png" 36 5)
+  echo "$(($1 + $3 / 2)) $(($2 + 5)) $rgb ${5:-16}"
+  echo "$(($1 + 5)) $(($2 + $4 / 2)) $rgb ${5:-16}"
+  echo "$(($1 + $3 - 6)) $(($2 + $4 / 2)) $rgb ${5:-16}"
+  echo "$(($1 + $3 / 2)) $(($2 + $4 - 6)) $rgb ${5:-16}"
+}
+
+# qm_count_pixels GX GY W H CONDITION [FILE]: how many pixels of a game
+# rectangle of the last capture meet CONDITION, an -fx expression of r, g
+# and b (0 to 1); of FILE instead, a picture of the game's frame (a
+# qm_game_shot), when given.
+qm_count_pixels() {
+  local x y x2 y2 file=${6:-}
+  if [ -n "$file" ]; then
+    x=$1 y=$2 x2=$(($1 + $3)) y2=$(($2 + $4))
+  else
+    file=$QM_SHOT
+    qm_window_geometry
+    read -r x y x2 y2 <<<"$(printf '%s\n' "$1 $2" "$(($1 + $3)) $(($2 + $4))" | qm_map_points | tr '\n' ' ')"
+  fi
+  convert "$file" -crop "$((x2 - x))x$((y2 - y))+$x+$y" +repage -fx "($5)?1:0" \
+    -format '%[fx:round(mean*w*h)]' info:
 }

@@ -14,7 +14,6 @@
 #include "GlScreen.h"
 #include "HeadlessVoyage.h"
 #include "ProbeMode.h"
-#include "ScriptStandIn.h"
 #include "dialogs/Dialog.h"
 #include "image/Image.h"
 #include "model/Control.h"
@@ -74,16 +73,13 @@ TEST(GameModeGlTest, TheLevelScreenAndTheSweep) {
   GlScreen screen;
   ASSERT_TRUE(screen.IsReady());
   GameAtMenu start;
+  // Day 1's second level is the test mode's, resumed by the menu's Play.
+  ASSERT_TRUE(RetypeLevel(start.Program(), "d1_puzzle", "probe"));
   ASSERT_TRUE(start.Start());
   HeadlessVoyage& game = start.Game();
   ProbeMode::Register();
   ProbeMode::NextSettings().keepClock = true;
-  ScriptStandIn script;
-  game.SetStateMachine(&script);
-  script.SetChosenLevel(0, 1);
-  script.StartLevel();
-  game.Frame(16);
-  auto* mode = dynamic_cast<ProbeMode*>(script.GetHost().GetMode());
+  auto* mode = dynamic_cast<ProbeMode*>(start.PlayLevel(0, 1));
   ASSERT_NE(mode, nullptr);
   const auto draw = [&] {
     return screen.Frame([&](LLF::IRenderSystem* rs) {
@@ -156,7 +152,6 @@ TEST(GameModeGlTest, TheLevelScreenAndTheSweep) {
   EXPECT_GT(dialog.blue, 20000) << "the dialog's panel";
   EXPECT_GT(dialog.light, 300) << "its text";
 
-  script.ReleaseLevel();
   game.Stop();
   ProbeMode::Unregister();
 }

@@ -1,8 +1,9 @@
 // The scoring every play mode shares: the find score, the "+N" labels, the
 // win that stores a level's result once, the wallpaper award screen, and
 // the results with the way out to the map. A test mode scores like the
-// real ones (results in state 6, the leaving fade in 7, the end in 8),
-// started through the host in the real shell, frames on the manual clock.
+// real ones (results in state 6, the leaving fade in 7, the end in 8), the
+// type of day 1's second level, started by the game's own script from the
+// main menu's Play in the real shell, frames on the manual clock.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -16,16 +17,16 @@
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
 #include "ImageTestUtil.h"
+#include "ProbeGameFixture.h"
 #include "ProbeMode.h"
 #include "ProfileVars.h"
-#include "ScriptStandIn.h"
 #include "core/StringUtils.h"
+#include "flow/TheZentaScript.h"
 #include "map/MapFlow.h"
 #include "map/ProfileNumbers.h"
 #include "map/WallpaperMask.h"
 #include "map/ZentaLevelMap.h"
 #include "model/Control.h"
-#include "model/GameServices.h"
 #include "modes/GameModeHost.h"
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
@@ -84,10 +85,17 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-class GameModeScoreTest : public ::testing::Test {
+class GameModeScoreTest : public ProbeGameFixture {
  protected:
   void SetUp() override {
-    const std::string program = start.Program();
+    ProbeMode::NextSettings().uiSection = L"levui/level_probe";
+    ProbeMode::NextSettings().keepClock = true;
+    GameModeHost::RegisterType(L"probe", [] { return new ScoringProbe(); });
+    ProbeGameFixture::SetUp();
+  }
+
+  // Day 1's second level awards wallpaper 5 (index 4).
+  void Prepare(const std::string& program) override {
     // A level screen of its own: the clock of the mirror's and a score label.
     std::string levui = ReadFile(program + "/scripts/game/levui.xml");
     const size_t from = levui.find("<level_mirror >");
@@ -110,45 +118,23 @@ class GameModeScoreTest : public ::testing::Test {
     std::string thumbs = program + "/images/wallpapers";
     std::filesystem::create_directories(thumbs);
     WriteFile(thumbs + "/thumb_wlp_05_wide.jpg", std::string(jpeg.begin(), jpeg.end()));
-
-    ASSERT_TRUE(start.Start());
-    ProbeMode::NextSettings().uiSection = L"levui/level_probe";
-    ProbeMode::NextSettings().keepClock = true;
-    GameModeHost::RegisterType(L"probe", [] { return new ScoringProbe(); });
-    start->SetStateMachine(&script);
-    // Day 1's second level: it awards wallpaper 5 (index 4).
-    script.SetChosenLevel(0, 1);
   }
 
-  void TearDown() override {
-    script.ReleaseLevel();
-    start->Stop();
-    ProbeMode::Unregister();
-  }
-
+  // The level as the main menu's Play resumes it, run until its clock runs.
   ScoringProbe* Start() {
-    script.StartLevel();
-    start->Frame(16);
-    auto* mode = dynamic_cast<ScoringProbe*>(script.GetHost().GetMode());
+    auto* mode = dynamic_cast<ScoringProbe*>(run->PlayLevel(0, 1));
     if (mode) Run(4000);
     return mode;
   }
 
-  void Run(unsigned total, unsigned step = 100) {
-    for (unsigned t = 0; t < total; t += step) start->Frame(step);
-  }
-
-  int ScoreLabels() const {
+  int ScoreLabels() {
     int count = 0;
-    HLF::Control* layer = start->GetGameLayer();
+    HLF::Control* layer = Game().GetGameLayer();
     for (int i = 0; i < layer->GetChildsCount(); ++i) {
       count += layer->GetChild(i)->GetName() == L"clickscore_effect_label";
     }
     return count;
   }
-
-  GameAtMenu start;
-  ScriptStandIn script;
 };
 
 TEST(GameModeScoreRules, FindPointsAndAwardThumbnails) {
@@ -171,7 +157,7 @@ TEST_F(GameModeScoreTest, FindsScoreKeepTheirStatisticsAndShowCentredLabels) {
   EXPECT_EQ(mode->ScoreFind(LLF::Vector2(300, 200)), 295);
   EXPECT_EQ(mode->GetSinceLastFindMs(), 0);
   ASSERT_EQ(ScoreLabels(), 1);
-  HLF::Control* layer = start->GetGameLayer();
+  HLF::Control* layer = Game().GetGameLayer();
   HLF::Control* label = layer->GetChildByName(L"clickscore_effect_label");
   EXPECT_EQ(static_cast<HLF::Label*>(label)->GetFullText(), L"+295");
   EXPECT_EQ(label->GetPosition().x, 260.0f) << "centred: 300 - 80 / 2";
@@ -187,8 +173,14 @@ TEST_F(GameModeScoreTest, FindsScoreKeepTheirStatisticsAndShowCentredLabels) {
   EXPECT_EQ(mode->GetLongestFindMs(), 29999);
   EXPECT_EQ(ScoreLabels(), 2);
 
-  // Every label still standing goes with the mode.
-  script.ReleaseLevel();
+  // Every label still standing goes with the mode: the map button, and the
+  // script deletes the mode once the screen has faded.
+  static_cast<HLF::Button*>(mode->GetMapButton())->OnClick(LLF::Message());
+  Run(500);
+  EXPECT_EQ(ScoreLabels(), 2) << "standing while the screen fades";
+  ASSERT_TRUE(Game().FramesUntil([&] { return !TheScript().GetGameMode(); }));
+  Game().Frame(16);
+  EXPECT_EQ(TheScript().GetState(), TheZentaScript::CS_STATE_AFTERGAME_SHOWMAP);
   EXPECT_EQ(ScoreLabels(), 0);
 }
 
@@ -198,6 +190,9 @@ TEST_F(GameModeScoreTest, AWinStoresTheResultOnceWithTheNoHintBonus) {
     int stored;
   } cases[] = {{0, 1234 + 500 + 1000}, {1, 1234 + 500}};
   for (const auto& c : cases) {
+    if (&c != cases) {
+      ASSERT_NO_FATAL_FAILURE(NewGame());
+    }
     SetProfileVar(L"stats", L"score", L"1234");
     SetProfileVar(L"stats", L"wallpapers", L"00001000000000000000");  // already won: no screen
     ScoringProbe* mode = Start();
@@ -225,12 +220,11 @@ TEST_F(GameModeScoreTest, AWinStoresTheResultOnceWithTheNoHintBonus) {
     // The first OK completes the labels' entrance, the next one closes.
     for (int i = 0; i < 3 && mode->GetStatsDialog(); ++i) {
       mode->GetStatsDialog()->OnOk();
-      start->Frame(16);
+      Game().Frame(16);
     }
     EXPECT_EQ(mode->GetStatsDialog(), nullptr);
-    ASSERT_TRUE(start->FramesUntil([&] { return script.GetState() == ScriptStandIn::AFTERGAME_MAP; }));
-    EXPECT_EQ(script.GetHost().GetMode(), nullptr);
-    HLF::GameServices::DeleteDeferred();
+    ASSERT_TRUE(ScriptReaches(TheZentaScript::CS_STATE_AFTERGAME_SHOWMAP));
+    EXPECT_EQ(TheScript().GetGameMode(), nullptr);
   }
 }
 
@@ -243,7 +237,7 @@ TEST_F(GameModeScoreTest, TheAwardScreenUnlocksTheWallpaperAndLeadsOnToTheResult
   mode->MeetGoal();
   HLF::Control* screen = mode->GetAwardScreen();
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->GetParent(), start->GetGameLayer());
+  EXPECT_EQ(screen->GetParent(), Game().GetGameLayer());
   EXPECT_EQ(ProfileVar(L"stats", L"wallpapers"), L"00001000000000000000");
   EXPECT_EQ(ProfileVar(L"stats", L"score"), L"1400");
   EXPECT_EQ(mode->SoundCount(L"award_earned"), 1);
@@ -280,9 +274,12 @@ TEST_F(GameModeScoreTest, AnAwardThatCannotBeShownStillLeadsToTheResults) {
       {7, true, L"Error: Can't load image for award from path \"images/wallpapers/thumb_wlp_08_wide.jpg\"",
        L"00000001000000000000"},
   };
-  // The game's data has every thumbnail: wallpaper 8's goes.
-  std::filesystem::remove(start.Program() + "/images/wallpapers/thumb_wlp_08_wide.jpg");
   for (const auto& c : cases) {
+    if (&c != cases) {
+      ASSERT_NO_FATAL_FAILURE(NewGame());
+    }
+    // The game's data has every thumbnail: wallpaper 8's goes.
+    std::filesystem::remove(run->Program() + "/images/wallpapers/thumb_wlp_08_wide.jpg");
     SetProfileVar(L"stats", L"wallpapers", L"00000000000000000000");
     ScoringProbe* mode = Start();
     ASSERT_NE(mode, nullptr);
@@ -295,7 +292,6 @@ TEST_F(GameModeScoreTest, AnAwardThatCannotBeShownStillLeadsToTheResults) {
       Run(1600);
       EXPECT_NE(mode->GetStatsDialog(), nullptr);
     }
-    script.ReleaseLevel();
   }
 }
 

@@ -1,7 +1,8 @@
 // The play-mode base, driven as the game drives it: a test mode with one
-// target on an empty board, started through GameModeHost by a stand-in of
-// the top-level script's level rows, in the real shell on the generated
-// data, frames stepped on the manual clock. The day is day 1 (900 s).
+// target on an empty board, the type of day 1's second level (and day 3's
+// first) in a copy of the generated data, started by the game's own script
+// from the main menu's Play or the map's thumbnail in the real shell,
+// frames stepped on the manual clock. The day is day 1 (900 s).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,14 +11,17 @@
 
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
+#include "ProbeGameFixture.h"
 #include "ProbeMode.h"
 #include "ProfileVars.h"
-#include "ScriptStandIn.h"
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
+#include "flow/TheZentaScript.h"
+#include "flow/ZentaMainMenu.h"
+#include "map/ZentaLevelMap.h"
 #include "model/Control.h"
 #include "model/GameServices.h"
 #include "particles/Emitter.h"
@@ -28,41 +32,42 @@ namespace QmTest {
 namespace {
 
 constexpr int kDayMs = 900000;
+using Script = TheZentaScript;
 
-class GameModeTest : public ::testing::Test {
+class GameModeTest : public ProbeGameFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(start.Start());
     ProbeMode::Register();
-    start->SetStateMachine(&script);
-    script.SetChosenLevel(0, 1);
+    ProbeGameFixture::SetUp();
   }
 
-  void TearDown() override {
-    script.ReleaseLevel();
-    start->Stop();
-    ProbeMode::Unregister();
+  // Day 3's first level is the test mode's too.
+  void Prepare(const std::string& program) override {
+    ASSERT_TRUE(RetypeLevel(program, "d3_seek_grey", "probe"));
   }
 
-  ProbeMode* Mode() { return dynamic_cast<ProbeMode*>(script.GetHost().GetMode()); }
+  ProbeMode* Mode() { return dynamic_cast<ProbeMode*>(TheScript().GetGameMode()); }
 
-  // The chosen level (or the resume position's) started as the map or
-  // Play would start it.
-  ProbeMode* StartLevel() {
-    script.StartLevel();
-    start->Frame(16);
-    return Mode();
+  // The level the main menu's Play resumes, day 1's second unless named.
+  ProbeMode* StartLevel(int day = 0, int level = 1) {
+    return dynamic_cast<ProbeMode*>(run->PlayLevel(day, level));
   }
 
   // Started, and run until the clock has started (state 1).
-  ProbeMode* StartRunningLevel() {
-    ProbeMode* mode = StartLevel();
+  ProbeMode* StartRunningLevel() { return Running(StartLevel()); }
+
+  // Day 1's second level started afresh from the map, its clock running.
+  ProbeMode* StartRunningFromMap() { return Running(dynamic_cast<ProbeMode*>(run->PlayFromMap(1))); }
+
+  ProbeMode* Running(ProbeMode* mode) {
     if (mode) Run(4000);
     return mode;
   }
 
-  void Run(unsigned total, unsigned step = 100) {
-    for (unsigned t = 0; t < total; t += step) start->Frame(step);
+  // How often the script has entered the state. State 5 logs a second line
+  // that holds its name, "... / FINISHED": count that one for it.
+  static int ScriptEntered(const wchar_t* state) {
+    return HeadlessVoyage::LogCount(std::wstring(L"TheZentaScript::DoState() - ") + state);
   }
 
   static void Click(HLF::Control* button) {
@@ -80,9 +85,6 @@ class GameModeTest : public ::testing::Test {
   static std::wstring OpenMessage(ProbeMode& mode) {
     return mode.GetMessageDialog() ? mode.GetMessageDialog()->GetName() : L"";
   }
-
-  GameAtMenu start;
-  ScriptStandIn script;
 };
 
 TEST(GameModeClockText, MinutesAndTwoDigitSeconds) {
@@ -108,14 +110,15 @@ TEST_F(GameModeTest, LoadingShowsTheDaysTimeAndTheLevelNumber) {
   EXPECT_EQ(number->GetFullText(), L"Level 2");
   EXPECT_EQ(number->GetParent(), nullptr);
   mode->ShowLevelNumber();
-  EXPECT_EQ(number->GetParent(), start->GetGameLayer());
+  EXPECT_EQ(number->GetParent(), Game().GetGameLayer());
   EXPECT_EQ(mode->GetGradientCountdown(), 1500u);
 
-  // A later day counts the levels of the days before it.
+  // A later day counts the levels of the days before it: a player on
+  // day 3 (1200 s) with the 900 s the previous day left.
+  ASSERT_NO_FATAL_FAILURE(NewGame());
   SetProfileVar(L"stats", L"currentDay", L"2");
-  script.SetChosenLevel(2, 0);
-  script.GetHost().Release();
-  mode = StartLevel();
+  SetProfileVar(L"stats", L"timeLeft", L"900000");
+  mode = StartLevel(2, 0);
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(static_cast<HLF::Label*>(mode->GetLevelNumberLabel())->GetFullText(), L"Level 7");
   EXPECT_EQ(mode->GetRemainingMs(), 900000) << "timeLeft stays what the previous day left";
@@ -143,16 +146,17 @@ TEST_F(GameModeTest, TheClockShowsAndHidesByItsFlags) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (&c != cases) {
+      ASSERT_NO_FATAL_FAILURE(NewGame());
+    }
     ProbeMode::NextSettings().keepClock = c.keepClock;
     ProbeMode::NextSettings().clockOnce = c.clockOnce;
-    script.GetHost().Release();
-    script.SetChosenLevel(0, 1);
     ProbeMode* mode = StartLevel();
     ASSERT_NE(mode, nullptr);
     std::vector<Shown> shown;
     bool was = false;
     for (int t = 100; t <= 260000; t += 100) {
-      start->Frame(100);
+      Game().Frame(100);
       const bool is = mode->GetClockRibbon()->IsVisible();
       EXPECT_EQ(is, mode->GetClockSand()->IsVisible()) << t;
       if (is && !was) shown.push_back({t, 260000});
@@ -191,16 +195,18 @@ TEST_F(GameModeTest, TheNinetySecondWarningShowsOncePerRun) {
   Run(3000);
   EXPECT_EQ(mode->GetRemainingMs(), left) << "a message stops the clock";
   mode->GetMessageDialog()->OnOk();
-  start->Frame(16);
+  Game().Frame(16);
   EXPECT_EQ(mode->GetMessageDialog(), nullptr);
   EXPECT_TRUE(mode->IsPlaying());
   Run(5000);
   EXPECT_EQ(mode->HelpAsked(GameMode::HELP_TIME_WATCH_OUT), 1);
 
-  // The next level of the run, from a player who has not seen it yet.
+  // The next level of the run (the map button, then the level's thumbnail
+  // on the map), from a player who has not seen it yet.
   SetProfileVar(L"stats", L"hintsShown", std::wstring(30, L'0'));
-  script.GetHost().Release();
-  mode = StartRunningLevel();
+  Click(mode->GetMapButton());
+  ASSERT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
+  mode = StartRunningFromMap();
   ASSERT_NE(mode, nullptr);
   mode->SetRemainingMs(91050);
   Run(5000);
@@ -221,7 +227,9 @@ TEST_F(GameModeTest, TheNinetySecondWarningShowsOncePerRun) {
 TEST_F(GameModeTest, TheHintTipComesAfterFortyFiveSecondsUnlessSomethingWasFound) {
   for (const bool found : {true, false}) {
     SCOPED_TRACE(found ? "found" : "nothing found");
-    script.GetHost().Release();
+    if (!found) {
+      ASSERT_NO_FATAL_FAILURE(NewGame());
+    }
     ProbeMode* mode = StartLevel();
     ASSERT_NE(mode, nullptr);
     mode->SetFoundOnce(found);
@@ -253,7 +261,7 @@ TEST_F(GameModeTest, HintsAreRefusedBelowThreeMinutesAndWhileParticlesRun) {
   EXPECT_EQ(OpenMessage(*mode), L"HintImpossibleMsgDlg");
   EXPECT_EQ(mode->GetHintConfirmDialog(), nullptr);
   mode->GetMessageDialog()->OnOk();
-  start->Frame(16);
+  Game().Frame(16);
   EXPECT_EQ(ProfileVar(L"stats", L"hintsShown")[GameMode::HELP_HINT_IMPOSSIBLE], L'0') << "shown every time";
 
   mode->SetRemainingMs(180000);
@@ -276,7 +284,7 @@ TEST_F(GameModeTest, HintsAreRefusedBelowThreeMinutesAndWhileParticlesRun) {
   mode->SetRemainingMs(400000);
   Click(mode->GetHintButton());
   EXPECT_EQ(mode->GetHintConfirmDialog(), nullptr);
-  ASSERT_TRUE(start->FramesUntil([&] { return mode->GetHintEmitter() == nullptr; }, 100));
+  ASSERT_TRUE(Game().FramesUntil([&] { return mode->GetHintEmitter() == nullptr; }, 100));
   Click(mode->GetHintButton());
   ASSERT_NE(mode->GetHintConfirmDialog(), nullptr);
   mode->GetHintConfirmDialog()->OnCancel();
@@ -290,8 +298,8 @@ TEST_F(GameModeTest, HintsAreRefusedBelowThreeMinutesAndWhileParticlesRun) {
 TEST_F(GameModeTest, EscapeAnswersOnlyADialogWithACancelButton) {
   auto release = [this](int key) {
     LLF::Message msg(&LLF::AppWindow::GetInstance(), LLF::WMSG_KEY_UP, key, 0, 0, L"");
-    start->OnMessage(&msg);
-    start->Frame(16);
+    Game().OnMessage(&msg);
+    Game().Frame(16);
   };
   ProbeMode* mode = StartRunningLevel();
   ASSERT_NE(mode, nullptr);
@@ -345,15 +353,15 @@ TEST_F(GameModeTest, TimePenalties) {
   mode->SetRemainingMs(500000);
   for (int i = 0; i < 4; ++i) {
     mode->CountFastClick();
-    start->Frame(100);
+    Game().Frame(100);
   }
   EXPECT_EQ(mode->GetFastClickCount(), 4);
-  start->Frame(401);
+  Game().Frame(401);
   mode->CountFastClick();
   EXPECT_EQ(mode->GetFastClickCount(), 1);
   const int left = mode->GetRemainingMs();
   for (int i = 0; i < 4; ++i) {
-    start->Frame(500);
+    Game().Frame(500);
     mode->CountFastClick();
   }
   EXPECT_EQ(mode->GetFastClickCount(), 0);
@@ -373,7 +381,7 @@ TEST_F(GameModeTest, TimeOutRestartsTheDayWithoutWritingTheLevelBack) {
   Run(1000);
   const int left = mode->GetRemainingMs();
   ASSERT_LT(left, 6000);
-  start->Frame(left);  // reaches the time left
+  Game().Frame(left);  // reaches the time left
   EXPECT_EQ(OpenMessage(*mode), L"TimeOutDlg");
   EXPECT_EQ(mode->GetRemainingMs(), left) << "the clock stays at its last value";
   EXPECT_EQ(mode->SoundCount(L"time_over"), 1);
@@ -385,17 +393,17 @@ TEST_F(GameModeTest, TimeOutRestartsTheDayWithoutWritingTheLevelBack) {
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), L"900000");
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
-  ASSERT_TRUE(start->FramesUntil([&] { return script.GetState() == ScriptStandIn::AFTERGAME_MAP; }));
-  EXPECT_EQ(script.GetHost().GetMode(), nullptr);
+  ASSERT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
+  EXPECT_EQ(TheScript().GetGameMode(), nullptr);
   // The end of the exit fade stored the time only: the level's own key,
   // which a save would write, is not there.
   EXPECT_EQ(ProfileVar(L"levels/day_0/d1_puzzle", L"probed"), L"(absent)");
   EXPECT_EQ(ProfileVar(L"levels/day_0", L"d1_jigsaw"), L"(absent)");
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), L"900000");
   // And so on disk.
-  start->GetProfilesDoc()->Clear();
-  start->LoadConfigs();
-  start->SetCurrentProfile(L"Fox");
+  Game().GetProfilesDoc()->Clear();
+  Game().LoadConfigs();
+  Game().SetCurrentProfile(L"Fox");
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), L"900000");
   EXPECT_EQ(ProfileVar(L"levels/day_0", L"d1_jigsaw"), L"(absent)");
 }
@@ -414,19 +422,21 @@ TEST_F(GameModeTest, TheExitsStoreTheResumePosition) {
   EXPECT_EQ(mode->GetGameMenu(), nullptr) << "the buttons are dead while the level ends";
   // The clock stands under the fade; its end stores the time again.
   const int lastLeft = 898000;
-  ASSERT_TRUE(start->FramesUntil([&] {
+  ASSERT_TRUE(Game().FramesUntil([&] {
     if (Mode()) {
       EXPECT_EQ(Mode()->GetRemainingMs(), lastLeft);
     }
-    return script.GetState() == ScriptStandIn::AFTERGAME_MAP;
+    return TheScript().GetState() == Script::CS_STATE_AFTERGAME_SHOWMAP;
   }));
   EXPECT_EQ(ProfileVar(L"levels/day_0/d1_puzzle", L"probed"), L"1");
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(lastLeft));
 
-  // The game menu's main-menu button: the day and the level.
-  mode = StartRunningLevel();
+  // The game menu's main-menu button: the day and the level. The level
+  // starts afresh from the map's thumbnail: nothing is there to resume.
+  EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
+  mode = StartRunningFromMap();
   ASSERT_NE(mode, nullptr);
-  EXPECT_FALSE(script.Resumed());
+  EXPECT_EQ(mode->GetLevelInfo().name, L"d1_puzzle");
   EXPECT_EQ(mode->GetRemainingMs(), lastLeft) << "the day's clock goes on";
   Click(mode->GetMenuButton());
   HLF::Dialog* menu = mode->GetGameMenu();
@@ -437,16 +447,20 @@ TEST_F(GameModeTest, TheExitsStoreTheResumePosition) {
   EXPECT_EQ(mode->GetGameMenu(), nullptr);
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"0");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"1");
-  ASSERT_TRUE(start->FramesUntil([&] { return script.GetState() == ScriptStandIn::AFTERGAME_MENU; }));
-  EXPECT_EQ(script.GetHost().GetMode(), nullptr);
+  ASSERT_TRUE(Game().FramesUntil([&] {
+    return TheScript().GetState() == Script::CS_STATE_AFTERGAME_SHOWMENU &&
+           TheScript().GetMainMenu()->GetState() == HLF::MainMenu::MM_STATE_MENU;
+  }));
+  EXPECT_EQ(TheScript().GetGameMode(), nullptr);
+  EXPECT_TRUE(TheScript().GetMainMenu()->IsVisible());
 
-  // Play resumes that level without the map.
-  script.SetChosenLevel(0, 0);
-  script.Play();
-  start->Frame(16);
-  EXPECT_EQ(script.GetState(), ScriptStandIn::START_LEVEL);
-  EXPECT_TRUE(script.Resumed());
-  ASSERT_NE(Mode(), nullptr);
+  // The menu's Play resumes that level without the map.
+  const int maps = HeadlessVoyage::LogCount(L"ZentaLevelMap::DoState() - LM_STATE_INIT");
+  Game().Click(TheScript().GetMainMenu()->GetPlayButton());
+  ASSERT_TRUE(Game().FramesUntil([&] { return Mode() != nullptr; }));
+  EXPECT_EQ(TheScript().GetState(), Script::CS_STATE_MAP_STARTLEVEL);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"ZentaLevelMap::DoState() - LM_STATE_INIT"), maps) << "no map made";
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_MENU_SHOWMAP"), 0);
   EXPECT_EQ(Mode()->GetLevelInfo().name, L"d1_puzzle");
 
   // Continue closes the menu and the clock goes on.
@@ -460,9 +474,10 @@ TEST_F(GameModeTest, TheExitsStoreTheResumePosition) {
 }
 
 TEST_F(GameModeTest, ClosingTheWindowSavesTheRunningLevel) {
-  ProbeMode* mode = StartRunningLevel();
+  ProbeMode* mode = StartRunningFromMap();
   ASSERT_NE(mode, nullptr);
-  EXPECT_TRUE(script.GetHost().SaveRunningLevel());
+  EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"(absent)") << "started afresh";
+  EXPECT_TRUE(Game().CanClose());
   EXPECT_EQ(ProfileVar(L"levels/day_0/d1_puzzle", L"probed"), L"1");
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"0");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"1");
@@ -470,36 +485,50 @@ TEST_F(GameModeTest, ClosingTheWindowSavesTheRunningLevel) {
 }
 
 TEST_F(GameModeTest, ALevelThatDoesNotLoadLeavesNoProgress) {
+  // Resumed from the menu: the position goes with the failed start.
   ProbeMode::NextSettings().uiSection = L"levui/no_such_section";
-  SetProfileVar(L"stats", L"playDay", L"-1");
   ASSERT_EQ(StartLevel(), nullptr);
-  EXPECT_EQ(script.StartsFailed(), 1);
-  start->Frame(16);
-  EXPECT_EQ(script.GetState(), ScriptStandIn::AFTERGAME_MAP);
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_STARTLEVEL"), 1);
+  Game().Frame(16);
+  EXPECT_EQ(TheScript().GetState(), Script::CS_STATE_AFTERGAME_SHOWMAP);
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 1);
   EXPECT_EQ(HeadlessVoyage::LogCount(L"Error: Can't load level \"d1_puzzle\""), 1);
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
   EXPECT_EQ(ProfileVar(L"levels/day_0/d1_puzzle", L"probed"), L"(absent)");
   EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), L"(absent)");
-  EXPECT_TRUE(script.GetHost().SaveRunningLevel()) << "nothing to save";
+  EXPECT_TRUE(Game().CanClose()) << "nothing to save";
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
 
-  // An unknown type goes the same way.
+  // An unknown type goes the same way, from the map the failure led to.
   ProbeMode::Unregister();
-  ASSERT_EQ(StartLevel(), nullptr);
+  ASSERT_EQ(run->PlayFromMap(1), nullptr);
   EXPECT_EQ(HeadlessVoyage::LogCount(L"Error: Unknown level type \"probe\""), 1);
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_STARTLEVEL"), 2);
+  EXPECT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 2);
 }
 
 TEST_F(GameModeTest, WinningTheRunningModeEndsTheLevel) {
   ProbeMode* mode = StartRunningLevel();
   ASSERT_NE(mode, nullptr);
-  script.GetHost().Win();
-  ASSERT_TRUE(start->FramesUntil([&] { return script.GetState() == ScriptStandIn::AFTERGAME_MAP; }));
-  EXPECT_EQ(script.GetHost().GetMode(), nullptr);
+  // The console's word, as a player would type it.
+  HLF::Console::GetInstance().Execute(L"winlevel qxv", true);
+  ASSERT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
+  EXPECT_EQ(TheScript().GetGameMode(), nullptr);
   EXPECT_EQ(HeadlessVoyage::LogCount(L"GameMode::DoState() - GM_STATE_QUIT"), 1);
-  // Nothing of the level stays on screen.
-  EXPECT_EQ(start->GetGameLayer()->GetChildsCount(), 1) << "only the hidden menu";
-  script.GetHost().Win();  // no mode: nothing
+  // Nothing of the level stays on screen: the hidden menu and the fresh map.
+  HLF::Control* layer = Game().GetGameLayer();
+  ASSERT_EQ(layer->GetChildsCount(), 2);
+  for (int i = 0; i < layer->GetChildsCount(); ++i) {
+    HLF::Control* child = layer->GetChild(i);
+    EXPECT_TRUE(child == TheScript().GetMainMenu() || child == TheScript().GetLevelMap()) << child->GetName();
+  }
+  // Without a level the word does nothing.
+  HLF::Console::GetInstance().Execute(L"winlevel qxv", true);
+  Game().Frame(16);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"GameMode::DoState() - GM_STATE_QUIT"), 1);
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 1);
 }
 
 TEST_F(GameModeTest, HelpMessagesOncePerPlayer) {
@@ -526,11 +555,11 @@ TEST_F(GameModeTest, HelpMessagesOncePerPlayer) {
   EXPECT_TRUE(mode->ShowHelpMessage(GameMode::HELP_PUZZLE_GOAL));
   EXPECT_EQ(OpenMessage(*mode), L"PuzzleLevelGoalMsgDlg");
   mode->GetMessageDialog()->OnOk();
-  start->Frame(16);
+  Game().Frame(16);
   EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 0u);
   int dialogs = 0;
-  for (int i = 0; i < start->GetGameLayer()->GetChildsCount(); ++i) {
-    dialogs += dynamic_cast<HLF::Dialog*>(start->GetGameLayer()->GetChild(i)) ? 1 : 0;
+  for (int i = 0; i < Game().GetGameLayer()->GetChildsCount(); ++i) {
+    dialogs += dynamic_cast<HLF::Dialog*>(Game().GetGameLayer()->GetChild(i)) ? 1 : 0;
   }
   EXPECT_EQ(dialogs, 0);
 }
@@ -550,7 +579,7 @@ TEST_F(GameModeTest, WithTipsOffPenaltiesAndTheTimeOutStillApply) {
   EXPECT_TRUE(mode->IsPlaying());
 
   mode->SetRemainingMs(150);
-  start->Frame(200);
+  Game().Frame(200);
   EXPECT_EQ(OpenMessage(*mode), L"TimeOutDlg");
 }
 

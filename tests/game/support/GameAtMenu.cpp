@@ -9,8 +9,12 @@
 #include "flow/ZentaMainMenu.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "map/MapFlow.h"
+#include "map/ZentaLevelMap.h"
 #include "modes/GameMode.h"
 #include "shell/Game.h"
+#include "shell/Player.h"
+#include "widgets/Button.h"
 #include "xml/XmlElement.h"
 
 namespace QmTest {
@@ -34,6 +38,42 @@ void GameAtMenu::Click(int x, int y) const {
   _game->OnMessage(&down);
   LLF::Message up(&LLF::AppWindow::GetInstance(), LLF::WMSG_BUTTON_UP, 1, x, y, std::wstring());
   _game->OnMessage(&up);
+}
+
+TheZentaScript& GameAtMenu::Script() const {
+  return _game->GetScript();
+}
+
+GameMode* GameAtMenu::PlayLevel(int day, int level) const {
+  MapFlow::SaveLevelPos(day, level);
+  _game->FromMenu(ZentaMainMenu::MENU_MSG_PLAY);
+  return Script().GetGameMode();
+}
+
+GameMode* GameAtMenu::PlayFromMap(size_t thumbnail) const {
+  int day = -1;
+  int level = -1;
+  MapFlow::LoadLevelPos(day, level);
+  if (day != -1 || level != -1) return nullptr;
+  TheZentaScript& script = Script();
+  if (!script.GetLevelMap()) _game->FromMenu(ZentaMainMenu::MENU_MSG_PLAY);
+  ZentaLevelMap* map = nullptr;
+  if (!_game->FramesUntil([&] {
+        map = script.GetLevelMap();
+        return map && map->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED &&
+               thumbnail < map->GetLevelButtons().size();
+      })) {
+    return nullptr;
+  }
+  _game->Click(map->GetLevelButtons()[thumbnail]);
+  // The level's start disposes of the map, in the frame the mode comes.
+  return _game->FramesUntil([&] { return script.GetLevelMap() != map; }) ? script.GetGameMode() : nullptr;
+}
+
+void GameAtMenu::SkipMapIntro() {
+  HLF::Player player;
+  player.SetVar(L"stats", L"startAnimation", L"true");
+  ZentaLevelMap::SetStoryShown(ZentaLevelMap::GetCurrentDay(), true, true);
 }
 
 bool SetTips(bool on) {

@@ -4,6 +4,8 @@
 // the game with sound past the splash to a working menu, makes the player
 // "Fox" current, hides the menu and resets the modes' run flags. Files the
 // test writes into the program folder before Start are the game's.
+// PlayLevel and PlayFromMap start levels through the game's own script, as
+// the menu's Play and the map's thumbnails start them.
 #include <memory>
 #include <string>
 
@@ -13,6 +15,9 @@
 namespace LLF {
 class Image;
 }
+
+class GameMode;
+class TheZentaScript;
 
 namespace QmTest {
 
@@ -30,6 +35,21 @@ class GameAtMenu {
   // A left button press and release at the window point, through the shell
   // and the whole control tree.
   void Click(int x, int y) const;
+
+  TheZentaScript& Script() const;
+  // The level the main menu's Play resumes: the resume position stored,
+  // then the menu's Play to the script and the frame that starts the
+  // level. The running mode, or null.
+  GameMode* PlayLevel(int day, int level) const;
+  // A level started afresh: the thumbnail clicked on the map's day page
+  // (the map opened by the menu's Play first when none is on screen), then
+  // frames until the script has taken the level. Null when a resume
+  // position is stored (Play would resume it), when the page does not come
+  // or the level does not start.
+  GameMode* PlayFromMap(size_t thumbnail) const;
+  // The player has seen the map's opening animation and the current day's
+  // page, so that maps open on their day page.
+  static void SkipMapIntro();
 
  private:
   TempFolders _folders;

@@ -93,6 +93,13 @@ bool HeadlessVoyage::PlayToMap(const std::wstring& player) {
   return FramesUntil([&] { return script.GetState() == TheZentaScript::CS_STATE_MENU_SHOWMAP; });
 }
 
+void HeadlessVoyage::FromMenu(int code) {
+  TheZentaScript& script = GetScript();
+  LLF::Message msg(script.GetMainMenu(), code, 0, 0, 0, L"");
+  script.OnMessage(&msg);
+  Frame(16);
+}
+
 void HeadlessVoyage::Frame(unsigned ms) {
   ManualClock::Advance(ms);
   OnUpdate();

@@ -37,6 +37,9 @@ class HeadlessVoyage : public TheZentaVoyage {
   // With the player made current, the menu's Play (OK to the easy-mode
   // question when it is asked), until the script heads for the map.
   bool PlayToMap(const std::wstring& player = L"Fox");
+  // A message from the main menu to the script (ZentaMainMenu's codes), and
+  // the frame that acts on it.
+  void FromMenu(int code);
   // Shutdown, once.
   void Stop();
   // Window input through the shell's own message entry, as the window

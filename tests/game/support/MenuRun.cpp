@@ -26,9 +26,7 @@ void MenuRun::Frames(int count, unsigned ms) {
 }
 
 void MenuRun::FromMenu(int code) {
-  LLF::Message msg(&Menu(), code, 0, 0, 0, L"");
-  Script().OnMessage(&msg);
-  game.Frame(16);
+  game.FromMenu(code);
 }
 
 bool MenuRun::BackToMenu() {

@@ -124,6 +124,7 @@ class FrameCounter : public LLF::Application {
     CountFrame();
   }
   unsigned Frames() const { return _frames; }
+  using LLF::Application::SetFpsLogging;
 };
 
 TEST(ApplicationTest, FramesPerSecondRecomputedAfterMoreThanASecond) {
@@ -150,6 +151,23 @@ TEST(ApplicationTest, FramesPerSecondRecomputedAfterMoreThanASecond) {
   for (int i = 0; i < 29; ++i) app.Frame(0xFFFFFF00u + 10);
   app.Frame(0xFFFFFF00u + 1250);
   EXPECT_FLOAT_EQ(app.GetFPS(), 24.0f);
+}
+
+TEST(ApplicationTest, RecomputedFramesPerSecondLoggedOnlyWhenAsked) {
+  FrameCounter app;
+  QmTest::LogCapture capture;
+  g_now = 1000;
+  app.StartCounting();
+  for (int i = 0; i < 59; ++i) app.Frame(1500);
+  app.Frame(2001);
+  EXPECT_FLOAT_EQ(app.GetFPS(), 59.94006f);
+  EXPECT_TRUE(capture.Lines().empty());
+  app.SetFpsLogging(true);
+  for (int i = 0; i < 30; ++i) app.Frame(2500);
+  EXPECT_TRUE(capture.Lines().empty());
+  app.Frame(3002);
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0], L"Frames per second: 31.0");
 }
 
 TEST(ApplicationTest, EntryStripsTheProgramPath) {

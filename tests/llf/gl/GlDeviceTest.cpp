@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -296,6 +298,111 @@ TEST_P(GlDeviceTest, ReleasedTexturesGiveTheirAtlasCellsBack) {
     _device->Present();
     _device->BeginScene();
     EXPECT_EQ(_device->GetAtlasPageCount(), 2u);
+  }
+}
+
+// A display and its driver on a hand-moved clock (nanoseconds): each frame
+// takes its work, then the swap either returns at once (a driver that
+// ignores the swap interval) or, with the display's refresh interval
+// given, waits while more than `queued` swapped frames are still to be
+// shown, each at a refresh of its own.
+struct FakePresenting {
+  int64_t now = 0;
+  int64_t waitsFor = 0;  // the display's refresh interval; 0: the swap never waits
+  size_t queued = 0;
+  std::vector<int64_t> shows;     // when each swapped frame is shown
+  std::vector<int64_t> presents;  // when each present returned to the caller
+  int sleeps = 0;
+
+  GlDevice::PresentHooks Hooks(int reportedRate) {
+    GlDevice::PresentHooks hooks;
+    hooks.swap = [this] {
+      if (waitsFor == 0) return;
+      int64_t show = (now + waitsFor - 1) / waitsFor * waitsFor;
+      if (!shows.empty()) show = std::max(show, shows.back() + waitsFor);
+      shows.push_back(show);
+      if (shows.size() > queued) now = std::max(now, shows[shows.size() - 1 - queued]);
+    };
+    hooks.refreshRate = [reportedRate] { return reportedRate; };
+    hooks.clock = [this] { return now; };
+    hooks.sleepUntil = [this](int64_t until) {
+      ++sleeps;
+      now = std::max(now, until);
+    };
+    return hooks;
+  }
+  // Presents in the last second.
+  int LastSecond() const {
+    return int(std::count_if(presents.begin(), presents.end(),
+                             [&](int64_t t) { return t > presents.back() - 1000000000; }));
+  }
+  // The shortest time between two presents from the first one on.
+  int64_t ShortestFrom(size_t first) const {
+    int64_t shortest = INT64_MAX;
+    for (size_t i = first + 1; i < presents.size(); ++i) {
+      shortest = std::min(shortest, presents[i] - presents[i - 1]);
+    }
+    return shortest;
+  }
+};
+
+TEST_P(GlDeviceTest, PresentsPacedToTheRefreshOnlyWhereTheSwapDoesNotWait) {
+  constexpr int64_t ms = 1000000;
+  GfxPresentParameters params;
+  params.backBufferWidth = kWidth;
+  params.backBufferHeight = kHeight;
+  params.windowed = true;
+  params.swapEffect = GFXSWAP_COPY_VSYNC;
+  ASSERT_TRUE(_device->Reset(params));
+  // SDL's offscreen driver shows on no display: nothing to keep in step with.
+  EXPECT_EQ(_device->GetPresentInterval(), 0);
+
+  struct Case {
+    const char* name;
+    bool vsync;
+    int reportedRate;   // Hz; 0 unknown, -1 no display
+    int64_t swapWaits;  // for the display's refresh of this interval; 0: no wait
+    size_t queued;      // frames the driver takes before its swap waits
+    int64_t work;       // of a frame
+    int64_t hitchAt;    // a frame of 400 ms (a level loading) there; 0: none
+    int fps;            // presents in the last second, within one
+    bool sleeps;
+  } const cases[] = {
+      {"swap ignores the interval", true, 60, 0, 0, 4 * ms, 0, 60, true},
+      {"refresh rate unknown", true, 0, 0, 0, 4 * ms, 0, 60, true},
+      {"144 Hz display", true, 144, 0, 0, 2 * ms, 0, 144, true},
+      {"paced again after a long frame", true, 60, 0, 0, 4 * ms, 250, 60, true},
+      {"vertical sync off", false, 60, 0, 0, 4 * ms, 0, 250, false},
+      {"no display", true, -1, 0, 0, 4 * ms, 0, 250, false},
+      {"frames slower than the refresh", true, 60, 0, 0, 20 * ms, 0, 50, false},
+      {"swap waits for the refresh", true, 60, 1000000000 / 60, 0, 4 * ms, 0, 60, false},
+      {"display a little faster than it says", true, 60, 1000000000 / 62, 0, 4 * ms, 0, 62, false},
+      {"driver queues two frames, a long frame drains them", true, 60, 1000000000 / 60, 2, 4 * ms, 250, 60,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePresenting fake;
+    fake.waitsFor = c.swapWaits;
+    fake.queued = c.queued;
+    params.swapEffect = c.vsync ? GFXSWAP_COPY_VSYNC : GFXSWAP_COPY;
+    ASSERT_TRUE(_device->Reset(params));
+    _device->SetPresentHooks(fake.Hooks(c.reportedRate));
+    for (int frame = 1; frame <= 600; ++frame) {
+      _device->BeginScene();
+      _device->Clear(GFXCLEAR_TARGET, 0xFF000000u, 0.0f);
+      _device->EndScene();
+      fake.now += frame == c.hitchAt ? 400 * ms : c.work;
+      ASSERT_TRUE(_device->Present());
+      fake.presents.push_back(fake.now);
+    }
+    EXPECT_NEAR(fake.LastSecond(), c.fps, 1);
+    EXPECT_EQ(fake.sleeps > 0, c.sleeps) << fake.sleeps << " sleeps";
+    if (c.sleeps) {
+      // Once a run of presents has shown the swap does not wait, never two
+      // within one refresh, not even to catch up after a long frame.
+      EXPECT_GE(fake.ShortestFrom(PresentPacer::kRunLength), _device->GetPresentInterval());
+    }
   }
 }
 

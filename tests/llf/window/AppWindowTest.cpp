@@ -404,6 +404,27 @@ TEST_F(AppWindowTest, ADoubleClickCountsFromWhenItsClicksHappened) {
       (V{{0, 1, 5, 6, L""}, {2, 1, 5, 6, L""}, {0, 1, 5, 6, L""}, {6, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
 }
 
+// The program's clock and SDL's are read apart, so of two releases that
+// came together the second can come out before the first: still a double
+// click. Here the program's clock stands still while SDL's runs on, so the
+// second release comes out 50 ms before the first.
+unsigned StillClock() {
+  return 100000;
+}
+
+TEST_F(AppWindowTest, AReleaseThatComesOutBeforeTheLastStillMakesADoubleClick) {
+  AppWindow::SetClock(&StillClock);
+  Open();
+  using V = std::vector<Sent>;
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  for (int frame = 0; frame < 3; ++frame) {
+    SDL_Delay(50);
+    ASSERT_TRUE(window.ProcessMessages());
+  }
+  EXPECT_EQ(recorder.Take(), (V{{2, 1, 5, 6, L""}, {6, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
+}
+
 TEST_F(AppWindowTest, MouseMoveBurstDoesNotPileUp) {
   Open();
   using V = std::vector<Sent>;

@@ -122,7 +122,6 @@ void DataGenerator::AddStandardFamilies() {
   AddFamily(std::make_unique<TutorialPicture>());
   AddFamily(std::make_unique<InterfaceSounds>());
   AddFamily(std::make_unique<LevelMusic>());
-  AddFamily(std::make_unique<LevelFolders>());
   AddFamily(std::make_unique<MenuPictures>());
   AddFamily(std::make_unique<MenuSounds>());
   AddFamily(std::make_unique<ClockPictures>());
@@ -143,6 +142,8 @@ void DataGenerator::AddStandardFamilies() {
   AddFamily(std::make_unique<PuzzlePictures>());
   AddFamily(std::make_unique<PuzzleSounds>());
   AddFamily(std::make_unique<PairPictures>());
+  // Last: it fills in only the level files no family has made.
+  AddFamily(std::make_unique<LevelFolders>());
 }
 
 bool DataGenerator::Run() {

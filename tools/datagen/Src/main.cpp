@@ -1,17 +1,24 @@
 // datagen: writes the game's data folder (pictures, sounds, fonts and the
 // hand-written scripts) into the folder given on the command line; with
-// --builder-inputs, the level builder's input folders instead.
+// --builder-inputs, the level builder's input folders instead; with
+// --catalogue, every drawing of the object list rendered at 56 pixels, one
+// file per object, to look at when the list is chosen.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "BuilderInputs.h"
 #include "DataGenerator.h"
+#include "clipart/CatalogueSheet.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   if (!arguments.empty() && arguments[0] == "--builder-inputs") {
     return Datagen::BuilderInputs::Main(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  }
+  if (!arguments.empty() && arguments[0] == "--catalogue") {
+    return Datagen::CatalogueSheet::Main(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                                         std::cout, std::cerr);
   }
   return Datagen::DataGenerator::Main(arguments, std::cout, std::cerr);
 }

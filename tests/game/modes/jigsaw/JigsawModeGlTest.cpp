@@ -96,8 +96,8 @@ TEST(JigsawModeGlTest, TheBoardShowsEachPiecesPartOfThePicture) {
   std::unique_ptr<LLF::Image> picture(
       LLF::ImagesManager::GetInstance().LoadImage(L"levels/d1_jigsaw/picture.jpg", L"", true, true));
   ASSERT_TRUE(picture);
-  ASSERT_EQ(picture->GetWidth(), 600u);
-  ASSERT_EQ(picture->GetHeight(), 450u);
+  ASSERT_EQ(picture->GetWidth(), 640u);
+  ASSERT_EQ(picture->GetHeight(), 480u);
   const auto draw = [&] {
     return screen.Frame([&](LLF::IRenderSystem* rs) { game.GetRootControl().Render(rs, nullptr); });
   };
@@ -108,8 +108,8 @@ TEST(JigsawModeGlTest, TheBoardShowsEachPiecesPartOfThePicture) {
   SaveShot(*shuffled, "jigsaw_shuffled.png");
   // Each cell shows its piece's home part of the picture: its mean colour
   // is nearer that part's than any other's.
-  const int w = 150;
-  const int h = 150;
+  const int w = 160;
+  const int h = 160;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 4; ++c) {
       SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));

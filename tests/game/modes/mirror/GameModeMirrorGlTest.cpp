@@ -1,13 +1,15 @@
 // The Mirror level d1_mirror drawn by the hardware render system on a real
-// OpenGL context: two finds highlighted on both halves, the mirrored cursor
+// OpenGL context: each difference on its own half, two finds highlighted on both halves, the mirrored cursor
 // on the other half, the frame strip with its buttons; then the halves
 // joining at x 200 and the results. With QM_SHOT_DIR set, the frames are
 // written there as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameAtMenu.h"
 #include "GlScreen.h"
@@ -35,6 +37,29 @@ int Differing(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, 
       const LLF::Color p = Pixel(a, ax + x, ay + y);
       const LLF::Color q = Pixel(b, bx + x, by + y);
       count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The same over 4 x 4 blocks by their mean colours, counted in pixels: a
+// picture moved by a fraction of a pixel (its fine grass texture shifts)
+// still matches itself.
+int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, int by, int w, int h) {
+  int count = 0;
+  for (int y = 0; y + 4 <= h; y += 4) {
+    for (int x = 0; x + 4 <= w; x += 4) {
+      int d[3] = {0, 0, 0};
+      for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+          const LLF::Color p = Pixel(a, ax + x + i, ay + y + j);
+          const LLF::Color q = Pixel(b, bx + x + i, by + y + j);
+          d[0] += p.r - q.r;
+          d[1] += p.g - q.g;
+          d[2] += p.b - q.b;
+        }
+      }
+      count += (std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2])) / 16 > 30 ? 16 : 0;
     }
   }
   return count;
@@ -74,6 +99,26 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
     return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
   };
 
+  // The level's differences as it loaded them: regions, their middles and
+  // their mirror places, and the highlight's box (the region's middle, at
+  // least 48 x 48).
+  struct Region {
+    int x, y, w, h;
+    int MidX() const { return x + w / 2; }
+    int MidY() const { return y + h / 2; }
+    int Mirror() const { return x < 400 ? x + 400 : x - 400; }
+  };
+  std::vector<Region> regions;
+  for (const MirrorDifference& d : mode->GetBoard().GetDifferences()) {
+    regions.push_back(Region{static_cast<int>(d.x), static_cast<int>(d.y), d.w, d.h});
+  }
+  ASSERT_GE(regions.size(), 5u);
+  const auto highlight = [](const Region& r, int x) {
+    const int w = std::max(r.w, 48);
+    const int h = std::max(r.h, 48);
+    return Region{x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h};
+  };
+
   // Before any find, once the opening sweep has crossed: each difference
   // is drawn on its own half only.
   level.Run(1500);
@@ -82,27 +127,56 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   std::unique_ptr<LLF::Image> start = draw();
   ASSERT_TRUE(start);
   SaveShot(*start, "mirror_start.png");
-  // diff_1: 40 x 40 at (650, 150), right half; diff_2: 36 x 44 at (140, 300), left.
-  EXPECT_GT(Differing(*start, 650, 150, *start, 250, 150, 40, 40), 300);
-  EXPECT_GT(Differing(*start, 140, 300, *start, 540, 300, 36, 44), 300);
-  // Elsewhere the halves are alike.
-  EXPECT_LT(Differing(*start, 20, 200, *start, 420, 200, 340, 60), 20);
+  for (const Region& r : regions) {
+    EXPECT_GT(Differing(*start, r.x, r.y, *start, r.Mirror(), r.y, r.w, r.h), r.w * r.h / 10)
+        << "the difference at " << r.x << "," << r.y;
+  }
+  // Elsewhere the halves are alike: a band of 60 rows clear of every
+  // difference.
+  int band = -1;
+  for (int y = 0; y + 60 < 530 && band < 0; y += 10) {
+    if (std::none_of(regions.begin(), regions.end(),
+                     [&](const Region& r) { return r.y < y + 60 && y < r.y + r.h; })) {
+      band = y;
+    }
+  }
+  ASSERT_GE(band, 0);
+  EXPECT_LT(Differing(*start, 20, band, *start, 420, band, 340, 60), 20);
 
   // Two finds, one on each half's picture, clicked on the other half.
-  level.Click(484, 114);  // diff_0 at (60, 90), 48 x 48
-  level.Click(322, 442);  // diff_3 at (700, 420), 44 x 44
-  EXPECT_EQ(mode->GetBoard().LeftCount(), 3);
+  const size_t onLeft =
+      std::find_if(regions.begin(), regions.end(), [](const Region& r) { return r.x < 400; }) -
+      regions.begin();
+  const size_t onRight =
+      std::find_if(regions.begin(), regions.end(), [](const Region& r) { return r.x >= 400; }) -
+      regions.begin();
+  ASSERT_LT(onLeft, regions.size());
+  ASSERT_LT(onRight, regions.size());
+  const Region& left = regions[onLeft];
+  const Region& right = regions[onRight];
+  level.Click(left.MidX() + 400, left.MidY());
+  level.Click(right.MidX() - 400, right.MidY());
+  EXPECT_EQ(mode->GetBoard().LeftCount(), static_cast<int>(regions.size()) - 2);
   level.Run(1200);
   level.MoveMouse(450, 300);
   std::unique_ptr<LLF::Image> play = draw();
   ASSERT_TRUE(play);
   SaveShot(*play, "mirror_play.png");
-  // The rings: 64 x 64 pictures shown at 48 x 48, centred on the regions.
-  EXPECT_GT(Ring(*play, 60, 90, 48, 48), 60) << "highlight where diff_0 is drawn";
-  EXPECT_GT(Ring(*play, 460, 90, 48, 48), 60) << "and at its mirror place";
-  EXPECT_GT(Ring(*play, 700, 420, 48, 48), 60);
-  EXPECT_GT(Ring(*play, 300, 420, 48, 48), 60);
-  EXPECT_LT(Ring(*play, 250, 150, 40, 40), 10) << "no highlight for what is not found";
+  // The rings: 64 x 64 pictures shown at the highlight's size, centred on
+  // the regions, on both halves; none for what is not found.
+  const auto ringsAdded = [&](const Region& box) {
+    return Ring(*play, box.x, box.y, box.w, box.h) - Ring(*start, box.x, box.y, box.w, box.h);
+  };
+  for (const Region* r : {&left, &right}) {
+    EXPECT_GT(ringsAdded(highlight(*r, r->x)), 60)
+        << "highlight where " << r->x << "," << r->y << " is drawn";
+    EXPECT_GT(ringsAdded(highlight(*r, r->Mirror())), 60) << "and at its mirror place";
+  }
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (i == onLeft || i == onRight) continue;
+    EXPECT_LT(std::abs(ringsAdded(highlight(regions[i], regions[i].x))), 10)
+        << "no highlight for what is not found";
+  }
   // The mirrored cursor at (50, 300), not at the mouse's own place.
   EXPECT_GT(Differing(*play, 50, 300, *start, 50, 300, 20, 28), 60);
   EXPECT_LT(Differing(*play, 450, 300, *start, 450, 300, 20, 28), 10);
@@ -112,9 +186,9 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_GT(Differing(*play, 16, 550, *play, 420, 550, 120, 36), 500) << "a button on the strip";
 
   // The rest found: the highlights fade, the halves join at x 200.
-  level.Click(670, 170);
-  level.Click(158, 322);
-  level.Click(540, 480);
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (i != onLeft && i != onRight) level.Click(regions[i].MidX(), regions[i].MidY());
+  }
   ASSERT_TRUE(
       level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_UNIONSIDES; }, 50));
   level.Run(1000, 50);
@@ -137,9 +211,10 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_GT(Dark(*joined, 605, 0, 195, 530), 195 * 520);
   EXPECT_LT(Dark(*joined, 205, 0, 390, 530), 100);
   // The left half's picture at 200 (a zoom's first frame may have begun:
-  // its noise shifts under a fraction of a pixel; the differences it
+  // its texture shifts under a fraction of a pixel; the differences it
   // showed are gone).
-  EXPECT_LT(Differing(*joined, 200, 0, *start, 0, 0, 400, 500), 10000) << "the left half's picture at 200";
+  EXPECT_LT(DifferingBlocks(*joined, 200, 0, *start, 0, 0, 400, 500), 10000)
+      << "the left half's picture at 200";
 
   // The zoom goes out of view; the results open.
   ASSERT_TRUE(level.Game().FramesUntil(

@@ -1,7 +1,7 @@
 // The Pair level d2_pair drawn by the hardware render system on a real
-// OpenGL context: the first scene's two panes with their icons (the ring's
-// hole showing the pane), the frame strip with the scene number; then the
-// second scene sliding in from above. With QM_SHOT_DIR set, the frames are
+// OpenGL context: the first scene's two panes with their items (the pane
+// showing where an item's picture is clear), the frame strip with the scene
+// number; then the second scene sliding in from above. With QM_SHOT_DIR set, the frames are
 // written there as PNG files.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "model/Control.h"
 #include "modes/pair/PairModeScene.h"
 #include "render/IRenderSystem.h"
+#include "widgets/StaticImage.h"
 
 namespace QmTest {
 namespace {
@@ -35,8 +36,31 @@ LLF::Color Pixel(const LLF::Image& shot, int x, int y) {
   return c;
 }
 
-bool Reddish(const LLF::Color& c) {
-  return c.r > 150 && c.g < 90 && c.b < 90;
+bool Near(const LLF::Color& a, const LLF::Color& b) {
+  return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24;
+}
+
+// A pixel of the item's picture, in the item: the opaque one nearest its
+// middle (opaque: true) or the first clear one of its middle row.
+bool PointOf(HLF::StaticImage& item, bool opaque, LLF::Point& point) {
+  LLF::Image* image = item.GetImage();
+  if (!image) return false;
+  const int w = static_cast<int>(image->GetWidth());
+  const int h = static_cast<int>(image->GetHeight());
+  int best = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      LLF::Color c;
+      image->GetPixel(&c, x, y);
+      if (opaque ? c.a < 255 : (c.a != 0 || y != h / 2)) continue;
+      const int d = opaque ? (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) : x;
+      if (best < 0 || d < best) {
+        best = d;
+        point = LLF::Point(x, y);
+      }
+    }
+  }
+  return best >= 0;
 }
 
 // The panes' parchment: light and warm.
@@ -60,18 +84,28 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
   ASSERT_TRUE(start);
   Save(*start, "pair_scene1.png");
 
-  // Scene 1 of d2_pair: the right pane's odd ball_red at (466, 323), the
-  // left pane's odd ball_green at (213, 161), ring_red on the left at
-  // (205, 426).
+  // Scene 1: each pane's odd item shows its own picture where it is
+  // opaque, and the pane where it is clear.
   PairModeScene* scene = mode->GetBoard().GetCurrentScene();
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->GetMissingLeft(), L"ball_red");
-  ASSERT_EQ(scene->GetMissingRight(), L"ball_green");
-  EXPECT_TRUE(Reddish(Pixel(*start, 498, 355))) << "the red ball";
-  const LLF::Color green = Pixel(*start, 245, 193);
-  EXPECT_TRUE(green.g > green.r + 40 && green.g > green.b + 40) << "the green ball";
-  EXPECT_TRUE(Reddish(Pixel(*start, 237, 440))) << "the ring's band";
-  EXPECT_TRUE(Parchment(Pixel(*start, 237, 458))) << "the pane through the ring's hole";
+  LLF::Point clicks[2];
+  int n = 0;
+  for (const std::wstring& name : {scene->GetMissingLeft(), scene->GetMissingRight()}) {
+    SCOPED_TRACE(LLF::WideToAnsi(name));
+    auto* item = dynamic_cast<HLF::StaticImage*>(scene->FindChild(name));
+    ASSERT_NE(item, nullptr);
+    const int x = static_cast<int>(item->GetPosition().x);
+    const int y = static_cast<int>(item->GetPosition().y);
+    LLF::Point solid;
+    LLF::Point clear;
+    ASSERT_TRUE(PointOf(*item, true, solid));
+    ASSERT_TRUE(PointOf(*item, false, clear));
+    LLF::Color own;
+    item->GetImage()->GetPixel(&own, solid.x, solid.y);
+    EXPECT_TRUE(Near(Pixel(*start, x + solid.x, y + solid.y), own)) << "the item's own colour";
+    EXPECT_TRUE(Parchment(Pixel(*start, x + clear.x, y + clear.y))) << "the pane where it is clear";
+    clicks[n++] = LLF::Point(x + solid.x, y + solid.y);
+  }
   EXPECT_TRUE(Parchment(Pixel(*start, 30, 30)));
   EXPECT_TRUE(Parchment(Pixel(*start, 430, 500)));
   const LLF::Color gap = Pixel(*start, 400, 300);
@@ -88,8 +122,8 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
   EXPECT_TRUE(rim.r > 180 && rim.g > 130 && rim.b < 110) << "the timer block's rim on the strip";
 
   // Both found: the next scene slides in from above.
-  level.Click(498, 337);
-  level.Click(245, 175);
+  level.Click(clicks[0].x, clicks[0].y);
+  level.Click(clicks[1].x, clicks[1].y);
   ASSERT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
   level.Run(450, 50);
   std::unique_ptr<LLF::Image> slide = draw();

@@ -1,7 +1,12 @@
 #include "PairLevelFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "ProfileVars.h"
 #include "core/StringUtils.h"
+#include "image/Image.h"
+#include "image/ImagesManager.h"
 
 namespace QmTest {
 
@@ -13,7 +18,44 @@ std::string Item(const char* name, const char* pane, int x, int y, const char* i
          std::to_string(y) + "\" />\n";
 }
 
+// The level's own item pictures: 64 x 64 squares of one colour each, the
+// ring's with a clear hole of 24 x 24 at its centre, so a test knows what is
+// opaque where.
+bool WriteItems(const std::string& programFolder) {
+  const std::string folder = programFolder + "/" + PairLevelFixture::kItemFolder;
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* name;
+    LLF::Color colour;
+  } items[] = {
+      {"ball_red", LLF::Color(214, 48, 48, 255)},   {"star_blue", LLF::Color(44, 96, 214, 255)},
+      {"ring_green", LLF::Color(40, 156, 64, 255)}, {"diamond_yellow", LLF::Color(240, 196, 30, 255)},
+      {"ball_blue", LLF::Color(44, 96, 214, 255)},  {"triangle_green", LLF::Color(40, 156, 64, 255)}};
+  std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><assets><pairImages>\n";
+  const LLF::Color clear(0, 0, 0, 0);
+  for (const auto& item : items) {
+    LLF::Image image(64, 64, LLF::IMGFORMAT_R8G8B8A8);
+    const bool holed = std::string(item.name) == "ring_green";
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool hole = holed && x >= 20 && x < 44 && y >= 20 && y < 44;
+        image.SetPixel(x, y, hole ? &clear : &item.colour);
+      }
+    }
+    const std::string file = std::string(PairLevelFixture::kItemFolder) + item.name + ".png";
+    if (!LLF::ImagesManager::GetInstance().SaveImage(&image, LLF::FromOsPath(programFolder + "/" + file))) {
+      return false;
+    }
+    list += std::string("<image name=\"pair_") + item.name + "\" src=\"" + file + "\" />\n";
+  }
+  std::ofstream out(folder + "asset.xml", std::ios::binary);
+  out << list << "</pairImages></assets></game>\n";
+  return bool(out);
+}
+
 }  // namespace
+
+const char* const PairLevelFixture::kItemFolder = "levels/t_items/";
 
 const char* const PairLevelFixture::kStandardScenes = [] {
   static const std::string scenes =
@@ -33,7 +75,7 @@ PairLevelFixture::PairLevelFixture() : start(true) {
     return;
   }
   start->SetStateMachine(&driver);
-  if (!SetTips(false)) {
+  if (!SetTips(false) || !WriteItems(start.Program())) {
     return;
   }
   WriteLevel("t_pair", kStandardScenes);
@@ -49,9 +91,10 @@ PairLevelFixture::~PairLevelFixture() {
 void PairLevelFixture::WriteLevel(const std::string& name, const std::string& scenes, bool assetFile) {
   const std::string folder = "levels/" + name + "/";
   start.Folders().WriteProgramFile(
-      folder + "level.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level type=\"pair\"") +
-                                (assetFile ? " assetFile=\"images/levels/pair/items/asset.xml\"" : "") +
-                                ">\n" + scenes + "</level>\n");
+      folder + "level.xml",
+      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level type=\"pair\"") +
+          (assetFile ? std::string(" assetFile=\"") + kItemFolder + "asset.xml\"" : std::string()) + ">\n" +
+          scenes + "</level>\n");
   start.Folders().WriteProgramFile(folder + "asset.xml",
                                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><assets><LEVOBJECTS />"
                                    "</assets></game>\n");

@@ -1,10 +1,10 @@
 #pragma once
-// A Pair level written by the test into the program folder (on the
-// generated item icons), started through GameModeHost as the top-level
+// A Pair level written by the test into the program folder (on item
+// pictures of its own, "levels/t_items/", list "pairImages"), started through GameModeHost as the top-level
 // script starts a level, in the real shell on the generated data, with
 // window clicks routed through the whole control tree.
 //
-// The standard level, "levels/t_pair/", two scenes of 64 x 64 icons:
+// The standard level, "levels/t_pair/", two scenes of 64 x 64 squares:
 //   scene_01  left:  ball_red (100,300)        the pane's odd item
 //                    star_blue (250,100)       unmatched too: a wrong item
 //                    ring_green (100,300)      over ball_red, a hole at its
@@ -28,6 +28,8 @@ namespace QmTest {
 class PairLevelFixture {
  public:
   static const char* const kStandardScenes;
+  // Where the item pictures and their list are.
+  static const char* const kItemFolder;
 
   // The shell started on a copy of the generated data, the player "Fox"
   // current, tips off.

@@ -298,9 +298,9 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
   GameModePuzzle* mode =
       Start(FixtureLevel("t_oblong", "imageFile=\"levels/d1_jigsaw/picture.jpg\" colsRows=\"2\""));
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(HeadlessVoyage::LogCount(L"is 600 x 450, not square"), 1);
-  EXPECT_EQ(mode->GetBoard().GetCellSize(), 300.0f);
-  EXPECT_EQ(mode->GetBoard().GetPiece(1, 1)->GetPosition().y, 344.0f);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"is 640 x 480, not square"), 1);
+  EXPECT_EQ(mode->GetBoard().GetCellSize(), 320.0f);
+  EXPECT_EQ(mode->GetBoard().GetPiece(1, 1)->GetPosition().y, 364.0f);
 
   // The first Puzzle level of the list.
   mode = Start(ZentaLevelMap::GetLevelInfo(0, 1));

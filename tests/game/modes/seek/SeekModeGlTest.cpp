@@ -116,10 +116,10 @@ TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
     EXPECT_GT(Measure(*shot, 655, 470, 120, 116).coloured, 1200) << "the buttons";
 
     // A find flies towards the middle of the play area.
-    const SeekModeManager::SeekObject* star = mode->GetBoard().FindObject(L"Red Star");
-    ASSERT_NE(star, nullptr);
+    const SeekModeManager::SeekObject* apple = mode->GetBoard().FindObject(L"Apple");
+    ASSERT_NE(apple, nullptr);
     mode->GetBoard().OnMouseUp(
-        LLF::Message(nullptr, 0, 0, int(star->x) + star->w / 2, int(star->y) + star->h / 2, L""));
+        LLF::Message(nullptr, 0, 0, int(apple->x) + apple->w / 2, int(apple->y) + apple->h / 2, L""));
     ASSERT_EQ(mode->GetBoard().GetFoundRecords().size(), 1u);
     seek.Run(1500);
     shot = seek.Shot();
@@ -133,7 +133,7 @@ TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
         red += c.r > 150 && c.g < 90 && c.b < 90 ? 1 : 0;
       }
     }
-    EXPECT_GT(red, 400) << "the star in the middle of the play area";
+    EXPECT_GT(red, 400) << "the apple in the middle of the play area";
 
     // Text on the right of the plain scene.
     mode = seek.Open(L"d3_seek_dark", L"");

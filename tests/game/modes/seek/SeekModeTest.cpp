@@ -574,7 +574,7 @@ TEST_F(SeekModeTest, TheGamesOwnSeekLevelsLoad) {
     EXPECT_EQ(mode->GetDisplayMode(), c.display);
     EXPECT_EQ(mode->IsListOnRight(), c.right);
     EXPECT_EQ(mode->GetBoard().GetSearchList().size(), 10u);
-    EXPECT_EQ(mode->GetBoard().GetObjects().size(), 19u);
+    EXPECT_EQ(mode->GetBoard().GetObjects().size(), 16u);
     for (const SeekModeManager::SeekObject& object : mode->GetBoard().GetObjects()) {
       EXPECT_NE(object.picture, nullptr) << LLF::WideToAnsi(object.name);
     }

@@ -95,6 +95,20 @@ void Raster::MultiplyAlpha(const Coverage& keep) {
   }
 }
 
+void Raster::Draw(const Raster& picture, int left, int top, float alpha) {
+  const int x0 = std::max(0, -left);
+  const int y0 = std::max(0, -top);
+  const int x1 = std::min(picture._width, _width - left);
+  const int y1 = std::min(picture._height, _height - top);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Pixel& p = picture.PixelAt(x, y);
+      if (p.a <= 0.0f) continue;
+      Blend(left + x, top + y, Rgba{p.r / p.a, p.g / p.a, p.b / p.a, p.a}, alpha);
+    }
+  }
+}
+
 Raster Raster::Reduced(int factor) const {
   factor = std::max(1, factor);
   Raster small(_width / factor, _height / factor);

@@ -43,6 +43,9 @@ class Raster {
   // Multiplies the alpha (and the premultiplied colour) by keep(x, y):
   // cuts soft holes or fades edges out.
   void MultiplyAlpha(const Coverage& keep);
+  // Composites another picture over this one with its corner at (left,
+  // top), its alpha scaled by alpha.
+  void Draw(const Raster& picture, int left, int top, float alpha = 1.0f);
   // Box-filtered reduction by a whole factor (used to draw small pictures
   // at a larger size first).
   Raster Reduced(int factor) const;

@@ -1,10 +1,11 @@
 #pragma once
 // The Jigsaw levels' pictures:
-// - "levels/d1_jigsaw/picture.jpg" (600 x 450) and
-//   "levels/d2_jigsaw/picture.jpg" (640 x 480): a landscape drawn from a
-//   seed (a sky gradient, a sun, three layers of fractal hills, a lake with
-//   the sky mirrored in it, trees and houses), so every piece has detail of
-//   its own; written through the framework's JPEG codec;
+// - "levels/d1_jigsaw/picture.jpg" (4 x 3 pieces) and
+//   "levels/d2_jigsaw/picture.jpg" (5 x 4), both 640 x 480, the size of the
+//   frame's window: each a landscape of its own (a summer lake, a warm
+//   evening) with clip-art houses, trees, animals and things, one of them
+//   in every piece, so no two pieces look alike; written through the
+//   framework's JPEG codec;
 // - "images/jigsaw/background.png" (800 x 600, opaque): the level's wooden
 //   table with a dark tray under the board, a side panel for the counters
 //   and a strip for the buttons;
@@ -21,8 +22,11 @@ class JigsawPictures : public AssetFamily {
   // bottom exclusive).
   static constexpr int kWindowLeft = 40;
   static constexpr int kWindowTop = 40;
-  static constexpr int kWindowRight = 690;
-  static constexpr int kWindowBottom = 532;
+  static constexpr int kWindowRight = 688;
+  static constexpr int kWindowBottom = 528;
+  // Every Jigsaw picture's size: it fills the window, 4 px inside the rim.
+  static constexpr int kPictureWidth = 640;
+  static constexpr int kPictureHeight = 480;
 
   std::string Name() const override { return "the Jigsaw pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;

@@ -61,6 +61,7 @@ bool LevelFolders::Generate(const GeneratorSettings& settings, Staging& staging,
       const std::string relative = folder + "/" + name;
       std::error_code ec;
       if (fs::exists(settings.dataFolder / relative, ec)) continue;  // the real level's, copied as it is
+      if (staging.Files().count(relative)) continue;                 // made by the level's own family
       ok = staging.Write(relative, std::string(kMark) + text, report) && ok;
     }
   }

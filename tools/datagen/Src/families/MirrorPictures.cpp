@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
+#include "Report.h"
 #include "Staging.h"
+#include "clipart/ClipArt.h"
+#include "clipart/ObjectCatalog.h"
+#include "clipart/Scene.h"
+#include "clipart/XmlText.h"
 #include "core/Random.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
@@ -16,177 +22,222 @@ namespace Datagen {
 namespace {
 
 constexpr unsigned kSoundSeed = 0x3199;
-
-// A fill of the whole picture below (or above) a line.
-Raster::Coverage Below(const std::function<float(float)>& line) {
-  return [line](float x, float y) { return Clamp01(y - line(x) + 0.5f); };
-}
-
-void Tree(Raster& picture, float x, float foot, float height, const Rgba& leaves) {
-  const float trunk = height * 0.08f;
-  picture.Paint(Shape::RoundedRect(x - trunk, foot - height * 0.35f, x + trunk, foot, 1.0f),
-                Rgba::Bytes(86, 58, 34));
-  const std::vector<Point2> crown = {{x, foot - height},
-                                     {x + height * 0.32f, foot - height * 0.3f},
-                                     {x - height * 0.32f, foot - height * 0.3f}};
-  picture.Paint(Shape::Polygon(crown),
-                [&](float px, float) { return leaves.Shade((px - x) / height * 0.6f); });
-}
-
-void House(Raster& picture, float x, float foot, float width, const Rgba& wall) {
-  const float height = width * 0.6f;
-  picture.Paint(Shape::RoundedRect(x, foot - height, x + width, foot, 0.5f), wall);
-  const std::vector<Point2> roof = {{x - width * 0.1f, foot - height},
-                                    {x + width * 0.5f, foot - height - width * 0.45f},
-                                    {x + width * 1.1f, foot - height}};
-  picture.Paint(Shape::Polygon(roof), Rgba::Bytes(150, 52, 40));
-  picture.Paint(Shape::RoundedRect(x + width * 0.4f, foot - height * 0.55f, x + width * 0.6f, foot, 0.5f),
-                Rgba::Bytes(70, 44, 30));
-}
+// Differences stay above the frame's strip (from y 536) with room to spare.
+constexpr int kLowest = 525;
 
 bool SaveSound(Staging& staging, const char* file, Waveform& wave, Report& report) {
   wave.FadeOut(0.02);
   return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
 }
 
+struct Region {
+  int left, top, right, bottom;  // right, bottom exclusive
+};
+
+// The lit drawing of an item in the state a half shows it.
+Raster ItemDrawing(const Scene& scene, const MirrorPictures::Item& item, bool flipped, bool recoloured) {
+  const Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(item.id).file, item.size, item.size));
+  Raster shown(drawing.Width(), drawing.Height());
+  for (int y = 0; y < drawing.Height(); ++y) {
+    for (int x = 0; x < drawing.Width(); ++x) {
+      Rgba c = drawing.At(flipped ? drawing.Width() - 1 - x : x, y);
+      if (c.a <= 0.0f) continue;
+      // Another colour of the same thing: the channels turned round.
+      if (recoloured) c = Rgba{c.b, c.r, c.g, c.a};
+      shown.Blend(x, y, c);
+    }
+  }
+  return shown;
+}
+
+// Where an item's drawing stands: centred on x, its foot on foot.
+Region Place(const Raster& drawing, float x, float foot) {
+  const int left = int(std::lround(x - drawing.Width() * 0.5f));
+  const int top = int(std::lround(foot)) - drawing.Height();
+  return Region{left, top, left + drawing.Width(), top + drawing.Height()};
+}
+
+void DrawItem(Raster& picture, const Raster& drawing, const Region& at, int originX, int originY) {
+  // A soft shadow under it, then the drawing.
+  const float cx = (at.left + at.right) * 0.5f - originX;
+  const float foot = float(at.bottom - originY);
+  const float rx = (at.right - at.left) * 0.4f;
+  const float ry = std::max(2.0f, rx * 0.18f);
+  picture.PaintIn(
+      int(cx - rx) - 2, int(foot - ry) - 2, int(cx + rx) + 3, int(foot + ry) + 3,
+      [=](float x, float y) { return Clamp01(1.0f - std::hypot((x - cx) / rx, (y - foot) / ry)) * 0.3f; },
+      Rgba::Bytes(20, 24, 10));
+  picture.Draw(drawing, at.left - originX, at.top - originY);
+}
+
+// The painted ground of a Mirror half and what is built into it (a fence,
+// a table or a wall), by theme.
+void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
+  Raster& picture = scene.Picture();
+  const auto bake = [&](const char* id, int size, float x, float foot) {
+    const Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(id).file, size, size));
+    DrawItem(picture, drawing, Place(drawing, x, foot), 0, 0);
+  };
+  const auto wood = [&](float left, float top, float right, float bottom, const Rgba& colour) {
+    picture.PaintIn(int(left) - 2, int(top) - 2, int(right) + 3, int(bottom) + 3,
+                    Shape::RoundedRect(left, top, right, bottom, 1.5f), [&, colour](float x, float y) {
+                      const float grain = scene.Noise().Fractal(x / 3.0f, y / 30.0f + 20.0f, 3) - 0.5f;
+                      return colour.Shade(grain * 0.3f);
+                    });
+  };
+  if (theme == MirrorPictures::Theme::Farm) {
+    scene.PaintSky(200.0f, Rgba::Bytes(70, 128, 204), Rgba::Bytes(220, 232, 240), true);
+    scene.PaintHills(150.0f, 40.0f, Rgba::Bytes(124, 144, 176), 90.0f, 0.15f);
+    scene.PaintHills(190.0f, 22.0f, Rgba::Bytes(90, 136, 74), 70.0f, 0.25f);
+    scene.PaintPond(200.0f, 218.0f, 260.0f, 26.0f, Rgba::Bytes(56, 100, 150), Rgba::Bytes(150, 190, 220));
+    scene.PaintGround(246.0f, Rgba::Bytes(128, 172, 78), Rgba::Bytes(74, 124, 46), 0.35f);
+    bake("fir", 80, 340.0f, 250.0f);
+    bake("fir", 66, 382.0f, 256.0f);
+    bake("house_green", 150, 92.0f, 300.0f);
+    bake("fruit_tree", 110, 255.0f, 304.0f);
+    // The fence the birds sit on: rails and pickets, its top at y 330.
+    for (float x = 6.0f; x < 400.0f; x += 26.0f) wood(x, 330.0f, x + 9.0f, 378.0f, Rgba::Bytes(160, 116, 70));
+    wood(0.0f, 340.0f, 400.0f, 346.0f, Rgba::Bytes(140, 100, 60));
+    wood(0.0f, 360.0f, 400.0f, 366.0f, Rgba::Bytes(140, 100, 60));
+    // The table in front, its top at y 452.
+    wood(30.0f, 452.0f, 210.0f, 462.0f, Rgba::Bytes(130, 84, 46));
+    wood(42.0f, 460.0f, 52.0f, 510.0f, Rgba::Bytes(110, 70, 38));
+    wood(188.0f, 460.0f, 198.0f, 510.0f, Rgba::Bytes(110, 70, 38));
+  } else {
+    scene.PaintSky(190.0f, Rgba::Bytes(60, 70, 140), Rgba::Bytes(250, 180, 120), true);
+    scene.PaintHills(160.0f, 36.0f, Rgba::Bytes(110, 90, 130), 90.0f, 0.15f);
+    scene.PaintGround(204.0f, Rgba::Bytes(120, 140, 70), Rgba::Bytes(70, 96, 44), 0.35f);
+    bake("house_red", 150, 96.0f, 262.0f);
+    bake("house_yellow", 140, 300.0f, 254.0f);
+    bake("fir", 70, 196.0f, 250.0f);
+    // A low stone wall across the garden, its top at y 360.
+    picture.PaintIn(
+        0, 356, 400, 400, Shape::RoundedRect(-4.0f, 360.0f, 404.0f, 396.0f, 3.0f), [&](float x, float y) {
+          const float n = scene.Noise().Fractal(x / 6.0f, y / 6.0f + 70.0f, 4) - 0.5f;
+          const float joint = std::fabs(std::fmod(x + (int(y / 12.0f) % 2) * 14.0f, 28.0f) - 14.0f) > 13.0f ||
+                                      std::fabs(std::fmod(y - 360.0f, 12.0f) - 6.0f) > 5.2f
+                                  ? 0.3f
+                                  : 0.0f;
+          return Rgba::Bytes(170, 160, 140).Shade(n * 0.35f - joint);
+        });
+    // A path of flagstones and a bench, its seat at y 470.
+    picture.PaintIn(150, 396, 290, 600, Shape::Polygon({{200, 396}, {250, 396}, {290, 600}, {150, 600}}),
+                    [&](float x, float y) {
+                      const float n = scene.Noise().Fractal(x / 5.0f, y / 5.0f + 9.0f, 3) - 0.5f;
+                      return Rgba::Bytes(190, 176, 150).Shade(n * 0.3f);
+                    });
+    wood(250.0f, 470.0f, 390.0f, 480.0f, Rgba::Bytes(120, 80, 44));
+    wood(262.0f, 478.0f, 272.0f, 520.0f, Rgba::Bytes(100, 66, 36));
+    wood(368.0f, 478.0f, 378.0f, 520.0f, Rgba::Bytes(100, 66, 36));
+    wood(250.0f, 440.0f, 390.0f, 448.0f, Rgba::Bytes(120, 80, 44));
+  }
+}
+
+SceneLight LightOf(MirrorPictures::Theme theme) {
+  return theme == MirrorPictures::Theme::Farm ? SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f}
+                                              : SceneLight{Rgba::Bytes(255, 214, 170), -0.6f, 0.35f, 0.08f};
+}
+
 }  // namespace
 
 const std::vector<MirrorPictures::Level>& MirrorPictures::Levels() {
-  using S = Sprite;
+  using C = Change;
   static const std::vector<Level> levels = {
       {"levels/d1_mirror",
        1101u,
-       {{S::Flower, 48, 48}, {S::Star, 40, 40}, {S::Window, 36, 44}, {S::Ball, 44, 44}, {S::Flower, 40, 40}}},
+       Theme::Farm,
+       {{"sheep", 50, 330.0f, 430.0f},
+        {"cake", 40, 160.0f, 453.0f},
+        {"rooster", 44, 40.0f, 330.0f},
+        {"pig", 48, 250.0f, 412.0f},
+        {"tulips", 36, 215.0f, 332.0f},
+        {"tulips", 32, 330.0f, 334.0f},
+        {"wheelbarrow", 54, 300.0f, 300.0f},
+        {"watermelon", 30, 125.0f, 453.0f},
+        {"rabbit", 34, 30.0f, 500.0f},
+        {"horse", 48, 372.0f, 302.0f}},
+       {{{"crow", 36, 150.0f, 332.0f}, C::Add, true, 0.0f},
+        {{"balloon", 56, 300.0f, 110.0f}, C::Recolour, false, 0.0f},
+        {{"dog", 50, 300.0f, 515.0f}, C::Move, true, 36.0f},
+        {{"teapot", 44, 82.0f, 453.0f}, C::Remove, false, 0.0f},
+        {{"sailing_boat", 46, 200.0f, 232.0f}, C::Turn, true, 0.0f}}},
       {"levels/d3_mirror",
        3303u,
-       {{S::Star, 44, 44},
-        {S::Ball, 36, 36},
-        {S::Window, 40, 48},
-        {S::Flower, 52, 52},
-        {S::Star, 32, 32},
-        {S::Ball, 48, 48},
-        {S::Window, 36, 40}}},
+       Theme::Village,
+       {{"bicycle", 60, 330.0f, 432.0f},
+        {"flower_pot", 40, 340.0f, 361.0f},
+        {"flower_pot", 34, 160.0f, 361.0f},
+        {"cat", 46, 40.0f, 520.0f},
+        {"dog", 50, 360.0f, 330.0f},
+        {"lantern", 30, 370.0f, 471.0f},
+        {"tulips", 40, 130.0f, 525.0f},
+        {"broom", 50, 160.0f, 300.0f},
+        {"daffodil", 34, 310.0f, 530.0f}},
+       {{{"owl", 42, 60.0f, 361.0f}, C::Add, false, 0.0f},
+        {{"pigeon", 38, 250.0f, 361.0f}, C::Recolour, true, 0.0f},
+        {{"wheelbarrow", 56, 110.0f, 450.0f}, C::Move, false, -40.0f},
+        {{"pumpkin", 40, 200.0f, 522.0f}, C::Remove, true, 0.0f},
+        {{"mailbox", 46, 40.0f, 300.0f}, C::Turn, false, 0.0f},
+        {{"balloon", 50, 230.0f, 90.0f}, C::Add, true, 0.0f},
+        {{"basket", 40, 290.0f, 471.0f}, C::Recolour, false, 0.0f}}},
   };
   return levels;
 }
 
-Raster MirrorPictures::DrawLandscape(unsigned seed, int width, int height) {
-  const ValueNoise noise(seed, 64);
-  const float w = float(width);
-  const float h = float(height);
-  const float horizon = h * 0.40f;
-  const float meadow = h * 0.60f;
-  const float sunX = LLF::RandomRange(w * 0.2f, w * 0.8f);
-  const float sunY = LLF::RandomRange(h * 0.12f, h * 0.24f);
-  Raster picture(width, height);
-  // Sky: deep blue at the top, warm towards the horizon, the sun's glow.
-  picture.Paint([](float, float) { return 1.0f; },
-                [&](float x, float y) {
-                  Rgba c = Rgba::Bytes(58, 104, 184).Mix(Rgba::Bytes(250, 204, 150), Clamp01(y / horizon));
-                  const float glow = std::max(0.0f, 1.0f - std::hypot(x - sunX, y - sunY) / 150.0f);
-                  return c.Mix(Rgba::Bytes(255, 236, 180), glow * glow * 0.6f);
-                });
-  picture.Paint(Shape::Circle(sunX, sunY, 30.0f), Rgba::Bytes(255, 240, 170));
-  // Three ranges of hills, far to near.
-  const Rgba ranges[] = {Rgba::Bytes(124, 138, 178), Rgba::Bytes(84, 120, 110), Rgba::Bytes(60, 112, 62)};
-  for (int layer = 0; layer < 3; ++layer) {
-    const float base = horizon + float(layer) * h * 0.07f;
-    const float amplitude = h * (0.16f - float(layer) * 0.03f);
-    const float offset = float(layer) * 37.0f;
-    const auto ridge = [&, base, amplitude, offset](float x) {
-      return base - amplitude * noise.Fractal(x / 90.0f + offset, offset, 4);
-    };
-    picture.Paint(Below(ridge), [&, layer](float x, float y) {
-      const float texture = noise.Fractal(x / 14.0f, y / 14.0f + float(layer) * 11.0f, 3) - 0.5f;
-      return ranges[layer].Shade(texture * 0.25f - Clamp01((y - base) / h) * 0.3f);
-    });
+Raster MirrorPictures::DrawHalf(const Level& level, std::vector<Raster>* images,
+                                std::vector<std::pair<int, int>>* corners) {
+  Scene scene(kHalfWidth, kHeight, level.seed, LightOf(level.theme));
+  PaintBackdrop(scene, level.theme);
+  Raster backdrop = scene.Picture();
+  // What both halves share: the backdrop, the fixed items and every
+  // difference in the state the other half shows.
+  const auto baseDrawing = [&](const Difference& d) { return ItemDrawing(scene, d.item, false, false); };
+  Raster base = backdrop;
+  for (const Item& item : level.items) {
+    const Raster drawing = ItemDrawing(scene, item, false, false);
+    DrawItem(base, drawing, Place(drawing, item.x, item.foot), 0, 0);
   }
-  // The meadow with its grass texture.
-  picture.Paint(Below([&](float x) { return meadow + 6.0f * std::sin(x / 50.0f); }), [&](float x, float y) {
-    const float texture = noise.Fractal(x / 6.0f, y / 6.0f + 40.0f, 3) - 0.5f;
-    const float depth = Clamp01((y - meadow) / (h - meadow));
-    return Rgba::Bytes(110, 168, 70).Mix(Rgba::Bytes(58, 118, 44), depth).Shade(texture * 0.3f);
-  });
-  // A lake.
-  const float lakeX = LLF::RandomRange(w * 0.3f, w * 0.7f);
-  const float lakeY = h * 0.70f;
-  picture.Paint(Shape::Ellipse(lakeX, lakeY, w * 0.32f, 26.0f), [&](float x, float y) {
-    const float ripple = 0.08f * std::sin(y * 1.7f + x * 0.05f);
-    return Rgba::Bytes(70, 130, 190)
-        .Mix(Rgba::Bytes(150, 196, 230), Clamp01((lakeY + 26.0f - y) / 52.0f))
-        .Shade(ripple);
-  });
-  // Houses and trees, nearer ones lower and larger.
-  for (int i = 0; i < 2; ++i) {
-    const float x = LLF::RandomRange(w * 0.05f, w * 0.75f);
-    const float foot = LLF::RandomRange(meadow + 10.0f, meadow + 40.0f);
-    House(picture, x, foot, 40.0f + float(i) * 10.0f,
-          i == 0 ? Rgba::Bytes(232, 214, 180) : Rgba::Bytes(214, 190, 150));
+  for (const Difference& d : level.differences) {
+    if (d.change == Change::Add) continue;
+    const Raster drawing = baseDrawing(d);
+    DrawItem(base, drawing, Place(drawing, d.item.x, d.item.foot), 0, 0);
   }
-  for (int i = 0; i < 9; ++i) {
-    const float foot = LLF::RandomRange(meadow + 20.0f, h - 20.0f);
-    const float x = LLF::RandomRange(10.0f, w - 10.0f);
-    const float size = 30.0f + (foot - meadow) * 0.35f;
-    Tree(picture, x, foot, size, Rgba::Bytes(36, 96 + (i * 13) % 50, 44));
-  }
-  return picture;
-}
-
-Raster MirrorPictures::DrawSprite(Sprite sprite, int width, int height, unsigned seed) {
-  Raster picture(width, height);
-  const float w = float(width);
-  const float h = float(height);
-  const float cx = w * 0.5f;
-  const float cy = h * 0.5f;
-  const float r = std::min(w, h) * 0.5f - 1.5f;
-  switch (sprite) {
-    case Sprite::Flower: {
-      const Rgba petal = (seed % 2) ? Rgba::Bytes(236, 80, 150) : Rgba::Bytes(150, 90, 230);
-      for (int i = 0; i < 6; ++i) {
-        const float a = float(i) * 3.14159265f / 3.0f;
-        picture.Paint(Shape::Circle(cx + std::cos(a) * r * 0.55f, cy + std::sin(a) * r * 0.55f, r * 0.42f),
-                      petal.Shade(0.1f * float(i % 2)));
+  for (size_t k = 0; k < level.differences.size() && images; ++k) {
+    const Difference& d = level.differences[k];
+    const Raster before = baseDrawing(d);
+    const Region was = Place(before, d.item.x, d.item.foot);
+    const bool shown = d.change != Change::Remove;
+    const Raster after = ItemDrawing(scene, d.item, d.change == Change::Turn, d.change == Change::Recolour);
+    const Region now = Place(after, d.item.x + (d.change == Change::Move ? d.dx : 0.0f), d.item.foot);
+    Region box = d.change == Change::Add ? now : was;
+    if (shown) {
+      box = Region{std::min(box.left, now.left), std::min(box.top, now.top), std::max(box.right, now.right),
+                   std::max(box.bottom, now.bottom)};
+    }
+    // Two pixels round it, and the shadow under the foot.
+    box = Region{std::max(0, box.left - 2), std::max(0, box.top - 2), std::min(kHalfWidth, box.right + 2),
+                 std::min(kLowest, box.bottom + 4)};
+    // The half as this difference shows it, over the region: the backdrop,
+    // every other item, and this one changed.
+    Raster patch(box.right - box.left, box.bottom - box.top);
+    patch.Draw(backdrop, -box.left, -box.top);
+    for (const Item& item : level.items) {
+      const Raster drawing = ItemDrawing(scene, item, false, false);
+      DrawItem(patch, drawing, Place(drawing, item.x, item.foot), box.left, box.top);
+    }
+    for (size_t j = 0; j < level.differences.size(); ++j) {
+      const Difference& other = level.differences[j];
+      if (j == k) {
+        if (shown) DrawItem(patch, after, now, box.left, box.top);
+      } else if (other.change != Change::Add) {
+        const Raster drawing = baseDrawing(other);
+        DrawItem(patch, drawing, Place(drawing, other.item.x, other.item.foot), box.left, box.top);
       }
-      picture.Paint(Shape::Circle(cx, cy, r * 0.32f), Rgba::Bytes(255, 214, 60));
-      break;
     }
-    case Sprite::Star: {
-      const std::vector<Point2> star = Shape::StarPoints(cx, cy + r * 0.05f, 5, r, r * 0.45f);
-      picture.Paint(Shape::Polygon(star), Rgba::Bytes(120, 70, 10));
-      const std::vector<Point2> inner = Shape::StarPoints(cx, cy + r * 0.05f, 5, r * 0.82f, r * 0.36f);
-      picture.Paint(Shape::Polygon(inner), [&](float, float y) {
-        return Rgba::Bytes(255, 236, 90).Mix(Rgba::Bytes(246, 160, 30), Clamp01((y - cy + r) / (2 * r)));
-      });
-      break;
-    }
-    case Sprite::Window: {
-      picture.Paint(Shape::RoundedRect(1, 1, w - 1, h - 1, 3.0f), Rgba::Bytes(104, 62, 30));
-      const float inset = std::max(3.0f, w * 0.12f);
-      picture.Paint(Shape::RoundedRect(inset, inset, w - inset, h - inset, 1.0f), [&](float, float y) {
-        return Rgba::Bytes(250, 236, 140).Mix(Rgba::Bytes(240, 180, 80), Clamp01(y / h));
-      });
-      picture.Paint(Shape::RoundedRect(cx - 1.5f, inset, cx + 1.5f, h - inset, 0.5f),
-                    Rgba::Bytes(104, 62, 30));
-      picture.Paint(Shape::RoundedRect(inset, cy - 1.5f, w - inset, cy + 1.5f, 0.5f),
-                    Rgba::Bytes(104, 62, 30));
-      break;
-    }
-    case Sprite::Ball: {
-      const Rgba colour = (seed % 2) ? Rgba::Bytes(220, 40, 40) : Rgba::Bytes(40, 90, 220);
-      picture.Paint(Shape::Circle(cx, cy, r), [&](float x, float y) {
-        const float d = std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.35f)) / (r * 1.6f);
-        return colour.Shade(0.55f - Clamp01(d) * 0.9f);
-      });
-      picture.Paint(
-          [&](float x, float y) {
-            const float inside = Shape::FromDistance(Shape::CircleDistance(x, y, cx, cy, r));
-            return inside * Clamp01(2.0f - std::fabs(y - cy - (x - cx) * 0.3f) * 0.8f);
-          },
-          Rgba::Bytes(255, 255, 255, 220));
-      break;
-    }
+    images->push_back(patch);
+    corners->emplace_back(box.left, box.top);
   }
-  return picture;
+  return base;
 }
 
 Raster MirrorPictures::DrawRing() {
@@ -229,17 +280,37 @@ Raster MirrorPictures::DrawCursor() {
 
 bool MirrorPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   bool ok = true;
-  for (const Level& level : Levels()) {
-    const std::string folder = std::string(level.folder) + "/";
-    ok = staging.SavePng(folder + "original.png", DrawLandscape(level.seed, kHalfWidth, kHeight), report,
-                         true) &&
-         ok;
-    for (size_t i = 0; i < level.differences.size(); ++i) {
-      const Difference& d = level.differences[i];
-      ok = staging.SavePng(folder + "diff_" + std::to_string(i) + ".png",
-                           DrawSprite(d.sprite, d.width, d.height, level.seed + unsigned(i)), report) &&
-           ok;
+  try {
+    for (const Level& level : Levels()) {
+      const std::string folder = std::string(level.folder) + "/";
+      std::vector<Raster> images;
+      std::vector<std::pair<int, int>> corners;
+      const Raster half = DrawHalf(level, &images, &corners);
+      ok = staging.SavePng(folder + "original.png", half, report, true) && ok;
+      XmlText levelFile;
+      levelFile.Open("level", {{"type", "mirror"}});
+      levelFile.Empty("background", {{"imgName", "original"}, {"pos", "0,0"}, {"dims", "400,600"}});
+      XmlText assets;
+      assets.Open("game");
+      assets.Open("assets");
+      assets.Open("LEVOBJECTS");
+      assets.Empty("image",
+                   {{"name", "original"}, {"src", folder + "original.png"}, {"cells", "1"}, {"loops", "1"}});
+      for (size_t i = 0; i < images.size(); ++i) {
+        const std::string id = "diff_" + std::to_string(i);
+        const int x = corners[i].first + (level.differences[i].right ? kHalfWidth : 0);
+        ok = staging.SavePng(folder + id + ".png", images[i], report) && ok;
+        levelFile.Empty("object", {{"imgName", id},
+                                   {"pos", XmlText::Pair(x, corners[i].second)},
+                                   {"dims", XmlText::Pair(images[i].Width(), images[i].Height())}});
+        assets.Empty("image", {{"name", id}, {"src", folder + id + ".png"}, {"cells", "1"}, {"loops", "1"}});
+      }
+      ok = staging.Write(folder + "level.xml", levelFile.Text(), report) && ok;
+      ok = staging.Write(folder + "asset.xml", assets.Text(), report) && ok;
     }
+  } catch (const std::exception& e) {
+    report.Error(std::string("the Mirror scenes: ") + e.what());
+    return false;
   }
   ok = staging.SavePng("images/levels/mirror/difference.png", DrawRing(), report) && ok;
   ok = staging.SavePng("images/levels/mirror/frame_strip.png", DrawFrameStrip(), report) && ok;

@@ -1,15 +1,20 @@
 #pragma once
 // The pictures and sounds of the Mirror levels:
 // - per level ("levels/d1_mirror", "levels/d3_mirror"): "original.png",
-//   400 x 600, a landscape of the level's seed, and one RGBA sprite per
-//   difference ("diff_<i>.png": a flower, a star, a window or a ball) at
-//   the size of its region in the level's hand-written level.xml;
+//   400 x 600, a scene of a painted landscape with clip-art houses, trees,
+//   animals and things standing where they belong (birds on the fence or
+//   the wall, a teapot on the table, a boat on the lake); one
+//   "diff_<i>.png" per difference: the part of the scene around an item as
+//   the other half shows it (the item added, gone, in other colours, moved
+//   along or turned round), drawn over its half; and the level's
+//   "level.xml" and "asset.xml";
 // - "images/levels/mirror/difference.png", 64 x 64: the ring that
 //   highlights a find; "frame_strip.png", 800 x 64: the opaque strip the
 //   level's buttons stand on; "timer_block.png", 160 x 48: the panel of the
 //   time;
 // - "images/gui/cursor_mirror.png", 32 x 32: the mirrored cursor;
 // - "sounds/mirror_difference_found.wav", "sounds/mirror_sides_anim.wav".
+#include <utility>
 #include <vector>
 
 #include "AssetFamily.h"
@@ -19,15 +24,25 @@ namespace Datagen {
 
 class MirrorPictures : public AssetFamily {
  public:
-  enum class Sprite { Flower, Star, Window, Ball };
+  enum class Theme { Farm, Village };
+  enum class Change { Add, Remove, Recolour, Move, Turn };
+  struct Item {
+    const char* id;  // in the object list
+    int size;        // drawn to fit size x size
+    float x;         // its middle
+    float foot;      // where it stands
+  };
   struct Difference {
-    Sprite sprite;
-    int width;
-    int height;
+    Item item;      // as both halves but this one show it (Add: not at all)
+    Change change;  // what this half shows instead
+    bool right;     // on the right half
+    float dx;       // how far a Move takes it
   };
   struct Level {
     const char* folder;
     unsigned seed;
+    Theme theme;
+    std::vector<Item> items;  // the same on both halves
     std::vector<Difference> differences;
   };
 
@@ -37,10 +52,12 @@ class MirrorPictures : public AssetFamily {
   std::string Name() const override { return "the Mirror level pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
-  // The levels, in the order of their differences in level.xml.
+  // The levels, their differences in the order of level.xml.
   static const std::vector<Level>& Levels();
-  static Raster DrawLandscape(unsigned seed, int width, int height);
-  static Raster DrawSprite(Sprite sprite, int width, int height, unsigned seed);
+  // The picture both halves show; with images, each difference's picture
+  // and its corner in the half, in the level's order.
+  static Raster DrawHalf(const Level& level, std::vector<Raster>* images,
+                         std::vector<std::pair<int, int>>* corners);
   static Raster DrawRing();
   static Raster DrawFrameStrip();
   static Raster DrawTimerBlock();

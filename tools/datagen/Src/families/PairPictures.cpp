@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <stdexcept>
 
+#include "Report.h"
 #include "Staging.h"
+#include "clipart/ClipArt.h"
+#include "clipart/ObjectCatalog.h"
+#include "clipart/XmlText.h"
+#include "core/Random.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 
@@ -12,82 +19,61 @@ namespace Datagen {
 namespace {
 
 constexpr unsigned kGroundSeed = 0x2104;
+constexpr const char* kItemFolder = "images/levels/pair/items/";
 
-Rgba ColourOf(size_t colour) {
-  static const Rgba colours[] = {Rgba::Bytes(214, 48, 48), Rgba::Bytes(44, 96, 214), Rgba::Bytes(40, 156, 64),
-                                 Rgba::Bytes(240, 196, 30)};
-  return colours[colour % 4];
-}
+struct Spot {
+  int x, y, w, h;
+};
 
-// A soft top-left light over the shape.
-Raster::Shader Lit(const Rgba& base, float size) {
-  return [base, size](float x, float y) { return base.Shade(0.35f - (x + y) / (2.0f * size) * 0.6f); };
+// Places the drawings on the shelves of the pane from left: each on a
+// shelf with room, apart from its neighbours; false when one finds none.
+bool Arrange(const std::vector<const Raster*>& drawings, float left, std::vector<Spot>& spots) {
+  std::vector<std::vector<std::pair<int, int>>> used(std::size(PairPictures::kShelves));
+  spots.clear();
+  for (const Raster* drawing : drawings) {
+    bool placed = false;
+    for (int attempt = 0; attempt < 300 && !placed; ++attempt) {
+      const size_t shelf = size_t(LLF::RandomInt()) % used.size();
+      const int x = int(LLF::RandomRange(left + 12.0f, left + 368.0f - float(drawing->Width())));
+      const int right = x + drawing->Width();
+      const bool free = std::none_of(
+          used[shelf].begin(), used[shelf].end(),
+          [&](const std::pair<int, int>& span) { return x < span.second + 8 && span.first < right + 8; });
+      if (!free) continue;
+      used[shelf].emplace_back(x, right);
+      spots.push_back(
+          Spot{x, PairPictures::kShelves[shelf] - drawing->Height(), drawing->Width(), drawing->Height()});
+      placed = true;
+    }
+    if (!placed) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-const std::vector<std::string>& PairPictures::Shapes() {
-  static const std::vector<std::string> shapes = {"ball", "ring", "frame", "triangle", "star", "diamond"};
-  return shapes;
-}
-
-const std::vector<std::string>& PairPictures::Colours() {
-  static const std::vector<std::string> colours = {"red", "blue", "green", "yellow"};
-  return colours;
-}
-
-Raster PairPictures::DrawIcon(size_t shape, size_t colour) {
-  const float s = float(kIconSize);
-  const float c = s * 0.5f;
-  const Rgba base = ColourOf(colour);
-  const Rgba outline = base.Shade(-0.55f);
-  Raster icon(kIconSize, kIconSize);
-  switch (shape) {
-    case 0:  // ball
-      icon.Paint(Shape::Circle(c, c, 28.0f), outline);
-      icon.Paint(Shape::Circle(c, c, 25.0f), Lit(base, s));
-      icon.Paint(Shape::Circle(c - 9.0f, c - 9.0f, 6.0f), Rgba::Bytes(255, 255, 255, 150));
-      break;
-    case 1:  // ring, open in the middle
-      icon.Paint(Shape::Ring(c, c, 21.0f, 9.0f), outline);
-      icon.Paint(Shape::Ring(c, c, 21.0f, 6.5f), Lit(base, s));
-      break;
-    case 2:  // frame, a square with a square hole
-      icon.Paint(Shape::RoundedRect(4, 4, s - 4, s - 4, 6.0f), outline);
-      icon.Paint(Shape::RoundedRect(7, 7, s - 7, s - 7, 4.0f), Lit(base, s));
-      icon.MultiplyAlpha([](float x, float y) {
-        return 1.0f - Shape::FromDistance(Shape::RoundedRectDistance(x, y, 20, 20, 44, 44, 3.0f));
-      });
-      icon.Paint(
-          [](float x, float y) {
-            const float d = Shape::RoundedRectDistance(x, y, 20, 20, 44, 44, 3.0f);
-            return Shape::FromDistance(std::fabs(d) - 1.5f);
-          },
-          outline);
-      break;
-    case 3: {  // triangle
-      const std::vector<Point2> outer = {{c, 3}, {s - 3, s - 6}, {3, s - 6}};
-      const std::vector<Point2> inner = {{c, 9}, {s - 9, s - 9}, {9, s - 9}};
-      icon.Paint(Shape::Polygon(outer), outline);
-      icon.Paint(Shape::Polygon(inner), Lit(base, s));
-      break;
-    }
-    case 4: {  // star
-      icon.Paint(Shape::Polygon(Shape::StarPoints(c, c + 2, 5, 30.0f, 13.0f)), outline);
-      icon.Paint(Shape::Polygon(Shape::StarPoints(c, c + 2, 5, 26.0f, 11.0f)), Lit(base, s));
-      break;
-    }
-    default: {  // diamond
-      const std::vector<Point2> outer = {{c, 2}, {s - 8, c}, {c, s - 2}, {8, c}};
-      const std::vector<Point2> inner = {{c, 6}, {s - 12, c}, {c, s - 6}, {12, c}};
-      icon.Paint(Shape::Polygon(outer), outline);
-      icon.Paint(Shape::Polygon(inner), Lit(base, s));
-      icon.Paint(Shape::Polygon({{c, 12}, {c + 8, c}, {c, c - 4}, {c - 8, c}}),
-                 Rgba::Bytes(255, 255, 255, 90));
-      break;
-    }
-  }
-  return icon;
+const std::vector<PairPictures::Level>& PairPictures::Levels() {
+  static const std::vector<Level> levels = {
+      {"levels/d2_pair",
+       0x2D2u,
+       {{"teapot", "violin", "apple", "key", "rubber_duck", "alarm_clock", "boot", "cupcake", "candle",
+         "pear", "scissors"},
+        {"owl", "lantern", "banana", "camera", "teddy_bear", "top_hat", "drum", "mug", "paintbrush", "snail",
+         "football", "lemon"},
+        {"trumpet", "cheese", "puzzle_cube", "sunglasses", "strawberry", "toy_train", "guitar", "pretzel",
+         "iron", "cat", "hammer", "cherries"}}},
+      {"levels/d3_pair",
+       0x3D3u,
+       {{"horn", "croissant", "binoculars", "cat", "padlock", "lemon", "football", "envelope", "teacup",
+         "butterfly", "tulips"},
+        {"pan", "grapes", "magnifier", "bow_tie", "penguin", "hammer", "toadstool", "milk", "maracas",
+         "shears", "acorn", "can"},
+        {"pineapple", "glove", "iron", "frog", "beach_ball", "quill", "cap", "ice_cream", "stapler", "boot",
+         "carrot", "record"},
+        {"harp", "sombrero", "pretzel", "lollipop", "ladybird", "bucket", "rocket", "alarm_clock", "cactus",
+         "socks", "wool", "hot_dog", "saw"}}},
+  };
+  return levels;
 }
 
 Raster PairPictures::DrawBackground() {
@@ -113,21 +99,92 @@ Raster PairPictures::DrawBackground() {
       return Rgba::Bytes(246, 232, 198).Shade(texture * 0.12f).Shade(-vignette * 0.18f);
     });
   }
+  // The shelves, each a plank with its lit front edge and a shadow on the
+  // back under it.
+  for (float left : {10.0f, 410.0f}) {
+    for (const int top : PairPictures::kShelves) {
+      const float y = float(top);
+      ground.Paint(Shape::RoundedRect(left + 6, y + 9, left + 374, y + 16, 3.0f),
+                   Rgba::Bytes(90, 60, 30, 70));
+      ground.Paint(Shape::RoundedRect(left + 4, y, left + 376, y + 9, 1.5f), [&](float x, float py) {
+        const float grain = noise.Fractal(x / 40.0f, py / 3.0f + y, 3) - 0.5f;
+        return Rgba::Bytes(150, 104, 60).Shade(grain * 0.3f + (py < y + 2.5f ? 0.2f : -0.05f));
+      });
+    }
+  }
   // The strip under the frame.
   ground.Paint(Shape::RoundedRect(-10, 536, 810, 610, 0.0f), Rgba::Bytes(70, 44, 22));
   return ground;
 }
 
 bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  bool ok = true;
-  for (size_t shape = 0; shape < Shapes().size(); ++shape) {
-    for (size_t colour = 0; colour < Colours().size(); ++colour) {
-      const std::string file =
-          "images/levels/pair/items/" + Shapes()[shape] + "_" + Colours()[colour] + ".png";
-      ok = staging.SavePng(file, DrawIcon(shape, colour), report) && ok;
+  bool ok = staging.SavePng("images/levels/pair/background.png", DrawBackground(), report, true);
+  try {
+    // Every item once, in the order the levels first name it.
+    std::map<std::string, Raster> items;
+    XmlText list;
+    list.Open("game");
+    list.Open("assets");
+    list.Open("pairImages");
+    for (const Level& level : Levels()) {
+      for (const auto& scene : level.scenes) {
+        for (const char* id : scene) {
+          if (items.count(id)) continue;
+          items.emplace(id, ClipArt::Fit(ObjectCatalog::Get(id).file, kItemSize, kItemSize));
+          const std::string file = std::string(kItemFolder) + id + ".png";
+          ok = staging.SavePng(file, items.at(id), report) && ok;
+          list.Empty("image",
+                     {{"name", std::string("pair_") + id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+        }
+      }
     }
+    ok = staging.Write(std::string(kItemFolder) + "asset.xml", list.Text(), report) && ok;
+
+    for (const Level& level : Levels()) {
+      const std::string folder = std::string(level.folder) + "/";
+      LLF::SeedRandom(level.seed);
+      XmlText levelFile;
+      levelFile.Open("level", {{"type", "pair"}, {"assetFile", std::string(kItemFolder) + "asset.xml"}});
+      for (size_t s = 0; s < level.scenes.size(); ++s) {
+        const auto& names = level.scenes[s];
+        char sceneName[16];
+        std::snprintf(sceneName, sizeof sceneName, "scene_%02d", int(s + 1));
+        levelFile.Open(sceneName);
+        for (const bool left : {true, false}) {
+          // The left pane lacks the first object, the right the second.
+          std::vector<const char*> pane;
+          for (size_t i = 0; i < names.size(); ++i) {
+            if (i != (left ? 0u : 1u)) pane.push_back(names[i]);
+          }
+          LLF::RandomShuffle(pane.begin(), pane.end());
+          std::vector<const Raster*> drawings;
+          for (const char* id : pane) drawings.push_back(&items.at(id));
+          std::vector<Spot> spots;
+          if (!Arrange(drawings, left ? 10.0f : 410.0f, spots)) {
+            report.Error(folder + sceneName + ": the shelves have no room for every item");
+            return false;
+          }
+          for (size_t i = 0; i < pane.size(); ++i) {
+            levelFile.Empty("object", {{"name", pane[i]},
+                                       {"dims", XmlText::Pair(spots[i].w, spots[i].h)},
+                                       {"pane", left ? "left" : "right"},
+                                       {"imgName", std::string("pair_") + pane[i]},
+                                       {"pos", XmlText::Pair(spots[i].x, spots[i].y)}});
+          }
+        }
+        levelFile.Close();
+      }
+      XmlText assets;
+      assets.Open("game");
+      assets.Open("assets");
+      assets.Open("LEVOBJECTS");
+      ok = staging.Write(folder + "level.xml", levelFile.Text(), report) && ok;
+      ok = staging.Write(folder + "asset.xml", assets.Text(), report) && ok;
+    }
+  } catch (const std::exception& e) {
+    report.Error(std::string("the Pair scenes: ") + e.what());
+    return false;
   }
-  ok = staging.SavePng("images/levels/pair/background.png", DrawBackground(), report, true) && ok;
   return ok;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The pictures of the Pair levels:
-// - the item icons "images/levels/pair/items/<shape>_<colour>.png", 64 x 64
-//   RGBA: six shapes (ball, ring, frame, triangle, star, diamond) in four
-//   colours (red, blue, green, yellow); the ring and the frame have
-//   transparent holes, so a click there reaches what lies below;
-// - "images/levels/pair/background.png", 800 x 600, opaque: the two panes
-//   (x 10..390 and 410..790, y 10..526) on a wooden ground, the strip from
-//   y 536 under the level's frame.
+// The pictures and files of the Pair levels:
+// - "images/levels/pair/background.png", 800 x 600, opaque: two cupboards
+//   (the panes, x 10..390 and 410..790, y 10..526) whose parchment backs
+//   hold four wooden shelves, on a wooden ground; the strip from y 536
+//   under the level's frame;
+// - "images/levels/pair/items/<id>.png": the items, clip-art objects drawn
+//   to fit 56 x 56, and "images/levels/pair/items/asset.xml", their list
+//   "pairImages";
+// - per level ("levels/d2_pair", "levels/d3_pair"): "level.xml", each scene
+//   a set of objects standing on the shelves of both cupboards, every one
+//   on both but one on each side, and "asset.xml".
 #include <string>
 #include <vector>
 
@@ -17,15 +20,22 @@ namespace Datagen {
 
 class PairPictures : public AssetFamily {
  public:
-  static constexpr int kIconSize = 64;
+  static constexpr int kItemSize = 60;
+  // The tops of the shelves the items stand on, from the top.
+  static constexpr int kShelves[4] = {132, 250, 368, 480};
+
+  struct Level {
+    const char* folder;
+    unsigned seed;
+    // Per scene the objects of both panes; the first is missing on the
+    // left pane, the second on the right.
+    std::vector<std::vector<const char*>> scenes;
+  };
 
   std::string Name() const override { return "the Pair level pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
-  static const std::vector<std::string>& Shapes();
-  static const std::vector<std::string>& Colours();
-  // Shape and colour by index into the lists above.
-  static Raster DrawIcon(size_t shape, size_t colour);
+  static const std::vector<Level>& Levels();
   static Raster DrawBackground();
 };
 

@@ -1,12 +1,11 @@
 #pragma once
 // The Puzzle levels' pictures:
 // - "levels/d1_puzzle/picture.png" and "levels/d3_puzzle/picture.png"
-//   (480 x 480, square, since the pieces are): a village scene drawn from a
-//   seed with a clear up and down, so a player can tell which way each
-//   turned piece belongs: a sky darker at the top with flat-bottomed clouds,
-//   a sun, birds and a hot-air balloon above its basket; hills; a house with
-//   a smoking chimney, upright trees and a fence; a meadow with a path,
-//   stones and flowers on their stems along the front;
+//   (480 x 480, square, since the pieces are): each a landscape of its own
+//   (spring by the sea, winter) with a clear up and down, so a player can
+//   tell which way each turned piece belongs: the sky with a balloon and a
+//   plane above, clip-art houses, boats, animals and things standing on the
+//   ground below, one of them in every piece;
 // - "images/puzzle/background.png" (800 x 600, opaque): a slate table with a
 //   dark tray under the board, a side panel for the counters and a strip for
 //   the buttons;

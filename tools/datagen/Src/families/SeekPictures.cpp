@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "Report.h"
 #include "Staging.h"
+#include "clipart/ClipArt.h"
+#include "clipart/ObjectCatalog.h"
+#include "clipart/Scene.h"
+#include "clipart/XmlText.h"
 #include "core/Random.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
@@ -13,59 +19,38 @@ namespace Datagen {
 
 namespace {
 
-enum ShapeKind { STAR, BALL, RING, DIAMOND, TRIANGLE, BOX, HEART, CROSS, HEXAGON, MOON };
-
 constexpr unsigned kSeed = 0x5EE4;
 
-// The coverage of a shape filling a w x h box, with inset pixels of margin.
-Shape::Coverage ShapeCoverage(int kind, float w, float h) {
-  const float m = 2.0f;
-  const float cx = w * 0.5f;
-  const float cy = h * 0.5f;
-  const float rx = w * 0.5f - m;
-  const float ry = h * 0.5f - m;
-  const float r = std::min(rx, ry);
-  switch (kind) {
-    case STAR:
-      return Shape::Polygon(Shape::StarPoints(cx, cy + r * 0.06f, 5, r, r * 0.45f));
-    case BALL:
-      return Shape::Circle(cx, cy, r);
-    case RING:
-      return Shape::Ring(cx, cy, r * 0.74f, r * 0.26f);
-    case DIAMOND:
-      return Shape::Polygon({{cx, m}, {w - m, cy}, {cx, h - m}, {m, cy}});
-    case TRIANGLE:
-      return Shape::Polygon({{cx, m}, {w - m, h - m}, {m, h - m}});
-    case BOX:
-      return Shape::RoundedRect(m, m, w - m, h - m, r * 0.25f);
-    case HEART: {
-      const float lobe = rx * 0.52f;
-      const auto left = Shape::Circle(cx - rx * 0.47f, m + lobe, lobe);
-      const auto right = Shape::Circle(cx + rx * 0.47f, m + lobe, lobe);
-      const auto tip = Shape::Polygon(
-          {{m + rx * 0.04f, m + lobe * 1.3f}, {w - m - rx * 0.04f, m + lobe * 1.3f}, {cx, h - m}});
-      return [=](float x, float y) { return std::max({left(x, y), right(x, y), tip(x, y)}); };
-    }
-    case CROSS: {
-      const auto across = Shape::RoundedRect(m, cy - ry * 0.3f, w - m, cy + ry * 0.3f, 2.0f);
-      const auto down = Shape::RoundedRect(cx - rx * 0.3f, m, cx + rx * 0.3f, h - m, 2.0f);
-      return [=](float x, float y) { return std::max(across(x, y), down(x, y)); };
-    }
-    case HEXAGON: {
-      std::vector<Point2> points;
-      for (int i = 0; i < 6; ++i) {
-        const float a = float(i) * 3.14159265f / 3.0f;
-        points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-      }
-      return Shape::Polygon(points);
-    }
-    default: {  // MOON
-      const auto full = Shape::Circle(cx, cy, r);
-      const auto bite = Shape::Circle(cx + r * 0.45f, cy - r * 0.2f, r * 0.8f);
-      return [=](float x, float y) { return std::min(full(x, y), 1.0f - bite(x, y)); };
-    }
-  }
-}
+// The animations of the grey level: its sky, falling leaves and a bird.
+const char kGreyAnimations[] =
+    "<animations >\n"
+    "\t<sky backgroundAlpha=\"levels/d3_seek_grey/alpha.png\" skyTexture=\"levels/d3_seek_grey/sky.png\" "
+    "skyEffect=\"SeekSkyScroll\" />\n"
+    "\t<emitter name=\"leaves\" imageName=\"particle\" pos=\"0,0\" size=\"630,600\" lifeTime=\"100000\" "
+    "emitRate=\"3\" actionsInvisible=\"true\" >\n"
+    "\t\t<emitRegion shape=\"rectangle\" data=\"0,150,630,40\" />\n"
+    "\t\t<particle life=\"9\" lifeFluct=\"2\" speed=\"-18,26\" speedFluct=\"10,8\" acceleration=\"0,2\" "
+    "accelerationFluct=\"4,1\" autoDetach=\"false\" >\n"
+    "\t\t\t<color >\n"
+    "\t\t\t\t<range time=\"0\" data=\"210,170,60,0\" />\n"
+    "\t\t\t\t<range time=\"0.1\" data=\"214,150,50,230\" />\n"
+    "\t\t\t\t<range time=\"0.85\" data=\"170,110,40,220\" />\n"
+    "\t\t\t\t<range time=\"1\" data=\"150,90,30,0\" />\n"
+    "\t\t\t</color>\n"
+    "\t\t\t<size >\n"
+    "\t\t\t\t<range time=\"0\" data=\"9,6\" />\n"
+    "\t\t\t\t<range time=\"1\" data=\"7,5\" />\n"
+    "\t\t\t</size>\n"
+    "\t\t</particle>\n"
+    "\t</emitter>\n"
+    "\t<objtransform >\n"
+    "\t\t<staticimage name=\"objtransform\" imageName=\"seek_bird\" pos=\"660,40\" actionsInvisible=\"true\" "
+    "/>\n"
+    "\t\t<effect name=\"transformeffect\" infiniteLoop=\"true\" >\n"
+    "\t\t\t<mover startPosition=\"660,40\" endPosition=\"-80,70\" duration=\"18\" />\n"
+    "\t\t</effect>\n"
+    "\t</objtransform>\n"
+    "</animations>";
 
 void SaveGreyCopy(const Raster& source, Raster& grey) {
   for (int y = 0; y < source.Height(); ++y) {
@@ -119,7 +104,8 @@ Raster DrawLight() {
               [](float x, float y) {
                 const float r = std::hypot(x - 256.0f, y - 256.0f);
                 const float t = Clamp01((r - 30.0f) / 40.0f);
-                return Rgba{0.02f, 0.02f, 0.05f, 0.9f * t * t * (3.0f - 2.0f * t)};
+                // Dark enough that what the light is not on stays hidden.
+                return Rgba{0.01f, 0.01f, 0.03f, 0.97f * t * t * (3.0f - 2.0f * t)};
               });
   return light;
 }
@@ -155,123 +141,337 @@ Raster DrawFrame() {
   return frame;
 }
 
-}  // namespace
+struct Box {
+  int x, y, w, h;
+  bool Meets(const Box& o, int margin) const {
+    return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
+  }
+};
 
-const std::vector<SeekPictures::ObjectArt>& SeekPictures::Objects() {
-  static const std::vector<ObjectArt> objects = {
-      {"red_star", STAR, 214, 40, 40, 56, 56},           {"blue_ball", BALL, 50, 90, 220, 64, 64},
-      {"yellow_heart", HEART, 242, 208, 40, 60, 56},     {"green_diamond", DIAMOND, 40, 170, 70, 48, 64},
-      {"orange_box", BOX, 240, 140, 30, 80, 48},         {"purple_ring", RING, 150, 60, 190, 72, 72},
-      {"white_cross", CROSS, 245, 245, 245, 48, 48},     {"pink_hexagon", HEXAGON, 240, 120, 180, 52, 52},
-      {"blue_triangle", TRIANGLE, 60, 120, 240, 44, 56}, {"green_moon", MOON, 90, 200, 90, 46, 46},
-      {"yellow_star", STAR, 230, 220, 60, 44, 44},       {"brown_ball", BALL, 118, 100, 72, 30, 30},
-      {"grey_diamond", DIAMOND, 128, 132, 120, 28, 36},  {"olive_heart", HEART, 112, 122, 72, 32, 30},
-      {"teal_ring", RING, 40, 150, 150, 40, 40},         {"red_cross", CROSS, 200, 50, 50, 36, 36},
-      {"stone_box", BOX, 112, 110, 104, 96, 60},         {"dark_hexagon", HEXAGON, 62, 62, 74, 70, 70},
-      {"black_moon", MOON, 30, 30, 36, 64, 64},
-  };
-  return objects;
+// Where a scene's objects may stand: the feet between groundTop and the
+// bottom margin; nothing in the boxes kept clear (the pond, big scenery).
+struct Stage {
+  float groundTop;
+  std::vector<Box> clear;
+};
+
+// A free place for a w x h drawing whose foot stands on the ground; false
+// when none is found.
+bool FindPlace(const Stage& stage, const std::vector<Box>& taken, int w, int h, int margin, Box& place) {
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    const int x = int(LLF::RandomRange(6.0f, float(SeekPictures::kSceneWidth - w - 6)));
+    const int foot = int(LLF::RandomRange(stage.groundTop + 12.0f, float(SeekPictures::kSceneHeight - 14)));
+    const Box box{x, foot - h, w, h};
+    if (box.y < 4) continue;
+    const auto meets = [&](const Box& other) { return box.Meets(other, margin); };
+    if (std::any_of(taken.begin(), taken.end(), meets)) continue;
+    if (std::any_of(stage.clear.begin(), stage.clear.end(), meets)) continue;
+    place = box;
+    return true;
+  }
+  return false;
 }
 
-Raster SeekPictures::DrawObject(const ObjectArt& art) {
-  const float w = float(art.width);
-  const float h = float(art.height);
-  Raster picture(art.width, art.height);
-  const Rgba base = Rgba::Bytes(art.red, art.green, art.blue);
-  const Shape::Coverage coverage = ShapeCoverage(art.shape, w, h);
-  // A dark rim, then the body lit from the top left.
-  picture.Paint(coverage, base.Shade(-0.55f));
-  const Shape::Coverage body = [&](float x, float y) {
-    const float inner = std::min(
-        {coverage(x - 1.5f, y), coverage(x + 1.5f, y), coverage(x, y - 1.5f), coverage(x, y + 1.5f)});
-    return inner;
-  };
-  picture.Paint(body, [&](float x, float y) {
-    const float light = 1.0f - (x / w * 0.5f + y / h * 0.5f);
-    return base.Shade((light - 0.5f) * 0.5f);
-  });
-  return picture;
+Rgba GrassColour(SeekPictures::Theme theme) {
+  switch (theme) {
+    case SeekPictures::Theme::Farm:
+      return Rgba::Bytes(74, 130, 44);
+    case SeekPictures::Theme::Lake:
+      return Rgba::Bytes(150, 136, 60);
+    default:
+      return Rgba::Bytes(36, 62, 44);
+  }
 }
 
-Raster SeekPictures::DrawScene(unsigned seed, bool skyBand) {
-  const int width = 630;
-  const int height = 600;
-  Raster scene(width, height);
-  const ValueNoise noise(seed, 64);
-  const float horizon = skyBand ? 230.0f : 170.0f;
-  scene.Paint([](float, float) { return 1.0f; },
-              [&](float x, float y) {
-                if (y < horizon) {
-                  const float t = y / horizon;
-                  return Rgba::Bytes(120, 170, 222).Mix(Rgba::Bytes(224, 234, 236), t);
-                }
-                const float n = noise.Fractal(x / 40.0f, y / 40.0f, 5);
-                const float t = (y - horizon) / (float(height) - horizon);
-                const Rgba grass = Rgba::Bytes(126, 160, 78).Mix(Rgba::Bytes(78, 116, 50), t);
-                return grass.Shade((n - 0.5f) * 0.45f);
-              });
-  // Two ranges of hills along the horizon.
-  for (int range = 0; range < 2; ++range) {
-    const float top = horizon - (range == 0 ? 70.0f : 36.0f);
-    const Rgba colour = range == 0 ? Rgba::Bytes(128, 150, 170) : Rgba::Bytes(98, 132, 84);
-    scene.Paint(
-        [&, range](float x, float y) {
-          const float ridge = top + 46.0f * noise.Fractal(x / 90.0f + float(range) * 7.0f, 2.0f, 3);
-          return y >= ridge && y < horizon + 8.0f ? 1.0f : 0.0f;
-        },
-        [&](float, float y) { return colour.Shade((y - top) / 200.0f * -0.3f); });
-  }
-  // A pond.
-  scene.Paint(Shape::Ellipse(420.0f, horizon + 150.0f, 150.0f, 46.0f), [&](float x, float y) {
-    const float n = noise.At(x / 12.0f, y / 4.0f);
-    return Rgba::Bytes(84, 130, 150).Shade((n - 0.5f) * 0.3f);
-  });
-  LLF::SeedRandom(seed);
-  // Trees along the hills.
-  for (int i = 0; i < 7; ++i) {
-    const float x = LLF::RandomRange(20.0f, 610.0f);
-    const float y = horizon + LLF::RandomRange(-10.0f, 40.0f);
-    const float size = LLF::RandomRange(22.0f, 40.0f);
-    scene.Paint(Shape::Tapered({x, y + size}, {x, y}, 3.0f, 2.0f), Rgba::Bytes(84, 58, 36));
-    scene.Paint(Shape::Circle(x, y - size * 0.2f, size * 0.6f), Rgba::Bytes(52, 96, 44));
-    scene.Paint(Shape::Circle(x - size * 0.2f, y - size * 0.4f, size * 0.35f), Rgba::Bytes(76, 124, 58));
-  }
-  // The clutter the objects hide among: stones, reeds and flowers.
-  for (int i = 0; i < 150; ++i) {
-    const float x = LLF::RandomRange(0.0f, float(width));
-    const float y = LLF::RandomRange(horizon + 10.0f, float(height));
-    const int kind = LLF::RandomInt() % 3;
-    if (kind == 0) {
-      const float rx = LLF::RandomRange(5.0f, 16.0f);
-      const Rgba stone = Rgba::Bytes(130, 124, 112).Shade(LLF::RandomRange(-0.3f, 0.2f));
-      scene.PaintIn(int(x - rx - 2), int(y - rx - 2), int(x + rx + 3), int(y + rx + 3),
-                    Shape::Ellipse(x, y, rx, rx * 0.6f), stone);
-    } else if (kind == 1) {
-      const float tall = LLF::RandomRange(14.0f, 34.0f);
-      const float lean = LLF::RandomRange(-6.0f, 6.0f);
-      scene.PaintIn(int(x - 10), int(y - tall - 2), int(x + 10), int(y + 2),
-                    Shape::Tapered({x, y}, {x + lean, y - tall}, 1.6f, 0.4f), Rgba::Bytes(66, 92, 40));
-    } else {
-      const Rgba petals[] = {Rgba::Bytes(236, 226, 120), Rgba::Bytes(232, 150, 170),
-                             Rgba::Bytes(240, 240, 236), Rgba::Bytes(170, 140, 210)};
-      const Rgba petal = petals[LLF::RandomInt() % 4];
-      scene.PaintIn(int(x - 6), int(y - 6), int(x + 7), int(y + 7), Shape::Circle(x, y, 4.0f), petal);
-      scene.PaintIn(int(x - 2), int(y - 2), int(x + 3), int(y + 3), Shape::Circle(x, y, 1.5f),
-                    Rgba::Bytes(200, 150, 40));
+// The painted part of a scene and its big scenery; returns where objects
+// may stand.
+Stage PaintBackdrop(Scene& scene, SeekPictures::Theme theme) {
+  Stage stage{};
+  const auto scenery = [&](const char* id, int size, float cx, float foot) {
+    scene.Stand(scene.Lit(ClipArt::Fit(ObjectCatalog::Get(id).file, size, size)), cx, foot);
+  };
+  switch (theme) {
+    case SeekPictures::Theme::Farm: {
+      scene.PaintSky(150.0f, Rgba::Bytes(86, 140, 210), Rgba::Bytes(214, 230, 240), true);
+      scene.PaintHills(105.0f, 40.0f, Rgba::Bytes(126, 150, 176), 110.0f, 0.15f);
+      scene.PaintHills(140.0f, 24.0f, Rgba::Bytes(96, 140, 70), 80.0f, 0.25f);
+      scene.PaintGround(156.0f, Rgba::Bytes(132, 170, 76), Rgba::Bytes(82, 126, 48), 0.35f);
+      scenery("balloon", 50, 470.0f, 80.0f);
+      for (float x : {30.0f, 200.0f, 420.0f, 610.0f}) scenery("fir", 64, x, 166.0f);
+      scenery("house_red", 170, 110.0f, 220.0f);
+      scenery("cabin", 120, 520.0f, 206.0f);
+      scenery("fruit_tree", 130, 320.0f, 214.0f);
+      // A path and a pond.
+      scene.Picture().PaintIn(200, 210, 420, 600,
+                              Shape::Polygon({{305, 214}, {335, 214}, {410, 600}, {240, 600}}),
+                              [&](float x, float y) {
+                                const float n = scene.Noise().Fractal(x / 5.0f, y / 5.0f + 9.0f, 3) - 0.5f;
+                                return Rgba::Bytes(188, 160, 112).Shade(n * 0.3f);
+                              });
+      scene.PaintPond(505.0f, 480.0f, 100.0f, 38.0f, Rgba::Bytes(50, 96, 130), Rgba::Bytes(130, 180, 200));
+      stage.groundTop = 190.0f;
+      stage.clear = {{410, 446, 190, 70}};
+      break;
+    }
+    case SeekPictures::Theme::Lake: {
+      // The top band is the moving sky of the level's animation.
+      scene.PaintSky(240.0f, Rgba::Bytes(92, 150, 214), Rgba::Bytes(236, 214, 180), false);
+      scene.PaintHills(180.0f, 40.0f, Rgba::Bytes(130, 120, 150), 120.0f, 0.12f);
+      scene.PaintPond(315.0f, 268.0f, 380.0f, 50.0f, Rgba::Bytes(60, 90, 130), Rgba::Bytes(170, 190, 210));
+      scene.PaintGround(300.0f, Rgba::Bytes(176, 150, 84), Rgba::Bytes(120, 100, 52), 0.35f);
+      scenery("lighthouse", 150, 560.0f, 262.0f);
+      scenery("sailing_boat", 60, 250.0f, 270.0f);
+      scenery("hut", 96, 80.0f, 318.0f);
+      scenery("fir", 110, 200.0f, 318.0f);
+      for (float x : {380.0f, 460.0f}) scenery("fir", 80, x, 316.0f);
+      stage.groundTop = 322.0f;
+      break;
+    }
+    case SeekPictures::Theme::Night: {
+      scene.PaintSky(220.0f, Rgba::Bytes(10, 16, 44), Rgba::Bytes(44, 54, 96), false);
+      scene.Picture().PaintIn(470, 30, 540, 100, Shape::Circle(505, 65, 26), Rgba::Bytes(240, 236, 200));
+      scene.PaintHills(190.0f, 40.0f, Rgba::Bytes(30, 40, 70), 110.0f, 0.12f);
+      scene.PaintGround(230.0f, Rgba::Bytes(40, 62, 50), Rgba::Bytes(26, 42, 32), 0.3f);
+      scenery("house_yellow", 170, 150.0f, 270.0f);
+      scenery("fruit_tree", 150, 420.0f, 262.0f);
+      scenery("tent", 100, 560.0f, 290.0f);
+      scenery("fir", 90, 300.0f, 250.0f);
+      stage.groundTop = 262.0f;
+      break;
     }
   }
-  return scene;
+  return stage;
+}
+
+void CoverObject(Scene& scene, SeekPictures::Cover cover, const Box& box, const Rgba& grass) {
+  const float cx = float(box.x) + box.w * 0.5f;
+  const float foot = float(box.y + box.h);
+  switch (cover) {
+    case SeekPictures::Cover::Grass:
+      scene.GrassTuft(cx + LLF::RandomRange(-4.0f, 4.0f), foot + 2.0f, box.w * 1.1f, box.h * 0.6f, grass);
+      break;
+    case SeekPictures::Cover::Reeds:
+      scene.Reeds(cx + box.w * 0.2f, foot + 3.0f, box.w * 0.8f, box.h * 1.3f, Rgba::Bytes(96, 120, 50));
+      break;
+    case SeekPictures::Cover::Stone:
+      scene.Stone(float(box.x) + box.w * 0.15f, foot - box.h * 0.1f, box.w * 0.42f, box.h * 0.34f,
+                  Rgba::Bytes(136, 130, 118));
+      break;
+    case SeekPictures::Cover::Plank: {
+      // A stretch of fence: pickets and a rail in front of it.
+      const float top = float(box.y) + box.h * 0.35f;
+      const Rgba wood = Rgba::Bytes(150, 108, 66);
+      for (float x = float(box.x) - 10.0f; x < float(box.x + box.w) + 10.0f; x += 17.0f) {
+        scene.Plank(x, top + LLF::RandomRange(-3.0f, 3.0f), x + 7.0f, foot + 6.0f, wood);
+      }
+      scene.Plank(float(box.x) - 14.0f, top + 10.0f, float(box.x + box.w) + 14.0f, top + 16.0f,
+                  wood.Shade(-0.1f));
+      break;
+    }
+    case SeekPictures::Cover::Bush:
+      scene.Bush(float(box.x + box.w) - box.w * 0.1f, foot + 3.0f, box.w * 0.9f, box.h * 0.8f,
+                 grass.Shade(-0.15f));
+      break;
+    case SeekPictures::Cover::None:
+      break;
+  }
+}
+
+SceneLight LightOf(SeekPictures::Theme theme) {
+  switch (theme) {
+    case SeekPictures::Theme::Farm:
+      return SceneLight{Rgba::Bytes(255, 250, 236), 0.7f, 0.3f, 0.05f};
+    case SeekPictures::Theme::Lake:
+      return SceneLight{Rgba::Bytes(255, 226, 190), -0.7f, 0.35f, 0.08f};
+    default:
+      return SceneLight{Rgba::Bytes(96, 110, 168), 0.5f, 0.3f, 0.1f};
+  }
+}
+
+}  // namespace
+
+const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
+  using C = Cover;
+  static const std::vector<Level> levels = {
+      {"levels/d2_seek",
+       kSeed + 1,
+       Theme::Farm,
+       false,
+       "silhouette",
+       {{"apple", "priority", 54, 0, C::None},
+        {"teapot", "easy", 62, 0, C::Grass},
+        {"guitar", "easy", 64, -20, C::None},
+        {"boot", "easy", 58, 0, C::Grass},
+        {"umbrella", "easy", 62, 25, C::None},
+        {"key", "normal", 46, 70, C::Grass},
+        {"scissors", "normal", 50, 0, C::None},
+        {"pear", "normal", 48, 0, C::Stone},
+        {"bicycle", "normal", 56, 0, C::Grass},
+        {"football", "normal", 46, 0, C::Bush},
+        {"rubber_duck", "normal", 48, 0, C::None},
+        {"snail", "difficult", 38, 0, C::Grass},
+        {"ladybird", "difficult", 34, 30, C::None},
+        {"acorn", "difficult", 36, 0, C::Stone},
+        {"trumpet", "unknown", 52, -15, C::Grass},
+        {"bucket", "unknown", 50, 0, C::None}},
+       {"sheep",   "pig",    "rooster", "wheelbarrow", "flower_pot", "tulips", "basket",
+        "tractor", "chair",  "dog",     "cat",         "watermelon", "carrot", "pumpkin",
+        "horse",   "rabbit", "shovel",  "rake",        "daffodil",   "corn",   "cap",
+        "cheese",  "milk",   "bread",   "toadstool",   "wagon",      "clover", "turkey"}},
+      {"levels/d3_seek_grey",
+       kSeed + 2,
+       Theme::Lake,
+       true,
+       "grey",
+       {{"anchor", "priority", 56, 0, C::None},
+        {"lantern", "easy", 60, 0, C::Grass},
+        {"top_hat", "easy", 56, 15, C::None},
+        {"drum", "easy", 58, 0, C::Stone},
+        {"violin", "easy", 62, -35, C::None},
+        {"binoculars", "normal", 48, 0, C::Grass},
+        {"camera", "normal", 46, 0, C::None},
+        {"horn", "normal", 52, 0, C::Reeds},
+        {"saw", "normal", 56, 20, C::None},
+        {"seagull", "normal", 50, 0, C::Grass},
+        {"teddy_bear", "normal", 50, 0, C::Bush},
+        {"frog", "difficult", 38, 0, C::Reeds},
+        {"butterfly", "difficult", 36, -20, C::None},
+        {"pretzel", "difficult", 36, 0, C::Grass},
+        {"rubber_duck", "unknown", 44, 0, C::Reeds},
+        {"magnifier", "unknown", 48, 40, C::None}},
+       {"swan",       "suitcase", "wagon",    "chair",     "bucket",    "basket",     "cap",
+        "boot",       "shovel",   "umbrella", "football",  "fried_egg", "walrus",     "sailing_boat",
+        "sunglasses", "t_shirt",  "shorts",   "ice_cream", "can",       "beach_ball", "socks",
+        "goldfish",   "cactus",   "hot_dog",  "sombrero"}},
+      {"levels/d3_seek_dark",
+       kSeed + 3,
+       Theme::Night,
+       false,
+       "normal",
+       {{"owl", "priority", 60, 0, C::None},
+        {"cat", "easy", 62, 0, C::Grass},
+        {"alarm_clock", "easy", 56, 0, C::None},
+        {"teddy_bear", "easy", 58, 0, C::Bush},
+        {"guitar", "easy", 64, 25, C::None},
+        {"rabbit", "normal", 50, 0, C::Grass},
+        {"shovel", "normal", 56, -30, C::None},
+        {"mug", "normal", 44, 0, C::Stone},
+        {"pumpkin", "normal", 50, 0, C::Grass},
+        {"harp", "normal", 54, 0, C::Plank},
+        {"lantern", "normal", 50, 0, C::None},
+        {"spider", "difficult", 36, 0, C::Grass},
+        {"toadstool", "difficult", 36, 0, C::Stone},
+        {"bee", "difficult", 34, 20, C::None},
+        {"hammer", "unknown", 48, 45, C::Bush},
+        {"trowel", "unknown", 48, 0, C::Grass}},
+       {"flower_pot", "wheelbarrow", "chair",  "bucket", "watermelon", "boot",
+        "basket",     "broom",       "rake",   "tulips", "candle",     "suitcase",
+        "frog",       "snail",       "dog",    "wool",   "bells",      "mailbox",
+        "umbrella",   "waste_bin",   "teacup", "acorn",  "daffodil",   "toy_train"}},
+  };
+  return levels;
 }
 
 bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   bool ok = true;
-  for (const ObjectArt& art : Objects()) {
-    ok =
-        ok && staging.SavePng(std::string("images/seek/objects/") + art.id + ".png", DrawObject(art), report);
+  try {
+    for (const Level& level : Levels()) {
+      const std::string folder = std::string(level.folder) + "/";
+      Scene scene(kSceneWidth, kSceneHeight, level.seed, LightOf(level.theme));
+      const Stage stage = PaintBackdrop(scene, level.theme);
+      const Rgba grass = GrassColour(level.theme);
+      // Where the objects to find stand, then the clutter among them.
+      std::vector<Box> taken;
+      std::vector<Raster> drawings;
+      for (const Hidden& hidden : level.hidden) {
+        drawings.push_back(scene.Lit(
+            ClipArt::Fit(ObjectCatalog::Get(hidden.id).file, hidden.box, hidden.box, hidden.degrees),
+            std::string(hidden.flag) == "difficult" ? 0.12f : 0.0f));
+        Box box{};
+        if (!FindPlace(stage, taken, drawings.back().Width(), drawings.back().Height(), 14, box)) {
+          report.Error(folder + ": no room in the scene for " + hidden.id);
+          return false;
+        }
+        taken.push_back(box);
+      }
+      // The clutter: every drawing of the list twice, at two sizes, close
+      // to each other but never over an object to find.
+      std::vector<Box> clutter;
+      for (int round = 0; round < 2; ++round) {
+        for (const char* id : level.clutter) {
+          const int size = int(LLF::RandomRange(round == 0 ? 46.0f : 30.0f, round == 0 ? 66.0f : 48.0f));
+          const Raster drawing = scene.Lit(
+              ClipArt::Fit(ObjectCatalog::Get(id).file, size, size, LLF::RandomRange(-12.0f, 12.0f)), 0.05f);
+          Box box{};
+          std::vector<Box> avoid = taken;
+          for (const Box& other : clutter)
+            avoid.push_back(Box{other.x + 8, other.y + 8, other.w - 16, other.h - 16});
+          if (!FindPlace(stage, avoid, drawing.Width(), drawing.Height(), 3, box)) continue;
+          clutter.push_back(box);
+          scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.8f);
+          scene.Bake(drawing, box.x, box.y);
+        }
+      }
+      for (size_t i = 0; i < level.hidden.size(); ++i) {
+        scene.Shadow(taken[i].x + taken[i].w * 0.5f, float(taken[i].y + taken[i].h), taken[i].w * 0.8f,
+                     0.25f);
+      }
+      // What stands in front of them, and grass all over the ground.
+      for (size_t i = 0; i < level.hidden.size(); ++i)
+        CoverObject(scene, level.hidden[i].cover, taken[i], grass);
+      for (int i = 0; i < 70; ++i) {
+        const float x = LLF::RandomRange(0.0f, float(kSceneWidth));
+        const float foot = LLF::RandomRange(stage.groundTop + 10.0f, float(kSceneHeight) + 4.0f);
+        const float depth = (foot - stage.groundTop) / (float(kSceneHeight) - stage.groundTop);
+        scene.GrassTuft(x, foot, LLF::RandomRange(10.0f, 26.0f) * (0.6f + depth),
+                        LLF::RandomRange(8.0f, 16.0f) * (0.6f + depth),
+                        grass.Shade(LLF::RandomRange(-0.1f, 0.1f)));
+      }
+
+      XmlText levelFile;
+      levelFile.Open("level", {{"type", "seek"},
+                               {"uiPos", level.listLeft ? "left" : "right"},
+                               {"mode", level.mode},
+                               {"seekEasy", "3"},
+                               {"seekNormal", "4"},
+                               {"seekDifficult", "2"}});
+      levelFile.Empty(
+          "background",
+          {{"name", "seek_scene"}, {"imgName", "seek_bg"}, {"pos", level.listLeft ? "170,0" : "0,0"}});
+      XmlText assets;
+      assets.Open("game");
+      assets.Open("assets");
+      assets.Open("LEVOBJECTS");
+      assets.Empty("image",
+                   {{"name", "seek_bg"}, {"src", folder + "scene.png"}, {"cells", "1"}, {"loops", "1"}});
+      for (size_t i = 0; i < level.hidden.size(); ++i) {
+        const Hidden& hidden = level.hidden[i];
+        const Box& box = taken[i];
+        const Raster cut = scene.CutOut(drawings[i], box.x, box.y);
+        const std::string file = folder + "obj_" + hidden.id + ".png";
+        ok = staging.SavePng(file, cut, report) && ok;
+        levelFile.Empty("object", {{"name", ObjectCatalog::Get(hidden.id).name},
+                                   {"imgName", std::string("seek_") + hidden.id},
+                                   {"pos", XmlText::Pair(box.x, box.y)},
+                                   {"dims", XmlText::Pair(box.w, box.h)},
+                                   {"flag", hidden.flag}});
+        assets.Empty(
+            "image",
+            {{"name", std::string("seek_") + hidden.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+      }
+      if (level.theme == Theme::Lake) {
+        levelFile.Raw(kGreyAnimations);
+        assets.Empty("image",
+                     {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});
+      }
+      ok = staging.SavePng(folder + "scene.png", scene.Picture(), report, true) && ok;
+      ok = staging.Write(folder + "level.xml", levelFile.Text(), report) && ok;
+      ok = staging.Write(folder + "asset.xml", assets.Text(), report) && ok;
+    }
+  } catch (const std::exception& e) {
+    report.Error(std::string("the Seek scenes: ") + e.what());
+    return false;
   }
-  ok = ok && staging.SavePng("levels/d2_seek/scene.png", DrawScene(kSeed + 1, false), report, true);
-  ok = ok && staging.SavePng("levels/d3_seek_grey/scene.png", DrawScene(kSeed + 2, true), report, true);
-  ok = ok && staging.SavePng("levels/d3_seek_dark/scene.png", DrawScene(kSeed + 3, false), report, true);
   const Raster sky = DrawSky();
   Raster skyGrey(sky.Width(), sky.Height());
   SaveGreyCopy(sky, skyGrey);

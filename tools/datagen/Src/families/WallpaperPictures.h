@@ -9,9 +9,10 @@
 //   screen's thumbnail.
 // All three are 16:10 and the small ones are box-filtered from the wide
 // one (by 3 and by 4), so a thumbnail zoomed to 600 pixels high lands on
-// the wide picture. Five procedural families of four (plasma, rings,
-// cells, stripes, marsh landscapes), each picture with its number drawn
-// large in its upper left, inside the 800 pixels the large view shows.
+// the wide picture. Each is a landscape in the levels' style (a summer
+// lake, an evening, autumn, a night, winter, spring by the sea, in turn)
+// with clip-art houses and trees along its hills, things in the air and
+// animals and things on its ground, chosen from a seed of its own.
 #include <string>
 
 #include "AssetFamily.h"
@@ -31,7 +32,7 @@ class WallpaperPictures : public AssetFamily {
   std::string Name() const override { return "the wallpapers"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
-  // Wallpaper 1 to 20 without its number.
+  // Wallpaper 1 to 20.
   static Raster Picture(int number);
   // "01" to "20".
   static std::string TwoDigits(int number);

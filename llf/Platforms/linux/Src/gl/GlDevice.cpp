@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/AppWindow.h"
 #include "gl/GlAtlas.h"
@@ -80,6 +81,22 @@ const char* const kFragmentShaders[] = {
     "uniform sampler2D texture0;\n"
     "void main() { gl_FragColor = texture2D(texture0, gl_TexCoord[0].xy); }\n",
 };
+
+// The refresh rate of the display the window is on, in Hz: 0 when the
+// display does not tell; -1 when the video driver shows on no display.
+int DisplayRefreshRate(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+      std::strcmp(driver, "evdev") == 0) {
+    return -1;
+  }
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+    return 0;
+  }
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
 
 uint32_t VerticesOf(GfxPrimitive type, uint32_t count) {
   switch (type) {
@@ -221,6 +238,7 @@ void GlDevice::BuildPrograms() {
 
 GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context) : _window(window), _context(context) {
   _batch.reserve(kBatchLimit);
+  SetPresentHooks({});
 }
 
 GlDevice::~GlDevice() {
@@ -319,7 +337,26 @@ bool GlDevice::ApplyPresentation(const GfxPresentParameters& params) {
   const bool vsync = params.windowed ? params.swapEffect == GFXSWAP_COPY_VSYNC
                                      : params.presentationInterval == GFXPRESENT_INTERVAL_ONE;
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  _vsync = vsync;
+  ApplyPacing();
   return true;
+}
+
+void GlDevice::ApplyPacing() {
+  const int rate = _vsync ? _presentHooks.refreshRate() : -1;
+  _pacer.SetInterval(rate >= 0 ? PresentPacer::IntervalOf(rate) : 0);
+}
+
+void GlDevice::SetPresentHooks(PresentHooks hooks) {
+  if (!hooks.swap) {
+    hooks.swap = [window = _window] { SDL_GL_SwapWindow(window); };
+  }
+  if (!hooks.refreshRate) {
+    hooks.refreshRate = [window = _window] { return DisplayRefreshRate(window); };
+  }
+  _pacer = hooks.clock && hooks.sleepUntil ? PresentPacer(hooks.clock, hooks.sleepUntil) : PresentPacer();
+  _presentHooks = std::move(hooks);
+  ApplyPacing();
 }
 
 bool GlDevice::Reset(const GfxPresentParameters& params) {
@@ -358,37 +395,36 @@ bool GlDevice::EndScene() {
 
 bool GlDevice::Present() {
   Flush();
-  if (_target == 0) {
-    SDL_GL_SwapWindow(_window);
-    _presented = true;
-    DeleteReleasedTextures();
-    return true;
-  }
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
-  // Where the window shows the back buffer, rows counted from its top.
-  const Rect box = AppWindow::GetInstance().GetLetterbox(true).GetViewport();
-  const int outWidth = box.width;
-  const int outHeight = box.height;
-  const int x = box.x;
-  const int y = drawableHeight - box.y - box.height;
+  if (_target != 0) {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
+    // Where the window shows the back buffer, rows counted from its top.
+    const Rect box = AppWindow::GetInstance().GetLetterbox(true).GetViewport();
+    const int outWidth = box.width;
+    const int outHeight = box.height;
+    const int x = box.x;
+    const int y = drawableHeight - box.y - box.height;
 
-  _gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-  _gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  _gl.Disable(GL_SCISSOR_TEST);
-  _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (outWidth != drawableWidth || outHeight != drawableHeight) {
-    _gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    _gl.Clear(GL_COLOR_BUFFER_BIT);
+    _gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    _gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    _gl.Disable(GL_SCISSOR_TEST);
+    _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (outWidth != drawableWidth || outHeight != drawableHeight) {
+      _gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      _gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    const bool sameSize = outWidth == static_cast<int>(_width) && outHeight == static_cast<int>(_height);
+    _gl.BlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), x, y, x + outWidth,
+                        y + outHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   }
-  const bool sameSize = outWidth == static_cast<int>(_width) && outHeight == static_cast<int>(_height);
-  _gl.BlitFramebuffer(0, 0, static_cast<GLint>(_width), static_cast<GLint>(_height), x, y, x + outWidth,
-                      y + outHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(_window);
+  _presentHooks.swap();
   _presented = true;
-  _gl.BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+  if (_target != 0) {
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+  }
   DeleteReleasedTextures();
+  _pacer.Presented();
   return true;
 }
 

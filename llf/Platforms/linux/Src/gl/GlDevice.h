@@ -25,8 +25,16 @@
 // transform is applied to the vertices as they are batched, so changing it
 // does not end a batch. Everything else that changes what a draw looks like
 // ends the batch first, so the picture is the one unbatched draws give.
+//
+// With vertical sync asked, a frame is presented at most once per display
+// refresh: where the driver's swap does not wait for the display, a
+// PresentPacer paces presents to the refresh rate of the display the
+// window is on. A video driver without a display (offscreen, dummy) has
+// nothing to keep in step with, so nothing is paced there.
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +42,7 @@
 #include "gl/GlFunctions.h"
 #include "gl/GlReleaseQueue.h"
 #include "gl/GlTexture.h"
+#include "gl/PresentPacer.h"
 #include "render/IGfxDevice.h"
 
 namespace LLF {
@@ -76,8 +85,23 @@ class GlDevice : public IGfxDevice {
   // Atlas pages made so far.
   size_t GetAtlasPageCount() const { return _atlas ? _atlas->GetPageCount() : 0; }
 
+  // What presenting is timed by: the swap, the refresh rate of the window's
+  // display (Hz; 0 when unknown; below 0 when the video driver has no
+  // display) and the pacer's clock and sleep. The device's own are SDL's
+  // and the monotonic clock's; tests put fakes here. The vertical sync in
+  // force is applied again with them.
+  struct PresentHooks {
+    std::function<void()> swap;
+    std::function<int()> refreshRate;
+    PresentPacer::Clock clock;
+    PresentPacer::SleepUntil sleepUntil;
+  };
+  void SetPresentHooks(PresentHooks hooks);
+  // The refresh interval presents are held to when they come faster, in
+  // nanoseconds; 0 when they never are.
+  int64_t GetPresentInterval() const { return _pacer.GetInterval(); }
+
  private:
-  // Everything a batch is drawn with, but the view transform.
   // Everything a batch is drawn with, but the view transform.
   struct BatchKey {
     uint32_t renderStates[GFXRS_COUNT] = {};
@@ -107,6 +131,8 @@ class GlDevice : public IGfxDevice {
   // Windowed or full screen, the back buffer's size for the window's
   // letterbox, and vertical sync. False when the window refuses.
   bool ApplyPresentation(const GfxPresentParameters& params);
+  // The pacer's interval from the vertical sync and the display.
+  void ApplyPacing();
   BatchKey MakeKey(bool lines) const;
   // Whether every vertex's texture coordinates lie within 0 and 1.
   static bool CoordinatesWithinTexture(const uint8_t* vertices, uint32_t count, uint32_t stride);
@@ -138,6 +164,9 @@ class GlDevice : public IGfxDevice {
   uint32_t _height = 0;
   bool _depth = false;
   bool _windowed = true;
+  bool _vsync = false;
+  PresentHooks _presentHooks;
+  PresentPacer _pacer;
 
   // State as the caller set it.
   uint32_t _renderStates[GFXRS_COUNT] = {};

@@ -1,0 +1,216 @@
+#include "clipart/Painting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "clipart/ClipArt.h"
+#include "clipart/ObjectCatalog.h"
+#include "core/Random.h"
+#include "draw/Shape.h"
+
+namespace Datagen {
+
+namespace {
+
+Raster Flipped(const Raster& drawing) {
+  Raster flipped(drawing.Width(), drawing.Height());
+  for (int y = 0; y < drawing.Height(); ++y) {
+    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
+  }
+  return flipped;
+}
+
+}  // namespace
+
+PaintingTheme Painting::Theme(int index) {
+  PaintingTheme t;
+  switch (((index % 6) + 6) % 6) {
+    case 0:  // a summer day by the lake
+      t = {Rgba::Bytes(70, 128, 204),
+           Rgba::Bytes(222, 234, 242),
+           true,
+           true,
+           false,
+           Rgba::Bytes(124, 144, 180),
+           Rgba::Bytes(90, 140, 74),
+           Rgba::Bytes(132, 174, 80),
+           Rgba::Bytes(76, 126, 46),
+           0.42f,
+           true,
+           Rgba::Bytes(50, 96, 150),
+           Rgba::Bytes(150, 196, 222),
+           SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f}};
+      break;
+    case 1:  // a warm evening
+      t = {Rgba::Bytes(60, 60, 130),
+           Rgba::Bytes(252, 176, 110),
+           true,
+           true,
+           false,
+           Rgba::Bytes(120, 90, 130),
+           Rgba::Bytes(96, 100, 60),
+           Rgba::Bytes(150, 140, 70),
+           Rgba::Bytes(90, 84, 40),
+           0.5f,
+           false,
+           Rgba::Bytes(60, 60, 110),
+           Rgba::Bytes(220, 150, 120),
+           SceneLight{Rgba::Bytes(255, 214, 170), -0.7f, 0.35f, 0.08f}};
+      break;
+    case 2:  // autumn
+      t = {Rgba::Bytes(96, 150, 210),
+           Rgba::Bytes(240, 222, 190),
+           true,
+           true,
+           false,
+           Rgba::Bytes(150, 120, 140),
+           Rgba::Bytes(170, 110, 50),
+           Rgba::Bytes(190, 150, 70),
+           Rgba::Bytes(130, 90, 40),
+           0.46f,
+           true,
+           Rgba::Bytes(60, 90, 120),
+           Rgba::Bytes(170, 190, 200),
+           SceneLight{Rgba::Bytes(255, 236, 206), 0.5f, 0.3f, 0.06f}};
+      break;
+    case 3:  // a moonlit night
+      t = {Rgba::Bytes(8, 14, 40),
+           Rgba::Bytes(40, 56, 104),
+           false,
+           false,
+           true,
+           Rgba::Bytes(30, 40, 74),
+           Rgba::Bytes(24, 50, 44),
+           Rgba::Bytes(40, 66, 54),
+           Rgba::Bytes(20, 36, 30),
+           0.48f,
+           true,
+           Rgba::Bytes(14, 24, 54),
+           Rgba::Bytes(60, 80, 130),
+           SceneLight{Rgba::Bytes(130, 146, 200), 0.5f, 0.3f, 0.08f}};
+      break;
+    case 4:  // winter
+      t = {Rgba::Bytes(120, 160, 210),
+           Rgba::Bytes(236, 240, 248),
+           true,
+           true,
+           false,
+           Rgba::Bytes(170, 184, 210),
+           Rgba::Bytes(210, 220, 232),
+           Rgba::Bytes(240, 244, 250),
+           Rgba::Bytes(206, 216, 232),
+           0.44f,
+           true,
+           Rgba::Bytes(90, 130, 170),
+           Rgba::Bytes(190, 214, 236),
+           SceneLight{Rgba::Bytes(246, 250, 255), -0.5f, 0.3f, 0.05f}};
+      break;
+    default:  // spring by the sea
+      t = {Rgba::Bytes(90, 160, 226),
+           Rgba::Bytes(230, 240, 236),
+           true,
+           true,
+           false,
+           Rgba::Bytes(110, 160, 190),
+           Rgba::Bytes(120, 170, 90),
+           Rgba::Bytes(214, 200, 150),
+           Rgba::Bytes(190, 170, 110),
+           0.4f,
+           true,
+           Rgba::Bytes(30, 100, 150),
+           Rgba::Bytes(110, 190, 210),
+           SceneLight{Rgba::Bytes(255, 252, 240), -0.6f, 0.3f, 0.05f}};
+      break;
+  }
+  return t;
+}
+
+Scene Painting::Landscape(int width, int height, unsigned seed, const PaintingTheme& theme,
+                          float* groundTop) {
+  Scene scene(width, height, seed, theme.light);
+  const float w = float(width);
+  const float h = float(height);
+  const float horizon = h * theme.horizon;
+  scene.PaintSky(horizon + h * 0.1f, theme.skyTop, theme.skyLow, theme.clouds);
+  if (theme.stars) {
+    for (int i = 0; i < int(w * h / 2500.0f); ++i) {
+      const float x = LLF::Random(w);
+      const float y = LLF::Random(horizon);
+      const float r = LLF::RandomRange(0.6f, 1.4f);
+      scene.Picture().PaintIn(int(x) - 2, int(y) - 2, int(x) + 3, int(y) + 3, Shape::Circle(x, y, r),
+                              Rgba::Bytes(250, 248, 220, 220));
+    }
+  }
+  if (theme.sun) {
+    const float sx = w * LLF::RandomRange(0.6f, 0.85f);
+    const float sy = horizon * LLF::RandomRange(0.25f, 0.45f);
+    const float r = h * 0.05f;
+    scene.Picture().PaintIn(
+        int(sx - r * 4), int(sy - r * 4), int(sx + r * 4), int(sy + r * 4),
+        [=](float x, float y) { return Clamp01(1.0f - std::hypot(x - sx, y - sy) / (r * 4.0f)) * 0.5f; },
+        Rgba::Bytes(255, 240, 190));
+    scene.Picture().PaintIn(int(sx - r) - 2, int(sy - r) - 2, int(sx + r) + 3, int(sy + r) + 3,
+                            Shape::Circle(sx, sy, r), Rgba::Bytes(255, 248, 210));
+  } else if (theme.stars) {
+    const float mx = w * 0.78f;
+    const float my = horizon * 0.3f;
+    const float r = h * 0.045f;
+    scene.Picture().PaintIn(int(mx - r) - 2, int(my - r) - 2, int(mx + r) + 3, int(my + r) + 3,
+                            Shape::Circle(mx, my, r), Rgba::Bytes(244, 240, 214));
+  }
+  scene.PaintHills(horizon - h * 0.04f, h * 0.1f, theme.hillsFar, w * 0.14f, 0.15f);
+  scene.PaintHills(horizon + h * 0.03f, h * 0.05f, theme.hillsNear, w * 0.1f, 0.25f);
+  float top = horizon + h * 0.07f;
+  if (theme.water) {
+    scene.PaintPond(w * 0.5f, top + h * 0.04f, w * 0.75f, h * 0.055f, theme.waterDeep, theme.waterShallow);
+    top += h * 0.08f;
+  }
+  scene.PaintGround(top, theme.groundFar, theme.groundNear, 0.3f);
+  if (groundTop) *groundTop = top;
+  return scene;
+}
+
+void Painting::Put(Scene& scene, const Feature& feature) {
+  const float side = float(std::min(scene.Width(), scene.Height()));
+  const int size = std::max(8, int(feature.size * side));
+  Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(feature.id).file, size, size));
+  if (feature.flip) drawing = Flipped(drawing);
+  const float x = feature.x * float(scene.Width());
+  const float foot = feature.foot * float(scene.Height());
+  scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);
+}
+
+Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, int theme,
+                       const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
+  float groundTop = 0.0f;
+  Scene scene = Landscape(width, height, seed, Theme(theme), &groundTop);
+  for (size_t i = 0; i < scenery.size(); ++i) {
+    const float x = (float(i) + 0.5f) / float(scenery.size());
+    Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});
+  }
+  FillCells(scene, cols, rows, groundTop, features);
+  return scene.Picture();
+}
+
+void Painting::FillCells(Scene& scene, int cols, int rows, float groundTop,
+                         const std::vector<const char*>& features) {
+  const float cw = float(scene.Width()) / float(cols);
+  const float ch = float(scene.Height()) / float(rows);
+  size_t next = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols && next < features.size(); ++c, ++next) {
+      const float size = std::min(cw, ch) * LLF::RandomRange(0.66f, 0.8f);
+      const float x = cw * (float(c) + 0.5f + LLF::RandomRange(-0.08f, 0.08f));
+      float foot = ch * (float(r) + LLF::RandomRange(0.86f, 0.94f));
+      // Nothing stands in the water: it goes on the ground's edge.
+      if (foot < groundTop && foot > groundTop - ch * 0.35f) foot = groundTop + 4.0f;
+      Put(scene, Feature{features[next], size / float(std::min(scene.Width(), scene.Height())),
+                         x / float(scene.Width()), foot / float(scene.Height()), (r + c) % 3 == 1,
+                         foot >= groundTop - ch * 0.5f});
+    }
+  }
+}
+
+}  // namespace Datagen

@@ -1,0 +1,53 @@
+#pragma once
+// Whole pictures in the levels' style, for the Jigsaw and Puzzle boards and
+// the wallpapers: a painted landscape of a theme (its sky, hills, water and
+// ground, its light) with clip-art scenery standing in it, and, for a board,
+// one feature of its own in every cell of the grid (a balloon in the sky, a
+// house on the hill, an animal on the meadow), so no two pieces look alike.
+#include <vector>
+
+#include "clipart/Scene.h"
+
+namespace Datagen {
+
+struct PaintingTheme {
+  Rgba skyTop, skyLow;
+  bool clouds = true;
+  bool sun = true;
+  bool stars = false;
+  Rgba hillsFar, hillsNear;
+  Rgba groundFar, groundNear;
+  float horizon = 0.45f;  // of the height: where the hills stand
+  bool water = false;     // a lake between the hills and the ground
+  Rgba waterDeep, waterShallow;
+  SceneLight light;
+};
+
+struct Feature {
+  const char* id;  // in the object list or the scenery
+  float size;      // of the picture's smaller side
+  float x, foot;   // its middle and where it stands, in fractions of the picture
+  bool flip = false;
+  bool shadow = true;  // false for what flies
+};
+
+class Painting {
+ public:
+  // A theme of the painter's set (any index; they repeat).
+  static PaintingTheme Theme(int index);
+  // The landscape of the theme at width x height; the ground's top in
+  // pixels is where things may stand.
+  static Scene Landscape(int width, int height, unsigned seed, const PaintingTheme& theme, float* groundTop);
+  // A drawing standing in the scene, lit and with its shadow.
+  static void Put(Scene& scene, const Feature& feature);
+  // One drawing of features per cell of a cols x rows grid, each inside
+  // its cell (the sky's cells get those that fly), in row order.
+  // A board's picture (Jigsaw, Puzzle): the theme's landscape, scenery
+  // along its hills and a feature in each of the cols x rows cells.
+  static Raster Board(int width, int height, int cols, int rows, unsigned seed, int theme,
+                      const std::vector<const char*>& scenery, const std::vector<const char*>& features);
+  static void FillCells(Scene& scene, int cols, int rows, float groundTop,
+                        const std::vector<const char*>& features);
+};
+
+}  // namespace Datagen
