@@ -310,9 +310,11 @@ TEST_F(GameModeScoreTest, AbsentOrBrokenScoresReadAsZero) {
 
 // The profile's numbers through the game's readers, each extreme text with
 // one warning line and a value the game can use; a flag mask keeps every
-// "1" it had.
+// "1" it had, and what the profile holds besides is still there.
 TEST_F(GameModeScoreTest, TheProfilesNumbersAreHeldToTheirRanges) {
   const int full = GameMode::GetDayFullTime();
+  SetProfileVar(L"levels/day_1", L"a", L"3,120,900,1,2,1");
+  SetProfileVar(L"stats", L"startAnimation", L"true");
   for (const wchar_t* value : kExtremeNumbers) {
     SCOPED_TRACE(LLF::WideToAnsi(value));
     const bool large = value[0] >= L'0' && value[0] <= L'9';
@@ -353,7 +355,22 @@ TEST_F(GameModeScoreTest, TheProfilesNumbersAreHeldToTheirRanges) {
     // One line each: score (but for the int's largest), time left, day,
     // resume day, the two masks.
     EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: profiles.xml, profile \"") - before, exact ? 5 : 6);
+    EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1") << "the position taken is stored";
+    EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
+
+    // The resume level alone: the same, one line.
+    SetProfileVar(L"stats", L"playDay", L"0");
+    SetProfileVar(L"stats", L"playLev", value);
+    const int levelLines = lines(L"playLev");
+    MapFlow::LoadLevelPos(day, level);
+    EXPECT_EQ(day, -1);
+    EXPECT_EQ(level, -1);
+    EXPECT_EQ(lines(L"playLev") - levelLines, 1);
+    MapFlow::LoadLevelPos(day, level);
+    EXPECT_EQ(lines(L"playLev") - levelLines, 1) << "told of once";
   }
+  EXPECT_EQ(ProfileVar(L"levels/day_1", L"a"), L"3,120,900,1,2,1");
+  EXPECT_EQ(ProfileVar(L"stats", L"startAnimation"), L"true");
 }
 
 // A score at the largest an int holds stays there through a win: it never
