@@ -81,6 +81,24 @@ class LevelMapSceneTest : public ::testing::Test {
     if (!asked) ZentaLevelMap::SetEasyMode(false);
   }
 
+  // A map layout whose day 1 has thumbnails t1..tN, buttons b1..bN (with
+  // their numbers as text when numbered).
+  void WriteDayOneThumbnails(int count, bool numbered) {
+    std::string thumbs;
+    for (int i = 1; i <= count; ++i) {
+      thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
+                std::to_string(i) + "\"" + (numbered ? " text=\"" + std::to_string(i) + "\"" : "") +
+                "/></control>";
+    }
+    run.folders.WriteProgramFile(
+        "scripts/dialogs/levelsmap.xml",
+        std::string(kBom) +
+            "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
+            "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
+            "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
+            thumbs + "</control></day1></levelsmap>");
+  }
+
   void Complete(int day, std::initializer_list<const wchar_t*> names) {
     for (const wchar_t* name : names) SetProfileVar(ZentaLevelMap::DayProgressPath(day), name, L"complete");
   }
@@ -235,19 +253,8 @@ TEST_F(LevelMapSceneTest, GroupsOpenInTurn) {
       Level(1, "a", 0) + Level(2, "b", 0) + Level(3, "c", 1) + Level(4, "d", 1) + Level(5, "e", 2);
   const std::string commented = Level(1, "a", 0) + "    <!-- the second group -->\n" + Level(2, "b", 0) +
                                 Level(3, "c", 1) + "    <!-- x -->\n" + Level(4, "d", 1) + Level(5, "e", 2);
-  std::string thumbs;
-  for (int i = 1; i <= 5; ++i) {
-    thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
-              std::to_string(i) + "\" text=\"" + std::to_string(i) + "\"/></control>";
-  }
   Start();
-  run.folders.WriteProgramFile(
-      "scripts/dialogs/levelsmap.xml",
-      std::string(kBom) +
-          "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
-          "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
-          "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
-          thumbs + "</control></day1></levelsmap>");
+  WriteDayOneThumbnails(5, true);
   struct Case {
     const std::string* file;
     std::initializer_list<const wchar_t*> complete;
@@ -290,18 +297,7 @@ TEST_F(LevelMapSceneTest, GroupsOpenInTurn) {
 // number, and a group far past the others opens as one with none before it.
 TEST_F(LevelMapSceneTest, AGroupPastItsRangeIsHeldToIt) {
   Start();
-  std::string thumbs;
-  for (int i = 1; i <= 3; ++i) {
-    thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
-              std::to_string(i) + "\"/></control>";
-  }
-  run.folders.WriteProgramFile(
-      "scripts/dialogs/levelsmap.xml",
-      std::string(kBom) +
-          "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
-          "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
-          "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
-          thumbs + "</control></day1></levelsmap>");
+  WriteDayOneThumbnails(3, false);
   for (const wchar_t* value : QmTest::kExtremeNumbers) {
     SCOPED_TRACE(LLF::WideToAnsi(value));
     run.folders.WriteProgramFile(
