@@ -175,7 +175,15 @@ class MirrorCase : public ModeCase {
       SetProfileVar(ProgressOf(info.name), GameModeMirror::CollectedKey(i), L"true");
     return info;
   }
-  void WinningMove(GameAtMenu& game, GameMode&) override { game.Click(540, 480); }
+  // Clicks the centre of the one difference the profile has not collected.
+  void WinningMove(GameAtMenu& game, GameMode& mode) override {
+    for (const MirrorDifference& d : static_cast<GameModeMirror&>(mode).GetBoard().GetDifferences()) {
+      if (!d.found) {
+        game.Click(int(d.x) + d.w / 2, int(d.y) + d.h / 2);
+        return;
+      }
+    }
+  }
   void OtherMove(GameAtMenu& game, GameMode&) override { game.Click(300, 100); }
   std::wstring BoardNow(GameMode& mode) override {
     std::wstring found;
