@@ -13,6 +13,7 @@ namespace HLF {
 namespace {
 
 thread_local const std::wstring* t_readingFile = nullptr;
+thread_local bool t_typedEdit = false;
 
 bool IsBlank(wchar_t c) {
   return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
@@ -92,6 +93,18 @@ ReadingFile::~ReadingFile() {
 const std::wstring& ReadingFile::Current() {
   static const std::wstring kNone;
   return t_readingFile ? *t_readingFile : kNone;
+}
+
+TypedEdit::TypedEdit() : _previous(t_typedEdit) {
+  t_typedEdit = true;
+}
+
+TypedEdit::~TypedEdit() {
+  t_typedEdit = _previous;
+}
+
+bool TypedEdit::Active() {
+  return t_typedEdit;
 }
 
 bool ParseDecimal(std::wstring_view text, double& value) {

@@ -90,6 +90,22 @@ class ReadingFile {
   std::wstring _file;
 };
 
+// While the object lives, this thread's readers take text that holds no
+// number without a line: an edit applied as it is typed ("0,2" on its way
+// to "0,255,0") keeps the value it had until its text reads. A number
+// outside its range still has its line.
+class TypedEdit {
+ public:
+  TypedEdit();
+  ~TypedEdit();
+  TypedEdit(const TypedEdit&) = delete;
+  TypedEdit& operator=(const TypedEdit&) = delete;
+  static bool Active();
+
+ private:
+  bool _previous;
+};
+
 // The whole text as one decimal number, blanks around it allowed: digits
 // with an optional sign, fraction and exponent. False for anything else
 // (words, "nan", "inf", an empty text, trailing rubbish). A number too
@@ -244,7 +260,7 @@ bool ReadValue(std::wstring_view text, const ValueRange& range, const T& def, co
   NumberParts<T>::Split(def, parts);
   const ValueCheck check = ReadParts(text, range, NumberParts<T>::kForm, parts);
   out = NumberParts<T>::Join(parts);
-  if (check != ValueCheck::FITS) {
+  if (check != ValueCheck::FITS && !(check == ValueCheck::NO_NUMBER && TypedEdit::Active())) {
     std::wstring taken;
     if constexpr (std::is_arithmetic_v<T>) {
       taken = ValueText(static_cast<double>(out));

@@ -397,12 +397,15 @@ class PropertyTable {
   }
 
   // Applies an edit of the row with the label; false for a label the page
-  // does not have.
+  // does not have. Text that holds no number yet keeps the value without a
+  // line; a number outside the range is held to it with one.
   bool Edit(Owner& owner, const std::wstring& label, const std::wstring& value) const {
     for (const Field& field : _fields) {
       if (field.label.empty() || field.label != label) {
         continue;
       }
+      // The sheet applies its edits as they are typed.
+      const TypedEdit typing;
       if (field.edit) {
         field.edit(owner, value);
       } else if (field.read) {

@@ -275,6 +275,21 @@ TEST(PropertyTableTest, EditorPageAndEdits) {
   EXPECT_EQ(log.Count(L"Warning: the editor's page \"Gadget properties\": the attribute \"speed\" holds "
                       L"\"1e10\", outside 0..100; 100 is taken."),
             1);
+  // Text on its way to a number keeps the value, without a line for each
+  // key typed.
+  for (const wchar_t* typed : {L"", L"-", L"1e", L"3,"}) {
+    EXPECT_TRUE(Gadget::Properties().Edit(g, L"Offset", typed));
+    EXPECT_TRUE(Gadget::Properties().Edit(g, L"Speed", typed));
+  }
+  EXPECT_EQ(g.offset, LLF::Vector2(3, 4));
+  EXPECT_EQ(g.speed, 100);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  // A file's text that holds no number still has its line.
+  HLF::NumberSource where{L"f.xml", nullptr, L"x", L"speed"};
+  int speed = 0;
+  EXPECT_FALSE(HLF::ReadValue(std::wstring_view(L"1e"), HLF::NumberRange{0.0, 100.0}, 5, where, speed));
+  EXPECT_EQ(speed, 5);
+  EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 }  // namespace
