@@ -11,6 +11,7 @@
 #include "GraphicsPin.h"
 #include "SingletonGuard.h"
 #include "TestEnv.h"
+#include "core/OSUtils.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ std::string MakeRunFolder() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // As the programs do: a write past a file-size limit fails, and the
+  // tests of full disks see the failure instead of the end of the run.
+  LLF::OS_IgnoreFileSizeLimitSignal();
   // Every test leaves the singletons as it found them.
   ::testing::UnitTest::GetInstance()->listeners().Append(new QmTest::SingletonGuard);
   // Headless by default: no window on a desktop, no sound on a card. A

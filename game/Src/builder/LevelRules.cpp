@@ -191,8 +191,10 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       }
       const std::wstring name = Attribute(*level, L"name");
       if (!HLF::Player::IsXmlName(name)) {
-        fault(where, "the name \"" + Narrow(name) +
-                         "\" is not a valid XML name (a letter or _ first, then letters, digits, _, - or .)");
+        fault(where,
+              "the name \"" + Narrow(name) +
+                  "\" is not a valid level name (a letter A-Z, a-z or _ first, then those or digits 0-9; "
+                  "no blank, - or .)");
       } else if (!names.insert(name).second) {
         fault(where,
               "the name \"" + Narrow(name) + "\" repeats a name of its day (names differ within a day)");

@@ -40,6 +40,8 @@ constexpr float kBottomTop = 88.0f;
 constexpr float kColumnLeftX = -64.0f;
 constexpr float kColumnRightX = 800.0f;
 constexpr float kScreenCentre = 400.0f;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 constexpr float kScrollTop = 100.0f;
 constexpr float kLogoTop = -50.0f;
 
@@ -239,9 +241,14 @@ HLF::Control* ZentaMainMenu::CreateLayoutObject(const wchar_t* name, const wchar
   return control;
 }
 
-HLF::StaticImage* ZentaMainMenu::AddImage(const wchar_t* name, const wchar_t* image, float x, float y) {
+HLF::StaticImage* ZentaMainMenu::AddImage(const wchar_t* name, const wchar_t* image, float x, float y,
+                                          LLF::Point sizeWithout) {
   auto* picture = new HLF::StaticImage(name);
-  picture->SetImage(image);
+  // Without its picture a holder of controls keeps the picture's size: its
+  // controls take clicks only inside it.
+  if (!picture->SetImage(image) && sizeWithout.x > 0) {
+    picture->SetSize(sizeWithout);
+  }
   picture->SetAlpha(255);
   picture->SetPosition(x, y);
   AddChild(picture);
@@ -267,7 +274,9 @@ bool ZentaMainMenu::Build() {
   backgroundTop->SetAlpha(0);
   RunEffect(L"BackgroundShow", backgroundTop);
 
-  backgroundBottom = AddImage(L"background_bottom", L"menu_bg_bottom", 0.0f, kBottomTop);
+  // It holds the scroll and the buttons and covers the screen below its top.
+  backgroundBottom = AddImage(L"background_bottom", L"menu_bg_bottom", 0.0f, kBottomTop,
+                              LLF::Point(kScreenWidth, kScreenHeight - int(kBottomTop)));
   backgroundBottom->SetAlpha(0);
   RunEffect(L"BackgroundShow", backgroundBottom);
 
@@ -663,7 +672,8 @@ bool ZentaMainMenu::BuildGallery() {
     return false;
   }
 
-  galleryBackground = AddImage(L"gallery_background", L"gallery_background", 0.0f, 0.0f);
+  galleryBackground = AddImage(L"gallery_background", L"gallery_background", 0.0f, 0.0f,
+                               LLF::Point(kScreenWidth, kScreenHeight));
   for (size_t i = 0; i < previews.size(); ++i) {
     if (HLF::Control* frame = previews[i]->GetChild(0)) {
       frame->AddReceiver(this);

@@ -27,6 +27,7 @@
 #include <array>
 #include <string>
 
+#include "math/Point.h"
 #include "math/Vector2.h"
 #include "shell/AssetsLoader.h"
 #include "shell/MainMenu.h"
@@ -144,7 +145,10 @@ class ZentaMainMenu : public HLF::MainMenu {
   // An object of the menu layout, with the standard line when it is
   // missing.
   HLF::Control* CreateLayoutObject(const wchar_t* name, const wchar_t* kind);
-  HLF::StaticImage* AddImage(const wchar_t* name, const wchar_t* image, float x, float y);
+  // A picture added at (x, y); sizeWithout, when given, is its size should
+  // the picture not have loaded.
+  HLF::StaticImage* AddImage(const wchar_t* name, const wchar_t* image, float x, float y,
+                             LLF::Point sizeWithout = LLF::Point(0, 0));
   // The effect from the effects file, started on the control.
   HLF::Effect* RunEffect(const wchar_t* name, HLF::Control* control, LLF::MessageReceiver* receiver = nullptr,
                          unsigned startDelay = 0);

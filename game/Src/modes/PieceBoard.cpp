@@ -64,7 +64,12 @@ LLF::Image* PieceBoard::LoadPicture(const std::wstring& imageFile, int cols, int
   LLF::Image* image =
       imageFile.empty() ? nullptr : LLF::ImagesManager::GetInstance().LoadImage(imageFile, L"", false, true);
   if (!image) {
-    WriteLog(L"Error: " + logName + L" - can't load the picture \"" + imageFile + L"\".");
+    // The images manager has named the file and said why; this says what
+    // it means here.
+    WriteLog(L"Error: " + logName +
+             (imageFile.empty()
+                  ? std::wstring(L" - the level names no picture.")
+                  : std::wstring(L" - the level's picture did not load; no board is cut from it.")));
     return nullptr;
   }
   if (image->GetWidth() < static_cast<unsigned>(cols) || image->GetHeight() < static_cast<unsigned>(rows)) {

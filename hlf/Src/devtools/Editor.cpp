@@ -62,16 +62,6 @@ Control* Layer(bool editor) {
   return editor ? game->GetEditorLayer() : game->GetGameLayer();
 }
 
-bool HasPrototype(const std::wstring& tag) {
-  ControlFactory& factory = ControlFactory::GetInstance();
-  for (int i = 0; i < factory.GetPrototypesCount(); ++i) {
-    if (factory.GetPrototype(i)->GetTypeName() == tag) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 Editor::~Editor() {
@@ -119,7 +109,7 @@ void Editor::RegisterPrototypes() {
   // already there (a second Init) is not registered twice.
   ControlFactory& factory = ControlFactory::GetInstance();
   const auto add = [&factory](const wchar_t* tag, auto make) {
-    if (!HasPrototype(tag)) {
+    if (!ControlFactory::GetInstance().HasPrototype(tag)) {
       factory.Register(make());
     }
   };

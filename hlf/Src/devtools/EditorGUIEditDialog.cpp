@@ -1,6 +1,9 @@
 #include "devtools/EditorGUIEditDialog.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "app/AppSettings.h"
 #include "app/Application.h"
@@ -86,52 +89,82 @@ bool IsInnerPart(const Control* parent, const Control* child) {
   return false;
 }
 
-// A "#name;" reference ("##" is a plain '#').
-bool HasVariable(const std::wstring& value) {
-  std::wstring rest = value;
-  for (size_t at = rest.find(L"##"); at != std::wstring::npos; at = rest.find(L"##", at)) {
-    rest.erase(at, 2);
-  }
-  const size_t hash = rest.find(L'#');
-  return hash != std::wstring::npos && rest.find(L';', hash) != std::wstring::npos;
+// An element's attribute by name, or null.
+const LLF::XmlAttribute* Attribute(LLF::XmlElement* element, const std::wstring& name) {
+  return element ? element->GetAttribute(name) : nullptr;
 }
 
-std::wstring AttributeText(const LLF::XmlElement& element, const std::wstring& name) {
-  const LLF::XmlAttribute* attribute = element.GetAttribute(name);
-  return attribute ? attribute->GetValue() : std::wstring();
-}
-
-// Names each attribute holding a variable that the control did not keep
-// (a number reads "#x;" as 0), here and in the named children.
-void WarnLostVariables(const LLF::XmlElement& original, const LLF::XmlElement& saved,
-                       const std::wstring& file) {
-  for (int i = 0; i < original.GetAttributesCount(); ++i) {
-    const LLF::XmlAttribute* attribute = original.GetAttribute(i);
-    if (!attribute || attribute->GetName() == L"style" || !HasVariable(attribute->GetValue())) {
-      continue;
-    }
-    const std::wstring kept = AttributeText(saved, attribute->GetName());
-    if (kept != attribute->GetValue()) {
-      TheLog().Write(L"Warning: EditorGUIEditDialog - in " + file + L", " + attribute->GetName() + L"=\"" +
-                     attribute->GetValue() + L"\" of <" + original.GetName() + L" name=\"" +
-                     AttributeText(original, L"name") +
-                     L"\"> refers to a variable that a number can't keep; it " + L"is saved as \"" + kept +
-                     L"\".");
+// The element's child elements of that name as text, in order.
+std::wstring ChildrenNamed(LLF::XmlElement* element, const std::wstring& name) {
+  std::wstring text;
+  for (int i = 0; element && i < element->GetChildsCount(); ++i) {
+    LLF::XmlElement* child = element->GetChild(i);
+    if (!child->IsComment() && child->GetName() == name) {
+      text += child->Serialize(L"");
     }
   }
-  for (int i = 0; i < original.GetChildsCount(); ++i) {
-    const LLF::XmlElement* child = original.GetChild(i);
-    const std::wstring name = AttributeText(*child, L"name");
-    if (child->IsComment() || name.empty()) {
-      continue;
-    }
-    for (int j = 0; j < saved.GetChildsCount(); ++j) {
-      const LLF::XmlElement* match = saved.GetChild(j);
-      if (match->GetName() == child->GetName() && AttributeText(*match, L"name") == name) {
-        WarnLostVariables(*child, *match, file);
-        break;
+  return text;
+}
+
+void AppendCopy(LLF::XmlElement& parent, const LLF::XmlElement& child) {
+  *parent.AppendChild(std::wstring()) = child;
+}
+
+// The element's children as text (its attributes left out).
+std::wstring InnerText(LLF::XmlElement& element) {
+  std::wstring text = element.GetText();
+  for (int i = 0; i < element.GetChildsCount(); ++i) {
+    text += element.GetChild(i)->Serialize(L"");
+  }
+  return text;
+}
+
+// Adds to names each attribute that one side has and the other has not,
+// or has with another value.
+void ChangedAttributes(LLF::XmlElement& before, LLF::XmlElement& after, std::set<std::wstring>& names) {
+  for (LLF::XmlElement* side : {&before, &after}) {
+    for (int i = 0; i < side->GetAttributesCount(); ++i) {
+      const std::wstring& name = side->GetAttribute(i)->GetName();
+      const LLF::XmlAttribute* was = before.GetAttribute(name);
+      const LLF::XmlAttribute* is = after.GetAttribute(name);
+      if (!was || !is || was->GetValue() != is->GetValue()) {
+        names.insert(name);
       }
     }
+  }
+}
+
+// Gives each named attribute of target the value it has in now (the
+// control's saved form): set in its place, added at the end, or removed
+// where now leaves it out (it equals the style's or the default).
+void SetEdited(LLF::XmlElement& target, LLF::XmlElement* now, const std::set<std::wstring>& names) {
+  for (const std::wstring& name : names) {
+    const LLF::XmlAttribute* value = Attribute(now, name);
+    if (LLF::XmlAttribute* there = target.GetAttribute(name)) {
+      if (value) {
+        there->SetValue(value->GetValue());
+      } else {
+        target.RemoveAttribute(name);
+      }
+    } else if (value) {
+      target.AddAttribute(*value);
+    }
+  }
+}
+
+// Pairs each element of the tree as read with the same element of its copy.
+void PairElements(LLF::XmlElement& read, LLF::XmlElement& copy,
+                  std::map<const LLF::XmlElement*, LLF::XmlElement*>& pairs) {
+  pairs[&read] = &copy;
+  for (int i = 0; i < read.GetChildsCount() && i < copy.GetChildsCount(); ++i) {
+    PairElements(*read.GetChild(i), *copy.GetChild(i), pairs);
+  }
+}
+
+void ForEachInTree(Control* control, const std::function<void(Control*)>& what) {
+  what(control);
+  for (int i = 0; i < control->GetChildsCount(); ++i) {
+    ForEachInTree(control->GetChild(i), what);
   }
 }
 
@@ -224,6 +257,10 @@ bool EditorGUIEditDialog::OnCreated() {
 
 void EditorGUIEditDialog::ResetLayoutState() {
   _kept.clear();
+  _sources.clear();
+  _sourceTrees.clear();
+  _added.clear();
+  _deleted.clear();
   _rootFrame.reset();
   _outerBefore.clear();
   _outerAfter.clear();
@@ -590,6 +627,10 @@ bool EditorGUIEditDialog::OnMessage(LLF::Message* msg) {
   }
   auto* sender = dynamic_cast<Control*>(msg->GetSender());
   if (code == CTRL_MSG_DRAG_END && sender && sender != _workspace && IsInside(sender, _workspace)) {
+    const auto source = _sources.find(sender);
+    if (source != _sources.end()) {
+      source->second.attributes.insert(L"pos");
+    }
     _dirty = true;
   } else if (code == CTRL_MSG_CLICK && msg->GetParam() == 2) {
     RightClick(*msg);
@@ -726,7 +767,8 @@ bool EditorGUIEditDialog::HandlePropertySheet(LLF::Message& msg) {
   if (page == L"Control properties" && row == L"Name") {
     value = Control::kWorkspaceMarker + value;
   }
-  _selected->SetPropertyFromEditor(page, row, value);
+  Control* selected = _selected;
+  RecordEdit(selected, [&] { selected->SetPropertyFromEditor(page, row, value); });
   _dirty = true;
   return true;
 }
@@ -818,6 +860,8 @@ void EditorGUIEditDialog::AddControl(const std::wstring& tag, Control* parent, c
     delete made;
     return;
   }
+  ForgetSources(made);  // what a deleted control left at the same address
+  _added.insert(made);
   _dirty = true;
 }
 
@@ -828,6 +872,11 @@ void EditorGUIEditDialog::DeleteSelected() {
   }
   ForgetInside(element);
   _selected = nullptr;
+  const auto source = _sources.find(element);
+  if (source != _sources.end()) {
+    _deleted.insert(source->second.element);
+  }
+  ForgetSources(element);
   element->GetParent()->RemoveChild(element, true);
   _dirty = true;
 }
@@ -876,6 +925,17 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
     _rootFrame->AddAttribute(*game->GetAttribute(i));
   }
   ControlFactory& factory = ControlFactory::GetInstance();
+  // Which element of the file each control is made from: the factory names
+  // the element it read (which the control's style has filled in), paired
+  // here with the same element of a copy taken before.
+  std::map<const LLF::XmlElement*, LLF::XmlElement*> copyOf;
+  std::map<const Control*, LLF::XmlElement*> madeFrom;
+  factory.SetMadeHook([&](const LLF::XmlElement& element, Control& control) {
+    const auto found = copyOf.find(&element);
+    if (found != copyOf.end()) {
+      madeFrom[&control] = found->second;
+    }
+  });
   int controls = 0;
   for (int i = 0; i < game->GetChildsCount(); ++i) {
     LLF::XmlElement* child = game->GetChild(i);
@@ -887,6 +947,9 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
     } else if (child->GetName() == L"vars") {
       _hadVars = true;
     } else {
+      copyOf.clear();
+      madeFrom.clear();
+      PairElements(*child, *pristine, copyOf);
       made = factory.CreateFrom(*child);
       if (!made) {
         TheLog().Write(L"Warning: EditorGUIEditDialog - <" + child->GetName() + L"> in " + path +
@@ -897,17 +960,24 @@ bool EditorGUIEditDialog::LoadLayout(const std::wstring& path) {
       _kept.push_back(KeptElement{std::move(pristine), controls});
       continue;
     }
-    std::unique_ptr<LLF::XmlElement> saved(made->SaveToXml());
-    if (saved) {
-      WarnLostVariables(*pristine, *saved, path);
-    }
+    // Only the controls that are there now: one that a failed parent took
+    // with it is no source.
+    ForEachInTree(made, [&](Control* control) {
+      const auto found = madeFrom.find(control);
+      if (found != madeFrom.end()) {
+        _sources[control].element = found->second;
+      }
+    });
+    _sourceTrees.push_back(std::move(pristine));
     PrepareWorkspaceElement(made);
     if (!_workspace->AddChild(made)) {
+      ForgetSources(made);
       delete made;
       continue;
     }
     ++controls;
   }
+  factory.SetMadeHook(nullptr);
   _layoutFile = Normalized(path);
   _dirty = false;
   return true;
@@ -932,7 +1002,7 @@ std::wstring EditorGUIEditDialog::LayoutText() {
   };
   keptUpTo(0);
   for (size_t k = 0; k < controls.size(); ++k) {
-    std::unique_ptr<LLF::XmlElement> element(controls[k]->SaveToXml());
+    std::unique_ptr<LLF::XmlElement> element = Compose(controls[k]);
     if (element) {
       game.AddChild(element.get());
     }
@@ -955,6 +1025,129 @@ std::wstring EditorGUIEditDialog::LayoutText() {
     text += comment->Serialize(L"");
   }
   return text;
+}
+
+std::unique_ptr<LLF::XmlElement> EditorGUIEditDialog::Compose(Control* control) {
+  const auto found = _sources.find(control);
+  if (found == _sources.end()) {
+    return std::unique_ptr<LLF::XmlElement>(control->SaveToXml());
+  }
+  const Source& source = found->second;
+  LLF::XmlElement& file = *source.element;
+  auto element = std::make_unique<LLF::XmlElement>(file.GetName(), file.GetText());
+  for (int i = 0; i < file.GetAttributesCount(); ++i) {
+    element->AddAttribute(*file.GetAttribute(i));
+  }
+  std::unique_ptr<LLF::XmlElement> saved;
+  if (!source.attributes.empty() || !source.childAttributes.empty() || !source.children.empty()) {
+    saved.reset(control->SaveToXml());
+  }
+  SetEdited(*element, saved.get(), source.attributes);
+  // The child elements edited whole, where the file had the first of them
+  // (else after the file's children).
+  std::set<std::wstring> placed;
+  const auto placeEdited = [&](const std::wstring& name) {
+    if (!placed.insert(name).second) {
+      return;
+    }
+    for (int i = 0; saved && i < saved->GetChildsCount(); ++i) {
+      const LLF::XmlElement* now = saved->GetChild(i);
+      if (!now->IsComment() && now->GetName() == name) {
+        AppendCopy(*element, *now);
+      }
+    }
+  };
+  for (int i = 0; i < file.GetChildsCount(); ++i) {
+    LLF::XmlElement* child = file.GetChild(i);
+    if (_deleted.count(child) > 0) {
+      continue;
+    }
+    if (!child->IsComment() && source.children.count(child->GetName()) > 0) {
+      placeEdited(child->GetName());
+      continue;
+    }
+    Control* from = nullptr;
+    for (int c = 0; !from && c < control->GetChildsCount(); ++c) {
+      const auto made = _sources.find(control->GetChild(c));
+      if (made != _sources.end() && made->second.element == child) {
+        from = control->GetChild(c);
+      }
+    }
+    std::unique_ptr<LLF::XmlElement> composed = from ? Compose(from) : nullptr;
+    AppendCopy(*element, composed ? *composed : *child);
+  }
+  for (const std::wstring& name : source.children) {
+    placeEdited(name);
+  }
+  // The attributes edited in a child element of the control's own format:
+  // in the file's first one of that name, or in a new one holding them.
+  for (const auto& [name, attributes] : source.childAttributes) {
+    if (source.children.count(name) > 0) {
+      continue;
+    }
+    LLF::XmlElement* now = saved ? saved->FindChild(name) : nullptr;
+    LLF::XmlElement* target = element->FindChild(name);
+    if (!target) {
+      LLF::XmlElement fresh(name);
+      SetEdited(fresh, now, attributes);
+      if (fresh.GetAttributesCount() > 0) {
+        AppendCopy(*element, fresh);
+      }
+      continue;
+    }
+    SetEdited(*target, now, attributes);
+  }
+  for (int c = 0; c < control->GetChildsCount(); ++c) {
+    if (_added.count(control->GetChild(c)) > 0) {
+      if (std::unique_ptr<LLF::XmlElement> added = Compose(control->GetChild(c))) {
+        AppendCopy(*element, *added);
+      }
+    }
+  }
+  return element;
+}
+
+void EditorGUIEditDialog::RecordEdit(Control* control, const std::function<void()>& edit) {
+  if (_sources.count(control) == 0) {
+    edit();
+    return;
+  }
+  std::unique_ptr<LLF::XmlElement> before(control->SaveToXml());
+  edit();
+  std::unique_ptr<LLF::XmlElement> after(control->SaveToXml());
+  const auto found = _sources.find(control);
+  if (found == _sources.end() || !before || !after) {
+    return;
+  }
+  Source& source = found->second;
+  ChangedAttributes(*before, *after, source.attributes);
+  for (LLF::XmlElement* side : {before.get(), after.get()}) {
+    for (int i = 0; i < side->GetChildsCount(); ++i) {
+      const LLF::XmlElement* child = side->GetChild(i);
+      const std::wstring& name = child->GetName();
+      if (child->IsComment() || ControlFactory::GetInstance().HasPrototype(name) ||
+          ChildrenNamed(before.get(), name) == ChildrenNamed(after.get(), name)) {
+        continue;
+      }
+      // One element of that name on both sides with the same children: its
+      // attributes; anything else: the elements whole.
+      LLF::XmlElement* was = before->FindChild(name);
+      LLF::XmlElement* is = after->FindChild(name);
+      if (was && is && ChildrenNamed(before.get(), name) == was->Serialize(L"") &&
+          ChildrenNamed(after.get(), name) == is->Serialize(L"") && InnerText(*was) == InnerText(*is)) {
+        ChangedAttributes(*was, *is, source.childAttributes[name]);
+      } else {
+        source.children.insert(name);
+      }
+    }
+  }
+}
+
+void EditorGUIEditDialog::ForgetSources(const Control* control) {
+  ForEachInTree(const_cast<Control*>(control), [&](Control* c) {
+    _sources.erase(c);
+    _added.erase(c);
+  });
 }
 
 bool EditorGUIEditDialog::SaveLayout(const std::wstring& path) {

@@ -19,9 +19,22 @@
 // ever saved. The file is written whole; an existing one is first copied
 // to "<name>.bak". Another existing file is replaced only after a question,
 // a file that is no XML never, and an empty name writes nothing. Exit after
-// unsaved changes asks first. A variable in a number attribute can't be
-// kept (it reads as 0): a warning at load names it.
+// unsaved changes asks first.
+//
+// A loaded control is written back as its element stood in the file, in
+// the file's attribute order, with only what was edited changed: the
+// attributes (and child elements of a control's own format) that an edit
+// in the sheet changed in the control's saved form, "pos" after a drag.
+// So attributes no control reads, style references and what the style
+// gives, variables, and values the game sets while the layout is shown (a
+// slider's current value) stay as the file had them; an edited value that
+// equals the style's or the default is left out. Child controls the editor
+// deleted are left out, those it added are written after the file's.
+// Controls added in the editor are written whole.
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +128,17 @@ class EditorGUIEditDialog : public Dialog {
  private:
   enum class Pending { NONE, REPLACE, EXIT };
 
+  // What a loaded control was made from, as the file wrote it (a node of
+  // one of _sourceTrees), and what has been edited in it since.
+  struct Source {
+    LLF::XmlElement* element = nullptr;
+    std::set<std::wstring> attributes;
+    // Child elements that are no controls (a control's own format): the
+    // attributes edited in the one of that name, or those edited whole.
+    std::map<std::wstring, std::set<std::wstring>> childAttributes;
+    std::set<std::wstring> children;
+  };
+
   // A top-level element of the loaded file that is no control, with the
   // number of controls before it.
   struct KeptElement {
@@ -139,6 +163,14 @@ class EditorGUIEditDialog : public Dialog {
   bool IsPanel(const Control* control) const;
   Button* MakeButton(const wchar_t* name, const wchar_t* text, int y);
   void ResetLayoutState();
+  // The control's element as it is to be saved: its file's element with the
+  // edits applied, or its whole saved form when it has no file element.
+  std::unique_ptr<LLF::XmlElement> Compose(Control* control);
+  // Applies an edit to the control and notes what it changed in the
+  // control's saved form.
+  void RecordEdit(Control* control, const std::function<void()>& edit);
+  // The subtree leaves the workspace: no longer a source's control.
+  void ForgetSources(const Control* control);
 
   Button* _newButton = nullptr;
   Button* _loadButton = nullptr;
@@ -168,6 +200,14 @@ class EditorGUIEditDialog : public Dialog {
   Pending _pending = Pending::NONE;
   std::wstring _pendingPath;
   std::vector<KeptElement> _kept;
+  // The loaded file's control elements as it wrote them, and which control
+  // came from which element.
+  std::vector<std::unique_ptr<LLF::XmlElement>> _sourceTrees;
+  std::map<const Control*, Source> _sources;
+  // Controls added in the editor, and file elements whose control the
+  // editor deleted.
+  std::set<const Control*> _added;
+  std::set<const LLF::XmlElement*> _deleted;
   // The loaded file's root element with its attributes (and text), without
   // its children; null for a new layout.
   std::unique_ptr<LLF::XmlElement> _rootFrame;

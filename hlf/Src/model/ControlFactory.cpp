@@ -4,6 +4,15 @@
 
 namespace HLF {
 
+bool ControlFactory::HasPrototype(const std::wstring& tag) const {
+  for (int i = 0; i < GetPrototypesCount(); ++i) {
+    if (GetPrototype(i)->GetTypeName() == tag) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
   if (element.IsComment()) {
     return nullptr;
@@ -26,6 +35,9 @@ Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
   if (!control->OnCreated()) {
     delete control;
     return nullptr;
+  }
+  if (_madeHook) {
+    _madeHook(element, *control);
   }
   return control;
 }

@@ -5,6 +5,9 @@
 // loaded before its children exist; its OnCreated runs once all of them
 // are created and loaded, and a false answer drops the control with its
 // children.
+#include <functional>
+#include <utility>
+
 #include "core/Singleton.h"
 #include "model/Control.h"
 #include "model/ObjectFactory.h"
@@ -21,9 +24,19 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
   // Children that give null (skipped names, unknown tags, failed loads) are
   // left out; their siblings are still made.
   Control* CreateFromXml(LLF::XmlElement& element) override;
+  // A prototype of that tag (type name) is registered.
+  bool HasPrototype(const std::wstring& tag) const;
+
+  // Told of each control made (children before their parent), with the
+  // element it was made from, once its OnCreated has accepted it; for a
+  // tool that writes a file back as the file had it. Empty: no one.
+  using MadeHook = std::function<void(const LLF::XmlElement& element, Control& control)>;
+  void SetMadeHook(MadeHook hook) { _madeHook = std::move(hook); }
 
  private:
   ControlFactory() = default;
+
+  MadeHook _madeHook;
 };
 
 }  // namespace HLF

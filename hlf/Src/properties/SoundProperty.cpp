@@ -32,11 +32,14 @@ bool SoundProperty::SetSoundObject(LLF::Sound* sound, const std::wstring& slot) 
 }
 
 bool SoundProperty::LoadSoundProps(LLF::XmlElement& element) {
+  // A sound that did not load (its file missing or damaged) is logged by
+  // SetSound and leaves its slot silent: the control, and the screen that
+  // needs it, are built all the same.
   for (int i = 0; i < element.GetAttributesCount(); ++i) {
     const LLF::XmlAttribute* attribute = static_cast<const LLF::XmlElement&>(element).GetAttribute(i);
     const std::wstring& slot = attribute->GetName();
-    if (slot.find(L"sound") != std::wstring::npos && !SetSound(attribute->GetValue(), slot)) {
-      return false;
+    if (slot.find(L"sound") != std::wstring::npos) {
+      SetSound(attribute->GetValue(), slot);
     }
   }
   return true;
@@ -53,8 +56,16 @@ void SoundProperty::Play(const std::wstring& slot) {
 }
 
 void SoundProperty::SaveSoundProps(LLF::XmlElement& element) const {
+  static const SoundProperty kNone;
+  SaveSoundProps(element, kNone);
+}
+
+void SoundProperty::SaveSoundProps(LLF::XmlElement& element, const SoundProperty& reference) const {
   const LLF::SoundSystem& system = LLF::SoundSystem::GetInstance();
   for (const auto& [slot, sound] : _sounds) {
+    if (reference.GetSound(slot) == sound) {
+      continue;
+    }
     // A sound the system does not hold has no name that would load back,
     // and an empty one would make the whole control fail to load.
     const std::wstring name = system.FindResourceId(sound);

@@ -5,9 +5,11 @@
 //
 // XML: every attribute of the control's element whose name contains
 // "sound" (lower case, anywhere in the name) names the sound asset of the
-// slot called like the attribute; the first one not found fails the read.
+// slot called like the attribute; one not found is logged and its slot
+// stays silent, and the read goes on.
 // The writer adds one attribute per slot, in slot order (a sound the
-// system does not hold is left out).
+// system does not hold is left out; given a reference, a slot holding the
+// reference's sound too).
 //
 // Editor page "Sound properties": one row "ID", the sound of "soundName".
 #include <map>
@@ -47,6 +49,10 @@ class SoundProperty : public ControlProperty {
   // not set or without a driver.
   virtual void Play(const std::wstring& slot);
   virtual void SaveSoundProps(LLF::XmlElement& element) const;
+  // The same, leaving out each slot that holds the sound the reference's
+  // slot holds (a control's style or a default object): a save writes only
+  // what differs from the style.
+  void SaveSoundProps(LLF::XmlElement& element, const SoundProperty& reference) const;
 
   // The slot the editor page and clicks use.
   static constexpr const wchar_t* kClickSlot = L"soundName";

@@ -158,6 +158,57 @@ LLF::XmlElement* ElementChildMade(LLF::XmlElement* parent, const std::wstring& n
   return child ? child : parent->AddChild(name);
 }
 
+// The largest user file that is read: far beyond any real list of
+// profiles, small enough that reading it and saving it at every change
+// stay quick.
+constexpr std::uintmax_t kMaxUserFileBytes = std::uintmax_t(4) << 20;
+
+// Why the document read is not one of the expected kind (comments aside,
+// a single top element of that name); "" when it is.
+std::wstring ShapeProblem(const LLF::XmlDoc& doc, const wchar_t* top) {
+  std::vector<std::wstring> names;
+  const LLF::XmlElement* root = doc.GetRoot();
+  for (int i = 0; i < root->GetChildsCount(); ++i) {
+    if (!root->GetChild(i)->IsComment()) {
+      names.push_back(root->GetChild(i)->GetName());
+    }
+  }
+  if (names.size() == 1 && names[0] == top) {
+    return std::wstring();
+  }
+  if (names.size() != 1) {
+    return L"it holds " + LLF::ToString(unsigned(names.size())) + L" top elements, not one \"" + top + L"\"";
+  }
+  return L"its top element is \"" + names[0] + L"\", not \"" + top + L"\"";
+}
+
+// Reads a configuration file whose top element must be top, at most
+// maxBytes long when that is not 0. False when the file is missing, too
+// large, does not parse or is of another kind; why then tells which of
+// the last three, for the log ("" when it does not parse: the reader has
+// said why, or when it is missing).
+bool LoadShaped(XmlDocEx& doc, const std::wstring& path, const wchar_t* top, std::uintmax_t maxBytes,
+                std::wstring& why) {
+  why.clear();
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(LLF::ToOsPath(path)), ec);
+  if (maxBytes != 0 && !ec && size > maxBytes) {
+    doc.Clear();
+    why = L"it is larger than " + LLF::ToString(unsigned(maxBytes >> 20)) + L" MB";
+    return false;
+  }
+  if (!doc.LoadFromFile(path)) {
+    return false;
+  }
+  why = ShapeProblem(doc, top);
+  return why.empty();
+}
+
+// " (why)" after "can't be read" in a log line, or nothing.
+std::wstring Because(const std::wstring& why) {
+  return why.empty() ? std::wstring() : L" (" + why + L")";
+}
+
 // "NAME.bad-YYYYMMDD-HHMMSS", then "-2", "-3"... when taken.
 std::wstring BackupName(const std::wstring& path, int attempt) {
   int year, month, day, hour, minute, second;
@@ -868,7 +919,7 @@ void Game::LoadProgramFile(DocIndex index, const std::wstring& file,
   _docOrigins[index] = DocOrigin::CREATED;
 }
 
-bool Game::MoveAsideUnreadable(const std::wstring& path) {
+bool Game::MoveAsideUnreadable(const std::wstring& path, const std::wstring& why) {
   if (!FileExists(path)) {
     return true;
   }
@@ -879,35 +930,36 @@ bool Game::MoveAsideUnreadable(const std::wstring& path) {
       continue;
     }
     if (LLF::OS_MoveFile(path, backup)) {
-      log.Write(L"Error: LoadConfigs - " + path + L" can't be read; it is kept as " + backup +
-                L" and the defaults are used.");
+      log.Write(L"Error: LoadConfigs - " + path + L" can't be read" + Because(why) + L"; it is kept as " +
+                backup + L" and the defaults are used.");
       return true;
     }
     break;
   }
-  log.Write(L"Error: LoadConfigs - " + path +
-            L" can't be read and can't be moved aside; the defaults are used and it won't be saved over.");
+  log.Write(L"Error: LoadConfigs - " + path + L" can't be read" + Because(why) +
+            L" and can't be moved aside; the defaults are used and it won't be saved over.");
   return false;
 }
 
 void Game::LoadConfigDoc() {
   const std::wstring userFile = GetConfigPath();
-  if (_configDoc.LoadFromFile(userFile)) {
+  std::wstring why;
+  if (LoadShaped(_configDoc, userFile, L"config", kMaxUserFileBytes, why)) {
     _docOrigins[DOC_CONFIG] = DocOrigin::FILE;
     return;
   }
   _configDoc.Clear();
-  const bool userFree = MoveAsideUnreadable(userFile);
+  const bool userFree = MoveAsideUnreadable(userFile, why);
   const std::wstring templateFile = L"scripts/game.xml";
-  if (_configDoc.LoadFromFile(templateFile)) {
+  if (LoadShaped(_configDoc, templateFile, L"config", 0, why)) {
     _docOrigins[DOC_CONFIG] = userFree ? DocOrigin::TEMPLATE : DocOrigin::DEFAULTS;
     return;
   }
   _configDoc.Clear();
   BuildConfig(_configDoc);
   if (FileExists(templateFile)) {
-    LLF::Log::GetInstance().Write(L"Error: LoadConfigs - " + templateFile +
-                                  L" can't be read; it is left as it is and its defaults are used.");
+    LLF::Log::GetInstance().Write(L"Error: LoadConfigs - " + templateFile + L" can't be read" + Because(why) +
+                                  L"; it is left as it is and its defaults are used.");
   } else {
     _configDoc.SaveToFile(templateFile);
   }
@@ -916,13 +968,14 @@ void Game::LoadConfigDoc() {
 
 void Game::LoadProfilesDoc() {
   const std::wstring file = GetProfilesPath();
-  if (_profilesDoc.LoadFromFile(file)) {
+  std::wstring why;
+  if (LoadShaped(_profilesDoc, file, L"profiles", kMaxUserFileBytes, why)) {
     _docOrigins[DOC_PROFILES] = DocOrigin::FILE;
     return;
   }
   _profilesDoc.Clear();
   _profilesDoc.GetRoot()->AddChild(L"profiles");
-  if (!MoveAsideUnreadable(file)) {
+  if (!MoveAsideUnreadable(file, why)) {
     _docOrigins[DOC_PROFILES] = DocOrigin::DEFAULTS;
     return;
   }

@@ -19,7 +19,9 @@
 // Configuration files: a file is created with its defaults only when it is
 // missing. A program-folder file that does not parse is left untouched and
 // its defaults are used in memory; the user's "game.xml" and "profiles.xml"
-// are moved aside to a dated backup first. Every document remembers where
+// are moved aside to a dated backup first, and so are they when their top
+// element is not "config" or "profiles" or when they are larger than a few
+// megabytes. Every document remembers where
 // it came from (GetDocOrigin), so defaults standing in for an unreadable
 // file are never saved over it. Writes go to a temporary file that replaces
 // the old one only when complete; a failure is logged and the old file
@@ -286,9 +288,10 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // file is missing).
   void LoadProgramFile(DocIndex index, const std::wstring& file,
                        const std::function<void(XmlDocEx&)>& defaults);
-  // A user file that exists and does not parse is moved aside; true when it
-  // is out of the way (or was not there).
-  bool MoveAsideUnreadable(const std::wstring& path);
+  // A user file that exists and can't be taken (it does not parse, is of
+  // another kind or too large; why says which when it is not the first) is
+  // moved aside; true when it is out of the way (or was not there).
+  bool MoveAsideUnreadable(const std::wstring& path, const std::wstring& why);
   void LoadConfigDoc();
   void LoadProfilesDoc();
   void LoadStringsDoc();

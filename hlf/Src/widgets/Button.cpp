@@ -171,7 +171,7 @@ LLF::XmlElement* Button::SaveToXml() {
   Properties().Save(*this, reference, *element);
   SaveTextProps(*element, reference);
   SaveImageProps(*element, reference);
-  SaveSoundProps(*element);
+  SaveSoundProps(*element, reference);
   const LLF::Image* image = GetImage();
   if (image && image->GetCellsCount() == 4 && image->GetLoopsCount() == 1) {
     element->RemoveAttribute(std::wstring(L"imageLoop"));

@@ -113,7 +113,7 @@ LLF::XmlElement* Label::SaveToXml() {
   const Label& reference = dynamic_cast<const Label&>(*made);
   Properties().Save(*this, reference, *element);
   SaveTextProps(*element, reference);
-  SaveSoundProps(*element);
+  SaveSoundProps(*element, reference);
   SaveFullText(*element, reference);
   return element;
 }

@@ -435,7 +435,7 @@ LLF::XmlElement* Listbox::SaveToXml() {
   _scroll->SaveScrollImages(*element, *reference._scroll);
   SaveTextProps(*element, reference);
   SaveImageProps(*element, reference);
-  SaveSoundProps(*element);
+  SaveSoundProps(*element, reference);
   return element;
 }
 

@@ -355,6 +355,7 @@ void Application::WriteLogHeader() const {
 }
 
 void Application::Start(const wchar_t* commandLine, Application* application) {
+  OS_IgnoreFileSizeLimitSignal();
   RunMain(commandLine ? std::wstring(commandLine) : std::wstring(), application);
 }
 

@@ -52,6 +52,9 @@ class CodecsManager : public virtual Object {
     const wchar_t* saveFailedCodec = nullptr;
     const wchar_t* saved = nullptr;
     const wchar_t* saveNoCodec = nullptr;
+    // Managers whose codecs give a reason for a failed load that says more
+    // than "no codec" (TakeLoadFailure): the error's start before it.
+    const wchar_t* loadFailed = nullptr;
   };
 
   LLF_KIND_OF(CodecsManager, Object)
@@ -98,6 +101,10 @@ class CodecsManager : public virtual Object {
 
   std::vector<ICodec*> Codecs() const { return _codecs.GetAll(); }
 
+  // The reason the last load on this thread failed, when a codec gave one
+  // worth reporting in place of texts.noCodec; "" otherwise. Clears it.
+  virtual std::wstring TakeLoadFailure() { return std::wstring(); }
+
   // Warns about a listed codec that is not of this manager's kind.
   void WarnNotCodec(ICodec* codec) const { Log::GetInstance().Write(_texts.notCodec + codec->Dump()); }
 
@@ -136,6 +143,7 @@ class CodecsManager : public virtual Object {
       }
       if (otherKind) return RefuseOtherKind(texts, fileName, key);
     }
+    TakeLoadFailure();  // a reason left by a load made outside the manager is not this one's
     for (ICodec* codec : Codecs()) {
       if (!codec->IsKindOf(_texts.codecKind)) {
         WarnNotCodec(codec);
@@ -159,7 +167,12 @@ class CodecsManager : public virtual Object {
       Log::GetInstance().Write(texts.loaded + fileName + L"\"");
       return object;
     }
-    Log::GetInstance().Write(texts.noCodec + fileName + texts.noCodecId + key);
+    const std::wstring reason = TakeLoadFailure();
+    if (!reason.empty() && texts.loadFailed) {
+      Log::GetInstance().Write(texts.loadFailed + reason + texts.noCodecId + key);
+    } else {
+      Log::GetInstance().Write(texts.noCodec + fileName + texts.noCodecId + key);
+    }
     return nullptr;
   }
 

@@ -1,6 +1,9 @@
 #include "core/Log.h"
 
+#include <cstdio>
+
 #include "core/OSUtils.h"
+#include "core/StringUtils.h"
 
 namespace LLF {
 
@@ -28,6 +31,7 @@ void Log::SetFolder(const std::wstring& folder) {
   if (normalised != _folder) {
     Close();
     _folder = normalised;
+    _openFailureTold = false;
   }
 }
 
@@ -50,6 +54,7 @@ void Log::Write(const std::wstring& text) {
   MutexLock lock(_mutex);
   if (!IsOpen()) {
     if (_folder.empty() || !Open(_folder + L"log.txt", ENCODING_UTF8, FILEOPS_READ_WRITE, FILEOPEN_NEW)) {
+      TellOpenFailure();
       return;
     }
   }
@@ -61,6 +66,17 @@ void Log::Write(const std::wstring& text) {
     echo(line);
   }
   WriteText(line);
+}
+
+void Log::TellOpenFailure() {
+  // The log is where failures are told, so its own goes to standard error,
+  // once: the entries after it fail the same way.
+  if (_openFailureTold) return;
+  _openFailureTold = true;
+  const std::string where = _folder.empty() ? std::string("there is no user folder to put it in")
+                                            : "it can't be opened in " + ToOsPath(_folder);
+  std::fprintf(stderr, "Error: log.txt is not written: %s.\n", where.c_str());
+  std::fflush(stderr);
 }
 
 void Log::WriteSeparator() {

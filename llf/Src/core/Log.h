@@ -5,8 +5,9 @@
 // each entry, its echo included, is written under the log's lock, so lines
 // never interleave. The echo runs under that lock (lock order: log, then
 // whatever the echo takes) and must not write to the log. The log never
-// throws and never reports its own failures: an entry that cannot be
-// written is dropped.
+// throws: an entry that cannot be written is dropped. When the file cannot
+// be opened, standard error says so once, with the folder, until the
+// folder changes.
 #include <atomic>
 #include <string>
 
@@ -70,8 +71,12 @@ class Log : public TextFile, public Singleton<Log> {
  private:
   Log();
 
+  // The open failure's line on standard error, unless told already.
+  void TellOpenFailure();
+
   Mutex _mutex;
   std::wstring _folder;
+  bool _openFailureTold = false;
   static std::atomic<EchoFunction> s_echo;
 };
 

@@ -137,6 +137,11 @@ std::wstring OS_MakeCommandLine(const std::vector<std::wstring>& args);
 // The running program's process number.
 unsigned OS_GetProcessId();
 
+// Makes a write past the process's file-size limit fail like any other
+// failed write, where the system would otherwise end the program for it.
+// For the whole process; called first thing at a program's start.
+void OS_IgnoreFileSizeLimitSignal();
+
 // The local date and time: month 1-12, day 1-31, hour 0-23.
 void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second);
 

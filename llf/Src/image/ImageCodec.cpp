@@ -36,10 +36,25 @@ bool ImageCodec::SizeFits(uint64_t width, uint64_t height) {
          width * height <= Canvas::kMaxPixels;
 }
 
+namespace {
+
+// Per thread: the asset loader decodes on its own thread while the main
+// thread loads too, through the same codecs.
+thread_local std::wstring t_sizeRefusal;
+
+}  // namespace
+
+std::wstring ImageCodec::TakeSizeRefusal() {
+  std::wstring refusal;
+  refusal.swap(t_sizeRefusal);
+  return refusal;
+}
+
 bool ImageCodec::CheckSize(uint64_t width, uint64_t height, const std::wstring& fileName) {
   if (!SizeFits(width, height)) {
-    SetLastError(L"Unsupported image size " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-                 L". Filename: " + fileName);
+    t_sizeRefusal = L"Unsupported image size " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                    L". Filename: " + fileName;
+    SetLastError(t_sizeRefusal);
     return false;
   }
   return true;

@@ -27,12 +27,18 @@ class ImageCodec : public ICodec {
   // Whether a decoded picture of this size may be created: neither side 0,
   // at most Canvas::kMaxPixels pixels.
   static bool SizeFits(uint64_t width, uint64_t height);
+  // The failure text of the last load on this thread that refused a
+  // picture's size, "" when none did since the last call; clears it. The
+  // images manager reports it instead of its line for a file no codec
+  // read.
+  static std::wstring TakeSizeRefusal();
 
  protected:
   // Checks the image and opens the named file anew for writing; false with
   // the last error set when either fails.
   bool OpenForSaving(const Image* image, const std::wstring& fileName, File& file);
-  // SizeFits, setting the last error (text + file name) when not.
+  // SizeFits, setting the last error (text + file name) and the size
+  // refusal when not.
   bool CheckSize(uint64_t width, uint64_t height, const std::wstring& fileName);
   // Whether an image can be written: a known pixel format and a size of at
   // least one pixel; sets the last error when not.

@@ -24,11 +24,17 @@ const CodecsManager<Image>::Texts kTexts = {
     L"\r\nCodec: ",
     L"Image saved \"",
     L"Error: SaveImage failed. Corresponding codec was not found for this file format.\r\nFilename: ",
+    L"Error: LoadImage failed. ",
 };
 
 }  // namespace
 
 ImagesManager::ImagesManager() : CodecsManager<Image>(kTexts) {}
+
+std::wstring ImagesManager::TakeLoadFailure() {
+  // A picture too large to be made says so: its size, not a missing codec.
+  return ImageCodec::TakeSizeRefusal();
+}
 
 std::wstring ImagesManager::Dump() const {
   return DumpResources();

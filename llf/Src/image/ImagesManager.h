@@ -31,6 +31,10 @@ class ImagesManager : public CodecsManager<Image>, public Singleton<ImagesManage
   virtual bool FreeImage(Image* image);
   virtual void CleanupEverything(bool quiet);
 
+ protected:
+  // A size a codec refused: "Unsupported image size W x H. Filename: ...".
+  std::wstring TakeLoadFailure() override;
+
  private:
   ImagesManager();
 };

@@ -90,13 +90,21 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
 
 bool XmlDoc::SaveToFile(const std::wstring& path, int encoding) const {
   // A file the reader would refuse would lose the whole document at the
-  // next load, so the old file is kept instead.
+  // next load, and no XML reader but ours takes two top elements, so the
+  // old file is kept instead.
+  int tops = 0;
   for (int i = 0; i < _root.GetChildsCount(); ++i) {
     const std::wstring why = Unreadable(*_root.GetChild(i), 1);
     if (!why.empty()) {
       WriteXmlLogLine(L"Error: SaveToFile failed. " + why + L" Filename: " + path);
       return false;
     }
+    tops += _root.GetChild(i)->IsComment() ? 0 : 1;
+  }
+  if (tops > 1) {
+    WriteXmlLogLine(L"Error: SaveToFile failed. The document has " + ToString(tops) +
+                    L" top elements; a file holds one. Filename: " + path);
+    return false;
   }
   const std::wstring name = EncodingName(encoding);
   TextFile file;

@@ -117,10 +117,11 @@ TEST(ShipGateTest, BuiltLevelsPassTheLintAndEachBrokenRuleIsNamed) {
   WriteBytes(levels, list);
   std::string thumbs;
   for (const std::string& level : {seekLevel, mirrorLevel}) {
-    thumbs +=
-        "\t<control name=\"thumb_" + level +
-        "\" pos=\"325,420\" size=\"150,110\" renderable=\"false\" >\r\n\t\t\t\t\t<button name=\"" + level +
-        "\" style=\"MapThumb\" imageName=\"levelsmap_d1_l1\" text=\"+\" />\r\n\t\t\t\t</control>\r\n\t\t\t";
+    thumbs += "\t<control name=\"thumb_" + level +
+              "\" pos=\"325,420\" size=\"150,110\" renderable=\"false\" >\r\n\t\t\t\t\t<button name=\"" +
+              level +
+              "\" size=\"150,110\" style=\"MapThumb\" imageName=\"levelsmap_d1_l1\" text=\"+\" "
+              "/>\r\n\t\t\t\t</control>\r\n\t\t\t";
   }
   std::string layout = ReadBytes(map);
   const size_t section = layout.find("<" + day + " >");

@@ -313,6 +313,22 @@ TEST_F(DataLintTest, EveryRegistryListLoadsAndEveryLayoutBuilds) {
   int built = 0;
   int wrapped = 0;
   int buttons = 0;
+  int sized = 0;
+  LLF::XmlElement* styles = game.GetStylesDoc()->GetRoot()->GetChildByPath(L"game/styles");
+  ASSERT_NE(styles, nullptr);
+  // An attribute of the element, or else of its style; "" when neither has it.
+  const auto styled = [&](LLF::XmlElement& element, const wchar_t* name) {
+    if (const LLF::XmlAttribute* own = element.GetAttribute(std::wstring(name))) return own->GetValue();
+    const std::wstring style = element.GetAttribute(L"style", std::wstring()).GetValue();
+    for (int i = 0; !style.empty() && i < styles->GetChildsCount(); ++i) {
+      LLF::XmlElement* candidate = styles->GetChild(i);
+      if (!candidate->IsComment() &&
+          candidate->GetAttribute(L"styleName", std::wstring()).GetValue() == style) {
+        return candidate->GetAttribute(name, std::wstring()).GetValue();
+      }
+    }
+    return std::wstring();
+  };
   for (const std::string& file : files) {
     HLF::XmlDocEx doc;
     ASSERT_TRUE(doc.LoadFromFile(LLF::FromOsPath(file)));
@@ -335,11 +351,34 @@ TEST_F(DataLintTest, EveryRegistryListLoadsAndEveryLayoutBuilds) {
       }
       ++built;
     };
-    if (LLF::XmlElement* document = doc.GetDocumentElement()) walk(*document);
+    if (LLF::XmlElement* document = doc.GetDocumentElement()) {
+      walk(*document);
+      // A static image or button takes one cell of its picture as its size;
+      // its own size stands in for a picture that did not load, so it is
+      // that cell's size, and the placeholder box covers what the picture
+      // would (a smaller one would keep clicks from the controls inside).
+      ForEachElement(*document, [&](LLF::XmlElement& element) {
+        const std::wstring tag = element.GetName();
+        const std::wstring picture = styled(element, L"imageName");
+        if ((tag != L"staticimage" && tag != L"button") || picture.empty()) return;
+        ++sized;
+        const std::string where = file + ": <" + LLF::WideToAnsi(tag) + " name=\"" +
+                                  LLF::WideToAnsi(element.GetAttribute(L"name", std::wstring()).GetValue()) +
+                                  "\">";
+        const LLF::Image* image = LLF::ImagesManager::GetInstance().FindResource(picture);
+        EXPECT_NE(image, nullptr) << where << ": no picture " << LLF::WideToAnsi(picture);
+        if (image) {
+          EXPECT_EQ(LLF::WideToAnsi(styled(element, L"size")),
+                    std::to_string(image->GetCellWidth()) + "," + std::to_string(image->GetCellHeight()))
+              << where << ": the size stands in for one cell of " << LLF::WideToAnsi(picture);
+        }
+      });
+    }
   }
   EXPECT_GE(built, 2);
   EXPECT_GE(wrapped, 10) << "the game's message texts are wrapped";
   EXPECT_GE(buttons, 10) << "the dialogs' buttons are checked";
+  EXPECT_GE(sized, 40) << "the pictures' sizes are checked";
 
   for (auto& loader : loaders) loader->UnloadAssets();
 }
@@ -376,7 +415,13 @@ TEST_F(DataLintTest, TheLevelListIsSound) {
       [&](Days& days) {
         LLF::XmlElement& level = *Elements(*days[0])[0];
         level.GetAttribute(std::wstring(L"name"))->SetValue(L"Level 1");
-        return where(*days[0], level) + "the name \"Level 1\" is not a valid XML name";
+        return where(*days[0], level) + "the name \"Level 1\" is not a valid level name";
+      },
+      // The players' progress keys take no '-' or '.' either.
+      [&](Days& days) {
+        LLF::XmlElement& level = *Elements(*days[0])[0];
+        level.GetAttribute(std::wstring(L"name"))->SetValue(L"my-seek.2");
+        return where(*days[0], level) + "the name \"my-seek.2\" is not a valid level name";
       },
       [&](Days& days) {
         for (LLF::XmlElement* day : days) {

@@ -88,19 +88,20 @@ qm_click 190 317
 shot 06-button-list "250 300 $list" "250 500 $list"
 qm_double_click_until 10 190 292 frame_shows "250 300 $workspace" "250 500 $workspace"
 shot 06-button-added
-# The label's menu, Edit: the property sheet beside it.
+# The label's menu, Edit: the property sheet beside it, 490 x 410, kept
+# inside the window, so at (310, 150): blank panel below its page buttons
+# and at its lower right corner, and the Name row's edit, the first of its
+# first page, where keys go to the edit under the mouse.
 qm_right_click 410 160
 qm_click 450 207
-shot 07-sheet "505 300 $panel" "795 595 $panel"
-# The Name row's edit, the first of the sheet's first page (the sheet,
-# 490 wide, is kept inside the window, so it starts at (310, 150)); keys go
-# to the edit under the mouse.
+shot 07-sheet "400 450 $panel" "790 554 $panel" "720 181 $list"
 qm_move 720 181
 qm_type "title"
-# The button dragged by (100, 100): it moves as far (it shows lit under the
-# mouse where it is dropped).
+# The button dragged by (100, 100): it moves as far, its corner from
+# (150, 250) to (250, 350), and shows lighter under the mouse there (its
+# body below the caption, clear of the cursor and of the sheet).
 qm_drag 200 265 300 365
-shot 08-edited "200 265 $workspace" "299 364 210 210 210 30"
+shot 08-edited "200 265 $workspace" "246 346 $workspace" "260 376 164 164 164 20"
 # The workspace's menu, Save: the chooser in the middle; a new name.
 qm_right_click 100 500
 qm_click 140 547

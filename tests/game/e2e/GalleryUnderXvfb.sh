@@ -143,7 +143,7 @@ echo "the large view shows wallpaper 17's wide picture"
 # No desktop program: the failed dialog, both buttons off until it closes.
 qm_wait_pixels 20 "$(button_point 210 554 0)" "$(button_point 450 554 0)"
 qm_click $set_button
-qm_wait_log 20 "Error: Can't create IActiveDesktop instance"
+qm_wait_log 20 "Error: Can't set wallpaper"
 qm_move 700 20
 qm_wait_pixels 20 "$(button_point 210 554 3 dark)" "$(button_point 450 554 3 dark)"
 keep wallpaper_failed

@@ -56,31 +56,32 @@ cell_points() { # board-c board-r picture-c picture-r
     echo "$((44 + bc * cell + dx)) $((44 + br * cell + dy)) $(qm_pixel "$picture" $((pc * cell + dx)) $((pr * cell + dy))) 28"
   done
 }
-# Whether the last capture shows the picture's cell (pc, pr) in the board's
-# cell (bc, br).
-shows() {
-  local points
-  mapfile -t points < <(cell_points "$@")
-  qm_screen_matches "${points[@]}"
-}
 wait_cells() { # seconds "bc br pc pr"...
-  local seconds=$1 cell points=()
+  local seconds=$1 named points=()
   shift
-  for cell in "$@"; do
+  for named in "$@"; do
     # shellcheck disable=SC2086
-    mapfile -t -O "${#points[@]}" points < <(cell_points $cell)
+    mapfile -t -O "${#points[@]}" points < <(cell_points $named)
   done
   qm_wait_pixels "$seconds" "${points[@]}"
 }
 click_cell() { qm_click $((44 + $1 * cell + cell / 2)) $((44 + $2 * cell + cell / 2)); }
+# A swap: a click on each cell, the first handled before the second (a
+# game frame after it), then the mouse off the board, so no piece is left
+# grown under it when the board is looked at.
+swap_cells() { # c r c2 r2
+  click_cell "$1" "$2"
+  qm_game_shot
+  click_cell "$3" "$4"
+  qm_move 760 560
+}
 
 qm_game_start
 qm_to_menu
 # Play: the map (its opening animation and the day's story seen before),
 # then the first level.
 qm_click 400 270
-qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-sleep 1
+qm_map_page 1
 qm_click 175 235
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 echo "the map started d1_jigsaw"
@@ -88,8 +89,9 @@ echo "the map started d1_jigsaw"
 # The goal message once the clock has shown itself (its dark panel over
 # the board); its OK lets play begin.
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
+qm_wait_message 30
 qm_wait_pixels 10 "230 380 18 24 56 12" "450 380 18 24 56 12"
-qm_click 400 358
+qm_click 400 357
 echo "the goal message shows"
 
 # The board as stored: the top row's two pairs trade places.
@@ -97,16 +99,14 @@ wait_cells 20 "0 0 1 0" "1 0 0 0" "2 0 3 0" "3 0 2 0" "0 1 0 1" "3 2 3 2"
 echo "the stored board is shown"
 
 # A swap: the first two cells take their own parts.
-click_cell 0 0
-sleep 0.4
-click_cell 1 0
+swap_cells 0 0 1 0
 wait_cells 10 "0 0 0 0" "1 0 1 0" "2 0 3 0" "3 0 2 0"
 cp "$QM_SHOT" "$QM_WORK/swapped.png"
 echo "two pieces swapped"
 
 # The game menu's main-menu button: the level is left and stored.
 qm_click 100 574
-sleep 1
+qm_wait_dialog 20 230 185 340 230
 qm_click 400 371
 qm_wait_log 30 "CS_STATE_AFTERGAME_SHOWMENU" 1
 want="0,0,0,0;1,0,1,0;3,0,2,0;2,0,3,0;$rest"
@@ -121,23 +121,21 @@ wait_cells 20 "0 0 0 0" "1 0 1 0" "2 0 3 0" "3 0 2 0"
 echo "Play resumed d1_jigsaw as it was left"
 # Past the point where the goal message came: it does not come again.
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 2
-sleep 1.5
-wait_cells 5 "1 1 1 1" "2 1 2 1"
+qm_settle 1.5
+mapfile -t covered < <(cell_points 1 1 1 1; cell_points 2 1 2 1)
+qm_shot_matches "$QM_GAME_SHOT" "${covered[@]}" || qm_fail "the board is hidden after its clock:$QM_MISMATCH"
 echo "the goal message showed once"
 [ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"
 
 # The last swap wins: the pieces fade in, the results follow.
-click_cell 2 0
-sleep 0.4
-click_cell 3 0
+swap_cells 2 0 3 0
 # Wallpaper 1 is awarded: its thumbnail on the award screen, then Continue.
 thumb="$QM_DATA/images/wallpapers/thumb_wlp_01_wide.jpg"
 qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_01_wide.jpg\"" 1
 qm_wait_pixels 20 "400 285 $(qm_pixel "$thumb" 120 75) 14" "330 240 $(qm_pixel "$thumb" 50 30) 14"
 cp "$QM_SHOT" "$QM_WORK/award.png"
 echo "the award screen shows wallpaper 1"
-sleep 1
-qm_click 410 458
+qm_award_continue
 qm_wait_log 20 "GameMode::DoState() - GM_STATE_SHOWWIN" 1
 qm_wait_log 20 "GameModeJigsaw::DoState() - GMPZ_STATE_SHOWRESULTS" 1
 solved=""
@@ -148,15 +146,7 @@ qm_wait_until 20 grep -q "positions=\"$solved\"" "$profiles" || qm_fail "profile
 qm_capture
 cp "$QM_SHOT" "$QM_WORK/won.png"
 echo "the board is finished; the results open"
-sleep 3
-qm_capture "$QM_WORK/results.png"
-sleep 3
-# OK: the first click may only finish the lines' entrance.
-for _ in 1 2 3; do
-  qm_log_has "GameModeJigsaw::DoState() - GMPZ_STATE_QUIT" 1 && break
-  qm_click 400 450
-  sleep 1
-done
+qm_results_ok "GameModeJigsaw::DoState() - GMPZ_STATE_QUIT"
 qm_wait_log 20 "GameModeJigsaw::DoState() - GMPZ_STATE_FINISHED" 1
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1
 echo "OK faded back to the map"
@@ -166,11 +156,14 @@ grep -q 'score="1000"' "$profiles" || qm_fail "profiles.xml does not hold the sc
 grep -q 'timeLeft="[0-9][0-9]*"' "$profiles" || qm_fail "profiles.xml holds no time left"
 echo "profiles.xml: d1_jigsaw complete, score 1000, timeLeft"
 
-# The finished level's thumbnail starts nothing.
-sleep 3
+# The finished level's thumbnail starts nothing: a second of the game's
+# frames after the click, the map has not begun to leave for it.
+qm_map_page 2
+leaving=$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_STARTLEVEL")
 qm_click 175 235
-sleep 3
-[ "$(qm_log_count "GameMode::DoState() - GM_STATE_SHOWCLOCK")" = 2 ] || qm_fail "the finished level started again"
+qm_settle 1
+[ "$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_STARTLEVEL")" = "$leaving" ] &&
+  [ "$(qm_log_count "GameMode::DoState() - GM_STATE_SHOWCLOCK")" = 2 ] || qm_fail "the finished level started again"
 echo "the map's d1_jigsaw no longer starts"
 grep -q 'wallpapers="10000000000000000000"' "$profiles" || qm_fail "profiles.xml does not hold wallpaper 1 unlocked"
 

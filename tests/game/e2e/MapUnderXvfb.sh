@@ -30,31 +30,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 qm_e2e_init "${1:?usage: MapUnderXvfb.sh PROGRAM}"
 
-# The program beside a data folder of the walk's own: scripts copied (and
-# levels.xml changed), the rest linked.
-built=$QM_DATA
-copy="$QM_WORK/program"
-mkdir -p "$copy"
-cp "$QM_PROGRAM" "$copy/"
-cp -r "$built/scripts" "$copy/scripts"
-for entry in "$built"/*; do
-  name=$(basename "$entry")
-  [ -e "$copy/$name" ] && continue
-  if [ -d "$entry" ] || [ "${name%.so}" != "$name" ]; then
-    ln -s "$entry" "$copy/$name"
-  fi
-done
+# The program beside scripts of the walk's own (levels.xml and effects.xml
+# changed).
+qm_own_scripts
 unknown_type=unbuilt
-levels="$copy/scripts/game/levels.xml"
+levels="$QM_DATA/scripts/game/levels.xml"
 grep -q 'name="d1_jigsaw" type="[a-z]*"' "$levels" || qm_fail "levels.xml has no level d1_jigsaw"
 sed -i "s/name=\"d1_jigsaw\" type=\"[a-z]*\"/name=\"d1_jigsaw\" type=\"$unknown_type\"/" "$levels"
-effects="$copy/scripts/effects.xml"
+effects="$QM_DATA/scripts/effects.xml"
 for effect in StoryLine4Show StoryHintShow; do
   grep -q "<effect name=\"$effect\" startDelay=\"[0-9.]*\"" "$effects" || qm_fail "effects.xml has no $effect with a delay"
   sed -i "s/<effect name=\"$effect\" startDelay=\"[0-9.]*\"/<effect name=\"$effect\" startDelay=\"60\"/" "$effects"
 done
-QM_PROGRAM="$copy/$(basename "$QM_PROGRAM")"
-QM_DATA=$copy
 images="$QM_DATA/images"
 
 shot() { # name: the last capture kept under that name

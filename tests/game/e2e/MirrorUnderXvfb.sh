@@ -52,8 +52,7 @@ start_level() {
 qm_game_start
 qm_to_menu
 qm_click 400 270  # Play
-qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED"
-sleep 2
+qm_map_page 1
 start_level 1
 # Both halves show the picture: points where no difference lies.
 qm_wait_pixels 30 "100 520 $(picture_at 100 520) 16" "500 520 $(picture_at 100 520) 16" \
@@ -61,16 +60,18 @@ qm_wait_pixels 30 "100 520 $(picture_at 100 520) 16" "500 520 $(picture_at 100 5
 echo "the level shows its picture on both halves"
 
 # The mirrored cursor: with the mouse at (450, 300) it stands at (50, 300).
+# The game draws both cursors, so its own frames show them.
 qm_move 700 30
-sleep 0.5
-qm_capture "$QM_WORK/nocursor.png"
+qm_game_shot
+cp "$QM_GAME_SHOT" "$QM_WORK/nocursor.png"
+before=$(qm_brightness "$(qm_pixel "$QM_WORK/nocursor.png" 57 314)")
 qm_move 450 300
-sleep 0.5
-qm_capture
-read -r sx sy <<<"$(qm_to_screen 57 314)"
-before=$(qm_brightness "$(qm_pixel "$QM_WORK/nocursor.png" "$sx" "$sy")")
-after=$(qm_brightness "$(qm_pixel "$QM_SHOT" "$sx" "$sy")")
-[ $((after - before)) -gt 60 ] || qm_fail "no mirrored cursor at (57, 314): brightness $before, then $after"
+cursor_mirrored() {
+  qm_game_shot
+  after=$(qm_brightness "$(qm_pixel "$QM_GAME_SHOT" 57 314)")
+  [ $((after - before)) -gt 60 ]
+}
+qm_wait_until 10 cursor_mirrored || qm_fail "no mirrored cursor at (57, 314): brightness $before, then $after"
 echo "the mirrored cursor follows the mouse on the other half"
 
 # The level's first difference on the right half: a click at its mirror
@@ -88,7 +89,7 @@ echo "a click on the left half found the difference on the right; both are highl
 
 # A hint, confirmed.
 qm_click 332 568
-sleep 1.5
+qm_wait_dialog 20 220 205 360 190
 qm_click 300 350
 qm_wait_log 20 "Hint used. Hint object num:"
 echo "a hint: $(grep -o 'Hint object num: [0-9]*' "$QM_LOG" | tail -n 1)"
@@ -98,7 +99,7 @@ qm_click 204 568
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
 qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 2
 grep -q "diff_collected_$right=\"true\"" "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not keep the find"
-sleep 2
+qm_map_page 2
 start_level 2
 qm_wait_pixels 30 "$rx $ry $ring_colour" "$((rx - 400)) $ry $ring_colour"
 echo "resumed: the find is still highlighted on both halves"
@@ -107,7 +108,7 @@ echo "resumed: the find is still highlighted on both halves"
 for i in "${!diffs[@]}"; do
   [ "$i" = "$right" ] && continue
   qm_click $(centre "$i")
-  sleep 0.4
+  qm_game_shot
 done
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_STARTANIM"
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_UNIONSIDES"
@@ -160,27 +161,20 @@ else
 fi
 
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS"
-sleep 3
-qm_capture "$QM_WORK/results.png"
-for attempt in 1 2 3; do
-  qm_click 400 450
-  qm_wait_until 3 qm_log_has "GameModeMirror::DoState() - GMM_STATE_QUIT" 1 && break
-done
-qm_wait_log 10 "GameModeMirror::DoState() - GMM_STATE_QUIT"
+qm_results_ok "GameModeMirror::DoState() - GMM_STATE_QUIT"
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 2
 echo "the results' OK leads back to the map"
 
-# Day 1 is complete: its closing page (the map opens on it), then day 2.
-sleep 4
-qm_capture "$QM_WORK/closing.png"
+# Day 1 is complete: its closing page (the map opens on it: the story's
+# parchment in full light), then day 2.
+parchment="$QM_DATA/images/story/parchment.png"
+qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "600 420 $(qm_pixel "$parchment" 600 420) 16" \
+  "400 500 $(qm_pixel "$parchment" 400 500) 16"
+cp "$QM_GAME_SHOT" "$QM_WORK/closing.png"
 [ "$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED")" = 2 ] ||
   qm_fail "the map opened its page instead of the day's closing page"
-for attempt in 1 2 3 4 5; do
-  qm_click 400 300
-  qm_wait_until 4 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 3 && break
-done
-qm_wait_log 10 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 3
-sleep 3
+# The first click may only complete the page; the next fades it.
+qm_click_until 4 5 400 300 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 3
 qm_game_stop
 grep -q 'd1_mirror="complete"' "$QM_USER/profiles.xml" || qm_fail "d1_mirror is not complete in profiles.xml"
 grep -q 'story_day1_poststory="1"' "$QM_USER/profiles.xml" || qm_fail "the closing page was not shown"

@@ -88,13 +88,12 @@ shows_item() { # x y
 # The wood between the panes, where no item stands: undimmed, no dialog.
 undimmed="$(ground 400 300)"
 ok_button="400 357"
-dimmed() {
-  qm_capture && ! qm_screen_matches "$undimmed"
-}
-ok_until_undimmed() {
+# A message, once the game's frames show it, closed with OK: the wood
+# undimmed again.
+close_message() {
+  qm_wait_message 30
   qm_click $ok_button
-  sleep 1
-  qm_capture_matches "$undimmed"
+  qm_wait_frame 30 "$undimmed"
 }
 # The scene number on the frame strip.
 label_crop() { # capture file out
@@ -107,7 +106,7 @@ qm_click 400 270
 qm_wait_log 40 "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1
 qm_wait_log 30 "Items missed on both panes:" 3
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_until 30 ok_until_undimmed || qm_fail "the goal message did not close:$QM_MISMATCH"
+close_message
 read -r right_odd rx ry <<<"$(odd_item 1 right)"
 read -r left_odd lx ly <<<"$(odd_item 1 left)"
 read -r rcx rcy <<<"$(click_at "$right_odd" "$rx" "$ry")"
@@ -122,14 +121,13 @@ echo "opened: scene 1 with $left_odd odd on the left and $right_odd on the right
 read -r wrong_name wx wy <<<"$(objects 1 | awk -v a="$left_odd" -v b="$right_odd" '$1 != a && $1 != b { n = $1; x = $3; y = $4 } END { print n, x, y }')"
 read -r wcx wcy <<<"$(click_at "$wrong_name" "$wx" "$wy")"
 pick "$wcx" "$wcy"
-qm_wait_until 10 dimmed || qm_fail "a wrong pick ($wrong_name) showed no message"
-sleep 1
-qm_capture && cp "$QM_SHOT" "$QM_WORK/penalty.png"
-qm_wait_until 30 ok_until_undimmed || qm_fail "the penalty message did not close:$QM_MISMATCH"
-sleep 1
+qm_wait_message 10
+qm_shot_matches "$QM_GAME_SHOT" "$undimmed" && qm_fail "a wrong pick ($wrong_name) did not dim the screen"
+cp "$QM_GAME_SHOT" "$QM_WORK/penalty.png"
+close_message
 pick "$wcx" "$wcy"
-sleep 1.5
-qm_capture_matches "$undimmed" || qm_fail "the second wrong pick showed its message again:$QM_MISMATCH"
+qm_settle 1.5
+qm_shot_matches "$QM_GAME_SHOT" "$undimmed" || qm_fail "the second wrong pick showed its message again:$QM_MISMATCH"
 echo "a wrong pick ($wrong_name) showed its message once"
 
 # The right pane's odd item found, then the map button, mid-scene.
@@ -148,13 +146,13 @@ echo "left by the map button: scene 0 saved with $right_odd found, $time_left ms
 
 # Taken again from the map (day 2's second thumbnail): no goal message
 # now, the found item still gone, the other odd item there.
-qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-sleep 2
+qm_map_page 1
 qm_click 400 235
 qm_wait_log 30 "Items missed on both panes:" 6
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 2
-sleep 1.5
+qm_settle 1.5
 qm_capture && cp "$QM_SHOT" "$QM_WORK/resumed.png"
+qm_screen_matches "$undimmed" || qm_fail "resumed: a message dims the screen:$QM_MISMATCH"
 qm_screen_matches "$(ground "$rcx" "$rcy")" || qm_fail "resumed: $right_odd shows again:$QM_MISMATCH"
 shows_item "$lcx" "$lcy" || qm_fail "resumed: $left_odd is missing"
 echo "resumed on scene 1 with $right_odd still found"
@@ -165,9 +163,10 @@ read -r left2 l2x l2y <<<"$(odd_item 2 left)"
 read -r r2cx r2cy <<<"$(click_at "$right2" "$r2x" "$r2y")"
 read -r l2cx l2cy <<<"$(click_at "$left2" "$l2x" "$l2y")"
 pick "$lcx" "$lcy"
-sleep 0.3
+qm_game_shot
 qm_capture && cp "$QM_SHOT" "$QM_WORK/slide.png"
-sleep 2
+# In place once the panes stand still.
+qm_wait_still 20 40 40 720 480
 qm_capture && cp "$QM_SHOT" "$QM_WORK/scene2.png"
 qm_screen_matches "$undimmed" || qm_fail "scene 2 is not in place:$QM_MISMATCH"
 shows_item "$r2cx" "$r2cy" || qm_fail "scene 2 does not show $right2"
@@ -205,8 +204,9 @@ qm_game_start
 qm_to_menu
 qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-sleep 1.5
+qm_settle 1.5
 qm_capture && cp "$QM_SHOT" "$QM_WORK/scene3.png"
+qm_screen_matches "$undimmed" || qm_fail "resumed on scene 3: a message dims the screen:$QM_MISMATCH"
 read -r right3 r3x r3y <<<"$(odd_item 3 right)"
 read -r left3 l3x l3y <<<"$(odd_item 3 left)"
 read -r r3cx r3cy <<<"$(click_at "$right3" "$r3x" "$r3y")"
@@ -220,17 +220,10 @@ qm_wait_pixels 10 "$(ground "$r3cx" "$r3cy")"
 pick "$l3cx" "$l3cy"
 qm_wait_log 30 "GameModePair::DoState() - GMP_STATE_STARTANIM"
 qm_wait_log 30 "GameModePair::DoState() - GMP_STATE_SHOWRESULTS"
-sleep 3
-qm_capture && cp "$QM_SHOT" "$QM_WORK/results.png"
-for attempt in 1 2 3; do
-  qm_click 400 450
-  qm_wait_until 3 qm_log_has "GameModePair::DoState() - GMP_STATE_QUIT" 1 && break
-done
-qm_wait_log 10 "GameModePair::DoState() - GMP_STATE_QUIT"
+qm_results_ok "GameModePair::DoState() - GMP_STATE_QUIT"
 qm_wait_log 30 "GameModePair::DoState() - GMP_STATE_FINISHED"
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1
 echo "won: the results' OK leads back to the map"
-sleep 2
 qm_game_stop
 grep -q 'd2_pair="complete"' "$QM_USER/profiles.xml" || qm_fail "d2_pair is not complete in profiles.xml"
 echo "d2_pair complete"

@@ -53,17 +53,6 @@ source_point() { # q u v
   done
   echo "$u $v"
 }
-# The colours of many pixels of FILE in one reading: "x y" lines in, "r g b"
-# lines out.
-pixels_of() { # FILE "x y"...
-  local file=$1 format="" x y point
-  shift
-  for point in "$@"; do
-    read -r x y <<<"$point"
-    format+="%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]\n"
-  done
-  convert "$file" -format "$format" info:
-}
 # "gx gy r g b tol" lines: points of cell (c, r) at (44, 44) as the piece
 # turned by q quarters shows them, away from the cell's edges (a piece grows
 # a little under the mouse).
@@ -78,35 +67,14 @@ cell_points() { # "c r q"...
       sources+=("$((c * 160 + su)) $((r * 160 + sv))")
     done
   done
-  mapfile -t colours < <(pixels_of "$picture" "${sources[@]}")
+  mapfile -t colours < <(qm_pixels "$picture" "${sources[@]}")
   for i in "${!games[@]}"; do echo "${games[$i]} ${colours[$i]} 28"; done
-}
-# Whether a new capture shows every "gx gy r g b tol", read in one go; the
-# misses go to QM_MISMATCH.
-screen_shows() {
-  local screens got i want gx gy r g b tolerance
-  qm_running || qm_fail "the program ended"
-  qm_capture || return 1
-  qm_window_geometry
-  mapfile -t screens < <(printf '%s\n' "$@" | awk -v wx="$QM_WX" -v wy="$QM_WY" -v ww="$QM_WW" -v wh="$QM_WH" \
-    -v gw="$QM_GAME_WIDTH" -v gh="$QM_GAME_HEIGHT" '
-      BEGIN { s = ww / gw; if (wh / gh < s) s = wh / gh; ox = (ww - gw * s) / 2; oy = (wh - gh * s) / 2 }
-      { printf "%d %d\n", wx + ox + ($1 + 0.5) * s, wy + oy + ($2 + 0.5) * s }')
-  mapfile -t got < <(pixels_of "$QM_SHOT" "${screens[@]}")
-  QM_MISMATCH=""
-  i=0
-  for want in "$@"; do
-    read -r gx gy r g b tolerance <<<"$want"
-    qm_near "${got[$i]}" "$r $g $b" "$tolerance" || QM_MISMATCH="$QM_MISMATCH ($gx,$gy): got (${got[$i]}), want ($r $g $b);"
-    i=$((i + 1))
-  done
-  [ -z "$QM_MISMATCH" ]
 }
 wait_cells() { # seconds "c r q"...
   local seconds=$1 points
   shift
   mapfile -t points < <(cell_points "$@")
-  qm_wait_until "$seconds" screen_shows "${points[@]}" ||
+  qm_wait_until "$seconds" qm_capture_matches "${points[@]}" ||
     qm_fail "the board does not show what it should within $seconds s:$QM_MISMATCH"
 }
 # A click on cell (c, r), then the mouse off the board, so the piece is not
@@ -116,17 +84,32 @@ click_cell() {
   qm_move 680 520
 }
 # The whole board: every cell upright but those named ("c r q").
-board_is() { # seconds "c r q"...
-  local seconds=$1 c r cell cells=()
+board_cells() { # "c r q"...
+  local c r cell
   local -A turned=()
-  shift
   for cell in "$@"; do turned["${cell% *}"]=1; done
   for r in 0 1 2; do
     for c in 0 1 2; do
-      [ -n "${turned["$c $r"]:-}" ] || cells+=("$c $r 0")
+      [ -n "${turned["$c $r"]:-}" ] || echo "$c $r 0"
     done
   done
-  wait_cells "$seconds" "${cells[@]}" "$@"
+  printf '%s\n' "$@"
+}
+board_is() { # seconds "c r q"...
+  local seconds=$1 cells
+  shift
+  mapfile -t cells < <(board_cells "$@")
+  wait_cells "$seconds" "${cells[@]}"
+}
+# The goal message does not come again: the game's frame 1.5 s after the
+# level's clock went (when it came at first) shows the whole board, no
+# message over it.
+no_message_again() { # "c r q"...
+  local cells points
+  mapfile -t cells < <(board_cells "$@")
+  mapfile -t points < <(cell_points "${cells[@]}")
+  qm_settle 1.5
+  qm_shot_matches "$QM_GAME_SHOT" "${points[@]}" || qm_fail "the board is hidden after its clock:$QM_MISMATCH"
 }
 # The counters' panel as a checksum of its pixels.
 counters_sum() {
@@ -147,23 +130,13 @@ tray_brightness() {
 tray_lit() { [ "$(tray_brightness)" -gt 200 ]; }
 tray_dark() { [ "$(tray_brightness)" -lt 140 ]; }
 angles_are() { grep -q "angles=\"$1\"" "$profiles"; }
-# The message's dark panel over the bright middle of the board.
-message_shown() {
-  local gx sx sy
-  qm_capture || return 1
-  for gx in 230 450; do
-    read -r sx sy <<<"$(qm_to_screen "$gx" 380)"
-    [ "$(qm_brightness "$(qm_pixel "$QM_SHOT" "$sx" "$sy")")" -lt 160 ] || return 1
-  done
-}
 
 qm_game_start
 qm_to_menu
 # Play: the map (its opening animation and the day's story seen before),
 # then the second thumbnail of day 1.
 qm_click 400 270
-qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-sleep 1
+qm_map_page 1
 qm_click 400 355
 qm_wait_log 60 "Image loaded \"levels/d1_puzzle/picture.png\"" 1
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
@@ -171,8 +144,8 @@ echo "the map started d1_puzzle"
 
 # The goal message once the clock has shown itself; its OK lets play begin.
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_until 30 message_shown || qm_fail "no goal message over the board"
-qm_click 400 358
+qm_wait_message 30
+qm_click 400 357
 echo "the goal message shows"
 
 board_is 20 "2 0 3" "1 1 1"
@@ -201,7 +174,7 @@ echo "the house's piece turned to 180"
 
 # The game menu's main-menu button: the level is left and stored.
 qm_click 100 574
-sleep 1
+qm_wait_dialog 20 230 185 340 230
 qm_click 400 371
 qm_wait_log 30 "CS_STATE_AFTERGAME_SHOWMENU" 1
 qm_wait_until 20 angles_are "0,0,360,0,180,0,0,0,0," ||
@@ -216,16 +189,20 @@ board_is 20 "1 1 2"
 cp "$QM_SHOT" "$QM_WORK/resumed.png"
 echo "Play resumed d1_puzzle as it was left"
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 2
-sleep 1.5
-board_is 5 "1 1 2"
+no_message_again "1 1 2"
 echo "the goal message showed once"
 
-# A click and soon after the window's close (SIGTERM), within the 250 ms
-# of the turn on an unloaded machine (a loaded one may finish the turn
-# first; the save holds its end either way). The pause lets the click
-# reach the game before the close does.
+# A click and, as soon as the screen shows the piece leave where it stood
+# (the click handled), the window's close (SIGTERM): within the 250 ms of
+# the turn when a capture is quick enough, after it on a loaded machine;
+# the save holds the turn's end either way.
+mapfile -t house < <(cell_points "1 1 2")
 qm_click 204 204
-sleep 0.1
+deadline=$((SECONDS + 20))
+until qm_capture && ! qm_screen_matches "${house[@]}"; do
+  qm_running || qm_fail "the program ended"
+  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the click did not turn the house's piece within 20 s"
+done
 kill -TERM "$QM_PID"
 qm_game_wait_exit 60
 angles_are "0,0,360,0,270,0,0,0,0," ||
@@ -240,7 +217,7 @@ qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 board_is 20 "1 1 3"
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-sleep 1.5
+no_message_again "1 1 3"
 echo "the next start resumed d1_puzzle at the turn's end"
 
 # The last turn wins; wallpaper 5 is awarded: its thumbnail on the award
@@ -251,22 +228,13 @@ qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_05_wide.jpg\"" 1
 qm_wait_pixels 20 "400 285 $(qm_pixel "$thumb" 120 75) 14" "330 240 $(qm_pixel "$thumb" 50 30) 14"
 cp "$QM_SHOT" "$QM_WORK/award.png"
 echo "the award screen shows wallpaper 5"
-sleep 1
-qm_click 410 458
+qm_award_continue
 qm_wait_log 20 "GameMode::DoState() - GM_STATE_SHOWWIN" 1
 qm_wait_log 20 "GameModePuzzle::DoState() - GMPZ_STATE_SHOWRESULTS" 1
 qm_wait_until 20 angles_are "0,0,360,0,360,0,0,0,0," || qm_fail "profiles.xml does not hold the finished board"
 qm_capture "$QM_WORK/won.png"
 echo "the board is upright; the results open"
-sleep 3
-qm_capture "$QM_WORK/results.png"
-sleep 3
-# OK: the first click may only finish the lines' entrance.
-for _ in 1 2 3; do
-  qm_log_has "GameModePuzzle::DoState() - GMPZ_STATE_QUIT" 1 && break
-  qm_click 400 450
-  sleep 1
-done
+qm_results_ok "GameModePuzzle::DoState() - GMPZ_STATE_QUIT"
 qm_wait_log 20 "GameModePuzzle::DoState() - GMPZ_STATE_FINISHED" 1
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1
 echo "OK faded back to the map"
@@ -277,15 +245,9 @@ grep -q 'wallpapers="10001000000000000000"' "$profiles" || qm_fail "profiles.xml
 echo "profiles.xml: d1_puzzle complete, score 2000, wallpapers 1 and 5"
 
 # Both levels of group 0 done: the map starts group 1's d1_mirror.
-started=""
-for _ in $(seq 1 15); do
-  qm_click 625 235
-  if qm_wait_until 3 qm_log_has "Image loaded \"levels/d1_mirror/original.png\"" 1; then
-    started=1
-    break
-  fi
-done
-[ -n "$started" ] || qm_fail "the map did not start d1_mirror"
+qm_map_page 1
+qm_click 625 235
+qm_wait_log 60 "Image loaded \"levels/d1_mirror/original.png\"" 1
 echo "group 1 is open: the map started d1_mirror"
 [ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"
 

@@ -55,30 +55,37 @@ scene_point() { # x y
 }
 ok_button="400 357"
 
+# The goal message, once the game's frames show it (a click before it
+# could find an object), closed with OK: its points stand undimmed.
+close_goal() { # "gx gy r g b tol"... shown once it has gone
+  qm_wait_message 30
+  qm_click $ok_button
+  qm_wait_frame 30 "$@"
+}
 # Play resumes the level; its goal message comes with the clock's third
 # state and is closed with OK, and the list's parchment shows undimmed.
-open_level() { # how many goal messages the log then holds
+open_level() {
   qm_game_start
   qm_to_menu
   qm_click 400 270
   qm_wait_log 40 "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1
-  qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" "$1"
-  qm_wait_until 30 ok_until_undimmed || qm_fail "the goal message did not close:$QM_MISMATCH"
+  qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
+  close_goal "700 30 238 222 184 30" "640 300 238 222 184 40"
 }
-# OK pressed (again) until the dialog has gone and the screen is undimmed.
-ok_until_undimmed() {
-  qm_click $ok_button
-  sleep 1
-  qm_capture_matches "700 30 238 222 184 30" "640 300 238 222 184 40"
+# White pixels of a game rectangle of the game's last frame (the list's
+# silhouettes).
+white_pixels() { # x y w h
+  convert "$QM_GAME_SHOT" -crop "$3x$4+$1+$2" +repage \
+    -fuzz 6% -fill black +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:
 }
 
-open_level 1
+open_level
 # The list may still be drawing in when the parchment shows: a busy machine
 # draws few frames, so it is looked at until it shows.
 list_shown() {
-  qm_capture "$QM_WORK/opened.png"
-  white=$(convert "$QM_WORK/opened.png" -crop "150x400+$((QM_WX + 640))+$((QM_WY + 70))" +repage \
-    -fuzz 6% -fill black +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
+  qm_game_shot
+  cp "$QM_GAME_SHOT" "$QM_WORK/opened.png"
+  white=$(white_pixels 640 70 150 400)
   [ "${white:-0}" -gt 1500 ]
 }
 qm_wait_until 30 list_shown || qm_fail "the silhouette list shows $white white pixels"
@@ -88,13 +95,17 @@ read -r sx sy <<<"$(click_point "$priority")"
 [ -n "$sy" ] || qm_fail "no opaque point on the $priority"
 qm_click "$sx" "$sy"
 qm_wait_log 20 "Mod finished. Name of obj: $priority." 1
-qm_wait_pixels 20 "$(scene_point "$sx" "$sy")"
+qm_wait_frame 20 "$(scene_point "$sx" "$sy")"
 echo "the $priority found: flown away, gone from the scene"
-# Its line (the first: priority names lead the list) keeps a faint white.
-qm_capture "$QM_WORK/found.png"
-line_white=$(convert "$QM_WORK/found.png" -crop "60x60+$((QM_WX + 650))+$((QM_WY + 76))" +repage \
-  -fuzz 6% -fill black +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
-[ "${line_white:-1}" -eq 0 ] || qm_fail "the found line still shows $line_white white pixels"
+# Its line (the first: priority names lead the list) keeps a faint white,
+# once its fade has run.
+line_faded() {
+  qm_game_shot
+  line_white=$(white_pixels 650 76 60 60)
+  [ "${line_white:-1}" -eq 0 ]
+}
+qm_wait_until 20 line_faded || qm_fail "the found line still shows $line_white white pixels"
+cp "$QM_GAME_SHOT" "$QM_WORK/found.png"
 echo "its line has faded"
 qm_game_stop
 grep -q "itemsFound=\"[^\"]*$priority" "$QM_USER/profiles.xml" || qm_fail "profiles.xml does not hold the find"
@@ -107,22 +118,26 @@ qm_game_start
 qm_to_menu
 qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_pixels 30 "700 30 238 222 184 30" "$(scene_point "$sx" "$sy")"
-qm_capture "$QM_WORK/resumed.png"
-line_white=$(convert "$QM_WORK/resumed.png" -crop "60x60+$((QM_WX + 650))+$((QM_WY + 76))" +repage \
-  -fuzz 6% -fill black +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
-[ "${line_white:-1}" -eq 0 ] || qm_fail "the found line shows $line_white white pixels after resuming"
-# The same list in the same order: the list panel as it was left.
-convert "$QM_WORK/found.png" -crop "150x460+$((QM_WX + 645))+$((QM_WY + 70))" +repage "$QM_WORK/list_left.png"
-convert "$QM_WORK/resumed.png" -crop "150x460+$((QM_WX + 645))+$((QM_WY + 70))" +repage "$QM_WORK/list_resumed.png"
-differ=$(compare -metric AE -fuzz 12% "$QM_WORK/list_left.png" "$QM_WORK/list_resumed.png" null: 2>&1)
-[ "${differ%%.*}" -lt 300 ] || qm_fail "the list differs from the one left in $differ pixels"
+qm_wait_frame 30 "700 30 238 222 184 30" "$(scene_point "$sx" "$sy")"
+# The same list in the same order: the list panel as it was left, once it
+# has drawn in; the found line faint all along.
+convert "$QM_WORK/found.png" -crop "150x460+645+70" +repage "$QM_WORK/list_left.png"
+list_as_left() {
+  qm_game_shot
+  line_white=$(white_pixels 650 76 60 60)
+  [ "${line_white:-1}" -eq 0 ] || qm_fail "the found line shows $line_white white pixels after resuming"
+  convert "$QM_GAME_SHOT" -crop "150x460+645+70" +repage "$QM_WORK/list_resumed.png"
+  differ=$(compare -metric AE -fuzz 12% "$QM_WORK/list_left.png" "$QM_WORK/list_resumed.png" null: 2>&1)
+  [ "${differ%%.*}" -lt 300 ]
+}
+qm_wait_until 30 list_as_left || qm_fail "the list differs from the one left in $differ pixels"
+cp "$QM_GAME_SHOT" "$QM_WORK/resumed.png"
 echo "resumed: the same list ($differ pixels apart), the $priority still gone, its line still faint"
 qm_game_stop
 
-# Mean brightness (0 to 255) of a square of the screen around a point.
+# Mean brightness (0 to 255) of a square of a game's frame around a point.
 brightness() { # file x y
-  convert "$1" -crop "20x20+$((QM_WX + $2 - 10))+$((QM_WY + $3 - 10))" +repage -colorspace Gray \
+  convert "$1" -crop "20x20+$(($2 - 10))+$(($3 - 10))" +repage -colorspace Gray \
     -format '%[fx:round(255*mean)]' info:
 }
 # A player in day 3 resuming its second level, then its first.
@@ -136,18 +151,21 @@ qm_game_start
 qm_to_menu
 qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_until 30 ok_until_undimmed || qm_fail "d3_seek_dark's goal message did not close:$QM_MISMATCH"
+close_goal "700 30 238 222 184 30" "640 300 238 222 184 40"
+# The light once it has come to rest where the mouse went: the square
+# above and left of 150,300 the same in two frames. The game draws its
+# cursor down and right of the mouse, so the square shows the light alone.
 qm_move 150 300
-sleep 1
-qm_capture "$QM_WORK/dark_left.png"
+qm_wait_still 20 130 280 20 20
+cp "$QM_GAME_SHOT" "$QM_WORK/dark_left.png"
 qm_move 480 300
-sleep 1
-qm_capture "$QM_WORK/dark_right.png"
-lit=$(brightness "$QM_WORK/dark_left.png" 150 300)
-unlit=$(brightness "$QM_WORK/dark_right.png" 150 300)
+qm_wait_still 20 130 280 20 20
+cp "$QM_GAME_SHOT" "$QM_WORK/dark_right.png"
+lit=$(brightness "$QM_WORK/dark_left.png" 140 290)
+unlit=$(brightness "$QM_WORK/dark_right.png" 140 290)
 [ "$lit" -gt $((unlit + 25)) ] ||
-  qm_fail "the dark scene at 150,300 is $lit under the light and $unlit away from it"
-words=$(convert "$QM_WORK/dark_right.png" -crop "150x400+$((QM_WX + 640))+$((QM_WY + 70))" +repage \
+  qm_fail "the dark scene at 140,290 is $lit under the light and $unlit away from it"
+words=$(convert "$QM_WORK/dark_right.png" -crop "150x400+640+70" +repage \
   -colorspace Gray -threshold 40% -negate -format '%[fx:round(mean*w*h)]' info:)
 [ "${words:-0}" -gt 400 ] || qm_fail "the text list on the right shows $words dark pixels"
 echo "d3_seek_dark: the light follows the mouse ($lit against $unlit); the text list on the right"
@@ -158,36 +176,35 @@ qm_game_start
 qm_to_menu
 qm_click 400 270
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-# The goal message opens with that state; a capture taken before its first
-# frame is drawn shows the list undimmed, so it is given a moment, then OK
-# is pressed while the list stays dimmed (and only then: a click on the
-# scene could find an object).
-sleep 1
-undimmed_left() {
-  qm_capture_matches "100 300 238 222 184 40" && return 0
-  qm_click $ok_button
-  sleep 1
-  return 1
-}
-qm_wait_until 30 undimmed_left || qm_fail "d3_seek_grey's goal message did not close:$QM_MISMATCH"
+# OK only once the goal message shows: a click on the scene could find an
+# object.
+close_goal "100 300 238 222 184 40"
 # The goal message's veil may still be fading off the scene when the list
 # already matches, so the grey is awaited rather than read once.
 grey_scene() {
-  local p r g b
-  qm_capture "$QM_WORK/grey1.png"
+  local got i points=("300 300" "450 450" "600 250") r g b
+  qm_game_shot
+  cp "$QM_GAME_SHOT" "$QM_WORK/grey1.png"
+  mapfile -t got < <(qm_pixels "$QM_WORK/grey1.png" "${points[@]}")
   QM_MISMATCH=""
-  for p in "300 300" "450 450" "600 250"; do
-    read -r r g b <<<"$(qm_pixel "$QM_WORK/grey1.png" $((QM_WX + ${p% *})) $((QM_WY + ${p#* })))"
+  for i in "${!points[@]}"; do
+    read -r r g b <<<"${got[i]:-0 255 0}"
     [ $((r > g ? r - g : g - r)) -le 6 ] && [ $((g > b ? g - b : b - g)) -le 6 ] ||
-      QM_MISMATCH="$QM_MISMATCH $r $g $b at $p;"
+      QM_MISMATCH="$QM_MISMATCH $r $g $b at ${points[i]};"
   done
   [ -z "$QM_MISMATCH" ]
 }
 qm_wait_until 30 grey_scene || qm_fail "the grey scene shows$QM_MISMATCH"
-sleep 3
-qm_capture "$QM_WORK/grey2.png"
-sky1=$(convert "$QM_WORK/grey1.png" -crop "600x60+$((QM_WX + 190))+$((QM_WY + 10))" +repage -format '%#' info:)
-sky2=$(convert "$QM_WORK/grey2.png" -crop "600x60+$((QM_WX + 190))+$((QM_WY + 10))" +repage -format '%#' info:)
-[ "$sky1" != "$sky2" ] || qm_fail "the sky did not move in 3 s"
+# The sky moves: a frame within 3 s shows it elsewhere.
+sky() { # file
+  convert "$1" -crop "600x60+190+10" +repage -format '%#' info:
+}
+sky1=$(sky "$QM_WORK/grey1.png")
+sky_moved() {
+  qm_game_shot
+  [ "$(sky "$QM_GAME_SHOT")" != "$sky1" ]
+}
+qm_wait_until 3 sky_moved || qm_fail "the sky did not move in 3 s"
+cp "$QM_GAME_SHOT" "$QM_WORK/grey2.png"
 echo "d3_seek_grey: the list on the left, the scene in grey, the sky moving"
 qm_game_stop

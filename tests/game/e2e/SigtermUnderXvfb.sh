@@ -3,7 +3,8 @@
 # virtual X server with xdotool and a user folder that starts empty:
 #   - Play opens the new-profile dialog; "Wren" and Enter make the player,
 #     Easy answers the easy-mode question, and the map opens on day 1's
-#     opening page, which two clicks take away;
+#     opening page, which two clicks take away (the map's opening
+#     animation is left out of this walk's copy of its layout);
 #   - the map's first thumbnail starts d1_jigsaw; its goal message is
 #     closed with OK;
 #   - two clicks swap two pieces, which the screen shows once the move has
@@ -20,6 +21,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 qm_e2e_init "${1:?usage: SigtermUnderXvfb.sh PROGRAM}"
+# The map's 30 s opening animation for a new player is walked by the Map
+# walk: here the map's layout lacks it, so the map goes without it and logs
+# that one error line.
+qm_own_scripts
+layout="$QM_DATA/scripts/dialogs/levelsmap.xml"
+grep -q '<control name="mapanimation"' "$layout" || qm_fail "the map's layout has no mapanimation"
+sed -i 's/<control name="mapanimation"/<control name="walk_without_animation"/' "$layout"
+no_animation='has no "mapanimation"; the map goes without it.'
+# Error lines of log.txt but that one.
+errors() {
+  grep -aF "Error:" "$QM_LOG" | grep -cvF "$no_animation"
+}
 picture="$QM_DATA/levels/d1_jigsaw/picture.jpg"
 [ -f "$picture" ] || qm_fail "no picture at $picture"
 profiles="$QM_USER/profiles.xml"
@@ -101,10 +114,11 @@ window_place() {
   [ "$QM_WW" = "$QM_GAME_WIDTH" ] && [ "$QM_WH" = "$QM_GAME_HEIGHT" ] || qm_fail "the window is ${QM_WW}x$QM_WH"
 }
 
-ok_until_play() { # the goal message's OK until its dark panel has gone
-  qm_click $ok_button
-  sleep 1
-  ! qm_capture_matches "230 380 18 24 56 12" "450 380 18 24 56 12"
+# The board in the game's frame once the goal message's dark panel has gone
+# and nothing on the board moves.
+board_clear() {
+  qm_wait_still 20 44 44 640 480
+  ! qm_shot_matches "$QM_GAME_SHOT" "230 380 18 24 56 12" "450 380 18 24 56 12"
 }
 
 # A new player, made through the menu.
@@ -112,38 +126,37 @@ qm_game_start
 qm_to_menu
 [ ! -s "$profiles" ] || ! grep -q '<profile ' "$profiles" || qm_fail "a new user folder holds a profile"
 qm_click $play
-sleep 2
+mapfile -t new_profile < <(qm_dialog_points 200 180 400 230)
+qm_wait_pixels 30 "${new_profile[@]}"
 qm_type Wren
 qm_key Return
 qm_wait_until 20 grep -q 'name="Wren"' "$profiles" || qm_fail "Wren was not made"
 # The easy-mode question darkens the menu.
 mapfile -t menu_dark < <(qm_menu_points | awk '{ printf "%d %d %d %d %d %d\n", $1, $2, $3 * 128 / 255, $4 * 128 / 255, $5 * 128 / 255, $6 }')
-qm_wait_pixels 30 "${menu_dark[@]}"
-sleep 1
+mapfile -t easy_mode < <(qm_dialog_points 200 170 400 250)
+qm_wait_pixels 30 "${menu_dark[@]}" "${easy_mode[@]}"
 qm_click 300 372
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_MENU_SHOWMAP" 1
 echo "Wren made through the menu"
 
-# Day 1's opening page, clicked away (the first click may only end its
-# effects), then the map's first thumbnail.
-qm_wait_until 60 grep -q 'story_day1_prestory="1"' "$profiles" ||
-  qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-for _ in 1 2 3 4 5 6; do
-  qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1 && break
-  qm_click 400 300
-  qm_wait_until 4 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-done
-qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
-sleep 2
+# Day 1's opening page in full light, clicked away (the first click may
+# only end its effects), then the map's first thumbnail.
+qm_wait_log 30 "$no_animation"
+parchment="$QM_DATA/images/story/parchment.png"
+qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "600 420 $(qm_pixel "$parchment" 600 420) 16" \
+  "400 500 $(qm_pixel "$parchment" 400 500) 16"
+qm_click_until 4 6 400 300 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
+qm_map_page 1
 qm_click 175 235
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
-qm_wait_until 30 ok_until_play || qm_fail "the goal message did not close"
+qm_wait_message 30
+qm_click $ok_button
+qm_move 760 560
+qm_wait_until 30 board_clear || qm_fail "the goal message did not close"
 echo "the opening page closed; the map started d1_jigsaw; its goal message closed"
 
 # Two cells whose pieces look apart, so that their swap shows.
-qm_move 760 560
-sleep 1
 qm_capture "$QM_WORK/before.png"
 first="" second=""
 for pair in "0 0 1 0" "0 0 2 0" "1 1 2 1" "0 2 3 2"; do
@@ -167,14 +180,14 @@ for k in 0 1; do
 done
 # shellcheck disable=SC2086
 click_cell $first
-sleep 0.4
+qm_game_shot
 # shellcheck disable=SC2086
 click_cell $second
 qm_move 760 560
 qm_wait_pixels 20 "${want[@]}"
 cp "$QM_SHOT" "$QM_WORK/swapped.png"
 window_place
-[ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"
+[ "$(errors)" = 0 ] || qm_fail "error lines in the log"
 echo "cells ($first) and ($second) swapped"
 
 # SIGTERM: status 0, and the level saved as the screen shows it.
@@ -201,7 +214,7 @@ qm_wait_until 30 screen_matches "${board[@]}" "${want[@]}" ||
 cp "$QM_SHOT" "$QM_WORK/resumed.png"
 [ "$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED")" = 0 ] ||
   qm_fail "Play went through the map instead of resuming the level"
-[ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"
+[ "$(errors)" = 0 ] || qm_fail "error lines in the log"
 echo "Play resumed d1_jigsaw with the swap kept"
 qm_game_stop
 echo "SIGTERM: status 0"

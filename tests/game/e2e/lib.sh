@@ -141,15 +141,7 @@ qm_running() {
 # disk output, into SDL_DISKAUDIOFILE, for a walk that listens), and waits
 # for its window.
 qm_game_start() {
-  # In a sanitizer build the leak check stays off for the program: SDL's
-  # X11 driver opens D-Bus, whose library keeps its state to the end and is
-  # partly unloaded by then, so its blocks can't even be told apart.
-  (cd "$QM_WORK/elsewhere" &&
-    exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
-      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$QM_PROGRAM") \
-    >"$QM_WORK/program.out" 2>&1 &
-  QM_PID=$!
+  qm_game_launch
   local deadline=$((SECONDS + 60))
   QM_WINDOW=""
   while [ -z "$QM_WINDOW" ]; do
@@ -162,6 +154,21 @@ qm_game_start() {
     fi
     sleep 0.2
   done
+}
+
+# qm_game_launch [NAME=VALUE...]: starts the program as qm_game_start does,
+# with these variables added to its environment, and sets QM_PID without
+# waiting for anything. SDL_VIDEODRIVER is the X server's unless given.
+qm_game_launch() {
+  # In a sanitizer build the leak check stays off for the program: SDL's
+  # X11 driver opens D-Bus, whose library keeps its state to the end and is
+  # partly unloaded by then, so its blocks can't even be told apart.
+  (cd "$QM_WORK/elsewhere" &&
+    exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
+      XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$QM_PROGRAM") \
+    >"$QM_WORK/program.out" 2>&1 &
+  QM_PID=$!
 }
 
 # Starts a window manager on the server (openbox): full screen is something
@@ -286,6 +293,8 @@ qm_shot_matches() {
 qm_points_match() {
   local file=$1 mapper=$2 want gx gy r g b tolerance i games=() wants=() tolerances=() points=() got=()
   shift 2
+  # No point at all would match anything: a caller's fault.
+  [ "$#" -gt 0 ] || qm_fail "a look at the screen was given no points"
   QM_MISMATCH=""
   for want in "$@"; do
     read -r gx gy r g b tolerance <<<"$want"
@@ -480,6 +489,25 @@ qm_copy_program() {
   [ -x "$QM_PROGRAM" ] || qm_fail "the program was not copied to $copy"
 }
 
+# qm_own_scripts: the program beside a data folder whose scripts/ is a copy
+# of the walk's own, to change, and whose other folders are linked;
+# QM_PROGRAM and QM_DATA point there.
+qm_own_scripts() {
+  local copy="$QM_WORK/program" entry name
+  mkdir -p "$copy"
+  cp "$QM_PROGRAM" "$copy/"
+  cp -r "$QM_DATA/scripts" "$copy/scripts"
+  for entry in "$QM_DATA"/*; do
+    name=$(basename "$entry")
+    [ -e "$copy/$name" ] && continue
+    if [ -d "$entry" ] || [ "${name%.so}" != "$name" ]; then
+      ln -s "$entry" "$copy/$name"
+    fi
+  done
+  QM_PROGRAM="$copy/$(basename "$QM_PROGRAM")"
+  QM_DATA=$copy
+}
+
 # qm_right_click GX GY: a right click at a game point.
 qm_right_click() {
   qm_button_click 3 "$1" "$2"
@@ -617,6 +645,63 @@ qm_dialog_points() {
   echo "$(($1 + 5)) $(($2 + $4 / 2)) $rgb ${5:-16}"
   echo "$(($1 + $3 - 6)) $(($2 + $4 / 2)) $rgb ${5:-16}"
   echo "$(($1 + $3 / 2)) $(($2 + $4 - 6)) $rgb ${5:-16}"
+}
+
+# qm_wait_dialog SECONDS GX GY W H: until the game's frames show a framed
+# dialog with its corner at (GX, GY) and its size (qm_dialog_points), so a
+# click meant for it does not land on what lies under it.
+qm_wait_dialog() {
+  local points
+  mapfile -t points < <(qm_dialog_points "$2" "$3" "$4" "$5")
+  qm_wait_frame "$1" "${points[@]}"
+}
+
+# qm_wait_message SECONDS: a game message (a level's goal, a penalty, a
+# hint), which all stand at (210, 200), 380 x 200, their OK at (400, 357).
+qm_wait_message() {
+  qm_wait_dialog "$1" 210 200 380 200
+}
+
+# qm_map_page [COUNT]: the level map's day page, shown for the COUNT-th
+# time (1): the map has logged it and its stone columns stand in the
+# game's frame, so its thumbnails take clicks.
+qm_map_page() {
+  local points
+  qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" "${1:-1}"
+  mapfile -t points < <(qm_menu_points)
+  qm_wait_frame 30 "${points[@]}"
+}
+
+# qm_click_until SECONDS TRIES GX GY COMMAND...: a click at a game point,
+# then, once the game has handled it (qm_game_shot), COMMAND polled for
+# SECONDS; clicked again up to TRIES times in all, for a screen whose first
+# click may only end its entrance. Fails when COMMAND never holds.
+qm_click_until() {
+  local seconds=$1 tries=$2 x=$3 y=$4 try
+  shift 4
+  for ((try = 1; try <= tries; try++)); do
+    qm_click "$x" "$y"
+    qm_game_shot
+    qm_wait_until "$seconds" "$@" && return 0
+  done
+  qm_fail "$tries click(s) at ($x,$y) did not bring what they should ($*)"
+}
+
+# qm_award_continue: the award screen's Continue, clicked once the button,
+# which fades in last, stands in the game's frame in full.
+qm_award_continue() {
+  local button="$QM_DATA/images/gui/button.png"
+  qm_wait_frame 20 "350 446 $(qm_pixel "$button" 40 10) 12" "470 458 $(qm_pixel "$button" 160 22) 12"
+  qm_click 410 458
+}
+
+# qm_results_ok QUIT_LINE: a level's results, kept as results.png once
+# their lines have come in, then OK until the mode logs QUIT_LINE (a first
+# click may only end the lines' entrance).
+qm_results_ok() {
+  qm_wait_still 20 240 250 330 220
+  cp "$QM_GAME_SHOT" "$QM_WORK/results.png"
+  qm_click_until 3 3 400 450 qm_log_has "$1" 1
 }
 
 # qm_count_pixels GX GY W H CONDITION [FILE]: how many pixels of a game

@@ -14,6 +14,7 @@
 // - the clock never runs while something covers the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,8 +162,8 @@ class PuzzleCase : public ModeCase {
   std::wstring Stored(const std::wstring& name) override { return ProfileVar(ProgressOf(name), L"angles"); }
 };
 
-// The first Mirror level of the generated data; its last difference, the
-// fifth, lies at 520,460 (40 x 40).
+// The first Mirror level of the generated data, all but its fifth
+// difference found; the winning click goes where the level puts that one.
 class MirrorCase : public ModeCase {
  public:
   const char* Name() const override { return "mirror"; }
@@ -184,7 +185,24 @@ class MirrorCase : public ModeCase {
       }
     }
   }
-  void OtherMove(GameAtMenu& game, GameMode&) override { game.Click(300, 100); }
+  // Clicks a point of the picture that lies in no difference, on either half.
+  void OtherMove(GameAtMenu& game, GameMode& mode) override {
+    const auto& differences = static_cast<GameModeMirror&>(mode).GetBoard().GetDifferences();
+    for (const LLF::Point p : {LLF::Point{300, 100}, LLF::Point{100, 500}, LLF::Point{700, 300}}) {
+      const bool inOne = std::any_of(differences.begin(), differences.end(), [&](const MirrorDifference& d) {
+        for (const int shift : {-400, 0, 400}) {
+          const int x = int(d.x) + shift;
+          if (p.x >= x && p.x < x + d.w && p.y >= int(d.y) && p.y < int(d.y) + d.h) return true;
+        }
+        return false;
+      });
+      if (!inOne) {
+        game.Click(p.x, p.y);
+        return;
+      }
+    }
+    ADD_FAILURE() << "every point tried lies in a difference";
+  }
   std::wstring BoardNow(GameMode& mode) override {
     std::wstring found;
     for (const MirrorDifference& d : static_cast<GameModeMirror&>(mode).GetBoard().GetDifferences())

@@ -16,6 +16,7 @@
 #include "TestEnv.h"
 #include "TestGame.h"
 #include "TreeInput.h"
+#include "XmlDifferences.h"
 #include "app/InputCodes.h"
 #include "core/Message.h"
 #include "core/StringUtils.h"
@@ -107,6 +108,17 @@ class EditorGUIEditDialogTest : public ::testing::Test {
     ASSERT_EQ(list->GetSelectedItem(), tag);
     Emit(list, HLF::LISTBOX_MSG_DOUBLE_CLICK);
   }
+  // Types the value into the row ("page*row") of the element's sheet.
+  void EditRow(Control* element, const std::wstring& row, const std::wstring& value) {
+    RightClick(element);
+    Menu(L"EDIT");
+    ASSERT_NE(editor->GetPropertySheet(), nullptr);
+    auto* edit = dynamic_cast<HLF::Edit*>(
+        editor->GetPropertySheet()->FindChild(EditorGUIEditDialog::kPropertyEditPrefix + row));
+    ASSERT_NE(edit, nullptr) << LLF::WideToAnsi(row);
+    edit->SetText(value);
+    Emit(edit, HLF::EDIT_MSG_TEXT);
+  }
   void SaveThroughDialog(const std::wstring& name) {
     RightClick(editor->GetWorkspace());
     Menu(L"SAVE");
@@ -154,9 +166,6 @@ TEST_F(EditorGUIEditDialogTest, ALayoutRoundTripsWithEverythingThatIsNoControl) 
   EXPECT_EQ(editor->GetWorkspace()->GetChildsCount(), 3);
   EXPECT_EQ(log->Count(L"<day1> in layouts\\story.xml is no control; it is kept"), 1);
   EXPECT_EQ(log->Count(L"a comment in layouts\\story.xml is no control; it is kept"), 1);
-  // The number can't keep the variable; the text can.
-  EXPECT_EQ(log->Count(L"pos=\"#left;,150\" of <button name=\"ok\"> refers to a variable"), 1);
-  EXPECT_EQ(log->Count(L"refers to a variable"), 1);
 
   // Elements shown whatever their flags; the list's bar keeps its name.
   Control* hint = Element(L"hint");
@@ -181,6 +190,8 @@ TEST_F(EditorGUIEditDialogTest, ALayoutRoundTripsWithEverythingThatIsNoControl) 
   EXPECT_EQ(saved.find("WORKSPACE"), std::string::npos);
   EXPECT_NE(saved.find("visible=\"false\""), std::string::npos);
   EXPECT_NE(saved.find("text=\"#left;\""), std::string::npos);
+  // Unedited, a number keeps its variable too.
+  EXPECT_NE(saved.find("pos=\"#left;,150\""), std::string::npos) << saved;
   // In their places; the file's own vars as it was, no second include.
   EXPECT_EQ(TopLevel("layouts/out.xml"), (std::vector<std::wstring>{L"vars", L"label:hint", L"#", L"day1",
                                                                     L"listbox:levels", L"dialog:box"}));
@@ -297,6 +308,58 @@ TEST_F(EditorGUIEditDialogTest, DeletingAnElementForgetsThePanelsInsideIt) {
   Menu(L"ADD");
   ASSERT_TRUE(editor->SaveLayout(L"l.xml"));
   EXPECT_EQ(TopLevel("l.xml"), (std::vector<std::wstring>{L"label:keep", L"vars"}));
+}
+
+// The file's elements come back as they were, with only what the editor
+// changed: a child deleted, one added, a control dragged; an attribute no
+// control reads and a comment inside a control stay.
+TEST_F(EditorGUIEditDialogTest, DeletesAddsAndDragsChangeOnlyTheirElements) {
+  folders.WriteProgramFile("l.xml",
+                           "<game>\r\n"
+                           "  <dialog name=\"box\" pos=\"50,300\" size=\"300,200\" mood=\"calm\">\r\n"
+                           "    <!-- the answers -->\r\n"
+                           "    <button name=\"ok\" pos=\"10,150\" size=\"80,30\" text=\"OK\" />\r\n"
+                           "    <button name=\"no\" pos=\"100,150\" size=\"80,30\" text=\"No\" />\r\n"
+                           "  </dialog>\r\n"
+                           "  <label name=\"hint\" pos=\"10,20\" size=\"200,30\" text=\"Hi\" />\r\n"
+                           "</game>\r\n");
+  ASSERT_TRUE(editor->LoadLayout(L"l.xml"));
+  RightClick(Element(L"no"));
+  Menu(L"DELETE");
+  RightClick(Element(L"box"), 200, 5);
+  Menu(L"ADD");
+  AddFromMenu(L"label");
+  Control* hint = Element(L"hint");
+  ASSERT_NE(hint, nullptr);
+  hint->SetPosition(30.0f, 40.0f);
+  Emit(hint, HLF::CTRL_MSG_DRAG_END);
+  ASSERT_TRUE(editor->SaveLayout(L"out.xml"));
+  EXPECT_EQ(QmTest::XmlDifferences(Path("l.xml"), Path("out.xml")),
+            (std::vector<std::string>{"game/dialog[box]/button[no]: became label",
+                                      "game/label[hint]: pos=\"10,20\" became \"30,40\"",
+                                      "game: child vars added"}));
+  const std::string saved = Read("out.xml");
+  EXPECT_NE(saved.find("text=\"Sample text\""), std::string::npos) << saved;
+}
+
+// A row kept in a child element of the control's own format (an emitter's
+// "particle") replaces that element in its place; the control's other
+// children stay as the file had them.
+TEST_F(EditorGUIEditDialogTest, AnEditInAChildElementOfItsOwnFormatReplacesThatElement) {
+  folders.WriteProgramFile("e.xml",
+                           "<game>\r\n"
+                           "  <emitter name=\"smoke\" pos=\"10,10\" emitRate=\"10\" lifeTime=\"1\">\r\n"
+                           "    <!-- a puff -->\r\n"
+                           "    <particle life=\"2\" lifeFluct=\"0\" />\r\n"
+                           "    <emitRegion shape=\"point\" data=\"1,1\" />\r\n"
+                           "  </emitter>\r\n"
+                           "</game>\r\n");
+  ASSERT_TRUE(editor->LoadLayout(L"e.xml"));
+  EditRow(Element(L"smoke"), L"Emitter properties*Particle life", L"3");
+  ASSERT_TRUE(editor->SaveLayout(L"out.xml"));
+  EXPECT_EQ(QmTest::XmlDifferences(Path("e.xml"), Path("out.xml")),
+            (std::vector<std::string>{"game/emitter[smoke]/particle: life=\"2\" became \"3\"",
+                                      "game: child vars added"}));
 }
 
 TEST_F(EditorGUIEditDialogTest, FilesAreReplacedOnlyWhenSafe) {

@@ -536,9 +536,9 @@ TEST(DialogTest, RequiredChildren) {
       {"both there", L"<label name=\"TextLabel\" /><button name=\"CloseButton\" />", nullptr},
       {"the label missing", L"<button name=\"CloseButton\" />", &labelLine},
       {"the label a button", L"<button name=\"TextLabel\" /><button name=\"CloseButton\" />", &labelLine},
-      // A label naming a sound that is not loaded is not made at all.
-      {"the label not loaded",
-       L"<label name=\"TextLabel\" soundName=\"nosuch\" /><button name=\"CloseButton\" />", &labelLine},
+      // A label naming a sound that is not loaded is made without it.
+      {"the label's sound not loaded",
+       L"<label name=\"TextLabel\" soundName=\"nosuch\" /><button name=\"CloseButton\" />", nullptr},
       {"the button missing", L"<label name=\"TextLabel\" />", &buttonLine},
       {"nothing there: the first lookup ends it", L"", &labelLine},
       {"the later of two of that name that fits",

@@ -336,17 +336,27 @@ TEST_F(SoundPropertyTest, SlotsAreTheAttributesNamedWithSound) {
   box.SaveSoundProps(saved);
   EXPECT_EQ(QmTest::AttributeTexts(saved),
             (std::vector<std::wstring>{L"over_sound=hover", L"soundName=click"}));
+
+  // Against a reference (a style's) only the slots that differ from it.
+  Parsed style(L"<button soundName=\"click\" over_sound=\"click\" />");
+  SoundBox reference;
+  ASSERT_TRUE(reference.LoadSoundProps(*style.element));
+  LLF::XmlElement differing(L"button");
+  box.SaveSoundProps(differing, reference);
+  EXPECT_EQ(QmTest::AttributeTexts(differing), (std::vector<std::wstring>{L"over_sound=hover"}));
 }
 
-TEST_F(SoundPropertyTest, AMissingSoundFailsTheRead) {
+// A sound that did not load is logged and its slot stays silent; the read
+// goes on and succeeds, so the control is built without it.
+TEST_F(SoundPropertyTest, AMissingSoundIsLoggedAndLeavesItsSlotSilent) {
   Parsed parsed(L"<button soundName=\"click\" sound_down=\"missing\" sound_later=\"hover\" />");
   SoundBox box;
   QmTest::LogRecorder log;
-  EXPECT_FALSE(box.LoadSoundProps(*parsed.element));
+  EXPECT_TRUE(box.LoadSoundProps(*parsed.element));
   EXPECT_EQ(log.Count(L"Error: Can't set sound missing"), 1);
   EXPECT_EQ(box.GetSound(L"soundName"), click);
   EXPECT_EQ(box.GetSound(L"sound_down"), nullptr);
-  EXPECT_EQ(box.GetSound(L"sound_later"), nullptr);  // not read any more
+  EXPECT_EQ(box.GetSound(L"sound_later"), hover);
   EXPECT_FALSE(box.SetSoundObject(nullptr, L"soundName"));
   EXPECT_EQ(box.GetSound(L"soundName"), click);
 }

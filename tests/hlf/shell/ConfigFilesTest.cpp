@@ -8,12 +8,14 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "TempFolders.h"
 #include "TestGame.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
+#include "io/TextEncoding.h"
 #include "xml/XmlDoc.h"
 
 namespace {
@@ -167,6 +169,82 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string("user_") + StateName(info.param.user) + "_template_" + StateName(info.param.templ) +
              "_profiles_" + StateName(info.param.profiles);
     });
+
+// How many console lines (the log's echo) hold the text.
+int LinesHolding(const std::wstring& text) {
+  int count = 0;
+  for (const std::wstring& line : HLF::Console::GetInstance().GetLines()) {
+    count += line.find(text) != std::wstring::npos ? 1 : 0;
+  }
+  return count;
+}
+
+// The names of a file's top elements; "(unreadable)" when it does not parse.
+std::vector<std::wstring> TopElements(const std::string& path) {
+  LLF::XmlDoc doc;
+  if (!doc.LoadFromFile(LLF::FromOsPath(path))) {
+    return {L"(unreadable)"};
+  }
+  std::vector<std::wstring> names;
+  for (int i = 0; i < doc.GetRoot()->GetChildsCount(); ++i) {
+    if (!doc.GetRoot()->GetChild(i)->IsComment()) names.push_back(doc.GetRoot()->GetChild(i)->GetName());
+  }
+  return names;
+}
+
+// A user file that parses but is of another kind, or is larger than any
+// real one, is set aside as one that does not parse: moved to a dated
+// backup with its bytes and one log line saying why; the game starts on
+// the defaults and saves a file of the right kind.
+TEST(ConfigFilesTest, UserFileOfAnotherKindOrTooLargeIsSetAside) {
+  std::string manyProfiles = kDecl + "<profiles >\r\n";
+  for (int i = 0; manyProfiles.size() <= (4u << 20); ++i) {
+    manyProfiles +=
+        "\t<profile name=\"P" + std::to_string(i) + "\" >\r\n\t\t<stats score=\"5\" />\r\n\t</profile>\r\n";
+  }
+  manyProfiles += "</profiles>\r\n";
+  const std::string bigConfig = kDecl + "<config >\r\n<!--" + std::string(4u << 20, 'x') +
+                                "-->\r\n\t<info icon=\"big.png\" />\r\n</config>\r\n";
+  const std::string html = kDecl + "<html >\r\n\t<body >\r\n\t\t<p />\r\n\t</body>\r\n</html>\r\n";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::wstring why;
+  } const cases[] = {
+      {"profiles.xml", html, L"its top element is \"html\", not \"profiles\""},
+      {"profiles.xml", kDecl + "<profiles >\r\n\t<profile name=\"Ann\" />\r\n</profiles>\r\n<profiles />\r\n",
+       L"it holds 2 top elements, not one \"profiles\""},
+      {"profiles.xml", manyProfiles, L"it is larger than 4 MB"},
+      {"game.xml", html, L"its top element is \"html\", not \"config\""},
+      {"game.xml", bigConfig, L"it is larger than 4 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + LLF::Utf8Encode(c.why));
+    QmTest::TempFolders folders;
+    QmTest::TestGame game(folders);
+    const std::string user = game.UserFolder();
+    const std::string path = user + c.file;
+    WriteBytes(path, c.bytes);
+    ASSERT_TRUE(game.Start());
+
+    const auto backups = NamesStartingWith(user, std::string(c.file) + ".bad-");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(ReadBytes(user + backups[0]) == c.bytes) << "the backup holds the file's bytes";
+    EXPECT_EQ(LinesHolding(L"Error: LoadConfigs - " + LLF::FromOsPath(path) + L" can't be read (" + c.why +
+                           L"); it is kept as "),
+              1);
+    // The defaults serve: no text read from the wrong file stands in for a
+    // file name or a list.
+    EXPECT_EQ(ConfigSource(game), L"defaults");
+    EXPECT_EQ(game.FindProfile(L"Ann"), nullptr);
+    EXPECT_EQ(game.FindProfile(L"P0"), nullptr);
+    EXPECT_EQ(LinesHolding(L"Filename: true") + LinesHolding(L"list true"), 0);
+    game.SetCurrentProfile(L"Bob");
+    game.Stop();
+    EXPECT_EQ(TopElements(user + "profiles.xml"), std::vector<std::wstring>{L"profiles"});
+    EXPECT_EQ(TopElements(user + "game.xml"), std::vector<std::wstring>{L"config"});
+  }
+}
 
 // Program-folder files: created when missing, read when there, and left
 // alone with their defaults in memory when they do not parse.

@@ -231,17 +231,24 @@ TEST(ButtonTest, MultilineCaptionSurvivesASave) {
   }
 }
 
-TEST(ButtonTest, AnUnloadedSoundFailsTheLoad) {
+// A picture or sound that did not load is logged; the button is built
+// without it (the placeholder box, no click sound) and still clicks.
+TEST(ButtonTest, AnUnloadedPictureOrSoundLeavesAWorkingButton) {
   QmTest::FrameworkFactories factories;
   QmTest::LogRecorder log;
+  QmTest::MessageRecorder clicks;  // outlives the button
   std::unique_ptr<HLF::Control> made(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(
-      L"<button name=\"go\" imageName=\"nowhere\" soundName=\"nosuch\" />"));
-  EXPECT_EQ(made, nullptr);
+      L"<button name=\"go\" size=\"80,20\" imageName=\"nowhere\" soundName=\"nosuch\" />"));
+  ASSERT_NE(made, nullptr);
   EXPECT_EQ(log.Count(L"Error: Can't set image nowhere"), 1);
   EXPECT_EQ(log.Count(L"Error: Can't set sound nosuch"), 1);
-  // A missing image alone is no failure: the placeholder box stands in.
-  made.reset(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(L"<button imageName=\"nowhere\" />"));
-  EXPECT_NE(made, nullptr);
+  auto* button = dynamic_cast<Button*>(made.get());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetImage(), nullptr);
+  EXPECT_EQ(button->GetSound(HLF::SoundProperty::kClickSlot), nullptr);
+  clicks.Listen(button);
+  button->OnClick(LLF::Message());
+  EXPECT_FALSE(clicks.Entries().empty()) << "the button answers";
 }
 
 TEST(ButtonTest, EditorPages) {

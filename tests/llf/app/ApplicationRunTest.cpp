@@ -6,8 +6,10 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,16 +35,33 @@ std::string AppProgram() {
   return LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "llf_test_app";
 }
 
-// A started copy of the test program.
+// A started copy of the test program, with every signal's default action
+// (this test program ignores some), under a file-size limit when one is
+// given.
 class AppProcess {
  public:
-  explicit AppProcess(const std::vector<std::string>& args) {
+  explicit AppProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
     std::vector<std::string> all = {AppProgram()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    _started = posix_spawn(&_pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t everySignal;
+    sigfillset(&everySignal);
+    posix_spawnattr_setsigdefault(&attributes, &everySignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // The child takes the limit over from this process, which has it only
+    // while it starts the child.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = std::min(fileSizeLimit, old.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    _started = posix_spawn(&_pid, all[0].c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+    setrlimit(RLIMIT_FSIZE, &old);
+    posix_spawnattr_destroy(&attributes);
   }
   ~AppProcess() {
     if (_started && !_ended) {
@@ -262,6 +281,20 @@ TEST(ApplicationRunTest, SizeCoveringTheDesktopRunsFullScreen) {
       EXPECT_GT(Find(log, L"RenderSystemHardware destroyed successfully."), switched);
     }
   }
+}
+
+// A write past the file-size limit fails as on a full disk; the signal the
+// system sends for it does not end the program.
+TEST(ApplicationRunTest, WritePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+  const std::string name = UniqueName("Limit");
+  const rlim_t limit = 512;
+  AppProcess app({"-name", name, "-no-window", "-frames", "3"}, limit);
+  ASSERT_TRUE(app.Started());
+  EXPECT_EQ(app.Wait(), 0) << "the program ends by itself, with status 0";
+  // The log's header alone is longer than the limit: the file stops there.
+  const std::string log = UserFolder(name) + "log.txt";
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_EQ(fs::file_size(log), limit);
 }
 
 TEST(ApplicationRunTest, RefusedStartupEndsTheProcessWithoutTrace) {

@@ -147,15 +147,19 @@ TEST_F(LogTest, EchoReceivesTheSameCharacters) {
 }
 
 // When the folder cannot be made, entries are dropped, the lock is given
-// back, and logging works again once the folder can be used.
+// back, standard error says so once with the folder, and logging works
+// again once the folder can be used.
 TEST_F(LogTest, UnwritableFolderDropsEntries) {
   std::ofstream(_folder + "/blocker") << "a file where a folder should be";
   Log& log = Log::GetInstance();
   log.SetFolder(LLF::FromOsPath(_folder + "/blocker/sub"));
+  ::testing::internal::CaptureStderr();
   log.Write(L"lost");
   auto other = std::async(std::launch::async, [&log] { log.Write(L"lost too"); });
   ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the lock was kept";
+  const std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(log.IsOpen());
+  EXPECT_EQ(told, "Error: log.txt is not written: it can't be opened in " + _folder + "/blocker/sub/.\n");
   log.SetFolder(LLF::FromOsPath(_folder));
   log.Write(L"kept");
   EXPECT_EQ(Texts(LogFile()), std::vector<std::wstring>{L"kept"});

@@ -11,6 +11,8 @@
 #include "core/StringUtils.h"
 #include "image/CodecBmp.h"
 #include "image/CodecGif.h"
+#include "image/CodecJpg.h"
+#include "image/CodecMng.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
 #include "io/File.h"
@@ -120,6 +122,79 @@ TEST_F(ImagesManagerTest, KeysAndFailures) {
   EXPECT_EQ(LLF::CodecBmp::GetInstance().GetLastError(),
             L"Only 24 and 32 bit bmp files supported. Filename: " + Path("bad.bmp"));
   EXPECT_EQ(m.FindResource(L"bad"), nullptr);
+}
+
+// A picture larger than an image may be is reported by its size, whatever
+// its format, not as a file no codec reads.
+TEST_F(ImagesManagerTest, PictureOverTheSizeBoundReportsItsSize) {
+  auto& m = ImagesManager::GetInstance();
+  ASSERT_TRUE(m.RegisterCodec(&LLF::CodecJpg::GetInstance()));
+  ASSERT_TRUE(m.RegisterCodec(&LLF::CodecMng::GetInstance()));
+  const uint32_t side = 20000;
+  const auto big32 = [](QmTest::Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+  };
+  // PNG and MNG: the header chunk (its data at 16, its CRC after it) made
+  // anew with the size, as its CRC covers it.
+  const auto withSize = [&](const QmTest::Bytes& file, const char* name, size_t length) {
+    QmTest::Bytes header(file.begin() + 16, file.begin() + 16 + std::ptrdiff_t(length));
+    big32(header, 0, side);
+    big32(header, 4, side);
+    QmTest::Bytes out(file.begin(), file.begin() + 8);
+    const QmTest::Bytes chunk = QmTest::Chunk(name, header);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), file.begin() + 16 + std::ptrdiff_t(length) + 4, file.end());
+    return out;
+  };
+  const QmTest::Bytes bigPng = withSize(QmTest::MakePng(1, 1, {1, 2, 3}, {}), "IHDR", 13);
+  const QmTest::Bytes bigMng = withSize(QmTest::MakeMng({QmTest::Pattern(4, 4, true)}), "MHDR", 28);
+  // JPEG: the frame header holds the height at +5 and the width at +7.
+  QmTest::Bytes bigJpg = QmTest::MakeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 100));
+  size_t sof = 2;
+  while (sof + 9 < bigJpg.size() && !(bigJpg[sof] == 0xFF && bigJpg[sof + 1] == 0xC0)) {
+    sof += 2 + (size_t(bigJpg[sof + 2]) << 8 | bigJpg[sof + 3]);
+  }
+  ASSERT_LT(sof + 9, bigJpg.size());
+  for (const size_t at : {sof + 5, sof + 7}) {
+    bigJpg[at] = uint8_t(side >> 8);
+    bigJpg[at + 1] = uint8_t(side);
+  }
+  QmTest::BmpOptions bmpSize;
+  bmpSize.widthField = int32_t(side);
+  bmpSize.heightField = int32_t(side);
+  QmTest::GifFile gif;
+  gif.width = gif.height = side;
+  gif.globalMap = {LLF::Color(0, 0, 0, 255), LLF::Color(255, 255, 255, 255)};
+
+  const std::pair<const char*, QmTest::Bytes> files[] = {
+      {"big.png", bigPng},
+      {"big.jpg", bigJpg},
+      {"big.bmp", QmTest::MakeBmp(QmTest::Pattern(2, 2, false), bmpSize)},
+      {"big.gif", QmTest::MakeGif(gif)},
+      {"big.mng", bigMng},
+  };
+  QmTest::LogCapture log;
+  for (const auto& [name, bytes] : files) {
+    QmTest::WriteFileBytes(folder + "/" + name, bytes);
+    log.Clear();
+    EXPECT_EQ(m.LoadImage(Path(name), L"level", false, true), nullptr) << name;
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::wstring>{L"Error: LoadImage failed. Unsupported image size 20000 x "
+                                        L"20000. Filename: " +
+                                        Path(name) + L"\r\nImage ID: level"})
+        << name;
+  }
+  // A refusal met outside the manager is not the reason of its next
+  // failure, which says its own.
+  delete LLF::CodecPng::GetInstance().LoadFromFile(Path("big.png"));
+  QmTest::BmpOptions sixteen;
+  sixteen.bitCount = 16;
+  QmTest::WriteFileBytes(folder + "/bad.bmp", QmTest::MakeBmp(QmTest::Pattern(2, 2, false), sixteen));
+  log.Clear();
+  EXPECT_EQ(m.LoadImage(Path("bad.bmp"), L"", false, true), nullptr);
+  EXPECT_EQ(log.Count(L"Error: LoadImage failed. Corresponding codec was not found"), 1);
+  m.UnregisterCodec(&LLF::CodecJpg::GetInstance());
+  m.UnregisterCodec(&LLF::CodecMng::GetInstance());
 }
 
 // A do-not-keep load belongs to its caller: the map is neither read nor

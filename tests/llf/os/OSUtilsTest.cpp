@@ -360,12 +360,15 @@ TEST_F(OSShellTest, WallpaperCommandPerDesktop) {
   EXPECT_EQ(LogText(), "") << "success logs nothing";
 }
 
+// Each failure is one line: the step's own, with what failed here (the
+// desktop's command and how it ended, or that no known desktop was found).
 TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
   const std::string image = _folder + "/wall.png";
   Touch(image);
   const std::wstring path = LLF::FromOsPath(image);
-  const std::string step1 = "Error: Can't create IActiveDesktop instance. CoCreateInstance failed.";
+  const std::string step2 = "Error: Can't set wallpaper from file " + image + ". SetWallpaper failed.";
   const std::string step3 = "Error: Can't set wallpaper options. SetWallpaperOptions failed.";
+  const std::string uri = "'file://" + image + "'";
   struct Case {
     const char* desktop;
     std::wstring image;
@@ -388,23 +391,64 @@ TEST_F(OSShellTest, WallpaperFailuresLogOneLine) {
        "Error: Can't set wallpaper from file " + _folder + ". SetWallpaper failed."},
       {"GNOME", path, 4, {}, false, step3},
       {"GNOME", path, -1, {}, false, step3},
-      {"GNOME", path, 1, {{"gsettings", -1}}, false, step1},
+      {"GNOME",
+       path,
+       1,
+       {{"gsettings", -1}},
+       false,
+       "Error: Can't set wallpaper: the command \"gsettings set org.gnome.desktop.background picture-uri " +
+           uri + "\" can't be started."},
       {"GNOME",
        path,
        1,
        {{"picture-uri", 1}},
        false,
-       "Error: Can't set wallpaper from file " + image + ". SetWallpaper failed."},
-      {"GNOME", path, 1, {{"picture-options", 1}}, false, step3},
+       step2 + " The command \"gsettings set org.gnome.desktop.background picture-uri " + uri +
+           "\" ended with status 1."},
+      {"GNOME",
+       path,
+       1,
+       {{"picture-options", 1}},
+       false,
+       step3 +
+           " The command \"gsettings set org.gnome.desktop.background picture-options 'stretched'\" ended "
+           "with status 1."},
       {"GNOME", path, 1, {{"picture-uri-dark", 1}}, true, ""},
-      {"XFCE", path, 1, {{"xfconf-query", -1}}, false, step1},
+      {"XFCE",
+       path,
+       1,
+       {{"xfconf-query", -1}},
+       false,
+       "Error: Can't set wallpaper: the command \"xfconf-query -c xfce4-desktop -l\" can't be started."},
+      {"XFCE",
+       path,
+       1,
+       {},
+       false,
+       step2 + " The desktop lists no monitor's image (xfconf-query -c xfce4-desktop -l)."},
       {"KDE",
        path,
        1,
        {{"plasma-apply-wallpaperimage", 2}},
        false,
-       "Error: Can't set wallpaper from file " + image + ". SetWallpaper failed."},
-      {"", path, 1, {{"feh", -1}}, false, step1},
+       step2 + " The command \"plasma-apply-wallpaperimage " + image + "\" ended with status 2."},
+      {"",
+       path,
+       1,
+       {{"feh", -1}},
+       false,
+       "Error: Can't set wallpaper: no known desktop was found (XDG_CURRENT_DESKTOP is \"\"); the command "
+       "\"feh "
+       "--bg-scale " +
+           image + "\" can't be started."},
+      {"Openbox",
+       path,
+       3,
+       {{"feh", 2}},
+       false,
+       step2 +
+           " No known desktop was found (XDG_CURRENT_DESKTOP is \"Openbox\"); the command \"feh --bg-max " +
+           image + "\" ended with status 2."},
   };
   for (const auto& c : cases) {
     ScopedEnv desktop("XDG_CURRENT_DESKTOP", c.desktop);

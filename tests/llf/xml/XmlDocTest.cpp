@@ -665,7 +665,21 @@ TEST(XmlDocTest, SaveRefusesWhatCannotBeReadBack) {
         << c.what;
     EXPECT_EQ(ReadBytes(path), "<old/>") << c.what;
   }
+  // Two top elements: our reader would take them, no other XML reader does.
+  LLF::XmlDoc twoTops;
+  twoTops.GetRoot()->AddChild(L"html");
+  twoTops.GetRoot()->AddChild(L"c")->SetComment(L"between");
+  twoTops.GetRoot()->AddChild(L"profiles");
+  EXPECT_FALSE(twoTops.SaveToFile(LLF::FromOsPath(path)));
+  EXPECT_EQ(Joined(log.Take()),
+            L"Error: SaveToFile failed. The document has 2 top elements; a file holds one. "
+            L"Filename: " +
+                LLF::FromOsPath(path));
+  EXPECT_EQ(ReadBytes(path), "<old/>");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  // Comments beside the one top element are written.
+  twoTops.GetRoot()->RemoveChild(0);
+  ASSERT_TRUE(twoTops.SaveToFile(LLF::FromOsPath(path)));
   // At the depth limit the document is written and reads back.
   LLF::XmlDoc deep;
   LLF::XmlElement* e = deep.GetRoot();

@@ -10,8 +10,10 @@
 #include "BuilderInputs.h"
 #include "DataGenerator.h"
 #include "clipart/CatalogueSheet.h"
+#include "core/OSUtils.h"
 
 int main(int argc, char** argv) {
+  LLF::OS_IgnoreFileSizeLimitSignal();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   if (!arguments.empty() && arguments[0] == "--builder-inputs") {
     return Datagen::BuilderInputs::Main(std::vector<std::string>(arguments.begin() + 1, arguments.end()));

@@ -43,9 +43,9 @@ void JigsawModeManager::ReleaseGrid(bool deletePieces) {
 }
 
 bool JigsawModeManager::LoadBoard(LLF::XmlElement& level, bool shuffle) {
-  if (!SetImage(L"ljs_background")) {
-    return false;
-  }
+  // A background that did not load is logged; the board keeps its size
+  // and plays over the placeholder box.
+  SetImage(L"ljs_background");
   SetRenderable(true);
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   // A board needs two different cells to shuffle and to swap.
@@ -334,8 +334,17 @@ bool JigsawModeManager::OnMessage(LLF::Message* msg) {
       break;
     case HLF::CTRL_MSG_MOUSE_LEAVE: {
       const LLF::Vector2 scale = piece->GetScale();
-      if ((scale.x == 1.0f && scale.y == 1.0f) || IsBusy(piece) || !piece->IsEnabled()) {
+      if ((scale.x == 1.0f && scale.y == 1.0f) || IsBusyBesidesHover(piece) || !piece->IsEnabled()) {
         break;
+      }
+      // A mouse that leaves while the piece still grows would otherwise
+      // leave it grown once the grow ends: the grow ends at once and the
+      // shrink follows.
+      for (int i = 0; i < piece->GetEffectsCount(); ++i) {
+        HLF::Effect* effect = piece->GetEffect(i);
+        if (effect && effect->IsRunning()) {
+          effect->Stop(true);
+        }
       }
       StartHoverEffect(piece, mouseLeaveEffect);
       ResetFrameTime();

@@ -38,7 +38,8 @@ class JigsawModeManager : public PieceBoard {
   ~JigsawModeManager() override = default;
 
   // Builds the pieces from the level element ("imageFile", "cols",
-  // "rows") over the "ljs_background" image, shuffled when asked. False,
+  // "rows") over the "ljs_background" image (the placeholder box when it
+  // did not load), shuffled when asked. False,
   // with an error line for bad level data (a board of fewer than two or more
   // than kMaxPieces pieces among it), when no board could be built.
   virtual bool LoadBoard(LLF::XmlElement& level, bool shuffle);

@@ -62,8 +62,10 @@ PairModeManager* PairModeScene::Board() const {
 }
 
 bool PairModeScene::LoadItems(LLF::XmlElement& scene) {
+  // A picture that did not load is logged; the scene and its items keep
+  // the sizes the pictures have, so clicks find them over the placeholders.
   if (!SetImage(kBackground)) {
-    return false;
+    SetSize(800, 600);
   }
   std::vector<std::wstring> left;
   std::vector<std::wstring> right;
@@ -91,6 +93,9 @@ bool PairModeScene::LoadItems(LLF::XmlElement& scene) {
     if (!item->SetImage(imageName)) {
       LLF::Log::GetInstance().Write(L"Error: Can't set image for PairModeScene item. Image name: \"" +
                                     imageName + L"\"");
+      if (dims.x > 0 && dims.y > 0) {
+        item->SetSize(dims);
+      }
     }
     item->SetPosition(pos);
     item->SetTransformCenter(

@@ -53,9 +53,9 @@ PuzzleModeManager::~PuzzleModeManager() {
 }
 
 bool PuzzleModeManager::LoadBoard(LLF::XmlElement& level) {
-  if (!SetImage(L"lpz_background")) {
-    return false;
-  }
+  // A background that did not load is logged; the board keeps its size
+  // and plays over the placeholder box.
+  SetImage(L"lpz_background");
   SetRenderable(true);
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   int count = 0;

@@ -36,7 +36,8 @@ class PuzzleModeManager : public PieceBoard {
   ~PuzzleModeManager() override;
 
   // Builds the pieces from the level element ("imageFile", "colsRows") over
-  // the "lpz_background" image, each turned by a random quarter. False,
+  // the "lpz_background" image (the placeholder box when it did not load),
+  // each turned by a random quarter. False,
   // with an error line for bad level data (colsRows outside 1 to
   // kMaxColsRows among them), when no board could be built.
   virtual bool LoadBoard(LLF::XmlElement& level);

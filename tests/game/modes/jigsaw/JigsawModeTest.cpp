@@ -263,6 +263,16 @@ TEST_F(JigsawModeTest, HoverGrowsOnlyPiecesThatAreNotHome) {
   misplaced->OnMouseLeave();
   Run(300);
   EXPECT_FLOAT_EQ(misplaced->GetScale().x, 1.0f);
+  // A mouse that passes over the piece quickly leaves it while it grows:
+  // it ends at its own size all the same.
+  misplaced->OnMouseEnter();
+  Run(100);
+  ASSERT_GT(misplaced->GetScale().x, 1.0f);
+  ASSERT_LT(misplaced->GetScale().x, 1.08f) << "still growing";
+  misplaced->OnMouseLeave();
+  Run(300);
+  EXPECT_FLOAT_EQ(misplaced->GetScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(misplaced->GetScale().y, 1.0f);
 }
 
 // The winning swap is clicked with the mouse over its second piece, so that
@@ -352,7 +362,8 @@ TEST_F(JigsawModeTest, BoardsThatCannotBePlayedAreRefused) {
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><level imageFile=\"levels/none.jpg\" cols=\"2\" "
                 "rows=\"2\" />");
   EXPECT_EQ(Start(missing), nullptr);
-  EXPECT_EQ(HeadlessVoyage::LogCount(L"can't load the picture \"levels/none.jpg\""), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"Can't open image file. Filename: levels/none.jpg"), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"JigsawModeManager - the level's picture did not load"), 1);
 }
 
 // One swap from the goal on a board of three: the win follows the second

@@ -285,7 +285,7 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
        L"Error: levels/t_missing/level.xml, level: the attribute \"colsRows\" is missing; the level is "
        L"refused."},
       {"t_nopicture", "imageFile=\"levels/none.png\" colsRows=\"2\"",
-       L"can't load the picture \"levels/none.png\""},
+       L"Can't open image file. Filename: levels/none.png"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);

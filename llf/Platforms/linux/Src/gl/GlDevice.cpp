@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "app/AppWindow.h"
+#include "core/Log.h"
 #include "gl/GlAtlas.h"
 #include "gl/GlSurface.h"
+#include "io/TextEncoding.h"
 
 namespace LLF {
 
@@ -82,12 +84,18 @@ const char* const kFragmentShaders[] = {
     "void main() { gl_FragColor = texture2D(texture0, gl_TexCoord[0].xy); }\n",
 };
 
+// Whether the video driver shows its windows on a display: the offscreen,
+// dummy and evdev drivers show nothing (SDL_VIDEODRIVER chooses them).
+bool DriverShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
 // The refresh rate of the display the window is on, in Hz: 0 when the
 // display does not tell; -1 when the video driver shows on no display.
 int DisplayRefreshRate(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-      std::strcmp(driver, "evdev") == 0) {
+  if (!DriverShowsWindows()) {
     return -1;
   }
   SDL_DisplayMode mode{};
@@ -131,6 +139,12 @@ std::unique_ptr<GlDevice> GlDevice::Create(SDL_Window* window, const GfxPresentP
   std::unique_ptr<GlDevice> device(new GlDevice(window, context));
   if (SDL_GL_MakeCurrent(window, context) != 0 || !device->_gl.Load()) {
     return nullptr;
+  }
+  if (!DriverShowsWindows()) {
+    // Said once, so a window nobody sees has its reason in the log.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Log::GetInstance().Write(L"Video driver: " + Utf8Decode(std::string(driver ? driver : "none")) +
+                             L" (SDL_VIDEODRIVER). It shows the window on no screen.");
   }
   GLint doubleBuffered = GL_FALSE;
   device->_gl.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
@@ -419,6 +433,11 @@ bool GlDevice::Present() {
                         y + outHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   }
   _presentHooks.swap();
+  // A swap that shows nothing (a driver without a display swaps a buffer
+  // of its own) need not flush, and a driver that queues its work then
+  // keeps every frame's commands and their data, a frame's worth of
+  // memory each time. After a swap that did flush this costs nothing.
+  _gl.Flush();
   _presented = true;
   if (_target != 0) {
     _gl.BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);

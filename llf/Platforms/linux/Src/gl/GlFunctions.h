@@ -50,6 +50,7 @@ namespace LLF {
   X(void, ReadBuffer, (GLenum))                                                                        \
   X(void, DrawBuffer, (GLenum))                                                                        \
   X(void, Finish, (void))                                                                              \
+  X(void, Flush, (void))                                                                               \
   X(GLuint, CreateShader, (GLenum))                                                                    \
   X(void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                         \
   X(void, CompileShader, (GLuint))                                                                     \

@@ -188,16 +188,47 @@ int OS_OpenDocument(const std::wstring& target) {
 
 bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
   Log& log = Log::GetInstance();
-  const auto failCreate = [&log] {
-    log.Write(L"Error: Can't create IActiveDesktop instance. CoCreateInstance failed.");
+  const Desktop desktop = CurrentDesktop();
+  const char* desktopVariable = std::getenv("XDG_CURRENT_DESKTOP");
+  const std::wstring noDesktop = L"no known desktop was found (XDG_CURRENT_DESKTOP is \"" +
+                                 FromOsPath(desktopVariable ? desktopVariable : "") + L"\")";
+  // What the last command that failed was and how it ended, for the line.
+  std::wstring failure;
+  bool started = true;
+  const auto run = [&failure, &started](const std::vector<std::string>& args, std::string* output = nullptr) {
+    const int status = OS_RunCommand(args, true, output);
+    if (status == 0) return true;
+    std::string command;
+    for (const std::string& arg : args) command += (command.empty() ? "" : " ") + arg;
+    failure = L"the command \"" + FromOsPath(command) + L"\" " +
+              (status < 0 ? std::wstring(L"can't be started") : L"ended with status " + ToString(status));
+    started = status >= 0;
     return false;
   };
-  const auto failImage = [&log, &imagePath] {
-    log.Write(L"Error: Can't set wallpaper from file " + imagePath + L". SetWallpaper failed.");
+  // What failed here: the command and how it ended, and for a desktop not
+  // known, that none was found; "" when no command failed.
+  const auto detail = [&] {
+    return failure.empty() ? std::wstring()
+                           : (desktop == Desktop::kOther ? noDesktop + L"; " : L"") + failure;
+  };
+  // The step's own line, then what failed here.
+  const auto fail = [&](const std::wstring& step) {
+    std::wstring more = detail();
+    if (!more.empty()) more[0] = static_cast<wchar_t>(std::towupper(more[0]));
+    log.Write(more.empty() ? step : step + L" " + more + L".");
     return false;
   };
-  const auto failOptions = [&log] {
-    log.Write(L"Error: Can't set wallpaper options. SetWallpaperOptions failed.");
+  const auto failImage = [&] {
+    return fail(L"Error: Can't set wallpaper from file " + imagePath + L". SetWallpaper failed.");
+  };
+  const auto failOptions = [&] {
+    return fail(L"Error: Can't set wallpaper options. SetWallpaperOptions failed.");
+  };
+  // A command that ran and failed is the image's step; one that can't be
+  // started means the desktop's tool is not there.
+  const auto failStart = [&] {
+    if (started) return failImage();
+    log.Write(L"Error: Can't set wallpaper: " + detail() + L".");
     return false;
   };
   if (style < 0 || style > 3) {
@@ -212,20 +243,11 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
     return failImage();
   }
   const std::string path = resolved;
-  // Result of one command: true when it ran and succeeded; started tells
-  // whether it could be started at all.
-  bool started = true;
-  const auto run = [&started](const std::vector<std::string>& args, std::string* output = nullptr) {
-    const int status = OS_RunCommand(args, true, output);
-    if (status < 0) started = false;
-    return status == 0;
-  };
 
-  switch (CurrentDesktop()) {
+  switch (desktop) {
     case Desktop::kGnome:
     case Desktop::kCinnamon:
     case Desktop::kMate: {
-      const Desktop desktop = CurrentDesktop();
       const char* schema = desktop == Desktop::kGnome      ? "org.gnome.desktop.background"
                            : desktop == Desktop::kCinnamon ? "org.cinnamon.desktop.background"
                                                            : "org.mate.background";
@@ -233,7 +255,7 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
       const bool image = desktop == Desktop::kMate
                              ? run({"gsettings", "set", schema, "picture-filename", Quoted(path)})
                              : run({"gsettings", "set", schema, "picture-uri", Quoted(FileUri(path))});
-      if (!image) return started ? failImage() : failCreate();
+      if (!image) return failStart();
       if (desktop == Desktop::kGnome) {
         // Only newer GNOME has a separate dark-style image; older ones refuse the key.
         run({"gsettings", "set", schema, "picture-uri-dark", Quoted(FileUri(path))});
@@ -243,8 +265,7 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
     }
     case Desktop::kXfce: {
       std::string listing;
-      if (!run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, &listing))
-        return started ? failImage() : failCreate();
+      if (!run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, &listing)) return failStart();
       const char* styles[] = {"2", "3", "1", "4"};
       const std::string suffix = "/last-image";
       bool any = false;
@@ -266,28 +287,29 @@ bool OS_SetWallpaper(const std::wstring& imagePath, int style) {
           return failOptions();
         }
       }
+      if (!any) failure = L"the desktop lists no monitor's image (xfconf-query -c xfce4-desktop -l)";
       return any ? true : failImage();
     }
     case Desktop::kKde:
       // Plasma's command takes the image only; it keeps its own fill mode.
-      if (!run({"plasma-apply-wallpaperimage", path})) return started ? failImage() : failCreate();
+      if (!run({"plasma-apply-wallpaperimage", path})) return failStart();
       return true;
     case Desktop::kLxqt:
     case Desktop::kLxde: {
       const char* modes[] = {"tile", "stretch", "center", "fit"};
-      const char* program = CurrentDesktop() == Desktop::kLxqt ? "pcmanfm-qt" : "pcmanfm";
+      const char* program = desktop == Desktop::kLxqt ? "pcmanfm-qt" : "pcmanfm";
       if (!run({program, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + modes[style]})) {
-        return started ? failImage() : failCreate();
+        return failStart();
       }
       return true;
     }
     case Desktop::kOther: {
       const char* options[] = {"--bg-tile", "--bg-scale", "--bg-center", "--bg-max"};
-      if (!run({"feh", options[style], path})) return started ? failImage() : failCreate();
+      if (!run({"feh", options[style], path})) return failStart();
       return true;
     }
   }
-  return failCreate();
+  return failStart();
 }
 
 }  // namespace LLF

@@ -1,10 +1,11 @@
 // Operating-system services, system facts: the display, memory, host,
 // adapter and system names for the start-up report, the program's command
-// line, its process number and the local time.
+// line, its process number, the file-size signal and the local time.
 #include "core/OSUtils.h"
 
 #include <SDL.h>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -27,6 +28,14 @@ using OSInternal::Trim;
 
 unsigned OS_GetProcessId() {
   return static_cast<unsigned>(::getpid());
+}
+
+void OS_IgnoreFileSizeLimitSignal() {
+  // SIGXFSZ ends a process by default; ignored, the write fails with EFBIG.
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {
