@@ -1,6 +1,8 @@
 // The user's profiles ("profiles.xml") and configuration ("game.xml")
 // through the game shell's loader, then every profile through a player
-// handle: each variable read, one written, the files saved.
+// handle and the game's own readers of its numbers and masks (day, score,
+// time left, resume position, wallpapers, help messages shown) and of the
+// volumes: each variable read, one written, the files saved.
 //
 // The input is split at the first NUL byte: the profiles, then the
 // configuration (an empty part: no such file). Findings besides crashes:
@@ -21,6 +23,11 @@
 #include "TempFolders.h"
 #include "TestEnv.h"
 #include "TestGame.h"
+#include "map/MapFlow.h"
+#include "map/ProfileNumbers.h"
+#include "map/WallpaperMask.h"
+#include "map/ZentaLevelMap.h"
+#include "modes/GameMode.h"
 #include "shell/Player.h"
 #include "xml/XmlElement.h"
 
@@ -62,6 +69,21 @@ bool Kept(const fs::path& folder, const std::string& bytes) {
   return false;
 }
 
+// What the game reads of the current profile as numbers or masks.
+void ReadGameNumbers() {
+  bool found = false;
+  ZentaLevelMap::GetCurrentDay();
+  ZentaLevelMap::GetEasyMode(found);
+  GameMode::ReadScore();
+  GameMode::ReadTimeLeft();
+  int day = -1;
+  int level = -1;
+  MapFlow::LoadLevelPos(day, level);
+  ReadWallpaperMask();
+  HLF::Player player;
+  ReadProfileMask(player, L"stats", L"hintsShown", 30, found);
+}
+
 size_t CountFiles(const fs::path& folder) {
   return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
@@ -91,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!game.Start()) std::abort();
     origins[0] = game.GetDocOrigin(game.GetProfilesDoc()) == HLF::DocOrigin::DEFAULTS;
     origins[1] = game.GetDocOrigin(game.GetConfigDoc()) == HLF::DocOrigin::DEFAULTS;
+    game.GetMusicVolume();
+    game.GetSoundVolume();
     std::vector<std::wstring> names = game.GetProfileNames();
     if (names.size() > 8) names.resize(8);
     for (const std::wstring& name : names) {
@@ -98,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!player.GetProfile()) continue;
       int budget = 256;
       ReadAll(player, std::wstring(), 0, budget);
+      game.SetCurrentProfile(name);
+      ReadGameNumbers();
       player.SetVar(L"fuzz/run", L"count", L"1");
       player.Save();
     }

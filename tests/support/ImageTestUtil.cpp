@@ -160,7 +160,7 @@ Bytes MakeBmp(const Picture& picture, const BmpOptions& o) {
       row.push_back(c.g);
       row.push_back(c.r);
       if (bpp == 4) row.push_back(c.a);
-      if (bpp == 2) row.resize(row.size() - 1);
+      if (bpp == 2) row.pop_back();
     }
     row.resize(stride, 0);
     b.insert(b.end(), row.begin(), row.end());

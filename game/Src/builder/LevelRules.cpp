@@ -15,6 +15,7 @@
 #include "math/Point.h"
 #include "math/Vector2.h"
 #include "model/XmlDocEx.h"
+#include "modes/LevelNumbers.h"
 #include "shell/Player.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlDoc.h"
@@ -293,6 +294,10 @@ std::vector<std::string> SeekLevelFaults(const std::string& dataFolder, const st
     fault("a count is missing (seekEasy, seekNormal and seekDifficult are numbers from 0)");
     return faults;
   }
+  // The game takes a count past the list's lines as the list's length.
+  easy = std::min(easy, kSeekListLength);
+  normal = std::min(normal, kSeekListLength);
+  difficult = std::min(difficult, kSeekListLength);
   // As the game picks: the priority names, then each count from its class,
   // a class's shortfall passed to the next, the difficult class's to the
   // unknown objects.
@@ -357,6 +362,17 @@ std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const 
         "difference " + std::to_string(++number) + " (" + Narrow(Attribute(*child, L"imgName")) + ")";
     const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
     const LLF::Point dims = child->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+    // As the game reads them: on the board, or the level is refused.
+    const HLF::ValueRange& board = LevelNumbers::kBoardPoint;
+    const HLF::ValueRange& sizes = LevelNumbers::kBoardSize;
+    if (!(pos.x >= board[0].low && pos.x <= board[0].high && pos.y >= board[1].low &&
+          pos.y <= board[1].high) ||
+        dims.x > sizes[0].high || dims.y > sizes[1].high) {
+      fault(where +
+            ": it does not lie on the board (pos x 0..799 and y 0..599, dims at most 800,600; the game "
+            "refuses the level)");
+      continue;
+    }
     const int x = static_cast<int>(pos.x);
     const int y = static_cast<int>(pos.y);
     const int left = x < 400 ? 0 : 400;

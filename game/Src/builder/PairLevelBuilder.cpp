@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kMaxNumberDigits = 9;
+
 void Log(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
 }
@@ -36,8 +38,13 @@ PairLevelBuilder::ItemName PairLevelBuilder::ParseName(const std::wstring& fileN
   item.digitCut = tail[dot - 1] >= L'0' && tail[dot - 1] <= L'9';
   tail.erase(dot - 1);
   size_t digits = 1;
-  while (digits < tail.size() && tail[digits] >= L'0' && tail[digits] <= L'9' && digits < 10) ++digits;
+  while (digits < tail.size() && tail[digits] >= L'0' && tail[digits] <= L'9') ++digits;
   if (digits == 1) return item;
+  // Nine digits always fit an int; a longer number is not cut to fit.
+  if (digits - 1 > kMaxNumberDigits) {
+    item.numberTooLong = true;
+    return item;
+  }
   item.tail = tail;
   item.number = std::stoi(tail.substr(1, digits - 1));
   item.usable = true;
@@ -69,6 +76,11 @@ void PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<
   for (size_t i = files.size(); i-- > 0;) {
     if (IsXml(files[i])) continue;
     const ItemName item = ParseName(files[i]);
+    if (item.numberTooLong) {
+      Log(L"Warning: \"" + files[i] + L"\" has an item number of more than " +
+          std::to_wstring(kMaxNumberDigits) + L" digits. Skipped.");
+      continue;
+    }
     if (!item.usable) {
       Log(L"Warning: \"" + files[i] + L"\" is not named <Pane>_<number><letter>.<ext>. Skipped.");
       continue;

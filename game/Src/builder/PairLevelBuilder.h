@@ -15,6 +15,8 @@ class PairLevelBuilder {
     std::wstring tail;       // "_05" for "Left_05a.png"
     bool digitCut = false;   // the character cut before the "." was a digit
     bool paneNamed = false;  // "Left" or "Right" appears
+    // More digits than an item number holds (nine): not usable either.
+    bool numberTooLong = false;
   };
 
   static ItemName ParseName(const std::wstring& fileName);

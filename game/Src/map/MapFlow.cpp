@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/StringUtils.h"
+#include "map/ProfileNumbers.h"
 #include "map/ZentaLevelMap.h"
 #include "shell/Player.h"
 
@@ -14,19 +15,16 @@ const wchar_t kStats[] = L"stats";
 const wchar_t kPlayDay[] = L"playDay";
 const wchar_t kPlayLev[] = L"playLev";
 
-// Decimal digits only (a day or level index); -1 for anything else, the
-// stored "-1" among it.
-int ReadPosition(HLF::Player& player, const wchar_t* key) {
-  std::wstring text;
-  if (!player.GetVar(kStats, key, text) || text.empty() || text.size() > 9) {
-    return -1;
-  }
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') {
-      return -1;
-    }
-  }
-  return LLF::FromString(text);
+// A day or level index, -1 for none (stored so when no level is to
+// resume); past any list it names none either.
+constexpr HLF::NumberRange kPositionRange{-1.0, 99999.0, false};
+
+int ReadPosition(HLF::Player& player, const wchar_t* key, bool& asStored) {
+  int position = -1;
+  bool fits = true;
+  ReadProfileNumber(player, kStats, key, kPositionRange, -1, position, &fits);
+  asStored = asStored && fits;
+  return position;
 }
 
 }  // namespace
@@ -38,18 +36,23 @@ void MapFlow::SaveLevelPos(int day, int level) {
 }
 
 void MapFlow::LoadLevelPos(int& day, int& level) {
+  bool asStored = true;
   {
     HLF::Player player;
-    day = ReadPosition(player, kPlayDay);
-    level = ReadPosition(player, kPlayLev);
+    day = ReadPosition(player, kPlayDay, asStored);
+    level = ReadPosition(player, kPlayLev, asStored);
   }
   if (day == -1 || level == -1) {
+    // A position that is none is stored as none, so it is told of once.
+    if (!asStored) {
+      SaveLevelPos(-1, -1);
+    }
     day = level = -1;
     return;
   }
   if (day >= ZentaLevelMap::GetDaysCount() || level >= ZentaLevelMap::GetLevelsCount(day)) {
-    LLF::Log::GetInstance().Write(L"Warning: MapFlow - the resume position day " + LLF::ToString(day + 1) +
-                                  L", level " + LLF::ToString(level + 1) +
+    LLF::Log::GetInstance().Write(L"Warning: MapFlow - the resume position day " + std::to_wstring(day + 1) +
+                                  L", level " + std::to_wstring(level + 1) +
                                   L" names no level of the list; it is forgotten.");
     SaveLevelPos(-1, -1);
     day = level = -1;

@@ -31,10 +31,11 @@ class MapFlow {
   // stats/playDay and stats/playLev of the current profile, as decimal
   // text; the profiles reach the disk with their next save.
   static void SaveLevelPos(int day, int level);
-  // The stored position: both -1 unless both values are plain decimal
-  // indexes. A position that names no level of the list, or whose level is
-  // complete by now, is forgotten: both keys are written as -1 and both
-  // values come back -1.
+  // The stored position: both -1 unless both values are indexes (0 to
+  // 99999; another number or text gives a warning, and both keys are
+  // written as -1). A position that names no level of the list, or whose
+  // level is complete by now, is forgotten: both keys are written as -1
+  // and both values come back -1.
   static void LoadLevelPos(int& day, int& level);
   // The level a start opens: the resume position when there is one, else
   // the map's selection (the default record without a map).

@@ -1,5 +1,6 @@
 #include "map/WallpaperMask.h"
 
+#include "map/ProfileNumbers.h"
 #include "shell/Player.h"
 
 namespace {
@@ -9,14 +10,11 @@ const wchar_t kWallpapers[] = L"wallpapers";
 
 std::wstring ReadWallpaperMask() {
   HLF::Player player;
-  std::wstring mask;
-  if (!player.GetVar(kStats, kWallpapers, mask)) {
+  bool found = false;
+  std::wstring mask = ReadProfileMask(player, kStats, kWallpapers, kWallpaperCount, found);
+  if (!found) {
     mask.assign(kWallpaperCount, L'0');
     WriteWallpaperMask(mask);
-    return mask;
-  }
-  if (mask.size() < static_cast<size_t>(kWallpaperCount)) {
-    mask.resize(kWallpaperCount, L'0');
   }
   return mask;
 }

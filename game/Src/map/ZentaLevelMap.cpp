@@ -7,6 +7,7 @@
 #include "app/InputCodes.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
+#include "map/ProfileNumbers.h"
 #include "map/WallpaperMask.h"
 #include "math/Color.h"
 #include "model/ControlFactory.h"
@@ -15,6 +16,7 @@
 #include "modifiers/Effect.h"
 #include "modifiers/Fader.h"
 #include "particles/Emitter.h"
+#include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/RendersManager.h"
 #include "shell/Game.h"
@@ -40,12 +42,17 @@ void LogLine(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
 }
 
+// Counted from 1 in names: computed wide, so no index overflows its name.
+std::wstring NumberFromOne(int index) {
+  return std::to_wstring(static_cast<long long>(index) + 1);
+}
+
 std::wstring DayName(int day) {
-  return L"day" + LLF::ToString(day + 1);
+  return L"day" + NumberFromOne(day);
 }
 
 std::wstring LevelName(int level) {
-  return L"level" + LLF::ToString(level + 1);
+  return L"level" + NumberFromOne(level);
 }
 
 bool Contains(const std::wstring& text, const wchar_t* part) {
@@ -87,7 +94,7 @@ LLF::XmlElement* FindLevel(LLF::XmlDoc& doc, int day, int level) {
   LLF::XmlElement* dayElement = FindDay(doc, day);
   LLF::XmlElement* element = dayElement && level >= 0 ? dayElement->FindChild(LevelName(level)) : nullptr;
   if (!element || element->IsComment()) {
-    LogLine(L"Error: Can't start level " + LLF::ToString(level) + L" in day " + LLF::ToString(day + 1));
+    LogLine(L"Error: Can't start level " + LLF::ToString(level) + L" in day " + NumberFromOne(day));
     return nullptr;
   }
   const LLF::XmlAttribute* name = element->GetAttribute(std::wstring(L"name"));
@@ -132,21 +139,18 @@ void CheckRequired(LLF::XmlElement& element, const std::wstring& where,
 }
 
 std::wstring StoryKey(int day, bool pre) {
-  return L"story_day" + LLF::ToString(day + 1) + (pre ? L"_prestory" : L"_poststory");
+  return L"story_day" + NumberFromOne(day) + (pre ? L"_prestory" : L"_poststory");
 }
 
-// Only digits, at least one: what the game writes itself.
-bool IsPlainNumber(const std::wstring& text) {
-  if (text.empty() || text.size() > 9) {
-    return false;
-  }
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') {
-      return false;
-    }
-  }
-  return true;
-}
+// The ranges of the list's numbers. A group past the largest opens as one
+// with nothing before it would; a wallpaper the gallery does not have
+// awards none.
+constexpr HLF::NumberRange kGroupRange{0.0, 999.0};
+constexpr HLF::NumberRange kWallpaperRange{-1.0, kWallpaperCount - 1.0, false};
+constexpr HLF::NumberRange kDayTimeRange{0.0, 86400.0};
+// The stored day: one past the list's days is brought back to the last day
+// by the map; past any list it is no day, and the first is taken.
+constexpr HLF::NumberRange kStoredDayRange{0.0, 99999.0, false};
 
 }  // namespace
 
@@ -207,9 +211,7 @@ LevelInfo ZentaLevelMap::GetLevelInfo(int day, int level) {
   info.type = element->GetAttribute(L"type", none).GetValue();
   info.mode = element->GetAttribute(L"mode", none).GetValue();
   info.musicAsset = element->GetAttribute(L"musicAsset", none).GetValue();
-  if (const LLF::XmlAttribute* wallpaper = element->GetAttribute(std::wstring(L"wallpaper"))) {
-    info.wallpaper = wallpaper->GetInt();
-  }
+  info.wallpaper = HLF::ReadNumber(*element, L"wallpaper", kWallpaperRange, -1, kLevelsFile);
   info.level = level;
   info.day = day;
   return info;
@@ -246,21 +248,22 @@ int ZentaLevelMap::GetDayTime(int day) {
     return 0;
   }
   CheckRequired(*dayElement, std::wstring(kRoot) + L"/" + DayName(day), {L"time"});
-  return dayElement->GetAttribute(L"time", 0).GetInt();
+  return HLF::ReadNumber(*dayElement, L"time", kDayTimeRange, 0, kLevelsFile);
 }
 
 int ZentaLevelMap::GetCurrentDay() {
   HLF::Player player;
-  std::wstring value;
-  if (!player.GetVar(kStats, L"currentDay", value)) {
+  int day = 0;
+  bool asStored = true;
+  if (!ReadProfileNumber(player, kStats, L"currentDay", kStoredDayRange, 0, day, &asStored)) {
     player.SetVar(kStats, L"currentDay", L"0");
     return 0;
   }
-  if (!IsPlainNumber(value)) {
-    LogLine(L"Warning: ZentaLevelMap - the stored current day \"" + value + L"\" is no day; day 1 is taken.");
-    return 0;
+  // The day taken is stored, so the next reading has nothing to say.
+  if (!asStored) {
+    player.SetVar(kStats, L"currentDay", LLF::ToString(day));
   }
-  return LLF::FromString(value);
+  return day;
 }
 
 void ZentaLevelMap::SetCurrentDay(int day) {
@@ -423,7 +426,7 @@ int ZentaLevelMap::CurrentDay() {
   const int day = GetCurrentDay();
   const int days = GetDaysCount();
   if (days > 0 && day >= days) {
-    LogLine(L"Warning: ZentaLevelMap - the current day " + LLF::ToString(day + 1) +
+    LogLine(L"Warning: ZentaLevelMap - the current day " + NumberFromOne(day) +
             L" lies beyond the last day " + LLF::ToString(days) + L"; the last day is taken.");
     SetCurrentDay(days - 1);
     return days - 1;
@@ -748,7 +751,7 @@ bool ZentaLevelMap::BuildPage() {
   }
 
   dayLoader.UnloadAssets();
-  const std::wstring dayList = L"LEVELSMAP_DAY" + LLF::ToString(day + 1);
+  const std::wstring dayList = L"LEVELSMAP_DAY" + NumberFromOne(day);
   if (dayLoader.SetListFromFile(kImagesFile, dayList) && dayLoader.Start(0)) {
     dayLoader.Wait();
   } else {
@@ -797,7 +800,7 @@ void ZentaLevelMap::ApplyGroups(int day, int buttonCount) {
     if (child->IsComment() || !Contains(child->GetName(), L"level")) {
       continue;
     }
-    const int group = std::max(0, child->GetAttribute(L"group", 0).GetInt());
+    const int group = HLF::ReadNumber(*child, L"group", kGroupRange, 0, kLevelsFile);
     groups.push_back(group);
     groupCount = std::max(groupCount, group + 1);
   }
@@ -858,7 +861,7 @@ bool ZentaLevelMap::ShowStoryPage(int day, bool pre) {
   HLF::Control* shown =
       HLF::ControlFactory::GetInstance().LoadNamedObjectFromXml(kStoryFile, L"game/" + dayName, pageName);
   if (!shown) {
-    LogLine(L"Warning: No story page specified for day " + LLF::ToString(day + 1) + L" / " + pageName);
+    LogLine(L"Warning: No story page specified for day " + NumberFromOne(day) + L" / " + pageName);
     return false;
   }
   if (page) {

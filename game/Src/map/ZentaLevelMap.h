@@ -144,7 +144,8 @@ class ZentaLevelMap : public HLF::Control {
   static int GetDayTime(int day);
 
   // stats/currentDay; "0" is written when absent. A value that is no
-  // number or negative reads as 0, with a warning.
+  // number or lies outside 0..99999 reads as 0, with a warning, and 0 is
+  // written.
   static int GetCurrentDay();
   static void SetCurrentDay(int day);
   // stats/easyMode: on for every value but "false"; absent, found is false

@@ -10,6 +10,7 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "map/MapFlow.h"
+#include "map/ProfileNumbers.h"
 #include "map/WallpaperMask.h"
 #include "map/ZentaLevelMap.h"
 #include "model/ControlFactory.h"
@@ -75,24 +76,8 @@ bool s_warningShown = false;
 bool s_hintTipShown = false;
 int s_timeOutTicks = 0;
 
-// Digits only, and within an int.
-bool ReadMilliseconds(const std::wstring& text, int& ms) {
-  if (text.empty() || text.size() > 10) {
-    return false;
-  }
-  long long value = 0;
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') {
-      return false;
-    }
-    value = value * 10 + (c - L'0');
-  }
-  if (value > INT_MAX) {
-    return false;
-  }
-  ms = static_cast<int>(value);
-  return true;
-}
+// The stored score: whole, not negative, within an int.
+constexpr HLF::NumberRange kStoredScoreRange{0.0, static_cast<double>(INT_MAX)};
 
 void WriteLog(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
@@ -485,14 +470,11 @@ bool GameMode::ShowHelpMessage(int index) {
     return false;
   }
   HLF::Player player;
-  std::wstring shown;
-  if (!player.GetVar(kStats, kHintsShown, shown)) {
+  bool found = false;
+  std::wstring shown = ReadProfileMask(player, kStats, kHintsShown, kHintsShownLength, found);
+  if (!found) {
     shown.assign(kHintsShownLength, L'0');
     player.SetVar(kStats, kHintsShown, shown);
-  }
-  // A hand-edited profile may hold fewer characters than the index needs.
-  if (shown.size() <= static_cast<size_t>(index)) {
-    shown.resize(std::max(kHintsShownLength, static_cast<size_t>(index) + 1), L'0');
   }
   if (shown[index] == L'1') {
     return true;
@@ -927,29 +909,24 @@ int GameMode::StoreTimeLeft(int ms) {
 
 int GameMode::ReadTimeLeft() {
   HLF::Player player;
-  std::wstring value;
-  if (!player.GetVar(kStats, kTimeLeft, value)) {
+  // No day's clock holds more than the day's full time, which is also what
+  // a time that is none gives.
+  const int full = GetDayFullTime();
+  int ms = full;
+  bool asStored = true;
+  if (!ReadProfileNumber(player, kStats, kTimeLeft, HLF::NumberRange{0.0, static_cast<double>(full), false},
+                         full, ms, &asStored)) {
     return StoreTimeLeft(-1);
   }
-  int ms = 0;
-  if (!ReadMilliseconds(value, ms)) {
-    LLF::Log::GetInstance().Write(L"Warning: GameMode - the stored time left \"" + value +
-                                  L"\" is no time; the day's full time is taken.");
-    return StoreTimeLeft(-1);
-  }
-  return ms;
+  // What the clock runs on is what the profile holds.
+  return asStored ? ms : StoreTimeLeft(ms);
 }
 
 int GameMode::ReadScore() {
   HLF::Player player;
-  std::wstring value;
-  if (!player.GetVar(kStats, kScore, value)) {
-    player.SetVar(kStats, kScore, L"0");
-    return 0;
-  }
   int score = 0;
-  if (!ReadMilliseconds(value, score)) {
-    WriteLog(L"Warning: GameMode - the stored score \"" + value + L"\" is no number; 0 is taken.");
+  if (!ReadProfileNumber(player, kStats, kScore, kStoredScoreRange, 0, score)) {
+    player.SetVar(kStats, kScore, L"0");
     return 0;
   }
   return score;
@@ -1106,7 +1083,8 @@ void GameMode::FinishWin(int nextState, unsigned delayMs, unsigned afterAwardMs)
     // The game menu pauses a level; a won one has nothing left to pause.
     CloseGameMenu();
     resultStored = true;
-    totalScore = ReadScore() + levelScore;
+    // A score at the largest an int holds stays there; it never wraps.
+    totalScore = AddScores(ReadScore(), levelScore);
     WriteScore(totalScore);
     StoreTimeLeft(remainingMs);
     SetLevelComplete(true);

@@ -7,6 +7,7 @@
 #include "model/XmlDocEx.h"
 #include "modes/PieceBoard.h"
 #include "modifiers/Fader.h"
+#include "properties/NumberRange.h"
 #include "shell/Game.h"
 #include "shell/Player.h"
 #include "xml/XmlElement.h"
@@ -47,8 +48,11 @@ bool PieceGameMode::LoadLevel(const LevelInfo& info) {
   HLF::Player player;
   std::wstring stored;
   const bool hasStored = player.GetVar(ProgressPath(info.name), names.progressKey, stored);
-  if (!BuildBoard(*level, hasStored ? &stored : nullptr)) {
-    return false;
+  {
+    const HLF::ReadingFile reading(info.folder + L"level.xml");
+    if (!BuildBoard(*level, hasStored ? &stored : nullptr)) {
+      return false;
+    }
   }
 
   HLF::Control* layer = GameLayer();

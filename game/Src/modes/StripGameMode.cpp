@@ -4,6 +4,7 @@
 #include "model/ControlFactory.h"
 #include "model/XmlDocEx.h"
 #include "modifiers/Effect.h"
+#include "properties/NumberRange.h"
 #include "widgets/Label.h"
 
 namespace {
@@ -20,8 +21,14 @@ StripGameMode::StripGameMode(const Names& modeNames) : names(modeNames) {
 bool StripGameMode::LoadLevel(const LevelInfo& info) {
   HLF::XmlDocEx doc;
   LLF::XmlElement* level = BeginLevelLoad(info, names.imagesList, names.logName, doc);
-  if (!level || !BuildBoard(*level)) {
+  if (!level) {
     return false;
+  }
+  {
+    const HLF::ReadingFile reading(info.folder + L"level.xml");
+    if (!BuildBoard(*level)) {
+      return false;
+    }
   }
   HLF::Control* layer = GameLayer();
   if (!layer) {

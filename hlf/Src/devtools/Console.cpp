@@ -472,11 +472,12 @@ bool Console::OnMessage(LLF::Message* msg) {
       LLF::MutexLock lock(_mutex);
       // Clamped by hand: with no lines the range is empty and the view
       // stays at 0.
-      const int last = static_cast<int>(_lines.size()) - 1;
-      int position = _scrollPosition - msg->GetParam();
+      // Wide, so a wheel message of any size moves the view to an end.
+      const long long last = static_cast<long long>(_lines.size()) - 1;
+      long long position = static_cast<long long>(_scrollPosition) - msg->GetParam();
       if (position > last) position = last;
       if (position < 0) position = 0;
-      _scrollPosition = position;
+      _scrollPosition = static_cast<int>(position);
       break;
     }
     case LLF::WMSG_KEY_DOWN:

@@ -1,6 +1,8 @@
 #include "devtools/EditorGameImagesDialog.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <memory>
 
 #include "core/Log.h"
 #include "core/Message.h"
@@ -9,6 +11,7 @@
 #include "dialogs/ImageFileDialog.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "properties/ElementAttributes.h"
 #include "render/RendersManager.h"
 #include "shell/Game.h"
 #include "widgets/Button.h"
@@ -38,13 +41,18 @@ bool ReadCount(const std::wstring& text, int& value) {
   return true;
 }
 
+const wchar_t kImagesFile[] = L"scripts/images.xml";
+
+// Cells or loops of a picture not at hand: any an image may have.
+constexpr NumberRange kAnyCount{1.0, kFrameRange.high + 1.0};
+
 int CountOf(const LLF::XmlElement& entry, const wchar_t* name) {
-  const LLF::XmlAttribute* attribute = entry.GetAttribute(std::wstring(name));
-  int value = 1;
-  if (!attribute || !ReadCount(attribute->GetValue(), value)) {
-    return 1;
-  }
-  return value;
+  return ReadNumber(entry, name, kAnyCount, 1, kImagesFile);
+}
+
+// At most one cell or loop a pixel: more would leave cells of no pixels.
+int FitCount(int count, unsigned pixels) {
+  return std::clamp(count, 1, std::max(1, static_cast<int>(std::min(pixels, 65536u))));
 }
 
 bool NoRender() {
@@ -153,8 +161,10 @@ void EditorGameImagesDialog::ShowSelectedImage() {
     return;
   }
   _previewImage->SetVisible(true);
-  _preview->SetCellsCount(static_cast<unsigned>(_cells), true);
-  _preview->SetLoopsCount(static_cast<unsigned>(_loops), noRender);
+  // What is typed may be more than the picture has; the preview shows the
+  // nearest, the update says so.
+  _preview->SetCellsCount(static_cast<unsigned>(FitCount(_cells, _preview->GetWidth())), true);
+  _preview->SetLoopsCount(static_cast<unsigned>(FitCount(_loops, _preview->GetHeight())), noRender);
   _previewImage->SetImageObject(_preview);
   const LLF::Point cell(static_cast<int>(_preview->GetCellWidth()),
                         static_cast<int>(_preview->GetCellHeight()));
@@ -176,8 +186,35 @@ bool EditorGameImagesDialog::UpdateEntry(const std::wstring& name, const std::ws
         _loopsEdit->GetText() + L"\" must be whole numbers of at least 1; \"" + name + L"\" is not updated.");
     return false;
   }
+  // The picture bounds them: a cell and a loop at least a pixel each.
+  NumberRange cellRange = kAnyCount;
+  NumberRange loopRange = kAnyCount;
+  LLF::Point size;
+  if (PictureSize(_fileEdit->GetText(), size)) {
+    cellRange.high = std::max(1, size.x);
+    loopRange.high = std::max(1, size.y);
+  }
+  const std::wstring place = L"the editor's images dialog, image \"" + name + L"\"";
+  ReadValue(_cellsEdit->GetText(), cellRange, 1, NumberSource{{}, nullptr, place, L"cells"}, cells);
+  ReadValue(_loopsEdit->GetText(), loopRange, 1, NumberSource{{}, nullptr, place, L"loops"}, loops);
   Editor::GetInstance().SetImage(_group, name, newName, _fileEdit->GetText(), std::to_wstring(cells),
                                  std::to_wstring(loops));
+  return true;
+}
+
+bool EditorGameImagesDialog::PictureSize(const std::wstring& file, LLF::Point& size) const {
+  if (file == _source && _preview) {
+    size = LLF::Point(static_cast<int>(_preview->GetWidth()), static_cast<int>(_preview->GetHeight()));
+    return true;
+  }
+  if (file.empty()) {
+    return false;
+  }
+  std::unique_ptr<LLF::Image> picture(LLF::ImagesManager::GetInstance().LoadImage(file, L"", true, true));
+  if (!picture) {
+    return false;
+  }
+  size = LLF::Point(static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()));
   return true;
 }
 

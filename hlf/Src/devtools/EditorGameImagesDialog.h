@@ -75,6 +75,9 @@ class EditorGameImagesDialog : public EditorAssetsDialog {
 
  private:
   void DropPreview();
+  // The size of the picture of file (the preview's when it shows that
+  // file); false when it does not load.
+  bool PictureSize(const std::wstring& file, LLF::Point& size) const;
 
   Label* _cellsLabel = nullptr;
   Label* _loopsLabel = nullptr;

@@ -1,11 +1,10 @@
 #include "devtools/EditorGameSoundsDialog.h"
 
-#include <cwchar>
-
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "devtools/Editor.h"
 #include "devtools/EditorDialogLayouts.h"
+#include "properties/ElementAttributes.h"
 #include "shell/Game.h"
 #include "widgets/Button.h"
 #include "widgets/Checkbox.h"
@@ -20,19 +19,9 @@ namespace {
 
 const wchar_t kClassName[] = L"EditorGameSoundsDialog";
 
-// The whole text as a number; false for an empty text or trailing rubbish.
-bool ReadNumber(const std::wstring& text, float& value) {
-  if (text.empty()) {
-    return false;
-  }
-  wchar_t* end = nullptr;
-  const double read = std::wcstod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) {
-    return false;
-  }
-  value = static_cast<float>(read);
-  return true;
-}
+const wchar_t kSoundsFile[] = L"scripts/sounds.xml";
+// A sound's volume, in percent.
+constexpr NumberRange kVolumeRange{0.0, 100.0};
 
 }  // namespace
 
@@ -96,11 +85,7 @@ bool EditorGameSoundsDialog::GetSoundEntry(const std::wstring& group, const std:
   if (entry) {
     const LLF::XmlAttribute* src = entry->GetAttribute(std::wstring(L"src"));
     source = src ? src->GetValue() : std::wstring();
-    const LLF::XmlAttribute* volumeText = entry->GetAttribute(std::wstring(L"volume"));
-    volume = 100.0f;
-    if (volumeText && !ReadNumber(volumeText->GetValue(), volume)) {
-      volume = 100.0f;
-    }
+    volume = ReadNumber(*entry, L"volume", kVolumeRange, 100.0f, kSoundsFile);
     const LLF::XmlAttribute* loopedText = entry->GetAttribute(std::wstring(L"looped"));
     looped = loopedText && loopedText->GetValue() == L"true";
   }
@@ -127,13 +112,17 @@ void EditorGameSoundsDialog::AddEntry(const std::wstring& name) {
 }
 
 bool EditorGameSoundsDialog::UpdateEntry(const std::wstring& name, const std::wstring& newName) {
-  float volume = 0.0f;
-  if (!ReadNumber(_volumeEdit->GetText(), volume)) {
-    LLF::Log::GetInstance().Write(L"Warning: EditorGameSoundsDialog - the volume \"" +
-                                  _volumeEdit->GetText() + L"\" is not a number; \"" + name +
-                                  L"\" is not updated.");
+  const std::wstring& typed = _volumeEdit->GetText();
+  double number = 0.0;
+  if (!ParseDecimal(typed, number)) {
+    LLF::Log::GetInstance().Write(L"Warning: EditorGameSoundsDialog - the volume \"" + typed +
+                                  L"\" is not a number; \"" + name + L"\" is not updated.");
     return false;
   }
+  // A number past the range is written as its nearest end, never as "inf".
+  const std::wstring place = L"the editor's sounds dialog, sound \"" + name + L"\"";
+  float volume = 100.0f;
+  ReadValue(typed, kVolumeRange, 100.0f, NumberSource{{}, nullptr, place, L"volume"}, volume);
   Editor::GetInstance().SetSound(_group, name, newName, _fileEdit->GetText(), volume,
                                  _loopedCheckbox->IsChecked());
   return true;

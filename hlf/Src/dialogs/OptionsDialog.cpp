@@ -1,5 +1,7 @@
 #include "dialogs/OptionsDialog.h"
 
+#include <cmath>
+
 #include "app/AppWindow.h"
 #include "app/Application.h"
 #include "app/InputCodes.h"
@@ -119,8 +121,10 @@ bool OptionsDialog::LoadSettings() {
   if (!config) {
     return true;
   }
-  musicSlider->SetValue(static_cast<int>(config->GetAttribute(L"audio/music", L"volume", 100.0f).GetFloat()));
-  soundSlider->SetValue(static_cast<int>(config->GetAttribute(L"audio/sound", L"volume", 100.0f).GetFloat()));
+  // The game's own reading, so the sliders show what is heard.
+  Game* game = Game::GetInstance();
+  musicSlider->SetValue(std::trunc(game ? game->GetMusicVolume() : 100.0f));
+  soundSlider->SetValue(std::trunc(game ? game->GetSoundVolume() : 100.0f));
   winModeCheckbox->SetChecked(config->GetAttribute(L"video", L"windowed", true).GetBool());
   wideScreenCheckbox->SetChecked(config->GetAttribute(L"video", L"enableWidescreen", true).GetBool());
   helpCheckbox->SetChecked(config->GetAttribute(L"game/help", L"showTips", true).GetBool());

@@ -405,7 +405,7 @@ const PropertyTable<Control>& Control::Properties() {
               .Row(L"Actions invisible")
               .SaveAt(5)
               .PageAt(17),
-          P::Typed(L"rotation", &Control::_rotation, &Control::SetRotation)
+          P::Typed(L"rotation", &Control::_rotation, &Control::SetRotation, kDegreesRange)
               .Row(L"Rotation")
               .SaveAt(16)
               .PageAt(12),
@@ -413,8 +413,11 @@ const PropertyTable<Control>& Control::Properties() {
               .Row(L"Default color")
               .SaveAt(15)
               .PageAt(11),
-          P::Typed(L"origin", &Control::_origin, &Control::SetOrigin).Row(L"Origin").SaveAt(13).PageAt(9),
-          P::Typed(L"transformCenter", &Control::_transformCenter, &Control::SetTransformCenter)
+          P::Typed(L"origin", &Control::_origin, &Control::SetOrigin, kPixelRange)
+              .Row(L"Origin")
+              .SaveAt(13)
+              .PageAt(9),
+          P::Typed(L"transformCenter", &Control::_transformCenter, &Control::SetTransformCenter, kPixelRange)
               .Row(L"Transform center")
               .SaveIf([](const Control& c, const Control& ref) { return !WritesRelativeCentre(c, ref); })
               .SaveAt(12)
@@ -439,11 +442,11 @@ const PropertyTable<Control>& Control::Properties() {
               .PageAt(16),
           P::Typed(
               L"alpha", [](const Control& c) { return static_cast<int>(c._alpha); },
-              [](Control& c, int alpha) { c.SetAlpha(ClampedAlpha(alpha)); })
+              [](Control& c, int alpha) { c.SetAlpha(ClampedAlpha(alpha)); }, kByteRange)
               .Row(L"Alpha")
               .SaveAt(14)
               .PageAt(10),
-          P::Typed(L"sidesOffset", &Control::_sidesOffset, &Control::SetSidesOffset)
+          P::Typed(L"sidesOffset", &Control::_sidesOffset, &Control::SetSidesOffset, kPixelRange)
               .Row(L"Sides offset")
               .SaveAt(17)
               .PageAt(13),
@@ -455,20 +458,26 @@ const PropertyTable<Control>& Control::Properties() {
               .SaveIf([](const Control& c, const Control& ref) { return SavedName(c) != ref._name; })
               .SaveAt(0)
               .PageAt(0),
-          P::Typed(L"size", &Control::_size, [](Control& c, const LLF::Point& size) { c.SetSize(size); })
+          P::Typed(
+              L"size", &Control::_size, [](Control& c, const LLF::Point& size) { c.SetSize(size); },
+              kSizeRange)
               .Row(L"Size")
               .Always()
               .SaveAt(1)
               .PageAt(1),
-          P::Typed(L"scale", &Control::_scale, &Control::SetScale).Row(L"Scale").SaveAt(3).PageAt(3),
-          P::Typed(L"pos", &Control::_position,
-                   [](Control& c, const LLF::Vector2& position) { c.SetPosition(position); })
+          P::Typed(L"scale", &Control::_scale, &Control::SetScale, kScaleRange)
+              .Row(L"Scale")
+              .SaveAt(3)
+              .PageAt(3),
+          P::Typed(
+              L"pos", &Control::_position,
+              [](Control& c, const LLF::Vector2& position) { c.SetPosition(position); }, kPixelRange)
               .Row(L"Position")
               .Always()
               .SaveAt(2)
               .PageAt(2),
           P::Typed(L"transformCenterRelative", &Control::_transformCenterRelative,
-                   &Control::SetTransformCenterRelative)
+                   &Control::SetTransformCenterRelative, kScaleRange)
               .Row(L"Transform center rel")
               .SaveIf([](const Control& c, const Control& ref) { return WritesRelativeCentre(c, ref); })
               .SaveAt(11)

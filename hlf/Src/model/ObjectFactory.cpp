@@ -4,6 +4,7 @@
 #include "model/XmlDocEx.h"
 #include "modifiers/Modifier.h"
 #include "modifiers/TimeWarp.h"
+#include "properties/NumberRange.h"
 
 namespace HLF {
 
@@ -50,6 +51,7 @@ T* ObjectFactory<T>::AskPrototypes(LLF::XmlElement& element) {
 
 template <class T>
 T* ObjectFactory<T>::LoadObjectFromXml(const std::wstring& file, const std::wstring& path) {
+  const ReadingFile reading(file);
   XmlDocEx doc;
   if (!doc.LoadFromFile(file)) {
     return nullptr;
@@ -61,6 +63,7 @@ T* ObjectFactory<T>::LoadObjectFromXml(const std::wstring& file, const std::wstr
 template <class T>
 T* ObjectFactory<T>::LoadNamedObjectFromXml(const std::wstring& file, const std::wstring& path,
                                             const std::wstring& name) {
+  const ReadingFile reading(file);
   XmlDocEx doc;
   if (!doc.LoadFromFile(file)) {
     return nullptr;

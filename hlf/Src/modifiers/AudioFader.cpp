@@ -66,8 +66,9 @@ const PropertyTable<AudioFader>& AudioFader::Properties() {
   using P = PropertyTable<AudioFader>;
   static const P table({
       Fader::TypeField(&AudioFader::_type),
-      P::Member(L"fadeFrom", &AudioFader::_fadeFrom),
-      P::Member(L"fadeTo", &AudioFader::_fadeTo),
+      // Volumes.
+      P::Member(L"fadeFrom", &AudioFader::_fadeFrom, NumberRange{0.0, 100.0}),
+      P::Member(L"fadeTo", &AudioFader::_fadeTo, NumberRange{0.0, 100.0}),
   });
   return table;
 }

@@ -90,7 +90,7 @@ const PropertyTable<Blinker>& Blinker::Properties() {
   static const P table({
       P::Member(L"visibleOnFinish", &Blinker::_visibleOnFinish),
       P::Member(L"visibleOnStart", &Blinker::_visibleOnStart),
-      P::Typed(L"blinksCount", &Blinker::_blinksCount, &Blinker::SetBlinksCount),
+      P::Typed(L"blinksCount", &Blinker::_blinksCount, &Blinker::SetBlinksCount, NumberRange{0.0, 100000.0}),
       P::Words(L"type", &Blinker::_type, {L"VISIBILITY", L"ALPHA"}),
       // The two alphas are read only as a pair.
       P::Typed(L"alpha1", &Blinker::_alpha1, [](Blinker& b, uint8_t alpha) { b.SetAlphas(alpha, b._alpha2); })

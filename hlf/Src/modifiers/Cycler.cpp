@@ -90,7 +90,7 @@ void Cycler::Apply(float p, float dt) {
 const PropertyTable<Cycler>& Cycler::Properties() {
   using P = PropertyTable<Cycler>;
   static const P table({
-      P::Member(L"fps", &Cycler::_fps),
+      P::Member(L"fps", &Cycler::_fps, NumberRange{0.0, 1000.0}),
       P::Words(L"type", &Cycler::_type, {L"FORWARD", L"BACKWARD", L"ROUND", L"RANDOM"}),
   });
   return table;

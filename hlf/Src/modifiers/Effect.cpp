@@ -8,6 +8,7 @@
 #include "model/XmlDocEx.h"
 #include "modifiers/Modifier.h"
 #include "modifiers/ModifierFactory.h"
+#include "properties/NumberRange.h"
 #include "properties/PropertyTable.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
@@ -179,7 +180,8 @@ const PropertyTable<Effect>& Effect::Properties() {
           [](Effect& e, float seconds) {
             const double ms = std::round(static_cast<double>(seconds) * 1000.0);
             e._startDelay = ms > 0.0 ? static_cast<unsigned>(std::min(ms, 4294967295.0)) : 0u;
-          }),
+          },
+          kSecondsRange),
       P::Member(L"infiniteLoop", &Effect::_infiniteLoop),
   });
   return table;
@@ -197,6 +199,7 @@ bool Effect::LoadFromXml(LLF::XmlElement& element) {
 }
 
 bool Effect::LoadFromFile(const std::wstring& file, const std::wstring& name) {
+  const ReadingFile reading(file);
   XmlDocEx doc;
   if (!doc.LoadFromFile(file)) {
     LLF::Log::GetInstance().Write(L"Error: Can't open effects file \"" + file + L"\"");

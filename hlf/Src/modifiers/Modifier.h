@@ -110,7 +110,7 @@ class Modifier : public LLF::MessageSender {
   static typename PropertyTable<M>::Field MsField(const wchar_t* attribute, unsigned M::*member) {
     return PropertyTable<M>::Typed(
         attribute, [member](const M& m) { return static_cast<float>(m.*member) / 1000.0f; },
-        [member](M& m, float seconds) { m.*member = SecondsToMs(seconds); });
+        [member](M& m, float seconds) { m.*member = SecondsToMs(seconds); }, kSecondsRange);
   }
   // The first steps of a subclass's CopyFrom: nothing for itself, else the
   // base's copy; then the other as the subclass when its type test answers

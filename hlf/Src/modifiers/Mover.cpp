@@ -29,8 +29,8 @@ void Mover::Apply(float p, float dt) {
 const PropertyTable<Mover>& Mover::Properties() {
   using P = PropertyTable<Mover>;
   static const P table({
-      P::Member(L"startPosition", &Mover::_startPosition),
-      P::Member(L"endPosition", &Mover::_endPosition),
+      P::Member(L"startPosition", &Mover::_startPosition, kPixelRange),
+      P::Member(L"endPosition", &Mover::_endPosition, kPixelRange),
   });
   return table;
 }

@@ -45,9 +45,10 @@ void MoverTo::Apply(float p, float dt) {
 const PropertyTable<MoverTo>& MoverTo::Properties() {
   using P = PropertyTable<MoverTo>;
   static const P table({
-      P::Member(L"endPosition", &MoverTo::_endPosition),
+      P::Member(L"endPosition", &MoverTo::_endPosition, kPixelRange),
       // Relative to where the target stands when the move starts.
-      P::Typed(L"endPositionOffset", &MoverTo::_endPositionOffset, &MoverTo::SetEndPositionOffset),
+      P::Typed(L"endPositionOffset", &MoverTo::_endPositionOffset, &MoverTo::SetEndPositionOffset,
+               kPixelRange),
   });
   return table;
 }

@@ -37,9 +37,10 @@ void Rotator::Apply(float p, float dt) {
 const PropertyTable<Rotator>& Rotator::Properties() {
   using P = PropertyTable<Rotator>;
   static const P table({
-      P::Member(L"startAngle", &Rotator::_startAngle),
-      P::Member(L"endAngle", &Rotator::_endAngle),
-      P::Member(L"speed", &Rotator::_speed),
+      P::Member(L"startAngle", &Rotator::_startAngle, kDegreesRange),
+      P::Member(L"endAngle", &Rotator::_endAngle, kDegreesRange),
+      // Degrees a second.
+      P::Member(L"speed", &Rotator::_speed, kDegreesRange),
       // The words in the order of the types they name.
       P::Words(L"type", &Rotator::_type, {L"DELTA", L"FIXED"}),
   });

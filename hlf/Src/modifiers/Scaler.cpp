@@ -29,8 +29,8 @@ void Scaler::Apply(float p, float dt) {
 const PropertyTable<Scaler>& Scaler::Properties() {
   using P = PropertyTable<Scaler>;
   static const P table({
-      P::Member(L"startScale", &Scaler::_startScale),
-      P::Member(L"endScale", &Scaler::_endScale),
+      P::Member(L"startScale", &Scaler::_startScale, kScaleRange),
+      P::Member(L"endScale", &Scaler::_endScale, kScaleRange),
   });
   return table;
 }

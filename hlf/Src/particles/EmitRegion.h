@@ -9,9 +9,11 @@
 // small value owned by the emitter that uses it. Every random draw goes
 // through LLF::Random / LLF::RandomRange, so a seed repeats the points.
 #include <string>
+#include <string_view>
 
 #include "core/Object.h"
 #include "math/Vector2.h"
+#include "properties/NumberRange.h"
 
 namespace HLF {
 
@@ -24,8 +26,9 @@ class EmitRegion {
   virtual bool IsKindOf(const std::string& className) const { return className == "EmitRegion"; }
   virtual ~EmitRegion() = default;
   virtual LLF::Vector2 GetRandomPoint();
-  // Reads the geometry from its text form; false (geometry unchanged or
-  // partly read, as the value parsers leave it) when the text holds none.
+  // Reads the geometry from its text form, its numbers held to the range
+  // of positions; false, with a warning line, when the text is not read as
+  // it stands (numbers that hold none leave the geometry's).
   virtual bool SetData(const std::wstring& data);
   // The "shape" name an emitter element gives this class by; empty for the
   // base, which no element names.
@@ -36,6 +39,13 @@ class EmitRegion {
   // A new default region of the named shape ("point", "rectangle",
   // "nestedrect", "circle"), owned by the caller; null for any other name.
   static EmitRegion* Create(const std::wstring& shape);
+
+ protected:
+  // The geometry value from its part of the data text, as SetData reads it.
+  template <class T>
+  static bool ReadData(std::wstring_view text, T& value) {
+    return ReadValue(text, kPixelRange, T(value), NumberSource{{}, nullptr, L"emitRegion", L"data"}, value);
+  }
 };
 
 }  // namespace HLF

@@ -14,7 +14,7 @@ LLF::Vector2 EmitRegionCircle::GetRandomPoint() {
 }
 
 bool EmitRegionCircle::SetData(const std::wstring& data) {
-  return LLF::FromString(data, _ring);
+  return ReadData(data, _ring);
 }
 
 std::wstring EmitRegionCircle::GetData() const {

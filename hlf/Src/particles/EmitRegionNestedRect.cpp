@@ -44,8 +44,9 @@ bool EmitRegionNestedRect::SetData(const std::wstring& data) {
   if (separator == std::wstring::npos) {
     return false;
   }
-  const bool outer = LLF::FromString(data.substr(0, separator), _outer);
-  const bool inner = LLF::FromString(data.substr(separator + 1), _inner);
+  const std::wstring_view text(data);
+  const bool outer = ReadData(text.substr(0, separator), _outer);
+  const bool inner = ReadData(text.substr(separator + 1), _inner);
   return outer && inner;
 }
 

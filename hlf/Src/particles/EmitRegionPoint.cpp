@@ -5,7 +5,7 @@
 namespace HLF {
 
 bool EmitRegionPoint::SetData(const std::wstring& data) {
-  return LLF::FromString(data, _point);
+  return ReadData(data, _point);
 }
 
 std::wstring EmitRegionPoint::GetData() const {

@@ -12,7 +12,7 @@ LLF::Vector2 EmitRegionRect::GetRandomPoint() {
 }
 
 bool EmitRegionRect::SetData(const std::wstring& data) {
-  return LLF::FromString(data, _rect);
+  return ReadData(data, _rect);
 }
 
 std::wstring EmitRegionRect::GetData() const {

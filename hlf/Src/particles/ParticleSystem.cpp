@@ -53,6 +53,14 @@ float Damp(float v, float step) {
   return v;
 }
 
+// Speeds, accelerations, sizes and friction: pixels (per second).
+constexpr NumberRange kTrackValueRange{-1000000.0, 1000000.0};
+// A key's time: 0 at birth, 1 at death, a little room beyond for the
+// extrapolation.
+constexpr NumberRange kTrackTimeRange{-100.0, 100.0};
+// An emitter's own life may be longer than a day (as good as endless).
+constexpr NumberRange kLifeTimeRange{0.0, 4000000.0};
+
 const wchar_t kRegionShape[] = L"shape";
 const wchar_t kRegionData[] = L"data";
 
@@ -71,8 +79,12 @@ void ReadTrack(const LLF::XmlElement& particle, const wchar_t* name, const T& de
     const LLF::XmlElement* range = element->GetChild(i);
     if (range->IsComment() || range->GetName() != L"range") continue;
     TrackKey<T> key;
-    ReadAttribute(*range, L"time", key.time);
-    ReadAttribute(*range, L"data", key.value);
+    ReadAttribute(*range, L"time", key.time, kTrackTimeRange);
+    if constexpr (std::is_same_v<T, LLF::Color>) {
+      ReadAttribute(*range, L"data", key.value);
+    } else {
+      ReadAttribute(*range, L"data", key.value, kTrackValueRange);
+    }
     track.push_back(key);
   }
 }
@@ -94,7 +106,7 @@ using Field = PropertyTable<ParticleSystem>::Field;
 Field MsField(const wchar_t* attribute, uint32_t ParticleSystem::*member) {
   return PropertyTable<ParticleSystem>::Typed(
       attribute, [member](const ParticleSystem& s) { return MsToSeconds(s.*member); },
-      [member](ParticleSystem& s, float seconds) { s.*member = SecondsToMs(seconds); });
+      [member](ParticleSystem& s, float seconds) { s.*member = SecondsToMs(seconds); }, kSecondsRange);
 }
 
 // A key track, as a child element of the particle element.
@@ -283,16 +295,27 @@ const PropertyTable<ParticleSystem>& ParticleSystem::Properties() {
                 return s._configuredLifeTime == kEndless ? std::wstring()
                                                          : AttributeText(MsToSeconds(s._configuredLifeTime));
               },
-              [](S& s, const LLF::XmlAttribute& value) {
-                s.SetConfiguredLifeTime(SecondsToMs(value.GetFloat()));
+              [](S& s, const LLF::XmlAttribute& value, const NumberSource& where) {
+                float seconds = 0.0f;
+                ReadValue(value.GetValueView(), kLifeTimeRange, MsToSeconds(s._configuredLifeTime), where,
+                          seconds);
+                s.SetConfiguredLifeTime(SecondsToMs(seconds));
               })
               .Row(L"Life time")
               .EditWith([](S& s, const std::wstring& value) {
-                s.SetConfiguredLifeTime(value.empty() ? kEndless : SecondsToMs(LLF::StrToFloat(value)));
+                float seconds = 0.0f;
+                if (!value.empty()) {
+                  const std::wstring page = L"the editor's page \"" + std::wstring(kPageTitle) + L"\"";
+                  ReadValue(value, kLifeTimeRange, 0.0f, NumberSource{{}, nullptr, page, L"lifeTime"},
+                            seconds);
+                }
+                s.SetConfiguredLifeTime(value.empty() ? kEndless : SecondsToMs(seconds));
               }),
-          P::Member(L"emitRate", &S::_emitRate).Row(L"Emit rate"),
+          P::Member(L"emitRate", &S::_emitRate, NumberRange{0.0, 1000000.0}).Row(L"Emit rate"),
           P::Words(L"blendMode", &S::_blendMode, {L"normal", L"additive"}).Row(L"Blend mode"),
-          P::Member(L"imageFramesSpeed", &S::_imageFramesSpeed).WhenAbsent(L"0").Row(L"Frames speed"),
+          P::Member(L"imageFramesSpeed", &S::_imageFramesSpeed, kSecondsRange)
+              .WhenAbsent(L"0")
+              .Row(L"Frames speed"),
           // Shape and data mean something only together: a known shape makes
           // a new region of its defaults, which the data then sets.
           P::Element(
@@ -328,11 +351,18 @@ const PropertyTable<ParticleSystem>& ParticleSystem::Properties() {
               }),
           MsField(L"life", &S::_particleLife).In(L"particle").Row(L"Particle life"),
           MsField(L"lifeFluct", &S::_particleLifeFluct).In(L"particle").Row(L"Particle life fluct"),
-          P::Member(L"acceleration", &S::_acceleration).In(L"particle").Row(L"Acceleration"),
-          P::Member(L"accelerationFluct", &S::_accelerationFluct).In(L"particle").Row(L"Acceleration fluct"),
+          P::Member(L"acceleration", &S::_acceleration, kTrackValueRange)
+              .In(L"particle")
+              .Row(L"Acceleration"),
+          P::Member(L"accelerationFluct", &S::_accelerationFluct, kTrackValueRange)
+              .In(L"particle")
+              .Row(L"Acceleration fluct"),
           // The page shows the speed before the acceleration.
-          P::Member(L"speed", &S::_speed).In(L"particle").Row(L"Speed").PageAt(9),
-          P::Member(L"speedFluct", &S::_speedFluct).In(L"particle").Row(L"Speed fluct").PageAt(9),
+          P::Member(L"speed", &S::_speed, kTrackValueRange).In(L"particle").Row(L"Speed").PageAt(9),
+          P::Member(L"speedFluct", &S::_speedFluct, kTrackValueRange)
+              .In(L"particle")
+              .Row(L"Speed fluct")
+              .PageAt(9),
           P::Member(L"autoDetach", &S::_autoDetach).In(L"particle").Row(L"Auto detach"),
           TrackField(L"color", &S::_colorTrack, kDefaultColor).In(L"particle"),
           TrackField(L"size", &S::_sizeTrack, kDefaultSize).In(L"particle"),

@@ -6,6 +6,7 @@
 // accessors, so what is written reads back to the same value.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/StringUtils.h"
 #include "math/Color.h"
@@ -13,6 +14,7 @@
 #include "math/Rect.h"
 #include "math/RectF.h"
 #include "math/Vector2.h"
+#include "properties/NumberRange.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
 
@@ -82,15 +84,62 @@ inline std::wstring AttributeText(const std::wstring& value) {
 }
 
 // The value of the element's attribute name into out; false, out unchanged,
-// when the element has no such attribute.
+// when the element has no such attribute. Numbers other than colours and
+// bytes are read with their range, below.
 template <class T>
 bool ReadAttribute(const LLF::XmlElement& element, const wchar_t* name, T& out) {
+  static_assert(!NumberValue<T> || std::is_same_v<T, LLF::Color> || std::is_same_v<T, uint8_t>,
+                "numbers are read with their range");
   const LLF::XmlAttribute* attribute = element.GetAttribute(std::wstring(name));
   if (!attribute) {
     return false;
   }
-  ParseAttribute(*attribute, out);
+  if constexpr (NumberValue<T>) {
+    ReadValue(attribute->GetValueView(), kByteRange, T(out), NumberSource{{}, &element, {}, name}, out);
+  } else {
+    ParseAttribute(*attribute, out);
+  }
   return true;
+}
+
+// The same for numbers within range (properties/NumberRange.h): text that
+// holds none keeps out.
+template <NumberValue T>
+bool ReadAttribute(const LLF::XmlElement& element, const wchar_t* name, T& out, const ValueRange& range) {
+  const LLF::XmlAttribute* attribute = element.GetAttribute(std::wstring(name));
+  if (!attribute) {
+    return false;
+  }
+  ReadValue(attribute->GetValueView(), range, T(out), NumberSource{{}, &element, {}, name}, out);
+  return true;
+}
+
+// The element's attribute as numbers within range (ReadValue's rule), the
+// file named in the line when one is given (else the file being read);
+// def, without a line, when the element has no such attribute.
+template <NumberValue T>
+T ReadNumber(const LLF::XmlElement& element, const wchar_t* name, const ValueRange& range, const T& def,
+             std::wstring_view file = {}) {
+  T out = def;
+  if (const LLF::XmlAttribute* attribute = element.GetAttribute(std::wstring(name))) {
+    ReadValue(attribute->GetValueView(), range, def, NumberSource{file, &element, {}, name}, out);
+  }
+  return out;
+}
+
+// The same for a reader that can use nothing but the text's own value (a
+// level's geometry): false, out untouched, with one error line ending in
+// refusal, when the attribute is missing or its value is not within range.
+template <NumberValue T>
+bool ReadExactNumber(const LLF::XmlElement& element, const wchar_t* name, const ValueRange& range,
+                     const std::wstring& refusal, T& out, std::wstring_view file = {}) {
+  const NumberSource where{file, &element, {}, name};
+  const LLF::XmlAttribute* attribute = element.GetAttribute(std::wstring(name));
+  if (!attribute) {
+    WriteMissingLine(where, refusal);
+    return false;
+  }
+  return ReadExactValue(attribute->GetValueView(), range, where, refusal, out);
 }
 
 // Appends the attribute when value differs from reference.

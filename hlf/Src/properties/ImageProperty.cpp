@@ -130,21 +130,24 @@ PropertyTable<ImageProperty>::Field ImageProperty::FrameField(const wchar_t* att
   using P = PropertyTable<ImageProperty>;
   return P::Custom(
              attribute, [index](const ImageProperty& p) { return AttributeText(p._drawParams.*index); },
-             [set, count](ImageProperty& p, const LLF::XmlAttribute& value) {
-               const int frame = value.GetInt();
-               if (p._image && !IsIndexBelow(frame, (p._image->*count)())) {
-                 LLF::Log::GetInstance().WriteFormat(
-                     L"Warning: %s %d is outside the image %s; it is ignored.", value.GetName(), frame,
-                     p.GetImageName());
-                 return;
+             [set, count, index](ImageProperty& p, const LLF::XmlAttribute& value,
+                                 const NumberSource& where) {
+               // With an image its grid is the range, and a frame outside it
+               // is ignored; without one any frame of an image may come.
+               NumberRange range = kFrameRange;
+               if (p._image) {
+                 range = {0.0, static_cast<double>((p._image->*count)()) - 1.0, false};
                }
+               int frame = p._drawParams.*index;
+               ReadValue(value.GetValueView(), range, frame, where, frame);
                (p.*set)(frame);
              })
       .SaveIf([](const ImageProperty& p, const ImageProperty&) { return p._image != nullptr; })
       .EditWith([set, count](ImageProperty& p, const std::wstring& value) {
-        const int frame = LLF::XmlAttribute(std::wstring(), value).GetInt();
-        if (p._image && IsIndexBelow(frame, (p._image->*count)())) {
-          (p.*set)(frame);
+        double frame = 0.0;
+        if (p._image && ParseDecimal(value, frame) && frame >= 0.0 &&
+            frame < static_cast<double>((p._image->*count)())) {
+          (p.*set)(static_cast<int>(frame));
         }
       });
 }
@@ -166,7 +169,8 @@ const PropertyTable<ImageProperty>& ImageProperty::Properties() {
           FrameField(L"imageCell", &ImageDrawParams::cell, &ImageProperty::SetCell,
                      &LLF::Image::GetCellsCount)
               .Row(L"Cell"),
-          P::Typed(L"imagePermanentOffset", &ImageProperty::_permanentOffset, &ImageProperty::SetImageOffset)
+          P::Typed(L"imagePermanentOffset", &ImageProperty::_permanentOffset, &ImageProperty::SetImageOffset,
+                   kPixelRange)
               .Row(L"Permanent offset"),
           P::Member(L"imageBackColor", &ImageProperty::_backColor).Row(L"Back color"),
           P::Member(L"imageLineColor", &ImageProperty::_lineColor).Row(L"Line color"),

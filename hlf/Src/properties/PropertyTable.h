@@ -24,9 +24,12 @@
 //
 // Typed fields read and write their value through the typed helpers of
 // properties/ElementAttributes.h; an editor edit parses the row's text as
-// an attribute of the same type. Custom reads and writes cover formats the
-// typed helpers do not (an asset id, a child element of several
-// attributes).
+// an attribute of the same type. A field of numbers declares their range
+// (properties/NumberRange.h) where it is made, and a number outside it is
+// read as that file's reader says, with one warning line; colours and
+// bytes have the range of their type. Custom reads and writes cover
+// formats the typed helpers do not (an asset id, a child element of
+// several attributes).
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "properties/ElementAttributes.h"
+#include "properties/NumberRange.h"
 #include "properties/PropertyGroup.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
@@ -57,9 +61,9 @@ class PropertyTable {
   struct Field {
     // The value as the writer and the editor page show it.
     std::function<std::wstring(const Owner&)> text;
-    // Sets the value from an attribute (a read, or an edit parsed as one);
-    // false fails the whole read.
-    std::function<bool(Owner&, const LLF::XmlAttribute&)> read;
+    // Sets the value from an attribute (a read, or an edit parsed as one)
+    // read at the source given; false fails the whole read.
+    std::function<bool(Owner&, const LLF::XmlAttribute&, const NumberSource&)> read;
     // An editor edit, where it differs from a read of the same text.
     std::function<void(Owner&, const std::wstring&)> edit;
     // Whether the writer considers the field at all, given the reference.
@@ -159,16 +163,42 @@ class PropertyTable {
   // ---- Makers
 
   // A value read by get (a field pointer or a function of the owner) and
-  // set by set (a setter or a function of the owner and the value).
+  // set by set (a setter or a function of the owner and the value). A
+  // value of numbers other than a colour or a byte takes the form below,
+  // with its range.
   template <class Get, class Set>
   static Field Typed(const wchar_t* attribute, Get get, Set set) {
     using T = std::remove_cvref_t<std::invoke_result_t<Get&, const Owner&>>;
+    static_assert(!NumberValue<T> || std::is_same_v<T, LLF::Color> || std::is_same_v<T, uint8_t>,
+                  "a field of numbers declares their range");
+    if constexpr (NumberValue<T>) {
+      return Typed(attribute, get, set, kByteRange);
+    } else {
+      Field field;
+      field.attribute = attribute;
+      field.text = [get](const Owner& owner) { return AttributeText(T(std::invoke(get, owner))); };
+      field.read = [set](Owner& owner, const LLF::XmlAttribute& value, const NumberSource&) {
+        T parsed{};
+        ParseAttribute(value, parsed);
+        std::invoke(set, owner, parsed);
+        return true;
+      };
+      return field;
+    }
+  }
+
+  // A value of numbers, each within range: text that holds none keeps the
+  // value the owner has.
+  template <class Get, class Set>
+  static Field Typed(const wchar_t* attribute, Get get, Set set, const ValueRange& range) {
+    using T = std::remove_cvref_t<std::invoke_result_t<Get&, const Owner&>>;
+    static_assert(NumberValue<T>, "only numbers have a range");
     Field field;
     field.attribute = attribute;
     field.text = [get](const Owner& owner) { return AttributeText(T(std::invoke(get, owner))); };
-    field.read = [set](Owner& owner, const LLF::XmlAttribute& value) {
+    field.read = [get, set, range](Owner& owner, const LLF::XmlAttribute& value, const NumberSource& where) {
       T parsed{};
-      ParseAttribute(value, parsed);
+      ReadValue(value.GetValueView(), range, T(std::invoke(get, owner)), where, parsed);
       std::invoke(set, owner, parsed);
       return true;
     };
@@ -179,6 +209,11 @@ class PropertyTable {
   template <class T>
   static Field Member(const wchar_t* attribute, T Owner::*member) {
     return Typed(attribute, member, [member](Owner& owner, const T& value) { owner.*member = value; });
+  }
+  template <class T>
+  static Field Member(const wchar_t* attribute, T Owner::*member, const ValueRange& range) {
+    return Typed(
+        attribute, member, [member](Owner& owner, const T& value) { owner.*member = value; }, range);
   }
 
   // An index into words: the attribute is one of the words, exactly; any
@@ -193,7 +228,7 @@ class PropertyTable {
       const int index = static_cast<int>(std::invoke(get, owner));
       return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : std::wstring();
     };
-    field.read = [set, list](Owner& owner, const LLF::XmlAttribute& value) {
+    field.read = [set, list](Owner& owner, const LLF::XmlAttribute& value, const NumberSource&) {
       const auto found = std::find(list.begin(), list.end(), value.GetValue());
       if (found != list.end()) {
         std::invoke(set, owner, static_cast<int>(found - list.begin()));
@@ -211,16 +246,31 @@ class PropertyTable {
   }
 
   // A value with a text form of its own: text gives it, read sets it from
-  // the attribute (returning false, when it does, fails the read).
+  // the attribute (returning false, when it does, fails the read); a read
+  // that also takes the source names it in its lines.
   template <class Read>
   static Field Custom(const wchar_t* attribute, std::function<std::wstring(const Owner&)> text, Read read) {
     Field field;
     field.attribute = attribute;
     field.text = std::move(text);
-    if constexpr (std::is_same_v<std::invoke_result_t<Read&, Owner&, const LLF::XmlAttribute&>, bool>) {
-      field.read = std::move(read);
+    if constexpr (std::is_invocable_v<Read&, Owner&, const LLF::XmlAttribute&, const NumberSource&>) {
+      field.read = [read](Owner& owner, const LLF::XmlAttribute& value, const NumberSource& where) {
+        if constexpr (std::is_same_v<
+                          std::invoke_result_t<Read&, Owner&, const LLF::XmlAttribute&, const NumberSource&>,
+                          bool>) {
+          return read(owner, value, where);
+        } else {
+          read(owner, value, where);
+          return true;
+        }
+      };
+    } else if constexpr (std::is_same_v<std::invoke_result_t<Read&, Owner&, const LLF::XmlAttribute&>,
+                                        bool>) {
+      field.read = [read](Owner& owner, const LLF::XmlAttribute& value, const NumberSource&) {
+        return read(owner, value);
+      };
     } else {
-      field.read = [read](Owner& owner, const LLF::XmlAttribute& value) {
+      field.read = [read](Owner& owner, const LLF::XmlAttribute& value, const NumberSource&) {
         read(owner, value);
         return true;
       };
@@ -272,16 +322,17 @@ class PropertyTable {
         continue;
       }
       const LLF::XmlAttribute* value = target->GetAttribute(field.attribute);
+      const NumberSource where{{}, target, {}, field.attribute};
       if (!value) {
         if (field.readsAbsent) {
-          field.read(owner, LLF::XmlAttribute(field.attribute, field.absentText));
+          field.read(owner, LLF::XmlAttribute(field.attribute, field.absentText), where);
         }
         continue;
       }
       if (field.group != 0 && !GroupPresent(field, *target)) {
         continue;
       }
-      if (!field.read(owner, *value)) {
+      if (!field.read(owner, *value, where)) {
         return false;
       }
     }
@@ -346,16 +397,21 @@ class PropertyTable {
   }
 
   // Applies an edit of the row with the label; false for a label the page
-  // does not have.
+  // does not have. Text that holds no number yet keeps the value without a
+  // line; a number outside the range is held to it with one.
   bool Edit(Owner& owner, const std::wstring& label, const std::wstring& value) const {
     for (const Field& field : _fields) {
       if (field.label.empty() || field.label != label) {
         continue;
       }
+      // The sheet applies its edits as they are typed.
+      const TypedEdit typing;
       if (field.edit) {
         field.edit(owner, value);
       } else if (field.read) {
-        field.read(owner, LLF::XmlAttribute(field.attribute, value));
+        const std::wstring place = L"the editor's page \"" + _title + L"\"";
+        field.read(owner, LLF::XmlAttribute(field.attribute, value),
+                   NumberSource{{}, nullptr, place, field.attribute});
       }
       return true;
     }

@@ -239,12 +239,14 @@ const PropertyTable<TextProperty>& TextProperty::Properties() {
               .Row(L"Shadow color"),
           P::Typed(
               L"shadowOffset", &T::_shadowOffset,
-              [](T& p, const LLF::Vector2& offset) { p.SetShadow(p._drawShadow, offset, p._shadowColor); })
+              [](T& p, const LLF::Vector2& offset) { p.SetShadow(p._drawShadow, offset, p._shadowColor); },
+              kPixelRange)
               .Group(1)
               .Row(L"Shadow offset"),
           P::Typed(
               L"alignment", [](const T& p) { return static_cast<int>(p._alignment); },
-              [](T& p, int alignment) { p.SetAlignment(static_cast<unsigned>(alignment)); })
+              [](T& p, int alignment) { p.SetAlignment(static_cast<unsigned>(alignment)); },
+              NumberRange{0.0, 63.0})
               .Row(L"Alignment"),
           P::Typed(
               L"text", [](const T& p) { return p._drawParams.text; }, &T::SetText)
@@ -256,9 +258,10 @@ const PropertyTable<TextProperty>& TextProperty::Properties() {
               L"font", [](const T& p) { return p.GetFontName(); },
               [](T& p, const LLF::XmlAttribute& value) { return p.ApplyFontName(value.GetValue()); })
               .FontRow(L"Font"),
-          P::Typed(L"textPermanentOffset", &T::_textPermanentOffset, &T::SetTextOffset)
+          P::Typed(L"textPermanentOffset", &T::_textPermanentOffset, &T::SetTextOffset, kPixelRange)
               .Row(L"Permanent offset"),
-          P::Typed(L"textPressShift", &T::_textPressShift, &T::SetPressShift).Row(L"Press offset"),
+          P::Typed(L"textPressShift", &T::_textPressShift, &T::SetPressShift, kPixelRange)
+              .Row(L"Press offset"),
           ColorField(L"textColor", &T::_textColor, 0).Row(L"Color"),
           ColorField(L"textColorDisabled", &T::_textColorDisabled, 3).Row(L"Color disabled"),
           ColorField(L"textColorMouseOver", &T::_textColorMouseOver, 1).Row(L"Color over"),

@@ -10,6 +10,7 @@
 #include "image/ImagesManager.h"
 #include "math/Point.h"
 #include "model/XmlDocEx.h"
+#include "properties/ElementAttributes.h"
 #include "sound/SoundSystem.h"
 
 namespace HLF {
@@ -35,16 +36,15 @@ std::wstring Text(const LLF::XmlElement& item, const wchar_t* name, const wchar_
   return item.GetAttribute(name, std::wstring(def)).GetValue();
 }
 
-// cells and loops divide the picture: below 1 they become 1.
-unsigned CellCount(const LLF::XmlElement& item, const wchar_t* attribute) {
-  const int count = item.GetAttribute(attribute, 1).AsInt();
-  if (count >= 1) {
-    return static_cast<unsigned>(count);
-  }
-  LLF::Log::GetInstance().Write(L"Warning: AssetsLoader - image \"" + Text(item, L"name", L"") + L"\" has " +
-                                attribute + L" " + LLF::ToString(count) + L"; 1 is used.");
-  return 1;
+// cells and loops divide the picture: each at least a pixel wide and high.
+unsigned CellCount(const LLF::XmlElement& item, const wchar_t* attribute, unsigned pixels) {
+  const NumberRange range{1.0, static_cast<double>(pixels > 1 ? pixels : 1)};
+  return ReadNumber(item, attribute, range, 1u);
 }
+
+// Volumes in percent; the factor applied to them in percent as well.
+constexpr NumberRange kVolumeRange{0.0, 100.0};
+constexpr NumberRange kVolumeFactorRange{0.0, 1000.0};
 
 }  // namespace
 
@@ -84,6 +84,7 @@ bool AssetsLoader::SetListFromFile(const std::wstring& file, const std::wstring&
     return false;
   }
   _lists.clear();
+  _listFiles.clear();
   return AddListFromFile(file, listName);
 }
 
@@ -92,6 +93,7 @@ bool AssetsLoader::SetList(const LLF::XmlElement* list) {
     return false;
   }
   _lists.clear();
+  _listFiles.clear();
   return AddList(list);
 }
 
@@ -100,6 +102,7 @@ bool AssetsLoader::AddList(const LLF::XmlElement* list) {
     return false;
   }
   _lists.push_back(*list);
+  _listFiles.emplace_back();
   return true;
 }
 
@@ -122,7 +125,11 @@ bool AssetsLoader::AddListFromFile(const std::wstring& file, const std::wstring&
     LLF::Log::GetInstance().Write(L"Error: Can't find asset \"" + listName + L"\" in file \"" + file + L"\"");
     return false;
   }
-  return AddList(list);
+  if (!AddList(list)) {
+    return false;
+  }
+  _listFiles.back() = file;
+  return true;
 }
 
 int AssetsLoader::Run(int /*argument*/) {
@@ -137,6 +144,7 @@ int AssetsLoader::Run(int /*argument*/) {
   _loadFailed.store(false);
   for (size_t index = 0; index < _lists.size(); ++index) {
     const LLF::XmlElement& list = _lists[index];
+    const ReadingFile reading(_listFiles[index]);
     for (int i = 0; i < list.GetChildsCount(); ++i) {
       if (StopRequested()) {
         return 0;
@@ -172,21 +180,19 @@ int AssetsLoader::Run(int /*argument*/) {
 }
 
 void AssetsLoader::LoadImageAsset(const LLF::XmlElement& item) {
-  const unsigned cells = CellCount(item, L"cells");
-  const unsigned loops = CellCount(item, L"loops");
   LLF::Image* image = LLF::ImagesManager::GetInstance().LoadImage(Text(item, L"src", L""),
                                                                   Text(item, L"name", L""), false, true);
   if (!image) {
     _loadFailed.store(true);
     return;
   }
-  image->SetCellsCount(cells, true);
-  image->SetLoopsCount(loops, true);
+  image->SetCellsCount(CellCount(item, L"cells", image->GetWidth()), true);
+  image->SetLoopsCount(CellCount(item, L"loops", image->GetHeight()), true);
 }
 
 void AssetsLoader::LoadFontAsset(const LLF::XmlElement& item) {
   LLF::Font* font = LLF::FontsManager::GetInstance().LoadFont(
-      Text(item, L"src", L""), item.GetAttribute(L"height", 14).AsInt(),
+      Text(item, L"src", L""), ReadNumber(item, L"height", NumberRange{1.0, 1024.0}, 14),
       Text(item, L"charset", kDefaultCharset), Text(item, L"name", L""), false, true, LLF::Point(2, 2));
   if (!font) {
     _loadFailed.store(true);
@@ -196,8 +202,8 @@ void AssetsLoader::LoadFontAsset(const LLF::XmlElement& item) {
 void AssetsLoader::LoadSoundAsset(const LLF::XmlElement& item) {
   if (!LLF::SoundSystem::GetInstance().LoadSound(
           Text(item, L"src", L""), item.GetAttribute(L"looped", false).AsBool() ? 1 : 0,
-          item.GetAttribute(L"volume", 100.0f).AsFloat(), item.GetAttribute(L"volumeKoeff", 100.0f).AsFloat(),
-          Text(item, L"name", L""), false)) {
+          ReadNumber(item, L"volume", kVolumeRange, 100.0f),
+          ReadNumber(item, L"volumeKoeff", kVolumeFactorRange, 100.0f), Text(item, L"name", L""), false)) {
     _loadFailed.store(true);
   }
 }
@@ -205,8 +211,8 @@ void AssetsLoader::LoadSoundAsset(const LLF::XmlElement& item) {
 void AssetsLoader::LoadMusicAsset(const LLF::XmlElement& item) {
   if (!LLF::SoundSystem::GetInstance().LoadMusic(
           Text(item, L"src", L""), item.GetAttribute(L"looped", false).AsBool() ? 1 : 0,
-          item.GetAttribute(L"volume", 100.0f).AsFloat(), item.GetAttribute(L"volumeKoeff", 100.0f).AsFloat(),
-          Text(item, L"name", L""), false)) {
+          ReadNumber(item, L"volume", kVolumeRange, 100.0f),
+          ReadNumber(item, L"volumeKoeff", kVolumeFactorRange, 100.0f), Text(item, L"name", L""), false)) {
     _loadFailed.store(true);
   }
 }

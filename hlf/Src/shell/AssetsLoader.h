@@ -98,6 +98,9 @@ class AssetsLoader : public LLF::Thread, public LLF::MessageSender {
   static size_t DeliverQueuedOf(uint64_t serial);
 
   std::vector<LLF::XmlElement> _lists;
+  // The file of each list, for the lines about its numbers (empty for a
+  // list handed over as an element).
+  std::vector<std::wstring> _listFiles;
   std::atomic<bool> _loadFailed{false};
   uint64_t _serial = 0;  // the loader's key among the living ones
   mutable LLF::Mutex _queueLock;

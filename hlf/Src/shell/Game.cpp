@@ -21,6 +21,7 @@
 #include "image/ImagesManager.h"
 #include "model/ControlFactory.h"
 #include "model/StateMachine.h"
+#include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
 #include "render/RendersManager.h"
@@ -607,10 +608,14 @@ void Game::SetWindowed(bool windowed) {
       const LLF::XmlElement* normal = _configDoc.GetRoot()->GetChildByPath(L"config/video/normal");
       const LLF::XmlAttribute* width = normal ? normal->GetAttribute(std::wstring(L"width")) : nullptr;
       const LLF::XmlAttribute* height = normal ? normal->GetAttribute(std::wstring(L"height")) : nullptr;
-      LLF::Point size;
-      if (width && height && LLF::FromString(width->GetValue(), size.x) &&
-          LLF::FromString(height->GetValue(), size.y) && size.x > 0 && size.y > 0) {
-        SetClientSize(size);
+      // A window side of a pixel up to what any screen has.
+      constexpr double kLargestSide = 16384.0;
+      double w = 0.0;
+      double h = 0.0;
+      if (width && height && ParseDecimal(width->GetValueView(), w) &&
+          ParseDecimal(height->GetValueView(), h) && w >= 1.0 && w <= kLargestSide && h >= 1.0 &&
+          h <= kLargestSide) {
+        SetClientSize(LLF::Point(static_cast<int>(w), static_cast<int>(h)));
       } else {
         log.Write(
             L"Warning: SetWindowed - config/video/normal holds no valid size; the window keeps its size.");
@@ -656,12 +661,7 @@ bool Game::ApplyConfig() {
 
 float Game::ReadVolume(const wchar_t* path) {
   const LLF::XmlElement* element = _configDoc.GetRoot()->GetChildByPath(path);
-  const LLF::XmlAttribute* volume = element ? element->GetAttribute(std::wstring(L"volume")) : nullptr;
-  float value = 100.0f;
-  if (!volume || !LLF::FromString(volume->GetValue(), value) || std::isnan(value)) {
-    return 100.0f;
-  }
-  return std::clamp(value, 0.0f, 100.0f);
+  return element ? ReadNumber(*element, L"volume", NumberRange{0.0, 100.0}, 100.0f, L"game.xml") : 100.0f;
 }
 
 float Game::GetMusicVolume() {

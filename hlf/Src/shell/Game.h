@@ -112,7 +112,9 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   virtual Control* GetControlAt(const LLF::Vector2& point);
   Control* GetHoveredControl() const override;
   // The volumes of "game.xml" (config/audio/music and config/audio/sound),
-  // 0 to 100; a volume that is missing or no number reads as 100.
+  // 0 to 100; a volume that is missing or no number reads as 100, one
+  // outside as the nearest end (with a warning line). Whatever shows a
+  // volume reads it here.
   virtual float GetMusicVolume();
   virtual float GetSoundVolume();
   // (-1, -1) until the first mouse message.

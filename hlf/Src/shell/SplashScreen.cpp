@@ -9,6 +9,7 @@
 #include "image/ImagesManager.h"
 #include "model/XmlDocEx.h"
 #include "modifiers/Fader.h"
+#include "properties/ElementAttributes.h"
 #include "shell/Game.h"
 #include "widgets/StaticImage.h"
 #include "xml/XmlAttribute.h"
@@ -64,10 +65,7 @@ bool SplashScreen::NoLastFadeIn() {
 }
 
 unsigned SplashScreen::Ms(const LLF::XmlElement& element, const wchar_t* name, float def) {
-  const float seconds = element.GetAttribute(name, def).GetFloat();
-  if (!(seconds > 0.0f)) {
-    return 0;
-  }
+  const float seconds = ReadNumber(element, name, kSecondsRange, def, L"scripts/splash.xml");
   return static_cast<unsigned>(std::lround(static_cast<double>(seconds) * 1000.0));
 }
 

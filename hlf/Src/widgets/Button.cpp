@@ -149,7 +149,8 @@ const PropertyTable<Button>& Button::Properties() {
   static const P table(
       kButtonPage, {
                        P::Typed(L"multiline", &Button::IsMultiline, &Button::SetMultiline).Row(L"Multiline"),
-                       P::Typed(L"interval", &Button::GetInterval, &Button::SetInterval).Row(L"Interval"),
+                       P::Typed(L"interval", &Button::GetInterval, &Button::SetInterval, kLineSpacingRange)
+                           .Row(L"Interval"),
                    });
   return table;
 }

@@ -73,11 +73,11 @@ bool Checkbox::SetImageObject(LLF::Image* image) {
 
 const PropertyTable<Checkbox>& Checkbox::Properties() {
   using P = PropertyTable<Checkbox>;
-  static const P table(kCheckboxPage,
-                       {
-                           P::Typed(L"boxAlignment", &Checkbox::GetBoxAlignment, &Checkbox::SetBoxAlignment)
-                               .Row(L"Box alignment"),
-                       });
+  static const P table(kCheckboxPage, {
+                                          P::Typed(L"boxAlignment", &Checkbox::GetBoxAlignment,
+                                                   &Checkbox::SetBoxAlignment, NumberRange{0.0, 63.0})
+                                              .Row(L"Box alignment"),
+                                      });
   return table;
 }
 

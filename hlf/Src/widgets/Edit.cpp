@@ -298,7 +298,9 @@ const PropertyTable<Edit>& Edit::Properties() {
               })
               .EditWith([](Edit& e, const std::wstring& value) { e.SetAllowedChars(value); })
               .Row(L"Allowed chars"),
-          P::Typed(L"maxLength", &Edit::GetMaxLength, &Edit::SetMaxLength).Row(L"Max length"),
+          // -1: no limit.
+          P::Typed(L"maxLength", &Edit::GetMaxLength, &Edit::SetMaxLength, NumberRange{-1.0, 1000000.0})
+              .Row(L"Max length"),
           P::Typed(L"activeAlways", &Edit::IsActiveAlways, &Edit::SetActiveAlways).Row(L"Active always"),
       });
   return table;

@@ -91,10 +91,11 @@ void Label::Render(LLF::IRenderSystem* rs, const LLF::Transform* parent) {
 const PropertyTable<Label>& Label::Properties() {
   using P = PropertyTable<Label>;
   static const P table(
-      kLabelPage, {
-                      P::Typed(L"multiline", &Label::IsMultiline, &Label::SetMultiline).Row(L"Multiline"),
-                      P::Typed(L"interval", &Label::GetInterval, &Label::SetInterval).Row(L"Interval"),
-                  });
+      kLabelPage,
+      {
+          P::Typed(L"multiline", &Label::IsMultiline, &Label::SetMultiline).Row(L"Multiline"),
+          P::Typed(L"interval", &Label::GetInterval, &Label::SetInterval, kLineSpacingRange).Row(L"Interval"),
+      });
   return table;
 }
 

@@ -386,7 +386,8 @@ const PropertyTable<Listbox>& Listbox::Properties() {
   static const P table(
       kListboxPage,
       {
-          P::Typed(L"interval", &Listbox::_interval, &Listbox::SetInterval).Row(L"Interval"),
+          P::Typed(L"interval", &Listbox::_interval, &Listbox::SetInterval, kLineSpacingRange)
+              .Row(L"Interval"),
           P::Member(L"itemSelectedColor", &Listbox::_itemSelectedColor).Row(L"Selected color"),
           P::Member(L"itemMouseOverColor", &Listbox::_itemMouseOverColor).Row(L"Mouse over color"),
       });

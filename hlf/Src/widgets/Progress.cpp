@@ -1,6 +1,7 @@
 #include "widgets/Progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "image/Image.h"
@@ -15,6 +16,8 @@ namespace HLF {
 namespace {
 
 const wchar_t kProgressPage[] = L"Progress properties";
+// A bar's bounds and value: their differences stay finite in a float.
+constexpr NumberRange kValueRange{-1.0e9, 1.0e9};
 
 }  // namespace
 
@@ -91,9 +94,11 @@ int Progress::GetFillWidth(int cellWidth) const {
   } else if (ratio > 1.0f) {
     ratio = 1.0f;
   }
-  const int area = cellWidth - _fillMarginLeft - _fillMarginRight;
-  const int width = static_cast<int>(ratio * static_cast<float>(area)) + _fillMarginLeft;
-  return std::clamp(width, 0, std::max(cellWidth, 0));
+  // Wide: margins from code may be any ints, and the width is held to the
+  // cell before it becomes an int again.
+  const double area = static_cast<double>(cellWidth) - _fillMarginLeft - _fillMarginRight;
+  const double width = std::trunc(static_cast<double>(ratio) * area) + _fillMarginLeft;
+  return static_cast<int>(std::clamp(width, 0.0, static_cast<double>(std::max(cellWidth, 0))));
 }
 
 // ---------------------------------------------------------------------------
@@ -153,9 +158,11 @@ const PropertyTable<Progress>& Progress::Properties() {
   static const P table(
       kProgressPage,
       {
-          P::Typed(L"minValue", &Progress::GetMinValue, &Progress::SetMinValue).Row(L"Min value"),
-          P::Typed(L"maxValue", &Progress::GetMaxValue, &Progress::SetMaxValue).Row(L"Max value"),
-          P::Typed(L"curValue", &Progress::GetValue, &Progress::SetValue).Row(L"Current value"),
+          P::Typed(L"minValue", &Progress::GetMinValue, &Progress::SetMinValue, kValueRange)
+              .Row(L"Min value"),
+          P::Typed(L"maxValue", &Progress::GetMaxValue, &Progress::SetMaxValue, kValueRange)
+              .Row(L"Max value"),
+          P::Typed(L"curValue", &Progress::GetValue, &Progress::SetValue, kValueRange).Row(L"Current value"),
       });
   return table;
 }

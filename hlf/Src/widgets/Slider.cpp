@@ -98,11 +98,13 @@ void Slider::SetSize(int width, int height) {
   UpdateThumb();
 }
 
-float Slider::Ratio() const {
-  const float run = static_cast<float>(GetSize().x - _thumb->GetSize().x);
-  const float range = GetMaxValue() - GetMinValue();
-  if (!(run > 0.0f) || range == 0.0f || !std::isfinite(range)) {
-    return 0.0f;
+// In double: the bounds set from code may lie so far apart that their
+// difference, or the value's distance from the minimum, is no float.
+double Slider::Ratio() const {
+  const double run = static_cast<double>(GetSize().x) - static_cast<double>(_thumb->GetSize().x);
+  const double range = static_cast<double>(GetMaxValue()) - static_cast<double>(GetMinValue());
+  if (!(run > 0.0) || range == 0.0 || !std::isfinite(range)) {
+    return 0.0;
   }
   return run / range;
 }
@@ -113,7 +115,8 @@ void Slider::UpdateThumb() {
   }
   const LLF::Point size = GetSize();
   _thumb->SetDragLimits(LLF::RectF(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)));
-  _thumb->SetPosition((GetValue() - GetMinValue()) * Ratio(), 0.0f);
+  const double offset = static_cast<double>(GetValue()) - static_cast<double>(GetMinValue());
+  _thumb->SetPosition(static_cast<float>(offset * Ratio()), 0.0f);
 }
 
 void Slider::NotifyValue() {
@@ -146,8 +149,9 @@ bool Slider::OnMessage(LLF::Message* msg) {
     case CTRL_MSG_DRAG:
     case CTRL_MSG_DRAG_END: {
       // Without a run there is no place to read a value from.
-      const float ratio = Ratio();
-      SetValue(ratio == 0.0f ? GetMinValue() : GetMinValue() + _thumb->GetPosition().x / ratio);
+      const double ratio = Ratio();
+      SetValue(ratio == 0.0 ? GetMinValue()
+                            : static_cast<float>(GetMinValue() + _thumb->GetPosition().x / ratio));
       NotifyValue();
       if (msg->GetCode() == CTRL_MSG_DRAG_END) {
         UpdateThumb();

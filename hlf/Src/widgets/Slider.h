@@ -91,7 +91,7 @@ class Slider : public Progress {
   static const PropertyTable<Slider>& Properties();
   // Pixels of track per unit of value; 0 when the thumb has no run or the
   // range is empty.
-  float Ratio() const;
+  double Ratio() const;
 
   Button* _thumb = nullptr;
 };

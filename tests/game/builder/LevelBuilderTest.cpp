@@ -425,6 +425,7 @@ TEST_F(LevelBuilderTest, PairNamesGiveItemPaneAndTail) {
     const wchar_t* tail;
     bool digitCut;
     bool paneNamed;
+    bool tooLong = false;
   } cases[] = {
       {L"Left_03a.png", true, true, 3, L"_03", false, true},
       {L"right_03b.png", true, false, 3, L"_03", false, false},
@@ -434,10 +435,15 @@ TEST_F(LevelBuilderTest, PairNamesGiveItemPaneAndTail) {
       {L"Left_a.png", false, true, 0, L"", false, true},
       {L"Left_x7b.png", false, true, 0, L"", false, true},
       {L"Left_07a", false, true, 0, L"", false, true},
+      // Nine digits are the most an item number holds; more are not cut.
+      {L"Left_999999999a.png", true, true, 999999999, L"_999999999", false, true},
+      {L"Left_2147483647a.png", false, true, 0, L"", false, true, true},
+      {L"Left_00000000001a.png", false, true, 0, L"", false, true, true},
   };
   for (const auto& c : cases) {
     const PairLevelBuilder::ItemName n = PairLevelBuilder::ParseName(c.file);
     EXPECT_EQ(n.usable, c.usable) << c.file;
+    EXPECT_EQ(n.numberTooLong, c.tooLong) << c.file;
     EXPECT_EQ(n.left, c.left) << c.file;
     if (!c.usable) continue;
     EXPECT_EQ(n.number, c.number) << c.file;
@@ -452,6 +458,7 @@ TEST_F(LevelBuilderTest, PairSceneWritesTheFirstSceneAndKeepsTheLayers) {
   WriteLayer(dir + "Left_03a.png", {{{40, 50, 30, 20}, kRed}});
   WriteLayer(dir + "right_03b.png", {{{440, 60, 30, 20}, kRed}});
   WriteLayer(dir + "Left07.png", {{{1, 1, 3, 3}, kRed}});
+  WriteLayer(dir + "Left_12345678901a.png", {{{1, 1, 3, 3}, kRed}});
   WriteBytes(dir + "asset.xml", "<game />");
   const auto layers = FolderBytes(dir);
   Run(L"buildlevel pair lv/pair");
@@ -465,6 +472,8 @@ TEST_F(LevelBuilderTest, PairSceneWritesTheFirstSceneAndKeepsTheLayers) {
   EXPECT_EQ(scene[1].Get(L"dims"), L"30,20");
   EXPECT_EQ(log.Count(L"Warning: \"Left07.png\""), 1);
   EXPECT_EQ(log.Count(L"Warning: \"right_03b.png\" names neither"), 1);
+  EXPECT_EQ(
+      log.Count(L"Warning: \"Left_12345678901a.png\" has an item number of more than 9 digits. Skipped."), 1);
   for (const auto& [name, bytes] : layers) EXPECT_EQ(ReadBytes(dir + name), bytes) << name;
 
   // A layer that cannot be loaded ends the run before anything is written.

@@ -1047,6 +1047,10 @@ TEST_F(DataLintTest, TheMirrorLevelsAndTheirDataAreSound) {
          }
        },
        "differences (a Mirror level has at least 5)"},
+      {[&](LLF::XmlElement& level) {
+         level.FindChild(L"object")->GetAttribute(std::wstring(L"pos"))->SetValue(L"1e308,-1e308");
+       },
+       "does not lie on the board"},
   };
   for (const auto& [change, named] : breaks) {
     SCOPED_TRACE(named);
@@ -1109,6 +1113,11 @@ TEST_F(DataLintTest, EachSeekLevelListsTenNamesWithinItsPictures) {
            "dims 5000,5000 are not within its picture (an object's dims lie within its picture"},
           {[](std::vector<LLF::XmlElement*>&, LLF::XmlElement& level) {
              level.GetAttribute(std::wstring(L"seekDifficult"))->SetValue(L"99");
+           },
+           "not enough seekable objects: the counts ask for"},
+          {[](std::vector<LLF::XmlElement*>&, LLF::XmlElement& level) {
+             // Taken as the list's length, as the game takes it, not summed past an int.
+             level.GetAttribute(std::wstring(L"seekDifficult"))->SetValue(L"2147483647");
            },
            "not enough seekable objects: the counts ask for"},
           {[](std::vector<LLF::XmlElement*>& objects, LLF::XmlElement&) {

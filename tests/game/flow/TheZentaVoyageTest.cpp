@@ -171,8 +171,8 @@ TEST(TheZentaScriptTest, TheMenusMessagesAndTheResumePosition) {
 }
 
 // Play and the level's start read the stored position alike: a text that
-// is no position, or one that names no level of the list, is none, and
-// Play heads for the map.
+// is no number, a number past any list, or one that names no level of the
+// list, is none, and Play heads for the map.
 TEST(TheZentaScriptTest, AStoredPositionThatNamesNoLevelIsNone) {
   MenuRun run;
   ASSERT_TRUE(run.Start());
@@ -181,8 +181,9 @@ TEST(TheZentaScriptTest, AStoredPositionThatNamesNoLevelIsNone) {
   const struct {
     const wchar_t* day;
     const wchar_t* level;
-  } cases[] = {{L"-7", L"0"}, {L"0", L"-3"}, {L"+1", L"0"}, {L" 1", L"0"},
-               {L"1", L"x"},  {L"40", L"0"}, {L"0", L"12"}, {L"", L"0"}};
+  } cases[] = {{L"-7", L"0"},    {L"0", L"-3"},          {L"2147483647", L"0"}, {L"0", L"99999999999"},
+               {L"1e308", L"0"}, {L"-2147483648", L"0"}, {L"nan", L"0"},        {L"0", L"inf"},
+               {L"1", L"x"},     {L"40", L"0"},          {L"0", L"12"},         {L"", L"0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(LLF::WideToAnsi(std::wstring(c.day) + L"/" + c.level));
     script.SetState(TheZentaScript::CS_STATE_SPLASHDONE);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtremeNumbers.h"
 #include "FileBytes.h"
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
@@ -78,6 +79,24 @@ class LevelMapSceneTest : public ::testing::Test {
     ASSERT_TRUE(run.Start(prepare));
     run.game.SetCurrentProfile(L"Ann");
     if (!asked) ZentaLevelMap::SetEasyMode(false);
+  }
+
+  // A map layout whose day 1 has thumbnails t1..tN, buttons b1..bN (with
+  // their numbers as text when numbered).
+  void WriteDayOneThumbnails(int count, bool numbered) {
+    std::string thumbs;
+    for (int i = 1; i <= count; ++i) {
+      thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
+                std::to_string(i) + "\"" + (numbered ? " text=\"" + std::to_string(i) + "\"" : "") +
+                "/></control>";
+    }
+    run.folders.WriteProgramFile(
+        "scripts/dialogs/levelsmap.xml",
+        std::string(kBom) +
+            "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
+            "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
+            "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
+            thumbs + "</control></day1></levelsmap>");
   }
 
   void Complete(int day, std::initializer_list<const wchar_t*> names) {
@@ -234,19 +253,8 @@ TEST_F(LevelMapSceneTest, GroupsOpenInTurn) {
       Level(1, "a", 0) + Level(2, "b", 0) + Level(3, "c", 1) + Level(4, "d", 1) + Level(5, "e", 2);
   const std::string commented = Level(1, "a", 0) + "    <!-- the second group -->\n" + Level(2, "b", 0) +
                                 Level(3, "c", 1) + "    <!-- x -->\n" + Level(4, "d", 1) + Level(5, "e", 2);
-  std::string thumbs;
-  for (int i = 1; i <= 5; ++i) {
-    thumbs += "<control name=\"t" + std::to_string(i) + "\" renderable=\"false\"><button name=\"b" +
-              std::to_string(i) + "\" text=\"" + std::to_string(i) + "\"/></control>";
-  }
   Start();
-  run.folders.WriteProgramFile(
-      "scripts/dialogs/levelsmap.xml",
-      std::string(kBom) +
-          "<levelsmap><staticimage name=\"genericBackground\"><staticimage name=\"dayNum\"/>"
-          "<button name=\"backButton\"/><button name=\"playButton\"/></staticimage>"
-          "<day1><control name=\"maplevelthumbs\" renderable=\"false\">" +
-          thumbs + "</control></day1></levelsmap>");
+  WriteDayOneThumbnails(5, true);
   struct Case {
     const std::string* file;
     std::initializer_list<const wchar_t*> complete;
@@ -281,6 +289,33 @@ TEST_F(LevelMapSceneTest, GroupsOpenInTurn) {
       EXPECT_EQ(map.GetLevelButtons()[i]->GetText(), done ? L"" : LLF::ToString(static_cast<int>(i) + 1))
           << i;
     }
+  }
+}
+
+// A group outside 0..999 is read as its nearest end (words as group 0),
+// with one warning line naming the list: the page is built whatever the
+// number, and a group far past the others opens as one with none before it.
+TEST_F(LevelMapSceneTest, AGroupPastItsRangeIsHeldToIt) {
+  Start();
+  WriteDayOneThumbnails(3, false);
+  for (const wchar_t* value : QmTest::kExtremeNumbers) {
+    SCOPED_TRACE(LLF::WideToAnsi(value));
+    run.folders.WriteProgramFile(
+        "scripts/game/levels.xml",
+        LevelsXml("  <day1 time=\"900\">\n" + Level(1, "a", 0) +
+                  "    <level2 folder=\"levels/b/\" name=\"b\" type=\"jigsaw\" "
+                  "musicAsset=\"LEVMUSIC_A\" group=\"" +
+                  LLF::WideToAnsi(value) + "\"/>\n" + Level(3, "c", 1) + "  </day1>\n"));
+    ZentaLevelMap map(nullptr);
+    LogSince log;
+    ASSERT_TRUE(map.BuildPage());
+    EXPECT_EQ(log.Count(L"Error:"), 0) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count(L"Warning: scripts/game/levels.xml, level2 \"b\": the attribute \"group\" holds \"" +
+                        std::wstring(value) + L"\", "),
+              1);
+    std::vector<bool> shown;
+    for (HLF::Button* button : map.GetLevelButtons()) shown.push_back(button->GetParent()->IsVisible());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
   }
 }
 

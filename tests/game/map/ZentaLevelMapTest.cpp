@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtremeNumbers.h"
 #include "FileBytes.h"
 #include "LogRecorder.h"
 #include "ProfileVars.h"
@@ -170,7 +171,10 @@ TEST_F(ZentaLevelMapTest, ProgressKeys) {
     LogRecorder log;
     SetProfileVar(L"stats", L"currentDay", L"-3");
     EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 0);
-    EXPECT_EQ(log.Count(L"Warning: ZentaLevelMap - the stored current day \"-3\""), 1);
+    EXPECT_EQ(
+        log.Count(L"Warning: profiles.xml, profile \"" + HLF::Game::GetInstance()->GetCurrentProfileName() +
+                  L"\", stats: the attribute \"currentDay\" holds \"-3\", outside 0..99999; 0 is taken."),
+        1);
   }
 
   // Day index 0: the story flags of day1, saved at once.
@@ -206,6 +210,51 @@ TEST_F(ZentaLevelMapTest, ProfilesStillLoadAfterASave) {
   EXPECT_EQ(player.GetPathAttributes(L"levels/day_1"), (std::vector<std::wstring>{L"twice", L"bare"}));
 }
 
+// A day's time and a level's wallpaper past their ranges: one warning line
+// naming the list, the element and the attribute; the time is its nearest
+// end, the wallpaper none.
+TEST_F(ZentaLevelMapTest, TheListsNumbersAreHeldToTheirRanges) {
+  for (const wchar_t* value : QmTest::kExtremeNumbers) {
+    SCOPED_TRACE(LLF::WideToAnsi(value));
+    const std::string text = LLF::WideToAnsi(value);
+    folders.WriteProgramFile("scripts/game/levels.xml",
+                             "<gamelevels><day1 time=\"" + text +
+                                 "\"><level1 folder=\"levels/a/\" name=\"a\" type=\"jigsaw\" "
+                                 "musicAsset=\"M1\" group=\"0\" wallpaper=\"" +
+                                 text + "\"/></day1></gamelevels>");
+    LogRecorder log;
+    // Large ones come to the day's longest, negative ones and words to 0.
+    const bool large = value[0] >= L'0' && value[0] <= L'9';
+    EXPECT_EQ(ZentaLevelMap::GetDayTime(0), large ? 86400 : 0);
+    EXPECT_EQ(ZentaLevelMap::GetLevelInfo(0, 0).wallpaper, -1);
+    EXPECT_EQ(log.Count(L"Warning: scripts/game/levels.xml, day1: the attribute \"time\" holds \"" +
+                        std::wstring(value) + L"\", "),
+              1);
+    EXPECT_EQ(
+        log.Count(L"Warning: scripts/game/levels.xml, level1 \"a\": the attribute \"wallpaper\" holds \"" +
+                  std::wstring(value) + L"\", "),
+        1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+  }
+  // The ends of the ranges hold; one past the last wallpaper does not.
+  const struct {
+    const char* wallpaper;
+    int read;
+    int lines;
+  } wallpapers[] = {{"-1", -1, 0}, {"0", 0, 0}, {"19", 19, 0}, {"20", -1, 1}, {"-2", -1, 1}, {"-0", 0, 0}};
+  for (const auto& w : wallpapers) {
+    SCOPED_TRACE(w.wallpaper);
+    folders.WriteProgramFile("scripts/game/levels.xml",
+                             std::string("<gamelevels><day1 time=\"86400\"><level1 folder=\"f/\" name=\"a\" "
+                                         "type=\"jigsaw\" musicAsset=\"M1\" group=\"0\" wallpaper=\"") +
+                                 w.wallpaper + "\"/></day1></gamelevels>");
+    LogRecorder log;
+    EXPECT_EQ(ZentaLevelMap::GetLevelInfo(0, 0).wallpaper, w.read);
+    EXPECT_EQ(ZentaLevelMap::GetDayTime(0), 86400);
+    EXPECT_EQ(static_cast<int>(log.Lines().size()), w.lines);
+  }
+}
+
 TEST_F(ZentaLevelMapTest, TimeLeftOfTheDay) {
   struct Case {
     const wchar_t* easyMode;  // null: absent
@@ -230,7 +279,8 @@ TEST_F(ZentaLevelMapTest, TimeLeftOfTheDay) {
     EXPECT_EQ(GameMode::ReadTimeLeft(), c.expected);
     EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"),
               c.stored && !c.warned ? c.stored : LLF::ToString(c.expected));
-    EXPECT_EQ(log.Count(L"Warning: GameMode - the stored time left"), c.warned ? 1 : 0);
+    EXPECT_EQ(log.Count(L"the attribute \"timeLeft\" holds"), c.warned ? 1 : 0);
+    EXPECT_EQ(log.Lines().size(), c.warned ? 1u : 0u);
   }
 
   // The full time is the current day's; other negative times store 0.

@@ -6,12 +6,14 @@
 // main menu's Play in the real shell, frames on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "ExtremeNumbers.h"
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
 #include "ImageTestUtil.h"
@@ -20,6 +22,10 @@
 #include "ProfileVars.h"
 #include "core/StringUtils.h"
 #include "flow/TheZentaScript.h"
+#include "map/MapFlow.h"
+#include "map/ProfileNumbers.h"
+#include "map/WallpaperMask.h"
+#include "map/ZentaLevelMap.h"
 #include "model/Control.h"
 #include "modes/GameModeHost.h"
 #include "shell/Player.h"
@@ -295,9 +301,96 @@ TEST_F(GameModeScoreTest, AbsentOrBrokenScoresReadAsZero) {
   EXPECT_EQ(ProfileVar(L"stats", L"score"), L"0") << "written when absent";
   SetProfileVar(L"stats", L"score", L"12ab");
   EXPECT_EQ(GameMode::ReadScore(), 0);
-  EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: GameMode - the stored score \"12ab\" is no number"), 1);
+  EXPECT_EQ(HeadlessVoyage::LogCount(
+                L"stats: the attribute \"score\" holds \"12ab\", which is no number; 0 is taken."),
+            1);
   GameMode::WriteScore(4321);
   EXPECT_EQ(GameMode::ReadScore(), 4321);
+}
+
+// The profile's numbers through the game's readers, each extreme text with
+// one warning line and a value the game can use; a flag mask keeps every
+// "1" it had, and what the profile holds besides is still there.
+TEST_F(GameModeScoreTest, TheProfilesNumbersAreHeldToTheirRanges) {
+  const int full = GameMode::GetDayFullTime();
+  SetProfileVar(L"levels/day_1", L"a", L"3,120,900,1,2,1");
+  SetProfileVar(L"stats", L"startAnimation", L"true");
+  for (const wchar_t* value : kExtremeNumbers) {
+    SCOPED_TRACE(LLF::WideToAnsi(value));
+    const bool large = value[0] >= L'0' && value[0] <= L'9';
+    const bool exact = std::wstring(value) == L"2147483647";  // an int, and a score
+    for (const wchar_t* key :
+         {L"score", L"timeLeft", L"currentDay", L"playDay", L"hintsShown", L"wallpapers"}) {
+      SetProfileVar(L"stats", key, value);
+    }
+    SetProfileVar(L"stats", L"playLev", L"0");
+    const int before = HeadlessVoyage::LogCount(L"Warning: profiles.xml, profile \"");
+    auto lines = [&](const wchar_t* key) {
+      return HeadlessVoyage::LogCount(L"stats: the attribute \"" + std::wstring(key) + L"\" holds \"" +
+                                      value + L"\"");
+    };
+    const int scoreLines = lines(L"score");
+    EXPECT_EQ(GameMode::ReadScore(), large ? 2147483647 : 0);
+    EXPECT_EQ(lines(L"score") - scoreLines, exact ? 0 : 1);
+    EXPECT_EQ(GameMode::ReadTimeLeft(), full) << "no day holds more than its own time";
+    EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(full)) << "what the clock runs on is stored";
+    EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 0);
+    int day = 0;
+    int level = 0;
+    MapFlow::LoadLevelPos(day, level);
+    EXPECT_EQ(day, -1);
+    EXPECT_EQ(level, -1);
+    const std::wstring wallpapers = ReadWallpaperMask();
+    HLF::Player player;
+    bool found = false;
+    const std::wstring hints = ReadProfileMask(player, L"stats", L"hintsShown", 30, found);
+    ASSERT_EQ(wallpapers.size(), 20u);
+    ASSERT_EQ(hints.size(), 30u);
+    for (size_t i = 0; i < 30; ++i) {
+      EXPECT_EQ(hints[i], i < std::wcslen(value) && value[i] == L'1' ? L'1' : L'0') << i;
+      if (i < 20) {
+        EXPECT_EQ(wallpapers[i], hints[i]) << i;
+      }
+    }
+    // One line each: score (but for the int's largest), time left, day,
+    // resume day, the two masks.
+    EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: profiles.xml, profile \"") - before, exact ? 5 : 6);
+    EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1") << "the position taken is stored";
+    EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
+
+    // The resume level alone: the same, one line.
+    SetProfileVar(L"stats", L"playDay", L"0");
+    SetProfileVar(L"stats", L"playLev", value);
+    const int levelLines = lines(L"playLev");
+    MapFlow::LoadLevelPos(day, level);
+    EXPECT_EQ(day, -1);
+    EXPECT_EQ(level, -1);
+    EXPECT_EQ(lines(L"playLev") - levelLines, 1);
+    MapFlow::LoadLevelPos(day, level);
+    EXPECT_EQ(lines(L"playLev") - levelLines, 1) << "told of once";
+  }
+  EXPECT_EQ(ProfileVar(L"levels/day_1", L"a"), L"3,120,900,1,2,1");
+  EXPECT_EQ(ProfileVar(L"stats", L"startAnimation"), L"true");
+}
+
+// A score at the largest an int holds stays there through a win: it never
+// wraps to nothing.
+TEST_F(GameModeScoreTest, AScoreAtTheTopStaysThereThroughAWin) {
+  SetProfileVar(L"stats", L"score", L"2147483647");
+  SetProfileVar(L"stats", L"wallpapers", L"00001000000000000000");
+  // A hand-edited mask of help messages shown: its "1" stay, the rest is
+  // written back as flags.
+  SetProfileVar(L"stats", L"hintsShown", L"1e308");
+  ScoringProbe* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  mode->ShowHelpMessage(GameMode::HELP_HINT_BUTTON);
+  EXPECT_EQ(ProfileVar(L"stats", L"hintsShown"), L"101000000000000000000000000000");
+  mode->AddToScore(500);
+  mode->MeetGoal();
+  EXPECT_EQ(ProfileVar(L"stats", L"score"), L"2147483647");
+  Run(1600);
+  ASSERT_NE(mode->GetStatsDialog(), nullptr);
+  EXPECT_EQ(mode->GetStatsDialog()->GetStats().totalScore, 2147483647);
 }
 
 }  // namespace

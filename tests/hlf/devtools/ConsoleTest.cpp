@@ -2,6 +2,8 @@
 // line's keys (history, completion, scrolling), showing it and drawing it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -421,6 +423,11 @@ TEST_F(ShownConsole, TheViewFollowsNewLinesOnlyFromTheNewest) {
   KeyDown(LLF::KEY_PAGE_DOWN);
   EXPECT_EQ(console.GetScrollPosition(), 6);
   KeyUp(LLF::KEY_HOME);
+  EXPECT_EQ(console.GetScrollPosition(), 0);
+  // A wheel message of any size moves the view to an end.
+  Wheel(std::numeric_limits<int>::min());
+  EXPECT_EQ(console.GetScrollPosition(), 6);
+  Wheel(std::numeric_limits<int>::max());
   EXPECT_EQ(console.GetScrollPosition(), 0);
 }
 

@@ -362,4 +362,86 @@ TEST_F(EditorAssetsDialogsTest, ThePreviewShowsOneCellScaledDownNeverUp) {
   game.GetEditorLayer()->RemoveChild(images, true);
 }
 
+// Registries whose numbers lie past their ranges.
+class EditorAssetNumbersTest : public EditorAssetsDialogsTest {
+ protected:
+  void SetUp() override {
+    folders.WriteProgramFile(
+        "scripts/sounds.xml",
+        "<game><assets><ui><sound name=\"loud\" src=\"a.wav\" volume=\"inf\" />"
+        "<sound name=\"huge\" src=\"a.wav\" volume=\"1e308\" />"
+        "<sound name=\"low\" src=\"a.wav\" volume=\"-2147483648\" /></ui></assets></game>");
+    folders.WriteProgramFile("scripts/images.xml",
+                             "<game><assets><ui><image name=\"big\" src=\"big.png\" cells=\"99999999999\" "
+                             "loops=\"nan\" /></ui></assets></game>");
+    WritePng(folders.Program() + "/big.png", 1000, 500);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(HLF::Editor::GetInstance().Init());
+    log = std::make_unique<QmTest::LogRecorder>();
+  }
+};
+
+// A stored volume past 0..100 shows as its nearest end, one that is no
+// number as 100; a typed one is written as its nearest end, never as "inf";
+// each with one warning line.
+TEST_F(EditorAssetNumbersTest, VolumesAreHeldToZeroToAHundred) {
+  auto* sounds = dynamic_cast<HLF::EditorGameSoundsDialog*>(Open(HLF::EDITOR_LAYOUT_GAME_SOUNDS));
+  ASSERT_NE(sounds, nullptr);
+  Enter(sounds, L"[ ui ]");
+  for (const auto& [name, shown] : {std::pair{L"loud", L"100"}, {L"huge", L"100"}, {L"low", L"0"}}) {
+    SCOPED_TRACE(LLF::WideToAnsi(name));
+    const int lines = log->Count(L"Warning: scripts/sounds.xml, sound \"" + std::wstring(name) + L"\": ");
+    Select(sounds, name);
+    EXPECT_EQ(sounds->GetVolumeEdit()->GetText(), shown);
+    EXPECT_EQ(log->Count(L"Warning: scripts/sounds.xml, sound \"" + std::wstring(name) + L"\": ") - lines, 1);
+  }
+  Select(sounds, L"loud");
+  const struct {
+    std::wstring typed;
+    const wchar_t* written;
+  } typed[] = {
+      {std::wstring(60, L'9'), L"100"}, {L"1e308", L"100"}, {L"-1e308", L"0"}, {L"2147483647", L"100"}};
+  for (const auto& t : typed) {
+    SCOPED_TRACE(LLF::WideToAnsi(t.typed));
+    const int lines = log->Count(L"the editor's sounds dialog, sound \"loud\": the attribute \"volume\"");
+    sounds->GetVolumeEdit()->SetText(t.typed);
+    Click(sounds->GetUpdateButton());
+    EXPECT_EQ(Attr(Entry(*Load("scripts/sounds.xml"), L"ui", L"loud"), L"volume"), t.written);
+    EXPECT_EQ(log->Count(L"the editor's sounds dialog, sound \"loud\": the attribute \"volume\"") - lines, 1);
+  }
+}
+
+// Cells and loops never outnumber the picture's pixels: the preview shows
+// cells of at least a pixel, and an update writes the nearest count the
+// picture takes, with one warning line.
+TEST_F(EditorAssetNumbersTest, CellsAndLoopsAreHeldToThePicture) {
+  auto* images = dynamic_cast<HLF::EditorGameImagesDialog*>(Open(HLF::EDITOR_LAYOUT_GAME_IMAGES));
+  ASSERT_NE(images, nullptr);
+  Enter(images, L"[ ui ]");
+  Select(images, L"big");
+  // Read from the registry: one line each.
+  EXPECT_EQ(log->Count(L"Warning: scripts/images.xml, image \"big\": the attribute \"cells\" holds"), 1);
+  EXPECT_EQ(log->Count(L"Warning: scripts/images.xml, image \"big\": the attribute \"loops\" holds"), 1);
+  ASSERT_NE(images->GetPreview(), nullptr);
+  EXPECT_EQ(images->GetPreview()->GetCellWidth(), 1u);
+  EXPECT_EQ(images->GetPreview()->GetCellHeight(), 500u);
+  images->GetCellsEdit()->SetText(L"5000");
+  Emit(images->GetCellsEdit(), HLF::EDIT_MSG_TEXT);
+  EXPECT_EQ(images->GetPreview()->GetCellWidth(), 1u) << "a cell of no pixels is never shown";
+
+  images->GetCellsEdit()->SetText(L"5000");
+  images->GetLoopsEdit()->SetText(L"999999999");
+  Click(images->GetUpdateButton());
+  const std::unique_ptr<LLF::XmlDoc> saved = Load("scripts/images.xml");
+  LLF::XmlElement* entry = Entry(*saved, L"ui", L"big");
+  EXPECT_EQ(Attr(entry, L"cells"), L"1000");
+  EXPECT_EQ(Attr(entry, L"loops"), L"500");
+  EXPECT_EQ(log->Count(L"the editor's images dialog, image \"big\": the attribute \"cells\" holds \"5000\", "
+                       L"outside 1..1000; 1000 is taken."),
+            1);
+  EXPECT_EQ(log->Count(L"the editor's images dialog, image \"big\": the attribute \"loops\" holds "
+                       L"\"999999999\", outside 1..500; 500 is taken."),
+            1);
+}
+
 }  // namespace

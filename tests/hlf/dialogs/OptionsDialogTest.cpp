@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "LogRecorder.h"
 #include "SoundFixture.h"
 #include "SoundTestDoubles.h"
 #include "TempFolders.h"
@@ -20,6 +22,7 @@
 #include "sound/Music.h"
 #include "sound/Sound.h"
 #include "widgets/Checkbox.h"
+#include "widgets/Slider.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlDoc.h"
 #include "xml/XmlElement.h"
@@ -200,6 +203,39 @@ TEST_F(OptionsDialogTest, ReactionsAreWrittenIntoTheConfiguration) {
 // The windowed box shows the mode the game is in, whichever way it was
 // switched: the box unticked, F8 back to a window, and the next opening
 // has it ticked again (and the other way round).
+// The sliders show the volume the game plays at, read by the game's own
+// rule: text that is no number is 100, a number past the ends the nearest
+// end, each reading with one warning line naming game.xml.
+TEST_F(OptionsDialogTest, TheSlidersShowTheVolumeTheGamePlaysAt) {
+  OptionsRun run(tune);
+  ASSERT_NE(run.dialog, nullptr);
+  const struct {
+    const wchar_t* stored;
+    float shown;
+    bool warned;
+  } cases[] = {
+      {L"abc", 100.0f, true},         {L"nan", 100.0f, true},   {L"inf", 100.0f, true},
+      {L"1e10", 100.0f, true},        {L"1e308", 100.0f, true}, {L"2147483647", 100.0f, true},
+      {L"99999999999", 100.0f, true}, {L"-1e308", 0.0f, true},  {L"-2147483648", 0.0f, true},
+      {L"-0", 0.0f, false},           {L"55.7", 55.0f, false},  {L"100", 100.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LLF::WideToAnsi(c.stored));
+    LLF::XmlElement* stored = run.game.MakeConfigElement(L"audio/music");
+    stored->RemoveAttribute(std::wstring(L"volume"));
+    stored->AddAttribute(L"volume", c.stored);
+    QmTest::LogRecorder log;
+    ASSERT_NE(run.Reopen(), nullptr);
+    auto* music = dynamic_cast<HLF::Slider*>(run.dialog->GetChildByName(L"MusicSlider"));
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetValue(), c.shown);
+    EXPECT_EQ(log.Count(L"Warning: game.xml, music: the attribute \"volume\" holds \"" +
+                        std::wstring(c.stored) + L"\", "),
+              c.warned ? 1 : 0);
+    EXPECT_EQ(std::trunc(run.game.GetMusicVolume()), c.shown) << "what the game plays at";
+  }
+}
+
 TEST_F(OptionsDialogTest, TheWindowedBoxShowsTheModeAfterF8) {
   OptionsRun run(tune);
   ASSERT_NE(run.dialog, nullptr);

@@ -242,8 +242,9 @@ TEST(ModifierTest, ChangesOfEachClass) {
        "0"},
       {L"<fader type=\"FADEOUT\" duration=\"1\" />",
        [](const HLF::Control& c) { return std::to_string(c.GetAlpha()); }, "127", "255"},
+      // An alpha past 255 is 255.
       {L"<fader type=\"FADETO\" fadeFrom=\"300\" fadeTo=\"10\" duration=\"1\" />",
-       [](const HLF::Control& c) { return std::to_string(c.GetAlpha()); }, "27", "10"},
+       [](const HLF::Control& c) { return std::to_string(c.GetAlpha()); }, "132", "10"},
       {L"<fader type=\"FADEIN\" hideOnZeroAlpha=\"true\" duration=\"1\" />",
        [](const HLF::Control& c) {
          return std::to_string(c.GetAlpha()) + (c.IsVisible() ? " shown" : " hidden");

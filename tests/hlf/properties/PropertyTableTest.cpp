@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "LogRecorder.h"
 #include "ParsedElement.h"
+#include "core/StringUtils.h"
 #include "properties/PropertyTable.h"
 #include "xml/XmlElement.h"
 
@@ -39,12 +41,17 @@ struct Gadget {
     static const P table(
         L"Gadget properties",
         {
-            P::Typed(L"offset", &Gadget::offset, &Gadget::SetOffset).Row(L"Offset").PageAt(1),
-            P::Typed(L"speed", &Gadget::speed, &Gadget::SetSpeed).Row(L"Speed").SaveAt(0).PageAt(0),
+            P::Typed(L"offset", &Gadget::offset, &Gadget::SetOffset, HLF::kPixelRange)
+                .Row(L"Offset")
+                .PageAt(1),
+            P::Typed(L"speed", &Gadget::speed, &Gadget::SetSpeed, HLF::NumberRange{0.0, 100.0})
+                .Row(L"Speed")
+                .SaveAt(0)
+                .PageAt(0),
             P::Words(L"mode", &Gadget::mode, {L"SLOW", L"FAST"}).Row(L"Mode"),
             P::Member(L"shadow", &Gadget::shadow).Group(1).Row(L"Shadow"),
             P::Member(L"shadowColor", &Gadget::shadowColor).Group(1),
-            P::Member(L"depth", &Gadget::depth).In(L"inner"),
+            P::Member(L"depth", &Gadget::depth, HLF::NumberRange{0.0, 10.0}).In(L"inner"),
             P::Member(L"name", &Gadget::innerName).In(L"inner").Always(),
             // An asset id that must resolve: "missing" fails the read.
             P::Custom(
@@ -54,7 +61,8 @@ struct Gadget {
                   return g.asset != L"missing";
                 })
                 .Row(L"Asset"),
-            P::Member(L"frames", &Gadget::frames).WhenAbsent(L"0"),
+            // Outside its range the value it has stays.
+            P::Member(L"frames", &Gadget::frames, HLF::NumberRange{0.0, 100.0, false}).WhenAbsent(L"0"),
         });
     return table;
   }
@@ -130,6 +138,80 @@ TEST(PropertyTableTest, ReadsInTableOrderOnlyWhatIsThere) {
   EXPECT_EQ(partial.frames, 3.0f);
 }
 
+// Every number a table reads is held to the range its field declares: one
+// warning line naming the file, the element and the attribute, and the
+// nearest end (or the value the field has, where the text holds no number
+// or the range takes no nearest end).
+TEST(PropertyTableTest, NumbersAreHeldToTheirRange) {
+  struct Case {
+    const wchar_t* text;
+    int speed;     // range 0..100, nearest end
+    float frames;  // range 0..100, else the value it has (3)
+    bool warned;
+  } cases[] = {
+      {L"7", 7, 7.0f, false},          {L"-0", 0, -0.0f, false},
+      {L" 42 ", 42, 42.0f, false},     {L"2147483647", 100, 3.0f, true},
+      {L"-2147483648", 0, 3.0f, true}, {L"99999999999", 100, 3.0f, true},
+      {L"1e308", 100, 3.0f, true},     {L"-1e308", 0, 3.0f, true},
+      {L"1e999", 100, 3.0f, true},  // past a double: an infinity, no range holds it
+      {L"nan", 1, 3.0f, true},         {L"inf", 1, 3.0f, true},
+      {L"12px", 1, 3.0f, true},        {L"", 1, 3.0f, true},
+      {L"4,5", 1, 3.0f, true},
+  };
+  const HLF::ReadingFile reading(L"layouts/gadget.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LLF::WideToAnsi(c.text));
+    for (const wchar_t* attribute : {L"speed", L"frames"}) {
+      Parsed parsed(std::wstring(L"<g name=\"knob\" ") + attribute + L"=\"" + c.text + L"\" />");
+      Gadget g;
+      QmTest::LogRecorder log;
+      EXPECT_TRUE(Gadget::Properties().Load(g, *parsed.element));
+      if (attribute == std::wstring(L"speed")) {
+        EXPECT_EQ(g.speed, c.speed);
+      } else {
+        EXPECT_EQ(g.frames, c.frames);
+      }
+      EXPECT_EQ(log.Count(L"Warning: layouts/gadget.xml, g \"knob\": the attribute \"" +
+                          std::wstring(attribute) + L"\" holds \"" + c.text + L"\", "),
+                c.warned ? 1 : 0);
+      EXPECT_EQ(log.Lines().size(), c.warned ? 1u : 0u);
+    }
+  }
+
+  // Pairs number by number, in a child element as well.
+  struct PairCase {
+    const wchar_t* text;
+    LLF::Vector2 offset;
+    bool warned;
+  } pairs[] = {
+      {L"1.5,-2", LLF::Vector2(1.5f, -2.0f), false},
+      {L"1e308,-1e308", LLF::Vector2(100000.0f, -100000.0f), true},
+      {L"nan,nan", LLF::Vector2(0.0f, 0.0f), true},
+      {L"5", LLF::Vector2(0.0f, 0.0f), true},
+      {L"1,2,3", LLF::Vector2(0.0f, 0.0f), true},
+  };
+  for (const PairCase& c : pairs) {
+    SCOPED_TRACE(LLF::WideToAnsi(c.text));
+    Parsed parsed(std::wstring(L"<g offset=\"") + c.text + L"\"><inner depth=\"" + c.text + L"\" /></g>");
+    Gadget g;
+    QmTest::LogRecorder log;
+    EXPECT_TRUE(Gadget::Properties().Load(g, *parsed.element));
+    EXPECT_EQ(g.offset, c.offset);
+    EXPECT_EQ(log.Count(L"g: the attribute \"offset\""), c.warned ? 1 : 0);
+    // One number is all depth takes; a pair is none.
+    EXPECT_EQ(log.Count(L"inner: the attribute \"depth\""),
+              std::wstring(c.text).find(L',') != std::wstring::npos ? 1 : 0);
+  }
+  Parsed deep(L"<g><inner depth=\"1e308\" /></g>");
+  Gadget g;
+  QmTest::LogRecorder log;
+  Gadget::Properties().Load(g, *deep.element);
+  EXPECT_EQ(g.depth, 10.0f);
+  EXPECT_EQ(log.Count(L"Warning: layouts/gadget.xml, inner: the attribute \"depth\" holds \"1e308\", outside "
+                      L"0..10; 10 is taken."),
+            1);
+}
+
 TEST(PropertyTableTest, WritesWhatDiffersInItsOrderAndReadsItBack) {
   const Gadget reference;
   LLF::XmlElement plain(L"g");
@@ -185,6 +267,29 @@ TEST(PropertyTableTest, EditorPageAndEdits) {
   EXPECT_FALSE(Gadget::Properties().Edit(g, L"offset", L"0,0"));  // a label, not the attribute
   EXPECT_FALSE(Gadget::Properties().Edit(g, L"", L"0,0"));        // fields without a row
   EXPECT_EQ(g.offset, LLF::Vector2(3, 4));
+
+  // An edit is held to the range as a read is, and its line names the page.
+  QmTest::LogRecorder log;
+  EXPECT_TRUE(Gadget::Properties().Edit(g, L"Speed", L"1e10"));
+  EXPECT_EQ(g.speed, 100);
+  EXPECT_EQ(log.Count(L"Warning: the editor's page \"Gadget properties\": the attribute \"speed\" holds "
+                      L"\"1e10\", outside 0..100; 100 is taken."),
+            1);
+  // Text on its way to a number keeps the value, without a line for each
+  // key typed.
+  for (const wchar_t* typed : {L"", L"-", L"1e", L"3,"}) {
+    EXPECT_TRUE(Gadget::Properties().Edit(g, L"Offset", typed));
+    EXPECT_TRUE(Gadget::Properties().Edit(g, L"Speed", typed));
+  }
+  EXPECT_EQ(g.offset, LLF::Vector2(3, 4));
+  EXPECT_EQ(g.speed, 100);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  // A file's text that holds no number still has its line.
+  HLF::NumberSource where{L"f.xml", nullptr, L"x", L"speed"};
+  int speed = 0;
+  EXPECT_FALSE(HLF::ReadValue(std::wstring_view(L"1e"), HLF::NumberRange{0.0, 100.0}, 5, where, speed));
+  EXPECT_EQ(speed, 5);
+  EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 }  // namespace

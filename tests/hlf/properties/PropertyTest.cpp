@@ -229,7 +229,7 @@ TEST(ImagePropertyTest, FramesOutsideTheGridAreRefused) {
     EXPECT_TRUE(box.LoadImageProps(*parsed.element));
     EXPECT_EQ(box.GetCell(), c.cell);
     EXPECT_EQ(box.GetLoop(), c.loop);
-    EXPECT_EQ(log.Count(L"is outside the image"), c.warnings);
+    EXPECT_EQ(log.Count(L", outside 0.."), c.warnings);
   }
 }
 

@@ -109,12 +109,14 @@ TEST_F(AssetsLoaderTest, ProgressArrivesInOrderOnTheMainThread) {
 }
 
 // A failed item marks the run and the rest still loads; cells and loops
-// below 1 become 1.
+// below 1 become 1, past the picture's pixels as many as it has, each
+// with one line naming the list's file.
 TEST_F(AssetsLoaderTest, FailuresAndBadCellCounts) {
   const std::wstring file =
       ListFile("<L><image name=\"gone\" src=\"" + folder + "none.png\" />" + "<image name=\"bad\" src=\"" +
                Picture("bad") + "\" cells=\"0\" loops=\"-3\" /><font name=\"f\" src=\"" + folder +
-               "none.xml\" /></L>");
+               "none.xml\" /><image name=\"huge\" src=\"" + Picture("huge") +
+               "\" cells=\"99999999999\" loops=\"1e308\" /></L>");
   HLF::AssetsLoader loader;
   ASSERT_TRUE(loader.SetListFromFile(file, L"L"));
   QmTest::MessageRecorder recorder;
@@ -123,12 +125,23 @@ TEST_F(AssetsLoaderTest, FailuresAndBadCellCounts) {
   ASSERT_TRUE(loader.Start(0));
   loader.Wait();
   HLF::AssetsLoader::DeliverAllQueued();
-  EXPECT_EQ(recorder.Codes(), (std::vector<std::string>{"?:0", "?:0", "?:0", "?:2"}));
+  EXPECT_EQ(recorder.Codes(), (std::vector<std::string>{"?:0", "?:0", "?:0", "?:0", "?:2"}));
   EXPECT_TRUE(loader.IsLoadFailed());
   EXPECT_EQ(log.Count(L"Error: LoadImage failed. Can't open image file."), 1);
   EXPECT_EQ(log.Count(L"Error: LoadFont failed. Can't open font file."), 1);
-  EXPECT_EQ(log.Count(L"Warning: AssetsLoader - image \"bad\" has cells 0; 1 is used."), 1);
-  EXPECT_EQ(log.Count(L"Warning: AssetsLoader - image \"bad\" has loops -3; 1 is used."), 1);
+  const std::wstring start = L"Warning: " + file + L", image ";
+  EXPECT_EQ(log.Count(start + L"\"bad\": the attribute \"cells\" holds \"0\", outside 1..8; 1 is taken."), 1);
+  EXPECT_EQ(log.Count(start + L"\"bad\": the attribute \"loops\" holds \"-3\", outside 1..4; 1 is taken."),
+            1);
+  EXPECT_EQ(log.Count(start +
+                      L"\"huge\": the attribute \"cells\" holds \"99999999999\", outside 1..8; 8 is taken."),
+            1);
+  EXPECT_EQ(
+      log.Count(start + L"\"huge\": the attribute \"loops\" holds \"1e308\", outside 1..4; 4 is taken."), 1);
+  LLF::Image* huge = LLF::ImagesManager::GetInstance().FindResource(L"huge");
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->GetCellWidth(), 1u);
+  EXPECT_EQ(huge->GetCellHeight(), 1u);
   LLF::Image* bad = LLF::ImagesManager::GetInstance().FindResource(L"bad");
   ASSERT_NE(bad, nullptr);
   EXPECT_EQ(bad->GetCellsCount(), 1u);

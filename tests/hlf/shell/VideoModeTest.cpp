@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtremeNumbers.h"
 #include "LogRecorder.h"
 #include "RecordingRenderSystem.h"
 #include "SoundTestDoubles.h"
@@ -46,12 +47,13 @@ TEST(VideoModeTest, SetWindowedSizesTheWindowOnlyOnAWideMonitor) {
   const LLF::Point settings(800, 600);
   const LLF::Point normal(640, 480);
   struct Case {
-    const char* what;
+    std::string what;
     int format;
-    const char* normalElement;
+    std::string normalElement;
     std::vector<LLF::Point> fullScreen, windowed;
     bool warned;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"4:3", LLF::MONITOR_FORMAT_NORMAL_4_3, "<normal width=\"640\" height=\"480\" />", {}, {}, false},
       {"unknown", LLF::MONITOR_FORMAT_UNKNOWN, "<normal width=\"640\" height=\"480\" />", {}, {}, false},
       {"16:10",
@@ -80,6 +82,22 @@ TEST(VideoModeTest, SetWindowedSizesTheWindowOnlyOnAWideMonitor) {
        true},
       {"16:9 without normal", LLF::MONITOR_FORMAT_WIDE_16_9, "", {}, {settings}, true},
   };
+  // A side past any screen, or no number, is no size either.
+  for (const wchar_t* extreme : QmTest::kExtremeNumbers) {
+    const std::string value = LLF::WideToAnsi(extreme);
+    cases.push_back({"16:9 with a normal size of " + value,
+                     LLF::MONITOR_FORMAT_WIDE_16_9,
+                     "<normal width=\"" + value + "\" height=\"" + value + "\" />",
+                     {},
+                     {settings},
+                     true});
+    cases.push_back({"16:9 with a normal height of " + value,
+                     LLF::MONITOR_FORMAT_WIDE_16_9,
+                     "<normal width=\"640\" height=\"" + value + "\" />",
+                     {},
+                     {settings},
+                     true});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QmTest::TempFolders folders;
@@ -173,8 +191,15 @@ TEST(VideoModeTest, VolumesAreClampedAndMissingOnesAreFull) {
     const wchar_t* sound;
     float expectedMusic, expectedSound;
   } cases[] = {
-      {L"100", L"100", 100, 100},   {L"42.5", L"7", 42.5f, 7}, {L"150", L"-5", 100, 0},
-      {nullptr, nullptr, 100, 100}, {L"loud", L"", 100, 100},  {L"0", L"nan", 0, 100},
+      {L"100", L"100", 100, 100},
+      {L"42.5", L"7", 42.5f, 7},
+      {L"150", L"-5", 100, 0},
+      {nullptr, nullptr, 100, 100},
+      {L"loud", L"", 100, 100},
+      {L"0", L"nan", 0, 100},
+      {L"1e308", L"-1e308", 100, 0},
+      {L"inf", L"99999999999", 100, 100},
+      {L"-2147483648", L"2147483647", 0, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.music ? LLF::WideToAnsi(c.music) : "none");

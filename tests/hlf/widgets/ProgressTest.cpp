@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <limits>
 #include <memory>
 #include <string>
@@ -93,6 +95,10 @@ TEST(ProgressTest, FillTable) {
       {"minimum equal to the maximum, margins", L"two", 5, 5, 5, 10, 10, true, 1, 10},
       // A left margin wider than the cell never gives a fill beyond it.
       {"a margin wider than the cell", L"two", 0, 100, 0, 250, 0, true, 1, 200},
+      // Margins at an int's ends: the sums are wide, the fill within the cell.
+      {"margins at an int's largest", L"two", 0, 100, 50, INT_MAX, INT_MAX, true, 1, 100},
+      {"margins at an int's smallest", L"two", 0, 100, 50, INT_MIN, INT_MIN, true, 1, 100},
+      {"a full bar with the largest margins", L"two", 0, 100, 100, INT_MAX, INT_MAX, true, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

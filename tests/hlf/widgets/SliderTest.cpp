@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +129,43 @@ TEST(SliderTest, ValueAgainstThumbTable) {
     EXPECT_EQ(s.Values(), (std::vector<std::vector<int>>{c.sent}));
     EXPECT_GE(s.slider->GetThumb()->GetPosition().x, 0.0f);
   }
+}
+
+// Bounds a float's width apart: from a file they are held to their range
+// (one warning line each), from code the thumb's arithmetic is wide, so the
+// thumb never stands at a place that is no number.
+TEST(SliderTest, BoundsFarApart) {
+  QmTest::FrameworkFactories factories;
+  QmTest::LogRecorder log;
+  std::unique_ptr<HLF::Control> made(HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(
+      L"<slider size=\"225,50\" minValue=\"-3e38\" maxValue=\"3e38\" curValue=\"3e38\" />"));
+  auto* read = dynamic_cast<Slider*>(made.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetMinValue(), -1.0e9f);
+  EXPECT_EQ(read->GetMaxValue(), 1.0e9f);
+  EXPECT_EQ(read->GetValue(), 1.0e9f);
+  EXPECT_NEAR(read->GetThumb()->GetPosition().x, 200.0f, 0.01f);
+  EXPECT_EQ(log.Count(L"Warning: slider: the attribute \"minValue\" holds \"-3e38\", outside "), 1);
+  EXPECT_EQ(log.Count(L"Warning: slider: the attribute \"maxValue\" holds \"3e38\", outside "), 1);
+  EXPECT_EQ(log.Count(L"Warning: slider: the attribute \"curValue\" holds \"3e38\", outside "), 1);
+
+  SliderOnScreen s;
+  s.slider->SetSize(225, 50);
+  s.slider->SetMaxValue(3.0e38f);
+  s.slider->SetMinValue(-3.0e38f);
+  for (float value : {3.0e38f, -3.0e38f, 0.0f}) {
+    SCOPED_TRACE(value);
+    s.slider->SetValue(value);
+    const float x = s.slider->GetThumb()->GetPosition().x;
+    EXPECT_TRUE(std::isfinite(x));
+    EXPECT_NEAR(x, value > 0 ? 200.0f : value < 0 ? 0.0f : 100.0f, 0.01f);
+  }
+  s.DragThumbTo(200, true);
+  EXPECT_TRUE(std::isfinite(s.slider->GetValue()));
+  EXPECT_NEAR(s.slider->GetValue(), 3.0e38f, 1.0e33f);
+  // The message's ints hold the ends of what they can.
+  EXPECT_EQ(s.Values().back()[0], std::numeric_limits<int>::min());
+  EXPECT_EQ(s.Values().back()[2], std::numeric_limits<int>::max());
 }
 
 // The whole chain through the shell: 11 when the drag starts, 10 for each

@@ -11,12 +11,14 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "model/ControlFactory.h"
+#include "modes/LevelNumbers.h"
 #include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "modifiers/Fader.h"
 #include "modifiers/Mover.h"
 #include "particles/EmitRegion.h"
 #include "particles/Emitter.h"
+#include "properties/ElementAttributes.h"
 #include "shell/Game.h"
 #include "widgets/Label.h"
 #include "xml/XmlElement.h"
@@ -46,11 +48,15 @@ bool JigsawModeManager::LoadBoard(LLF::XmlElement& level, bool shuffle) {
   SetImage(L"ljs_background");
   SetRenderable(true);
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
-  const int columns = level.GetAttribute(L"cols", 0).AsInt();
-  const int lines = level.GetAttribute(L"rows", 0).AsInt();
   // A board needs two different cells to shuffle and to swap.
-  if (columns < 1 || lines < 1 || static_cast<long long>(columns) * lines < 2 ||
-      static_cast<long long>(columns) * lines > kMaxPieces) {
+  const HLF::NumberRange sideRange{1.0, static_cast<double>(kMaxPieces)};
+  int columns = 0;
+  int lines = 0;
+  if (!HLF::ReadExactNumber(level, L"cols", sideRange, LevelNumbers::kRefused, columns) ||
+      !HLF::ReadExactNumber(level, L"rows", sideRange, LevelNumbers::kRefused, lines)) {
+    return false;
+  }
+  if (static_cast<long long>(columns) * lines < 2 || static_cast<long long>(columns) * lines > kMaxPieces) {
     WriteLog(L"Error: JigsawModeManager - the level's board of " + LLF::ToString(columns) + L" x " +
              LLF::ToString(lines) +
              L" pieces can't be played; it needs cols and rows of at least 1 and two to " +

@@ -11,9 +11,11 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "math/Transform.h"
+#include "modes/LevelNumbers.h"
 #include "modes/mirror/GameModeMirror.h"
 #include "modifiers/Fader.h"
 #include "particles/Emitter.h"
+#include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
 #include "shell/Game.h"
@@ -138,10 +140,15 @@ bool MirrorModeManager::LoadBoard(LLF::XmlElement& level) {
       Warn(L"the element \"" + child->GetName() + L"\" lacks imgName, pos or dims and is skipped.");
       continue;
     }
+    // A difference lies on the board; one that does not can never be found.
+    LLF::Vector2 corner;
+    LLF::Point size;
+    if (!HLF::ReadExactNumber(*child, L"pos", LevelNumbers::kBoardPoint, LevelNumbers::kRefused, corner) ||
+        !HLF::ReadExactNumber(*child, L"dims", LevelNumbers::kBoardSize, LevelNumbers::kRefused, size)) {
+      return false;
+    }
     MirrorDifference d;
     d.image = LLF::ImagesManager::GetInstance().FindResource(image->GetValue());
-    const LLF::Vector2 corner = pos->GetFloatPair();
-    const LLF::Point size = dims->GetIntPair();
     d.x = corner.x;
     d.y = corner.y;
     d.w = size.x;

@@ -49,7 +49,8 @@ class MirrorModeManager : public HLF::Control {
 
   virtual void SetOwnerMode(GameModeMirror* mode) { owner = mode; }
   // Both halves and the differences of the level element. False, with an
-  // error line, without a "background" child or without its imgName.
+  // error line, without a "background" child or without its imgName, or
+  // for a difference off the board (modes/LevelNumbers.h).
   // Differences past the first kMaxDifferences are skipped with a warning.
   virtual bool LoadBoard(LLF::XmlElement& level);
   // The two highlights of the difference fade in; it counts as found.

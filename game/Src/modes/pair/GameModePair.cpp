@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/StringUtils.h"
+#include "map/ProfileNumbers.h"
 #include "map/ZentaLevelMap.h"
 #include "model/ControlFactory.h"
 #include "model/XmlDocEx.h"
@@ -76,20 +77,22 @@ bool GameModePair::BuildBoard(LLF::XmlElement& level) {
 void GameModePair::RestoreProgress() {
   HLF::Player player;
   const std::wstring path = LevelProgressPath();
-  std::wstring current = L"0";
   std::wstring left;
   std::wstring right;
   std::wstring leftName;
   std::wstring rightName;
-  if (player.GetVar(path, kCurrentScene, current)) {
+  // One of the level's scenes; another is none, and the level starts at
+  // its first scene with nothing found (the names were another scene's).
+  const double last = static_cast<double>(board.GetScenes().size()) - 1.0;
+  int index = 0;
+  bool asStored = true;
+  if (ReadProfileNumber(player, path, kCurrentScene, HLF::NumberRange{0.0, last, false}, 0, index,
+                        &asStored) &&
+      asStored) {
     player.GetVar(path, kSceneLeft, left);
     player.GetVar(path, kSceneRight, right);
     player.GetVar(path, kSceneLeftName, leftName);
     player.GetVar(path, kSceneRightName, rightName);
-  }
-  int index = 0;
-  if (!LLF::FromString(current, index)) {
-    index = 0;
   }
   board.RestoreProgress(index, left, leftName, right, rightName);
   UpdateSceneNumberLabel();

@@ -7,8 +7,10 @@
 #include "core/Log.h"
 #include "core/Message.h"
 #include "image/Image.h"
+#include "modes/LevelNumbers.h"
 #include "modes/pair/GameModePair.h"
 #include "modes/pair/PairModeManager.h"
+#include "properties/ElementAttributes.h"
 #include "shell/Game.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
@@ -18,6 +20,7 @@ namespace {
 const wchar_t kBackground[] = L"lp_background";
 const wchar_t kCorrectItem[] = L"LevelPairCorrectItem";
 const wchar_t kIncorrectItem[] = L"LevelPairIncorrectItem";
+const wchar_t kDropped[] = L"the scene is dropped.";
 
 std::wstring AttributeOf(LLF::XmlElement& element, const wchar_t* name) {
   const LLF::XmlAttribute* attribute = element.GetAttribute(std::wstring(name));
@@ -76,11 +79,15 @@ bool PairModeScene::LoadItems(LLF::XmlElement& scene) {
       LLF::Log::GetInstance().Write(L"Warning: PairModeScene - an object without a name is skipped.");
       continue;
     }
+    // An item stands on the scene; one beyond it could never be clicked,
+    // and the scene could not be finished.
+    LLF::Point dims;
+    LLF::Vector2 pos;
+    if (!HLF::ReadExactNumber(*object, L"dims", LevelNumbers::kBoardSize, kDropped, dims) ||
+        !HLF::ReadExactNumber(*object, L"pos", LevelNumbers::kBoardPoint, kDropped, pos)) {
+      return false;
+    }
     auto* item = new HLF::StaticImage(name);
-    const LLF::XmlAttribute* dimsAttribute = object->GetAttribute(std::wstring(L"dims"));
-    const LLF::XmlAttribute* posAttribute = object->GetAttribute(std::wstring(L"pos"));
-    const LLF::Point dims = dimsAttribute ? dimsAttribute->GetIntPair() : LLF::Point(0, 0);
-    const LLF::Vector2 pos = posAttribute ? posAttribute->GetFloatPair() : LLF::Vector2(0.0f, 0.0f);
     (AttributeOf(*object, L"pane") == L"left" ? left : right).push_back(name);
     const std::wstring imageName = AttributeOf(*object, L"imgName");
     if (!item->SetImage(imageName)) {

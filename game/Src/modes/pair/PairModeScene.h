@@ -29,8 +29,10 @@ class PairModeScene : public HLF::StaticImage {
   bool ProcessMessageChilds(const LLF::Message& msg) override;
 
   // The background and the scene element's "object" children; a picture
-  // that did not load leaves a placeholder box of its size. Objects without
-  // a name are skipped with a warning.
+  // that did not load leaves a placeholder box of its size. False when the
+  // background can't be set or an item lies off the board
+  // (modes/LevelNumbers.h, one error line; the scene is then dropped).
+  // Objects without a name are skipped with a warning.
   virtual bool LoadItems(LLF::XmlElement& scene);
   // A click on the item: a find when it is an odd item, else a time
   // penalty.

@@ -9,8 +9,10 @@
 #include "core/StringUtils.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "modes/LevelNumbers.h"
 #include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
+#include "properties/ElementAttributes.h"
 #include "shell/Game.h"
 #include "widgets/Label.h"
 #include "xml/XmlElement.h"
@@ -56,11 +58,9 @@ bool PuzzleModeManager::LoadBoard(LLF::XmlElement& level) {
   SetImage(L"lpz_background");
   SetRenderable(true);
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
-  const int count = level.GetAttribute(L"colsRows", 0).AsInt();
-  if (count < 1 || count > kMaxColsRows) {
-    WriteLog(L"Error: PuzzleModeManager - the level's board of " + LLF::ToString(count) +
-             L" columns and rows can't be played; colsRows must be " +
-             (count < 1 ? L"at least 1." : L"at most " + LLF::ToString(kMaxColsRows) + L"."));
+  int count = 0;
+  if (!HLF::ReadExactNumber(level, L"colsRows", HLF::NumberRange{1.0, static_cast<double>(kMaxColsRows)},
+                            LevelNumbers::kRefused, count)) {
     return false;
   }
   LLF::Image* image = LoadPicture(imageFile, count, count);

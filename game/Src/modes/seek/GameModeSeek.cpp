@@ -17,6 +17,7 @@
 #include "modifiers/Scaler.h"
 #include "modifiers/TimeWarpAccelerate.h"
 #include "particles/Emitter.h"
+#include "properties/NumberRange.h"
 #include "shell/Game.h"
 #include "shell/Player.h"
 #include "sound/SoundSystem.h"
@@ -106,8 +107,10 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   SetAwardIndex(info.wallpaper);
   SetLevelKey(info.name);
 
+  const std::wstring levelFile = folder + L"level.xml";
+  const HLF::ReadingFile reading(levelFile);
   LLF::XmlDoc doc;
-  if (!doc.LoadFromFile(folder + L"level.xml")) {
+  if (!doc.LoadFromFile(levelFile)) {
     return false;
   }
   LLF::XmlElement* level = doc.GetRoot() ? doc.GetRoot()->FindChild(L"level") : nullptr;
@@ -123,7 +126,9 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   if (!GameMode::LoadLevel(info)) {
     return false;
   }
-  board.LoadBoard(*level);
+  if (!board.LoadBoard(*level)) {
+    return false;
+  }
 
   displayMode = DisplayModeOf(level->GetAttribute(L"mode", std::wstring()).GetValue(), info.mode);
   if (displayMode == DISPLAY_GREY) {

@@ -10,6 +10,7 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "math/Color.h"
+#include "modes/LevelNumbers.h"
 #include "modes/seek/GameModeSeek.h"
 #include "modifiers/Fader.h"
 #include "modifiers/Mover.h"
@@ -17,6 +18,7 @@
 #include "modifiers/Rotator.h"
 #include "modifiers/Scaler.h"
 #include "modifiers/TimeWarpAccelerate.h"
+#include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
 #include "render/RendersManager.h"
@@ -100,16 +102,24 @@ SeekModeManager::~SeekModeManager() {
 }
 
 bool SeekModeManager::LoadBoard(LLF::XmlElement& level) {
+  using LevelNumbers::kRefused;
   if (LLF::XmlElement* background = level.FindChild(L"background")) {
     SetName(background->GetAttribute(L"name", std::wstring()).GetValue());
     SetImage(background->GetAttribute(L"imgName", std::wstring()).GetValue());
-    SetPosition(background->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair());
+    // The scene stands on the screen.
+    LLF::Vector2 position;
+    if (!HLF::ReadExactNumber(*background, L"pos", LevelNumbers::kBoardPoint, kRefused, position)) {
+      return false;
+    }
+    SetPosition(position);
   } else {
     WriteLog(L"Error: SeekModeManager - the level has no background.");
   }
-  int easy = level.GetAttribute(L"seekEasy", 0).GetInt();
-  int normal = level.GetAttribute(L"seekNormal", 0).GetInt();
-  int difficult = level.GetAttribute(L"seekDifficult", 0).GetInt();
+  // The list has ten lines: no class can fill more.
+  const HLF::NumberRange countRange{0.0, static_cast<double>(GameModeSeek::kListLines)};
+  int easy = HLF::ReadNumber(level, L"seekEasy", countRange, 0);
+  int normal = HLF::ReadNumber(level, L"seekNormal", countRange, 0);
+  int difficult = HLF::ReadNumber(level, L"seekDifficult", countRange, 0);
 
   std::vector<std::wstring> byClass[CLASS_PRIORITY + 1];
   LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
@@ -126,10 +136,15 @@ bool SeekModeManager::LoadBoard(LLF::XmlElement& level) {
     SeekObject object;
     object.name = child->GetAttribute(L"name", std::wstring()).GetValue();
     object.picture = images.FindResource(child->GetAttribute(L"imgName", std::wstring()).GetValue());
-    const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+    // An object lies on the board and has a pixel to click.
+    LLF::Vector2 pos;
+    LLF::Point dims;
+    if (!HLF::ReadExactNumber(*child, L"pos", LevelNumbers::kBoardPoint, kRefused, pos) ||
+        !HLF::ReadExactNumber(*child, L"dims", LevelNumbers::kClickableSize, kRefused, dims)) {
+      return false;
+    }
     object.x = pos.x;
     object.y = pos.y;
-    const LLF::Point dims = child->GetAttribute(L"dims", LLF::Point()).GetIntPair();
     object.w = dims.x;
     object.h = dims.y;
     const std::wstring flag = child->GetAttribute(L"flag", std::wstring()).GetValue();

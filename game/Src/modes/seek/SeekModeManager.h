@@ -73,7 +73,9 @@ class SeekModeManager : public HLF::StaticImage {
 
   virtual void SetOwnerMode(GameModeSeek* mode) { owner = mode; }
   // The background, the objects and the search list of the level element;
-  // objects past the first kMaxObjects are skipped with a warning. True.
+  // objects past the first kMaxObjects are skipped with a warning. False,
+  // with one error line, for a position or size off the board
+  // (modes/LevelNumbers.h).
   virtual bool LoadBoard(LLF::XmlElement& level);
   // Without regard to case.
   virtual bool IsInSearchList(const std::wstring& name) const;

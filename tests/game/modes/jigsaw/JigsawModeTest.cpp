@@ -341,9 +341,15 @@ TEST_F(JigsawModeTest, BoardsThatCannotBePlayedAreRefused) {
   } cases[] = {{1, 1}, {0, 3}, {3, 0}, {-2, 2}, {33, 32}, {600, 450}, {65536, 65536}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
-    const int errors = HeadlessVoyage::LogCount(L"can't be played");
+    // A side outside 1..1024 is refused as it is read, a grid of them by
+    // its number of pieces.
+    auto refusals = [] {
+      return HeadlessVoyage::LogCount(L"can't be played") +
+             HeadlessVoyage::LogCount(L"the level is refused.");
+    };
+    const int errors = refusals();
     EXPECT_EQ(Start(FixtureLevel(c.cols, c.rows)), nullptr);
-    EXPECT_EQ(HeadlessVoyage::LogCount(L"can't be played") - errors, 1);
+    EXPECT_EQ(refusals() - errors, 1);
     EXPECT_EQ(driver.host.GetMode(), nullptr);
   }
   // The largest board still plays.

@@ -285,9 +285,12 @@ TEST_F(GameModePairTest, StoredProgressThatFitsNoSceneIsPassedOver) {
     int index;
     const wchar_t* log;
   } cases[] = {
-      {L"9", L"triangle_green", 0,
-       L"Warning: PairModeManager - the saved scene 9 is not one of the 2 scenes"},
-      {L"-1", L"ball_red", 0, L"Warning: PairModeManager - the saved scene -1 is not one of the 2 scenes"},
+      {L"9", L"triangle_green", 0, L"the attribute \"current_scene\" holds \"9\", outside 0..1; 0 is taken."},
+      {L"-1", L"ball_red", 0, L"the attribute \"current_scene\" holds \"-1\", outside 0..1; 0 is taken."},
+      {L"2147483647", L"ball_red", 0,
+       L"the attribute \"current_scene\" holds \"2147483647\", outside 0..1; 0 is taken."},
+      {L"nan", L"ball_red", 0,
+       L"the attribute \"current_scene\" holds \"nan\", which is no number; 0 is taken."},
       {L"0", L"ball_blue", 0, L"Warning: PairModeScene - the saved name \"ball_blue\" is not an odd item"},
       {L"1", L"nothing", 1, L"Warning: PairModeScene - the saved name \"nothing\" is not an odd item"},
   };

@@ -275,10 +275,15 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
     const char* attributes;
     const wchar_t* error;
   } refused[] = {
-      {"t_zero", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"0\"", L"colsRows must be at least 1"},
+      {"t_zero", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"0\"",
+       L"Error: levels/t_zero/level.xml, level: the attribute \"colsRows\" holds \"0\", outside 1..32; the "
+       L"level "
+       L"is refused."},
       {"t_negative", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"-3\"",
-       L"colsRows must be at least 1"},
-      {"t_missing", "imageFile=\"levels/d1_puzzle/picture.png\"", L"colsRows must be at least 1"},
+       L"\"colsRows\" holds \"-3\", outside 1..32; the level is refused."},
+      {"t_missing", "imageFile=\"levels/d1_puzzle/picture.png\"",
+       L"Error: levels/t_missing/level.xml, level: the attribute \"colsRows\" is missing; the level is "
+       L"refused."},
       {"t_nopicture", "imageFile=\"levels/none.png\" colsRows=\"2\"",
        L"Can't open image file. Filename: levels/none.png"},
   };

@@ -201,10 +201,11 @@ struct Choice {
 Choice Choose(const std::vector<std::pair<std::wstring, int>>& classes, int easy, int normal, int difficult) {
   std::wstring text = L"<level seekEasy=\"" + LLF::ToString(easy) + L"\" seekNormal=\"" +
                       LLF::ToString(normal) + L"\" seekDifficult=\"" + LLF::ToString(difficult) +
-                      L"\"><background name=\"b\" />";
+                      L"\"><background name=\"b\" pos=\"0,0\" />";
   for (const auto& [flag, count] : classes) {
     for (int i = 0; i < count; ++i) {
-      text += L"<object name=\"" + flag + LLF::ToString(i) + L"\" flag=\"" + flag + L"\" dims=\"4,4\" />";
+      text += L"<object name=\"" + flag + LLF::ToString(i) + L"\" flag=\"" + flag +
+              L"\" pos=\"0,0\" dims=\"4,4\" />";
     }
   }
   LLF::XmlDoc doc;
