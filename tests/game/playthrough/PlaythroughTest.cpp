@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -142,18 +143,20 @@ class PlaythroughTest : public ::testing::Test {
   // the way (a first click ends a page's effects, a second closes it); each
   // is noted in storyPages as "day N name".
   ZentaLevelMap* DayPage() {
-    HLF::Control* lastPage = nullptr;
+    std::string lastPage;
     const bool shown = game.FramesUntil(
         [&] {
           ZentaLevelMap* map = Script().GetLevelMap();
           if (!map) {
+            lastPage.clear();
             return false;
           }
           if (HLF::Control* page = map->GetStoryPage()) {
-            NotePage(page, lastPage);
+            NotePage(*page, lastPage);
             game.Click(400, 300);
             return false;
           }
+          lastPage.clear();
           return map->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED && !map->GetLevelButtons().empty();
         },
         100);
@@ -164,15 +167,20 @@ class PlaythroughTest : public ::testing::Test {
     return Script().GetLevelMap();
   }
 
-  void NotePage(HLF::Control* page, HLF::Control*& lastPage) {
-    if (page != lastPage) {
+  // A page is told by its address and its name: the next day's page can be
+  // made where the last one was freed. The day is the one at its first
+  // sight (a closing page stays while the day moves on).
+  void NotePage(HLF::Control& page, std::string& lastPage) {
+    const std::string key =
+        std::to_string(reinterpret_cast<std::uintptr_t>(&page)) + " " + LLF::WideToAnsi(page.GetName());
+    if (key != lastPage) {
       storyPages.push_back("day " + std::to_string(ZentaLevelMap::GetCurrentDay() + 1) + " " +
-                           LLF::WideToAnsi(page->GetName()));
+                           LLF::WideToAnsi(page.GetName()));
       if (storyPages.size() == 1) {
         game.Shot("story_page");
       }
     }
-    lastPage = page;
+    lastPage = key;
   }
 
   // After the goal: the award's Continue, the results' OK, until the mode
@@ -344,12 +352,14 @@ TEST_F(PlaythroughTest, DaysOneToThreeToTheGalleryAndTheProfileMadeAnew) {
   }
 
   // The last closing page, then the profile made anew and the menu.
-  HLF::Control* lastPage = nullptr;
+  std::string lastPage;
   ASSERT_TRUE(game.FramesUntil(
       [&] {
         if (ZentaLevelMap* map = Script().GetLevelMap(); map && map->GetStoryPage()) {
-          NotePage(map->GetStoryPage(), lastPage);
+          NotePage(*map->GetStoryPage(), lastPage);
           game.Click(400, 300);
+        } else {
+          lastPage.clear();
         }
         return Script().GetLevelMap() == nullptr && Menu().GetState() == HLF::MainMenu::MM_STATE_MENU &&
                Menu().IsVisible();
