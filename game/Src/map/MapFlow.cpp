@@ -80,6 +80,8 @@ void MapFlow::DisposeMap(ZentaLevelMap*& map) {
   if (!old) {
     return;
   }
+  // Now, even where the map itself is deleted later.
+  old->ReleaseAssets();
   if (HLF::Control* parent = old->GetParent()) {
     parent->RemoveChild(old, true);
   } else {

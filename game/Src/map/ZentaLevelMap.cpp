@@ -415,6 +415,14 @@ ZentaLevelMap::~ZentaLevelMap() {
       }
     }
   }
+  ReleaseAssets();
+}
+
+void ZentaLevelMap::ReleaseAssets() {
+  if (assetsReleased) {
+    return;
+  }
+  assetsReleased = true;
   // The pictures go with the map that loaded them; the next map loads its
   // own.
   mapLoader.UnloadAssets();

@@ -81,6 +81,12 @@ class ZentaLevelMap : public HLF::Control {
   explicit ZentaLevelMap(LLF::MessageReceiver* receiver);
   ~ZentaLevelMap() override;
 
+  // Stops the map's loaders and lets go of what they loaded, once (the
+  // destructor does it too). A map replaced while messages are handled is
+  // deleted only later; its assets must go before the next map loads the
+  // same names, or that map's pictures would be freed under it.
+  void ReleaseAssets();
+
   LLF_KIND_OF(ZentaLevelMap, HLF::Control)
 
   // Logs "ZentaLevelMap::DoState() - " and the state's name, then its
@@ -193,6 +199,7 @@ class ZentaLevelMap : public HLF::Control {
   LLF::Music* music = nullptr;
   HLF::Control* storyPage = nullptr;
   HLF::AssetsLoader storyLoader;
+  bool assetsReleased = false;
   bool storyIsPre = false;
   bool dayComplete = false;
   bool storyClosing = false;
