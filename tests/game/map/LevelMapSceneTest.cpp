@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExtremeNumbers.h"
@@ -22,8 +24,11 @@
 #include "dialogs/Dialog.h"
 #include "flow/TheZentaScript.h"
 #include "flow/ZentaMainMenu.h"
+#include "image/ImagesManager.h"
+#include "map/MapFlow.h"
 #include "map/WallpaperMask.h"
 #include "map/ZentaLevelMap.h"
+#include "model/GameServices.h"
 #include "modes/GameMode.h"
 #include "shell/Player.h"
 #include "widgets/Button.h"
@@ -553,3 +558,31 @@ TEST_F(LevelMapSceneTest, AFailedPictureLoadStillOpensTheMap) {
 }
 
 }  // namespace
+
+// A map replaced while messages are handled is deleted only later. Its
+// assets go at once, before the next map loads the same names, so that its
+// deletion cannot free the pictures the next map holds.
+TEST_F(LevelMapSceneTest, AMapReplacedWhileMessagesAreHandledLeavesTheNextMapItsPictures) {
+  Start();
+  LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
+  const auto page = [&] { return images.FindResource(L"levelsmap_page"); };
+  HLF::Control* layer = run.game.GetGameLayer();
+  Map* map = nullptr;
+  MapFlow::ReplaceMap(map, nullptr, layer);
+  ASSERT_TRUE(Until([&] { return page() != nullptr; }));
+  {
+    HLF::Control::DispatchScope dispatching;
+    MapFlow::ReplaceMap(map, nullptr, layer);
+    EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 1u) << "the old map is deleted later";
+    // The next map's loader, on its own thread, loads the page again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!page() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(page(), nullptr);
+  }
+  LLF::Image* loaded = page();
+  ASSERT_TRUE(HLF::GameServices::DeleteDeferred());
+  EXPECT_EQ(page(), loaded) << "the old map's deletion leaves the next map's picture";
+  MapFlow::DisposeMap(map);
+}
