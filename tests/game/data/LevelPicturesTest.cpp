@@ -249,13 +249,14 @@ TEST_F(LevelPicturesTest, EachSeekSceneHidesTwelveObjectsAThirdOfThemPartlyCover
       ++hidden;
       const std::wstring imgName = object->GetAttribute(L"imgName", std::wstring()).GetValue();
       SCOPED_TRACE(LLF::WideToAnsi(imgName));
-      const auto spec = std::find_if(made->hidden.begin(), made->hidden.end(), [&](const auto& h) {
+      const auto placed = std::find_if(made->hidden.begin(), made->hidden.end(), [&](const auto& h) {
         return imgName == L"seek_" + LLF::AnsiToWide(h.id);
       });
-      ASSERT_NE(spec, made->hidden.end());
-      const Datagen::CatalogObject* entry = Datagen::ObjectCatalog::Find(spec->id);
+      ASSERT_NE(placed, made->hidden.end());
+      const Datagen::CatalogObject* entry = Datagen::ObjectCatalog::Find(placed->id);
       ASSERT_NE(entry, nullptr);
-      const Datagen::Raster whole = Datagen::ClipArt::Fit(entry->file, spec->box, spec->box, spec->degrees);
+      const Datagen::Raster whole =
+          Datagen::ClipArt::Fit(entry->file, placed->box, placed->box, placed->degrees);
       const std::unique_ptr<LLF::Image> shown = Load(Source(levelFolder, imgName));
       ASSERT_TRUE(shown);
       ASSERT_EQ(static_cast<int>(shown->GetWidth()), whole.Width());
