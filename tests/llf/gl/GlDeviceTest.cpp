@@ -220,6 +220,72 @@ TEST_P(GlDeviceTest, AlphaTestStillDropsWhereBlendingWouldNot) {
   EXPECT_EQ(At(p, 4, 4), 0xFF0000u);
 }
 
+// Filtering asked for: texels that land one to one on pixel centres, also
+// mirrored or through the view, are sampled unfiltered (the same pixels,
+// cheaper); half a pixel off or scaled, they are filtered. The draws share
+// a frame, so the batches must keep their filters apart.
+TEST_P(GlDeviceTest, TexelsOnPixelCentresAreSampledUnfilteredAndOthersFiltered) {
+  _device->SetTextureStageState(0, GFXTSS_MAGFILTER, GFXTEXF_LINEAR);
+  _device->SetTextureStageState(0, GFXTSS_MINFILTER, GFXTEXF_LINEAR);
+  _device->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+  // The filter the one draw of a new texture was sampled with.
+  auto boundFilter = [](IGfxTexture& texture) {
+    const GlTexture::Data& data = *static_cast<GlTexture&>(texture).GetData();
+    return (data.atlasPage ? *data.atlasPage : data).magFilter;
+  };
+  struct Case {
+    const char* what;
+    float x, width;  // the quad's left edge and width, one row high
+    bool mirrored;   // texture coordinates running right to left
+    float viewX;     // the view transform moves it right
+    bool unfiltered;
+  };
+  const Case cases[] = {
+      {"one to one", 10, 2, false, 0, true},       {"mirrored", 10, 2, true, 0, true},
+      {"through the view", 0, 2, false, 10, true}, {"half a pixel off", 10.5f, 2, false, 0, false},
+      {"twice as wide", 10, 4, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool alone : {true, false}) {
+      auto t = Texture(2, 1, GFXFMT_A8R8G8B8, {0xFFFF0000, 0xFF0000FF});
+      _device->SetTexture(0, t.get());
+      _device->Clear(GFXCLEAR_TARGET, 0xFF000000u, 0.0f);
+      if (!alone) Quad(0, 30, 8, 8, 0xFFFFFFFF);  // scaled, in the same frame
+      _device->SetTransform(GFXTS_VIEW, Matrix4::Translation(Vector3(c.viewX, 0, 0)));
+      const float u0 = c.mirrored ? 1.0f : 0.0f;
+      TexturedVertex q[4] = {{c.x, 20, 0, 0xFFFFFFFF, u0, 1},
+                             {c.x + c.width, 20, 0, 0xFFFFFFFF, 1 - u0, 1},
+                             {c.x + c.width, 21, 0, 0xFFFFFFFF, 1 - u0, 0},
+                             {c.x, 21, 0, 0xFFFFFFFF, u0, 0}};
+      _device->SetVertexShader(GFXFVF_XYZ_DIFFUSE_TEX1);
+      ASSERT_TRUE(_device->DrawPrimitiveUP(GFXPT_TRIANGLEFAN, 2, q, sizeof(TexturedVertex)));
+      _device->SetTransform(GFXTS_VIEW, Matrix4::Identity());
+      if (!alone) Quad(20, 30, 8, 8, 0xFFFFFFFF);
+      const auto p = Read();
+      if (alone) {
+        EXPECT_EQ(boundFilter(*t), c.unfiltered ? GL_NEAREST : GL_LINEAR);
+      }
+      if (c.unfiltered) {
+        EXPECT_EQ(At(p, 10, 20), c.mirrored ? 0x0000FFu : 0xFF0000u);
+        EXPECT_EQ(At(p, 11, 20), c.mirrored ? 0xFF0000u : 0x0000FFu);
+      } else {
+        // The pixel where the texels meet shows both.
+        const uint32_t mixed = At(p, 11, 20);
+        EXPECT_GT(mixed >> 16, 0x20u) << std::hex << mixed;
+        EXPECT_GT(mixed & 0xFF, 0x20u) << std::hex << mixed;
+      }
+      if (!alone) {
+        // The scaled quads around it are filtered alike.
+        const uint32_t mixed = At(p, 3, 31);
+        EXPECT_GT(mixed >> 16, 0x20u) << std::hex << mixed;
+        EXPECT_GT(mixed & 0xFF, 0x20u) << std::hex << mixed;
+        EXPECT_EQ(At(p, 23, 31), mixed);
+      }
+    }
+  }
+}
+
 // Small textures that take turns are drawn from an atlas page, a run of one
 // texture from its own: both must give the same pixels, also filtered.
 TEST_P(GlDeviceTest, AtlasCellsSampleAsTheTexturesOwn) {

@@ -1,6 +1,7 @@
 #include "gl/GlDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -515,6 +516,72 @@ void GlDevice::ApplyViewportAndProjection() {
   _gl.MatrixMode(GL_PROJECTION);
   _gl.LoadMatrixf(&shifted.m[0][0]);
   _gl.MatrixMode(GL_MODELVIEW);
+  // From the viewport's -1..1 to its pixels, rows counted upward as
+  // OpenGL counts them; the viewport's own corner lies on whole pixels.
+  _pixelsFromView =
+      shifted * Matrix4(0.5f * w, 0, 0, 0, 0, 0.5f * h, 0, 0, 0, 0, 1, 0, 0.5f * w, 0.5f * h, 0, 1);
+  const auto& m = _pixelsFromView.m;
+  _pixelsAffine = m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+}
+
+bool GlDevice::TexelsOnPixelCentres(GfxPrimitive type, const uint8_t* vertices, uint32_t count,
+                                    uint32_t stride, const GlTexture::Data& sampled) const {
+  if (!_pixelsAffine || (type != GFXPT_TRIANGLELIST && type != GFXPT_TRIANGLEFAN)) {
+    return false;
+  }
+  // A pixel's distance from the texel centre it samples, below which
+  // filtering gives the texel itself at eight bits a channel.
+  constexpr float kTolerance = 1.0f / 512.0f;
+  const float texelsU = float(sampled.width);
+  const float texelsV = float(sampled.height);
+  struct Mapped {
+    float x, y, u, v;  // in pixels and texels
+  };
+  auto mapped = [&](uint32_t index) {
+    const uint8_t* p = vertices + size_t(stride) * index;
+    float xyz[3];
+    float uv[2];
+    std::memcpy(xyz, p, sizeof(xyz));
+    std::memcpy(uv, p + 16, sizeof(uv));
+    if (!_viewIsIdentity) {
+      const auto& m = _view.m;
+      const float x = xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0];
+      const float y = xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1];
+      const float z = xyz[0] * m[0][2] + xyz[1] * m[1][2] + xyz[2] * m[2][2] + m[3][2];
+      xyz[0] = x;
+      xyz[1] = y;
+      xyz[2] = z;
+    }
+    const auto& m = _pixelsFromView.m;
+    return Mapped{xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0],
+                  xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1],
+                  (_uOffset + uv[0] * _uScale) * texelsU, (_vOffset + uv[1] * _vScale) * texelsV};
+  };
+  // Along one axis, pixel = texel + a whole number (or, mirrored, pixel =
+  // a whole number - texel) at all three corners: then it holds all over
+  // the triangle, and every pixel centre samples a texel centre.
+  auto steps = [](float p0, float t0, float p1, float t1, float p2, float t2) {
+    for (const float sign : {-1.0f, 1.0f}) {
+      const float c = p0 + sign * t0;
+      if (std::fabs(c - std::nearbyint(c)) <= kTolerance && std::fabs(p1 + sign * t1 - c) <= kTolerance &&
+          std::fabs(p2 + sign * t2 - c) <= kTolerance) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const uint32_t triangles = type == GFXPT_TRIANGLEFAN ? count - 2 : count / 3;
+  for (uint32_t t = 0; t < triangles; ++t) {
+    const uint32_t first = type == GFXPT_TRIANGLEFAN ? 0 : 3 * t;
+    const uint32_t second = type == GFXPT_TRIANGLEFAN ? t + 1 : 3 * t + 1;
+    const Mapped a = mapped(first);
+    const Mapped b = mapped(second);
+    const Mapped c = mapped(second + 1);
+    if (!steps(a.x, a.u, b.x, b.u, c.x, c.u) || !steps(a.y, a.v, b.y, b.v, c.y, c.v)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool GlDevice::SetRenderState(GfxRenderState state, uint32_t value) {
@@ -596,6 +663,8 @@ bool GlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitiveCount, const
   if (_keyDirty || lines != _currentKey.lines) {
     _currentKey = MakeKey(lines);
     _keyDirty = false;
+    _unfilteredKeyValid = false;
+    _unfilteredKey.texture.reset();
   }
   // The texture the batch samples: the texture's own, or the atlas page
   // that holds it, with the coordinates mapped into its cell.
@@ -636,9 +705,23 @@ bool GlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitiveCount, const
       GlTexture::Upload(_gl, texture);
     }
   }
-  if (!_batchKey.SameStates(_currentKey) || _batchKey.texture != *source) {
+  // Where every pixel centre falls on a texel centre, filtering gives the
+  // texels themselves: they are sampled unfiltered, which costs a software
+  // rasteriser much less.
+  const BatchKey* key = &_currentKey;
+  if (_currentKey.textured && !lines &&
+      (_currentKey.magFilter != GL_NEAREST || _currentKey.minFilter != GL_NEAREST) &&
+      TexelsOnPixelCentres(type, static_cast<const uint8_t*>(vertices), count, stride, **source)) {
+    if (!_unfilteredKeyValid) {
+      _unfilteredKey = _currentKey;
+      _unfilteredKey.magFilter = _unfilteredKey.minFilter = GL_NEAREST;
+      _unfilteredKeyValid = true;
+    }
+    key = &_unfilteredKey;
+  }
+  if (!_batchKey.SameStates(*key) || _batchKey.texture != *source) {
     Flush();
-    _batchKey = _currentKey;
+    _batchKey = *key;
     _batchKey.texture = *source;
   }
   const size_t added = type == GFXPT_TRIANGLEFAN ? 3 * primitiveCount

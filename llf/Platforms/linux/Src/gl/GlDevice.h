@@ -136,6 +136,11 @@ class GlDevice : public IGfxDevice {
   BatchKey MakeKey(bool lines) const;
   // Whether every vertex's texture coordinates lie within 0 and 1.
   static bool CoordinatesWithinTexture(const uint8_t* vertices, uint32_t count, uint32_t stride);
+  // Whether every pixel the triangles cover samples a texel at its centre:
+  // texels one to one on pixels at whole-pixel offsets, mirrored or not,
+  // with the batch's texture coordinates mapping. Textured vertices only.
+  bool TexelsOnPixelCentres(GfxPrimitive type, const uint8_t* vertices, uint32_t count, uint32_t stride,
+                            const GlTexture::Data& sampled) const;
   void Append(const uint8_t* data, uint32_t stride, uint32_t index);
   void Flush();
   void ApplyKey(const BatchKey& key);
@@ -177,6 +182,10 @@ class GlDevice : public IGfxDevice {
   bool _viewIsIdentity = true;
   Matrix4 _projection = Matrix4::Identity();
   GfxViewport _viewport;
+  // Pixels of the back buffer (rows upward) from view space, and whether
+  // that is affine.
+  Matrix4 _pixelsFromView = Matrix4::Identity();
+  bool _pixelsAffine = false;
 
   enum { PROGRAM_COLOR, PROGRAM_MODULATE, PROGRAM_REPLACE, kProgramCount };
   GLuint _programs[kProgramCount] = {};
@@ -187,8 +196,10 @@ class GlDevice : public IGfxDevice {
   bool _appliedValid = false;
 
   BatchKey _batchKey;
-  BatchKey _currentKey;   // what the states ask for, with the texture's own texture
-  bool _keyDirty = true;  // a state changed since _currentKey was made
+  BatchKey _currentKey;     // what the states ask for, with the texture's own texture
+  bool _keyDirty = true;    // a state changed since _currentKey was made
+  BatchKey _unfilteredKey;  // _currentKey sampled without filtering, when made
+  bool _unfilteredKeyValid = false;
   std::unique_ptr<GlAtlas> _atlas;
   const GlTexture::Data* _lastTexture = nullptr;  // of the last textured draw; compared only
   // Texture coordinates into the batch's texture: offset + coordinate x scale.
