@@ -543,19 +543,12 @@ bool GlDevice::TexelsOnPixelCentres(GfxPrimitive type, const uint8_t* vertices, 
     float uv[2];
     std::memcpy(xyz, p, sizeof(xyz));
     std::memcpy(uv, p + 16, sizeof(uv));
-    if (!_viewIsIdentity) {
-      const auto& m = _view.m;
-      const float x = xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0];
-      const float y = xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1];
-      const float z = xyz[0] * m[0][2] + xyz[1] * m[1][2] + xyz[2] * m[2][2] + m[3][2];
-      xyz[0] = x;
-      xyz[1] = y;
-      xyz[2] = z;
-    }
+    float x, y, z;
+    ToView(xyz, x, y, z);
     const auto& m = _pixelsFromView.m;
-    return Mapped{xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0],
-                  xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1],
-                  (_uOffset + uv[0] * _uScale) * texelsU, (_vOffset + uv[1] * _vScale) * texelsV};
+    return Mapped{x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0],
+                  x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1], (_uOffset + uv[0] * _uScale) * texelsU,
+                  (_vOffset + uv[1] * _vScale) * texelsV};
   };
   // Along one axis, pixel = texel + a whole number (or, mirrored, pixel =
   // a whole number - texel) at all three corners: then it holds all over
@@ -755,6 +748,19 @@ bool GlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitiveCount, const
   return true;
 }
 
+void GlDevice::ToView(const float xyz[3], float& x, float& y, float& z) const {
+  if (_viewIsIdentity) {
+    x = xyz[0];
+    y = xyz[1];
+    z = xyz[2];
+    return;
+  }
+  const auto& m = _view.m;
+  x = xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0];
+  y = xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1];
+  z = xyz[0] * m[0][2] + xyz[1] * m[1][2] + xyz[2] * m[2][2] + m[3][2];
+}
+
 void GlDevice::Append(const uint8_t* data, uint32_t stride, uint32_t index) {
   const uint8_t* p = data + size_t(stride) * index;
   float xyz[3];
@@ -762,16 +768,7 @@ void GlDevice::Append(const uint8_t* data, uint32_t stride, uint32_t index) {
   std::memcpy(xyz, p, sizeof(xyz));
   std::memcpy(&color, p + 12, sizeof(color));
   Vertex v;
-  if (_viewIsIdentity) {
-    v.x = xyz[0];
-    v.y = xyz[1];
-    v.z = xyz[2];
-  } else {
-    const auto& m = _view.m;
-    v.x = xyz[0] * m[0][0] + xyz[1] * m[1][0] + xyz[2] * m[2][0] + m[3][0];
-    v.y = xyz[0] * m[0][1] + xyz[1] * m[1][1] + xyz[2] * m[2][1] + m[3][1];
-    v.z = xyz[0] * m[0][2] + xyz[1] * m[1][2] + xyz[2] * m[2][2] + m[3][2];
-  }
+  ToView(xyz, v.x, v.y, v.z);
   v.rgba[0] = static_cast<uint8_t>(color >> 16);
   v.rgba[1] = static_cast<uint8_t>(color >> 8);
   v.rgba[2] = static_cast<uint8_t>(color);

@@ -141,6 +141,8 @@ class GlDevice : public IGfxDevice {
   // with the batch's texture coordinates mapping. Textured vertices only.
   bool TexelsOnPixelCentres(GfxPrimitive type, const uint8_t* vertices, uint32_t count, uint32_t stride,
                             const GlTexture::Data& sampled) const;
+  // A vertex's position through the view transform.
+  void ToView(const float xyz[3], float& x, float& y, float& z) const;
   void Append(const uint8_t* data, uint32_t stride, uint32_t index);
   void Flush();
   void ApplyKey(const BatchKey& key);
