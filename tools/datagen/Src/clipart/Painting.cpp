@@ -7,7 +7,6 @@
 
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
-#include "core/Random.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
@@ -136,16 +135,16 @@ Scene Painting::Landscape(int width, int height, unsigned seed, const PaintingTh
   scene.PaintSky(horizon + h * 0.1f, theme.skyTop, theme.skyLow, theme.clouds);
   if (theme.stars) {
     for (int i = 0; i < int(w * h / 2500.0f); ++i) {
-      const float x = LLF::Random(w);
-      const float y = LLF::Random(horizon);
-      const float r = LLF::RandomRange(0.6f, 1.4f);
+      const float x = scene.Random().Upto(w);
+      const float y = scene.Random().Upto(horizon);
+      const float r = scene.Random().Range(0.6f, 1.4f);
       scene.Picture().PaintIn(int(x) - 2, int(y) - 2, int(x) + 3, int(y) + 3, Shape::Circle(x, y, r),
                               Rgba::Bytes(250, 248, 220, 220));
     }
   }
   if (theme.sun) {
-    const float sx = w * LLF::RandomRange(0.6f, 0.85f);
-    const float sy = horizon * LLF::RandomRange(0.25f, 0.45f);
+    const float sx = w * scene.Random().Range(0.6f, 0.85f);
+    const float sy = horizon * scene.Random().Range(0.25f, 0.45f);
     const float r = h * 0.05f;
     scene.Picture().PaintIn(
         int(sx - r * 4), int(sy - r * 4), int(sx + r * 4), int(sy + r * 4),
@@ -201,9 +200,9 @@ void Painting::FillCells(Scene& scene, int cols, int rows, float groundTop,
   size_t next = 0;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols && next < features.size(); ++c, ++next) {
-      const float size = std::min(cw, ch) * LLF::RandomRange(0.66f, 0.8f);
-      const float x = cw * (float(c) + 0.5f + LLF::RandomRange(-0.08f, 0.08f));
-      float foot = ch * (float(r) + LLF::RandomRange(0.86f, 0.94f));
+      const float size = std::min(cw, ch) * scene.Random().Range(0.66f, 0.8f);
+      const float x = cw * (float(c) + 0.5f + scene.Random().Range(-0.08f, 0.08f));
+      float foot = ch * (float(r) + scene.Random().Range(0.86f, 0.94f));
       // Nothing stands in the water: it goes on the ground's edge.
       if (foot < groundTop && foot > groundTop - ch * 0.35f) foot = groundTop + 4.0f;
       Put(scene, Feature{features[next], size / float(std::min(scene.Width(), scene.Height())),

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Random.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
 
 Scene::Scene(int width, int height, unsigned seed, const SceneLight& light)
-    : _picture(width, height), _front(width, height), _noise(seed, 64), _light(light), _seed(seed) {
-  // The noise drew from the shared generator; what the scene scatters
-  // follows a sequence of its own.
-  LLF::SeedRandom(seed * 7u + 1u);
-}
+    : _picture(width, height),
+      _front(width, height),
+      _noise(seed, 64),
+      _rng(seed * 7u + 1u),
+      _light(light),
+      _seed(seed) {}
 
 void Scene::PaintSky(float horizon, const Rgba& top, const Rgba& low, bool cloudy) {
   _picture.PaintIn(
@@ -145,10 +145,10 @@ void Scene::Stroke(Point2 a, Point2 b, float ra, float rb, const Raster::Shader&
 void Scene::GrassTuft(float cx, float foot, float width, float height, const Rgba& colour) {
   const int blades = std::max(5, int(width / 3.0f));
   for (int i = 0; i < blades; ++i) {
-    const float bx = cx + LLF::RandomRange(-width * 0.5f, width * 0.5f);
-    const float tall = height * LLF::RandomRange(0.55f, 1.0f);
-    const float lean = LLF::RandomRange(-0.35f, 0.35f) * tall;
-    const Rgba blade = colour.Shade(LLF::RandomRange(-0.18f, 0.18f));
+    const float bx = cx + _rng.Range(-width * 0.5f, width * 0.5f);
+    const float tall = height * _rng.Range(0.55f, 1.0f);
+    const float lean = _rng.Range(-0.35f, 0.35f) * tall;
+    const Rgba blade = colour.Shade(_rng.Range(-0.18f, 0.18f));
     Stroke({bx, foot + 2.0f}, {bx + lean, foot - tall}, 1.4f, 0.3f,
            [=](float, float y) { return blade.Shade(Clamp01((foot - y) / tall) * 0.2f - 0.1f); });
   }
@@ -157,12 +157,12 @@ void Scene::GrassTuft(float cx, float foot, float width, float height, const Rgb
 void Scene::Reeds(float cx, float foot, float width, float height, const Rgba& colour) {
   const int stems = std::max(3, int(width / 6.0f));
   for (int i = 0; i < stems; ++i) {
-    const float bx = cx + LLF::RandomRange(-width * 0.5f, width * 0.5f);
-    const float tall = height * LLF::RandomRange(0.7f, 1.0f);
-    const float lean = LLF::RandomRange(-0.15f, 0.15f) * tall;
+    const float bx = cx + _rng.Range(-width * 0.5f, width * 0.5f);
+    const float tall = height * _rng.Range(0.7f, 1.0f);
+    const float lean = _rng.Range(-0.15f, 0.15f) * tall;
     const Point2 a{bx, foot + 2.0f};
     const Point2 b{bx + lean, foot - tall};
-    const Rgba stem = colour.Shade(LLF::RandomRange(-0.15f, 0.1f));
+    const Rgba stem = colour.Shade(_rng.Range(-0.15f, 0.1f));
     Stroke(a, b, 1.6f, 0.6f, [=](float, float) { return stem; });
     if (i % 2 == 0) {
       // A brown head near the top.
@@ -194,10 +194,10 @@ void Scene::Plank(float left, float top, float right, float bottom, const Rgba& 
 void Scene::Bush(float cx, float foot, float width, float height, const Rgba& colour) {
   const int leaves = std::max(6, int(width / 5.0f));
   for (int i = 0; i < leaves; ++i) {
-    const float r = LLF::RandomRange(height * 0.18f, height * 0.32f);
-    const float x = cx + LLF::RandomRange(-width * 0.5f + r, width * 0.5f - r);
-    const float y = foot - LLF::RandomRange(r, height - r);
-    const Rgba leaf = colour.Shade(LLF::RandomRange(-0.2f, 0.15f));
+    const float r = _rng.Range(height * 0.18f, height * 0.32f);
+    const float x = cx + _rng.Range(-width * 0.5f + r, width * 0.5f - r);
+    const float y = foot - _rng.Range(r, height - r);
+    const Rgba leaf = colour.Shade(_rng.Range(-0.2f, 0.15f));
     Front(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3, Shape::Circle(x, y, r),
           [=, this](float px, float py) {
             const float n = _noise.Fractal(px / 3.0f, py / 3.0f, 3) - 0.5f;

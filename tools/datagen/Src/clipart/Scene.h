@@ -10,6 +10,7 @@
 
 #include "draw/Mask.h"
 #include "draw/Raster.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 
@@ -37,6 +38,9 @@ class Scene {
   const Raster& Picture() const { return _picture; }
   const SceneLight& Light() const { return _light; }
   const ValueNoise& Noise() const { return _noise; }
+  // The scene's own random sequence, seeded from its seed: everything
+  // scattered in this picture draws from it.
+  Rng& Random() { return _rng; }
 
   // Sky from top to low, down to the horizon, with soft clouds when cloudy.
   void PaintSky(float horizon, const Rgba& top, const Rgba& low, bool cloudy);
@@ -81,6 +85,7 @@ class Scene {
   Raster _picture;
   Mask _front;
   ValueNoise _noise;
+  Rng _rng;
   SceneLight _light;
   unsigned _seed;
 };

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "core/Random.h"
+#include "draw/Rng.h"
 
 namespace Datagen {
 
 ValueNoise::ValueNoise(unsigned seed, int period) : _period(1) {
   while (_period < period && _period < (1 << 12)) _period <<= 1;
-  LLF::SeedRandom(seed);
+  Rng rng(seed);
   _values.resize(size_t(_period) * _period);
-  for (float& v : _values) v = float(LLF::RandomInt()) / float(LLF::kRandomMax);
+  for (float& v : _values) v = float(rng.Int()) / float(Rng::kMax);
 }
 
 float ValueNoise::Lattice(int x, int y) const {

@@ -1,13 +1,8 @@
 #pragma once
 // Smooth value noise on a square lattice that wraps, and its fractal sum:
-// the texture of hills, water and parchment. The lattice is drawn from the
-// framework's random generator seeded with the given seed, so a seed gives
-// the same noise on every run.
-//
-// Making the noise seeds that shared generator: a seed set just before is
-// lost, and what is drawn after it continues the noise's sequence (pictures
-// that scatter things after making their noise rely on that; one that wants
-// a sequence of its own seeds again after the noise).
+// the texture of hills, water and parchment. The lattice is drawn from a
+// sequence of its own seeded with the given seed, so a seed gives the same
+// noise on every run and making noise moves no other picture's numbers.
 #include <vector>
 
 namespace Datagen {
@@ -15,8 +10,7 @@ namespace Datagen {
 class ValueNoise {
  public:
   // period: lattice cells before the noise repeats, rounded up to a power
-  // of two (at most 4096). Seeds the shared generator with seed and draws
-  // period * period numbers from it.
+  // of two (at most 4096).
   explicit ValueNoise(unsigned seed, int period = 64);
 
   // 0 to 1, smooth, one lattice cell per unit.

@@ -10,7 +10,6 @@
 #include "clipart/ObjectCatalog.h"
 #include "clipart/Scene.h"
 #include "clipart/XmlText.h"
-#include "core/Random.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
@@ -157,10 +156,11 @@ struct Stage {
 
 // A free place for a w x h drawing whose foot stands on the ground; false
 // when none is found.
-bool FindPlace(const Stage& stage, const std::vector<Box>& taken, int w, int h, int margin, Box& place) {
+bool FindPlace(Rng& rng, const Stage& stage, const std::vector<Box>& taken, int w, int h, int margin,
+               Box& place) {
   for (int attempt = 0; attempt < 400; ++attempt) {
-    const int x = int(LLF::RandomRange(6.0f, float(SeekPictures::kSceneWidth - w - 6)));
-    const int foot = int(LLF::RandomRange(stage.groundTop + 12.0f, float(SeekPictures::kSceneHeight - 14)));
+    const int x = int(rng.Range(6.0f, float(SeekPictures::kSceneWidth - w - 6)));
+    const int foot = int(rng.Range(stage.groundTop + 12.0f, float(SeekPictures::kSceneHeight - 14)));
     const Box box{x, foot - h, w, h};
     if (box.y < 4) continue;
     const auto meets = [&](const Box& other) { return box.Meets(other, margin); };
@@ -248,7 +248,7 @@ void CoverObject(Scene& scene, SeekPictures::Cover cover, const Box& box, const 
   const float foot = float(box.y + box.h);
   switch (cover) {
     case SeekPictures::Cover::Grass:
-      scene.GrassTuft(cx + LLF::RandomRange(-4.0f, 4.0f), foot + 2.0f, box.w * 1.1f, box.h * 0.6f, grass);
+      scene.GrassTuft(cx + scene.Random().Range(-4.0f, 4.0f), foot + 2.0f, box.w * 1.1f, box.h * 0.6f, grass);
       break;
     case SeekPictures::Cover::Reeds:
       scene.Reeds(cx + box.w * 0.2f, foot + 3.0f, box.w * 0.8f, box.h * 1.3f, Rgba::Bytes(96, 120, 50));
@@ -262,7 +262,7 @@ void CoverObject(Scene& scene, SeekPictures::Cover cover, const Box& box, const 
       const float top = float(box.y) + box.h * 0.35f;
       const Rgba wood = Rgba::Bytes(150, 108, 66);
       for (float x = float(box.x) - 10.0f; x < float(box.x + box.w) + 10.0f; x += 17.0f) {
-        scene.Plank(x, top + LLF::RandomRange(-3.0f, 3.0f), x + 7.0f, foot + 6.0f, wood);
+        scene.Plank(x, top + scene.Random().Range(-3.0f, 3.0f), x + 7.0f, foot + 6.0f, wood);
       }
       scene.Plank(float(box.x) - 14.0f, top + 10.0f, float(box.x + box.w) + 14.0f, top + 16.0f,
                   wood.Shade(-0.1f));
@@ -388,7 +388,8 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
             ClipArt::Fit(ObjectCatalog::Get(hidden.id).file, hidden.box, hidden.box, hidden.degrees),
             std::string(hidden.flag) == "difficult" ? 0.12f : 0.0f));
         Box box{};
-        if (!FindPlace(stage, taken, drawings.back().Width(), drawings.back().Height(), 14, box)) {
+        if (!FindPlace(scene.Random(), stage, taken, drawings.back().Width(), drawings.back().Height(), 14,
+                       box)) {
           report.Error(folder + ": no room in the scene for " + hidden.id);
           return false;
         }
@@ -399,14 +400,15 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       std::vector<Box> clutter;
       for (int round = 0; round < 2; ++round) {
         for (const char* id : level.clutter) {
-          const int size = int(LLF::RandomRange(round == 0 ? 46.0f : 30.0f, round == 0 ? 66.0f : 48.0f));
+          const int size = int(scene.Random().Range(round == 0 ? 46.0f : 30.0f, round == 0 ? 66.0f : 48.0f));
           const Raster drawing = scene.Lit(
-              ClipArt::Fit(ObjectCatalog::Get(id).file, size, size, LLF::RandomRange(-12.0f, 12.0f)), 0.05f);
+              ClipArt::Fit(ObjectCatalog::Get(id).file, size, size, scene.Random().Range(-12.0f, 12.0f)),
+              0.05f);
           Box box{};
           std::vector<Box> avoid = taken;
           for (const Box& other : clutter)
             avoid.push_back(Box{other.x + 8, other.y + 8, other.w - 16, other.h - 16});
-          if (!FindPlace(stage, avoid, drawing.Width(), drawing.Height(), 3, box)) continue;
+          if (!FindPlace(scene.Random(), stage, avoid, drawing.Width(), drawing.Height(), 3, box)) continue;
           clutter.push_back(box);
           scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.8f);
           scene.Bake(drawing, box.x, box.y);
@@ -420,12 +422,12 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       for (size_t i = 0; i < level.hidden.size(); ++i)
         CoverObject(scene, level.hidden[i].cover, taken[i], grass);
       for (int i = 0; i < 70; ++i) {
-        const float x = LLF::RandomRange(0.0f, float(kSceneWidth));
-        const float foot = LLF::RandomRange(stage.groundTop + 10.0f, float(kSceneHeight) + 4.0f);
+        const float x = scene.Random().Range(0.0f, float(kSceneWidth));
+        const float foot = scene.Random().Range(stage.groundTop + 10.0f, float(kSceneHeight) + 4.0f);
         const float depth = (foot - stage.groundTop) / (float(kSceneHeight) - stage.groundTop);
-        scene.GrassTuft(x, foot, LLF::RandomRange(10.0f, 26.0f) * (0.6f + depth),
-                        LLF::RandomRange(8.0f, 16.0f) * (0.6f + depth),
-                        grass.Shade(LLF::RandomRange(-0.1f, 0.1f)));
+        scene.GrassTuft(x, foot, scene.Random().Range(10.0f, 26.0f) * (0.6f + depth),
+                        scene.Random().Range(8.0f, 16.0f) * (0.6f + depth),
+                        grass.Shade(scene.Random().Range(-0.1f, 0.1f)));
       }
 
       XmlText levelFile;

@@ -7,7 +7,6 @@
 #include "Report.h"
 #include "Staging.h"
 #include "clipart/Painting.h"
-#include "core/Random.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
@@ -30,8 +29,8 @@ const std::vector<const char*> kGround = {
 const std::vector<const char*> kAir = {"balloon",   "aeroplane", "paper_plane",
                                        "butterfly", "dragonfly", "bee"};
 
-const char* Pick(const std::vector<const char*>& list) {
-  return list[size_t(LLF::RandomInt()) % list.size()];
+const char* Pick(Rng& rng, const std::vector<const char*>& list) {
+  return list[rng.Index(list.size())];
 }
 
 }  // namespace
@@ -50,19 +49,22 @@ Raster WallpaperPictures::Picture(int number) {
   // view's buttons are not, but the eye starts.
   const int scenery = 2 + number % 3;
   for (int i = 0; i < scenery; ++i) {
-    const float x = (float(i) + LLF::RandomRange(0.2f, 0.8f)) / float(scenery);
-    Painting::Put(scene, Feature{Pick(kScenery), LLF::RandomRange(0.22f, 0.32f), x, top - 0.005f});
+    const float x = (float(i) + scene.Random().Range(0.2f, 0.8f)) / float(scenery);
+    Painting::Put(
+        scene, Feature{Pick(scene.Random(), kScenery), scene.Random().Range(0.22f, 0.32f), x, top - 0.005f});
   }
   for (int i = 0; i < 1 + number % 2; ++i) {
-    Painting::Put(scene, Feature{Pick(kAir), LLF::RandomRange(0.08f, 0.12f), LLF::RandomRange(0.15f, 0.85f),
-                                 LLF::RandomRange(0.12f, top - 0.15f), i % 2 == 1, false});
+    Painting::Put(scene, Feature{Pick(scene.Random(), kAir), scene.Random().Range(0.08f, 0.12f),
+                                 scene.Random().Range(0.15f, 0.85f), scene.Random().Range(0.12f, top - 0.15f),
+                                 i % 2 == 1, false});
   }
   const int things = 4 + number % 3;
   for (int i = 0; i < things; ++i) {
-    const float depth = LLF::RandomRange(0.15f, 1.0f);
+    const float depth = scene.Random().Range(0.15f, 1.0f);
     const float foot = top + (0.96f - top) * depth;
-    const float x = (float(i) + LLF::RandomRange(0.15f, 0.85f)) / float(things);
-    Painting::Put(scene, Feature{Pick(kGround), 0.14f + 0.16f * depth, x, foot, LLF::RandomInt() % 2 == 0});
+    const float x = (float(i) + scene.Random().Range(0.15f, 0.85f)) / float(things);
+    Painting::Put(scene, Feature{Pick(scene.Random(), kGround), 0.14f + 0.16f * depth, x, foot,
+                                 scene.Random().Int() % 2 == 0});
   }
   return scene.Picture();
 }
