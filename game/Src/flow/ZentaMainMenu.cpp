@@ -919,6 +919,11 @@ void ZentaMainMenu::OpenBigPreview() {
   galleryBackground->RemoveChild(bigPreview, false);
   galleryBackground->SetVisible(false);
   AddChild(bigPreview);
+  if (HLF::Game* game = HLF::Game::GetInstance(); game && !clearSaved) {
+    game->GetClearSettings(savedClear, savedClearColor);
+    clearSaved = true;
+    game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
+  }
 
   setWallpaperButton->AddReceiver(this);
   close2Button->AddReceiver(this);
@@ -939,6 +944,7 @@ void ZentaMainMenu::CloseBigPreview() {
   RemoveChild(bigPreview, false);
   galleryBackground->SetVisible(true);
   galleryBackground->AddChild(bigPreview);
+  RestoreClearSettings();
   bigPreview->BringToFront();
   zoomedPreview->BringToFront();
   ribbonWide->BringToFront();
@@ -954,7 +960,18 @@ void ZentaMainMenu::CloseBigPreview() {
   ResetFrameTime();
 }
 
+void ZentaMainMenu::RestoreClearSettings() {
+  if (!clearSaved) {
+    return;
+  }
+  clearSaved = false;
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->SetClearSettings(savedClear, savedClearColor);
+  }
+}
+
 void ZentaMainMenu::TakeDownBigPreview() {
+  RestoreClearSettings();
   if (ribbonWide) {
     RemoveChild(ribbonWide, true);
   }

@@ -23,6 +23,7 @@
 #include "flow/ZentaMainMenu.h"
 #include "image/ImagesManager.h"
 #include "map/WallpaperMask.h"
+#include "shell/Game.h"
 #include "shell/Player.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -240,7 +241,17 @@ TEST(GalleryTest, TheLargeViewShowsTheThumbnailsWallpaper) {
   Frame(menu, 1)->OnMouseUp(LLF::Message());
   EXPECT_EQ(LLF::ToOsPath(menu.GetWallpaperPath()), fs::canonical(wide).string());
 
+  bool clearBefore = true;
+  LLF::Color colourBefore;
+  HLF::Game::GetInstance()->GetClearSettings(clearBefore, colourBefore);
   ASSERT_TRUE(run.LargeViewOpen());
+  // Around the picture the screen is cleared black, not left as the page
+  // drew it last.
+  bool clear = false;
+  LLF::Color colour;
+  HLF::Game::GetInstance()->GetClearSettings(clear, colour);
+  EXPECT_TRUE(clear);
+  EXPECT_TRUE(colour == LLF::Color(0, 0, 0, 255));
   HLF::StaticImage* big = menu.GetBigPreview();
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->GetParent(), &menu);
@@ -271,6 +282,8 @@ TEST(GalleryTest, TheLargeViewShowsTheThumbnailsWallpaper) {
   EXPECT_EQ(zoomed->GetPosition().y, 320);
   EXPECT_FLOAT_EQ(zoomed->GetScale().x, 1.0f);
   EXPECT_EQ(images.FindResource(LLF::FromOsPath(wide)), nullptr) << "the wide picture is freed";
+  HLF::Game::GetInstance()->GetClearSettings(clear, colour);
+  EXPECT_EQ(clear, clearBefore) << "the shell's own clearing is back";
   EXPECT_EQ(menu.GetPage(), 1);
 
   Click(menu.GetCloseButton());
