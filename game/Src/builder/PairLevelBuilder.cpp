@@ -67,10 +67,10 @@ std::wstring PairLevelBuilder::LibraryOf(const std::wstring& option) {
 
 bool PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files,
                                   const std::wstring& library) {
-  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Pair scene")) return false;
   BuildOutputs outputs(folder);
   outputs.Plan(L"level.xml");
   if (!outputs.CheckNothingExists()) return false;
+  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Pair scene")) return false;
 
   LLF::XmlDoc level;
   LLF::XmlElement* root = level.GetRoot()->AddChild(L"level");

@@ -60,7 +60,6 @@ std::wstring SeekLevelBuilder::FlagWord(int flag) {
 bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::wstring>& files) {
   Log(L"Level pieces images list:");
   for (const std::wstring& f : files) Log(f);
-  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Seek")) return false;
   Log(L"Analyzing pieces...");
 
   BuildOutputs outputs(folder);
@@ -99,6 +98,10 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
     outputs.Plan(layer.output);
     layers.push_back(layer);
   }
+  if (hasBackground) outputs.Plan(L"background.jpg");
+  outputs.Plan(L"level.xml");
+  outputs.Plan(L"asset.xml");
+  if (!outputs.CheckNothingExists()) return false;
   if (!hasBackground) {
     // Another layer would become an object as large as the scene, drawn
     // over the others, and the level would have no background.
@@ -109,10 +112,7 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
         found + L". Nothing has been built.");
     return false;
   }
-  outputs.Plan(L"background.jpg");
-  outputs.Plan(L"level.xml");
-  outputs.Plan(L"asset.xml");
-  if (!outputs.CheckNothingExists()) return false;
+  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Seek")) return false;
 
   LLF::XmlDoc level;
   LLF::XmlElement* root = level.GetRoot()->AddChild(L"level");
