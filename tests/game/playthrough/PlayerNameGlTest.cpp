@@ -86,7 +86,9 @@ class PlayerNameGlTest : public ::testing::Test {
  protected:
   void SetUp() override { CopyGeneratedData(folders.Program()); }
 
-  void TearDown() override {
+  void TearDown() override { Stop(); }
+
+  void Stop() {
     // The reference font's texture goes while the render system lives.
     reference.reset();
     if (game) game->Stop();
@@ -247,7 +249,7 @@ TEST_F(PlayerNameGlTest, AStoredNameBeyondTheFontsShowsTheRestAndSurvivesASave) 
   ExpectDrawnAsTyped(*welcome, *welcome, rest, [&] { welcome->SetText(L""); });
 
   game->SaveConfigs();
-  game->Stop();
+  Stop();
   const std::string dir = LLF::ToOsPath(game->GetUserDataFolder());
   const std::string stored = LLF::WideToAnsi(L"\"" + name + L"\"");
   EXPECT_NE(FileText(dir + "profiles.xml").find(stored), std::string::npos);
