@@ -497,7 +497,12 @@ void Console::OnKeyDown(int key, const std::wstring& text) {
                      (key >= LLF::KEY_MINUS && key <= LLF::KEY_SLASH) || key == LLF::KEY_NUMPAD_MULTIPLY ||
                      key == LLF::KEY_NUMPAD_DIVIDE;
   if (typed) {
-    _inputLine += text;
+    // Only what the console's font draws, so the line shows as typed.
+    EditorServices* editor = EditorServices::GetInstance();
+    const LLF::Font* font = editor ? editor->GetFont() : nullptr;
+    for (const wchar_t c : text) {
+      if (!font || font->CanDraw(c)) _inputLine += c;
+    }
     return;
   }
   const int historySize = static_cast<int>(_history.size());

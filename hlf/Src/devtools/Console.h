@@ -13,7 +13,8 @@
 //
 // Shown only when "config/game" of the game's configuration has
 // enableConsole="true" exactly, and only once the editor (whose font it
-// draws with) has loaded.
+// draws with) has loaded. A typed character that font has no glyph for is
+// not taken into the input line.
 #include <map>
 #include <string>
 #include <vector>

@@ -27,10 +27,16 @@ class Editor : public EditorServices, public LLF::Singleton<Editor> {
 
  public:
   // The editor's font is loaded with these characters (the tools that
-  // make its font file use them too).
+  // make its font file use them too): ASCII with the copyright, registered
+  // and trade marks, then the rest of Latin-1 from U+00A1 (the no-break
+  // space has no glyph) and Latin Extended-A, so names and texts in any
+  // Latin script show in the console and the editor.
   static constexpr const wchar_t* kFontCharacters =
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'`\"!?@#~%_&*(){}[]=\\+|-<>,./;:"
-      L"\u00A9\u00AE\u2122";
+      L"\u00A9\u00AE\u2122"
+      L"¡¢£¤¥¦§¨ª«¬\u00AD¯°±²³´µ¶·¸¹º»¼½¾¿ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ"
+      L"ĀāĂăĄąĆćĈĉĊċČčĎďĐđĒēĔĕĖėĘęĚěĜĝĞğĠġĢģĤĥĦħĨĩĪīĬĭĮįİıĲĳĴĵĶķĸĹĺĻļĽľĿ"
+      L"ŀŁłŃńŅņŇňŉŊŋŌōŎŏŐőŒœŔŕŖŗŘřŚśŜŝŞşŠšŢţŤťŦŧŨũŪūŬŭŮůŰűŲųŴŵŶŷŸŹźŻżŽžſ";
   // Where the font comes from, tried in this order.
   static constexpr const wchar_t* kFontFile = L"editor/FontSystem.xml";
   static constexpr const wchar_t* kFallbackFontFile = L"Fonts/arial.ttf";

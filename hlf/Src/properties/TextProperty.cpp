@@ -300,6 +300,16 @@ std::wstring Rich(bool inverted) {
   return std::wstring(L"'`\"") + (inverted ? L"¡!¿?" : L"!?") + L"@#~%_&*(){}[]=\\+|-<>,./;:©®™";
 }
 
+// The letters of Latin-1 (U+00C0 to U+00FF, without the multiplication and
+// division signs) and of Latin Extended-A (U+0100 to U+017F), in code order.
+std::wstring LatinLetters() {
+  std::wstring letters;
+  for (wchar_t c = 0xC0; c <= 0x17F; ++c) {
+    if (c != 0xD7 && c != 0xF7) letters += c;
+  }
+  return letters;
+}
+
 const std::map<std::wstring, std::wstring>& FixedCharsets() {
   static const std::map<std::wstring, std::wstring> table = [] {
     const std::wstring latinUpper = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -319,6 +329,8 @@ const std::map<std::wstring, std::wstring>& FixedCharsets() {
     const std::wstring rich = Rich(false);
     return std::map<std::wstring, std::wstring>{
         {L"english_charset", latinUpper + latinLower + kDigits + kPlainEnd},
+        // Names as players write them in any Latin script.
+        {L"latin_charset", latinUpper + latinLower + LatinLetters() + kDigits + kPlainEnd},
         {L"english_rich_charset", latinUpper + latinLower + kDigits + rich},
         {L"german_charset", germanUpper + germanLower + kDigits + kPlainEnd},
         {L"german_rich_charset", germanUpper + germanLower + kDigits + rich},

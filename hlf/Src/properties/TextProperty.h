@@ -145,7 +145,8 @@ class TextProperty : public ControlProperty {
 };
 
 // The characters a text field accepts, by charset name: one of the fixed
-// lists ("english_charset", "german_rich_charset", ...); for a name that
+// lists ("english_charset", "german_rich_charset", ..., "latin_charset":
+// the letters of ASCII, Latin-1 and Latin Extended-A, digits and ".!"); for a name that
 // starts with "file_", the whole text of the file named by the rest (empty,
 // with a log line, when it cannot be opened or read); else the name itself.
 std::wstring GetCharset(const std::wstring& name);

@@ -203,7 +203,7 @@ void Edit::TakeKey(int key, const std::wstring& typed) {
       // The caret moves past what the filter keeps of the typed text; a key
       // may type several characters at once.
       _caret += static_cast<unsigned>(
-          std::count_if(typed.begin(), typed.end(), [&](wchar_t c) { return IsAllowed(_allowedChars, c); }));
+          std::count_if(typed.begin(), typed.end(), [&](wchar_t c) { return Takes(c); }));
       StoreText(text);
       FilterText();
       return;
@@ -212,13 +212,18 @@ void Edit::TakeKey(int key, const std::wstring& typed) {
   StoreText(text);
 }
 
+bool Edit::Takes(wchar_t c) const {
+  const LLF::Font* font = GetFont();
+  return IsAllowed(_allowedChars, c) && (!font || font->CanDraw(c));
+}
+
 void Edit::NotifyText() {
   SendCode(EDIT_MSG_TEXT, 0, 0, 0, GetText());
 }
 
 void Edit::FilterText() {
   std::wstring text = GetText();
-  std::erase_if(text, [&](wchar_t c) { return !IsAllowed(_allowedChars, c); });
+  std::erase_if(text, [&](wchar_t c) { return !Takes(c); });
   if (_fitToWidth) {
     if (const LLF::Font* font = GetFont()) {
       while (!text.empty() && TextWidth(*font, text) > GetSize().x) {

@@ -9,8 +9,8 @@
 // Keys: Backspace, Delete, Home, End, Left and Right move and delete; any
 // other key inserts the characters it typed at the caret, which moves past
 // those that are allowed; then the text is filtered (characters not
-// allowed removed, the width and the length enforced, the caret kept
-// inside).
+// allowed, and those the edit's font has no glyph for, removed; the width
+// and the length enforced, the caret kept inside).
 //
 // XML attributes: Control's, then "allowedChars" (a charset name, "file_"
 // and a path, or the characters themselves; a blank is added when the set
@@ -106,6 +106,9 @@ class Edit : public Control, public TextProperty, public ImageProperty {
   void InitDefaults();
   // One key: a move, a deletion, or the characters it typed.
   void TakeKey(int key, const std::wstring& typed);
+  // Whether the text may hold the character: it is allowed, and the font
+  // (once there is one) draws it, so that the text shows as typed.
+  bool Takes(wchar_t c) const;
   // The text property's own setter: the caret stays where it is.
   void StoreText(const std::wstring& text) { TextProperty::SetText(text); }
 

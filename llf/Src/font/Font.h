@@ -67,6 +67,9 @@ class Font : public virtual Object {
   bool ResetImage(unsigned width, unsigned height);
   // The character's glyph record, or null when the font has none.
   const Glyph* FindChar(wchar_t character) const;
+  // Whether text drawn with the font shows the character: it has a glyph,
+  // or it is the blank, which advances by the space width.
+  bool CanDraw(wchar_t character) const { return character == L' ' || FindChar(character) != nullptr; }
   unsigned GetCharsCount() const { return unsigned(_chars.size()); }
 
  private:

@@ -12,8 +12,8 @@
 #     profiles.xml holds easyMode="true", and after a restart Play asks
 #     nothing, and the menu greets FOX (its greeting label differs from
 #     the no-player greeting captured at the first menu);
-#   - in the players' dialog "Owl" is created and "Fox" deleted after the
-#     confirmation;
+#   - in the players' dialog "Żółw" is created, typed on a Polish keyboard
+#     layout, and kept as typed; "Fox" is deleted after the confirmation;
 #   - the options set the music to 0 and untick the custom cursor; Quit
 #     fades out and ends the program, whose log holds the script's and the
 #     menu's states in order; game.xml holds both options, and the next
@@ -218,7 +218,7 @@ qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_MENU_SHOWMAP" 1
 echo "next start: Play goes straight towards the map"
 qm_game_stop
 
-# The players' dialog: Create "Owl", then delete Fox (the first row).
+# The players' dialog: Create "Żółw", then delete Fox (the first row).
 qm_game_start
 qm_to_menu
 qm_click $welcome
@@ -234,20 +234,24 @@ qm_wait_pixels 10 "300 340 8 14 34 12" "560 190 $track 16"
 echo "the players' list: night blue, its bar without a thumb"
 qm_click 300 418
 qm_wait_pixels 30 "${players_new[@]}"
-qm_type Owl
+# Letters beyond ASCII come from the keys of the player's layout.
+setxkbmap -layout pl || qm_fail "the X server takes no Polish keyboard layout"
+qm_type Żółw
 qm_key Return
-qm_wait_until 20 grep -q 'Owl' "$profiles" || qm_fail "Owl was not made"
-echo "Owl made"
+qm_wait_until 20 grep -q '<profile name="Żółw"' "$profiles" || qm_fail "Żółw was not made as typed: $(grep '<profile ' "$profiles")"
+setxkbmap -layout us
+echo "Żółw made"
 # Fox's row selected (its fill right of the name), then Delete.
 qm_click 300 161
 qm_wait_pixels 30 "500 161 40 108 112 12"
+cp "$QM_SHOT" "$QM_WORK/profiles_made.png"
 qm_click 520 418
 qm_wait_pixels 30 "${players_delete[@]}"
 cp "$QM_SHOT" "$QM_WORK/confirm.png"
 grep -q 'Fox' "$profiles" || qm_fail "Fox went before the confirmation"
 qm_click 310 348
 qm_wait_until 20 bash -c "! grep -q Fox '$profiles'" || qm_fail "Fox was not deleted"
-grep -q 'Owl' "$profiles" || qm_fail "Owl went with Fox"
+grep -q 'Żółw' "$profiles" || qm_fail "Żółw went with Fox"
 echo "Fox deleted after the confirmation"
 qm_click 410 470
 qm_wait_pixels 30 "${menu[@]}"

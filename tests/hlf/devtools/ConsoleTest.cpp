@@ -304,7 +304,7 @@ class ShownConsole : public ::testing::Test {
 
   QmTest::TempFolders folders;
   QmTest::TestGame game{folders};
-  QmTest::FixedFont font;
+  QmTest::FixedFont font{L"fixed", L"*/"};
   std::unique_ptr<QmTest::TestEditor> editor;
   Console& console = Console::GetInstance();
 };
@@ -355,6 +355,17 @@ TEST_F(ShownConsole, HiddenItTakesNoKeysAndTheToggleIsNeverTyped) {
   LLF::Message foreign(nullptr, LLF::WMSG_KEY_DOWN, LLF::KEY_A, 0, 0, L"q");
   console.OnMessage(&foreign);
   EXPECT_EQ(console.GetInputLine(), L"*/");
+}
+
+// What the font cannot draw would not show in the line, so it is not
+// typed; a key that types several characters keeps those it can.
+TEST_F(ShownConsole, TypesOnlyWhatItsFontDraws) {
+  KeyDown(LLF::KEY_A, L"a");
+  KeyDown(LLF::KEY_SEMICOLON, L"\u00FC");
+  KeyDown(LLF::KEY_APOSTROPHE, L"\u00B4b");
+  KeyDown(LLF::KEY_SPACE, L" ");
+  KeyDown(LLF::KEY_SLASH, L"/");
+  EXPECT_EQ(console.GetInputLine(), L"ab /");
 }
 
 TEST_F(ShownConsole, EnterKeepsLinesThatRanAndUpDownBrowseThem) {

@@ -90,7 +90,9 @@ TEST(EditorTest, TakesItsFontFromTheFirstSourceThatLoads) {
   ASSERT_FALSE(LLF::OS_GetSystemFontFile().empty()) << "fonts-dejavu-core is not installed";
   ASSERT_TRUE(editor.Init());
   EXPECT_EQ(editor.GetFont()->GetMetrics().fontHeight, HeightAt(10));
-  EXPECT_EQ(editor.GetFont()->GetCharsCount(), 95u);
+  // ASCII's 92 with three marks, the other 93 of Latin-1 from U+00A1 and the
+  // 128 of Latin Extended-A: each has its glyph.
+  EXPECT_EQ(editor.GetFont()->GetCharsCount(), 316u);
   editor.Shutdown();
   EXPECT_FALSE(editor.IsInitialized());
   EXPECT_EQ(editor.GetFont(), nullptr);

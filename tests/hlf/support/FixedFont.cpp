@@ -21,7 +21,7 @@ const wchar_t kCharacters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV
 
 }  // namespace
 
-FixedFont::FixedFont(const std::wstring& id) : _id(id) {
+FixedFont::FixedFont(const std::wstring& id, const std::wstring& extra) : _id(id) {
   LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
   LLF::FontsManager& fonts = LLF::FontsManager::GetInstance();
   // Another fixture of the test may hold the codecs already (a second
@@ -43,7 +43,7 @@ FixedFont::FixedFont(const std::wstring& id) : _id(id) {
   std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<font imgFile=\"fixed.png\" imgDims=\"" +
                      size + L"," + size + L"\" charBox=\"" + size + L"," + size +
                      L"\" sidesOffset=\"0,0\" spaceWidth=\"" + size + L"\" fontHeight=\"" + size + L"\">\r\n";
-  for (const wchar_t c : std::wstring(kCharacters)) {
+  for (const wchar_t c : kCharacters + extra) {
     xml += L"\t<character id=\"" + std::wstring(1, c) + L"\" imgOffset=\"0,0\" dims=\"" + size + L"," + size +
            L"\" renderOffset=\"0,0\"/>\r\n";
   }

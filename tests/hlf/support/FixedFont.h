@@ -1,7 +1,8 @@
 #pragma once
 // A fixed-width bitmap font held by the fonts manager under an id, so text
-// widths are exact: every letter and digit is kWidth pixels wide, the blank
-// too, and lines are kWidth pixels high. It is written as an XML font file
+// widths are exact: every letter and digit (and each extra character asked
+// for) is kWidth pixels wide, the blank too, and lines are kWidth pixels
+// high. It is written as an XML font file
 // with its glyph picture into a fresh folder and loaded back through the
 // XML font codec (not uploaded); the codecs it needed for that are
 // unregistered again at once (make it before a LogRecorder: a codec some
@@ -17,7 +18,7 @@ namespace QmTest {
 
 class FixedFont {
  public:
-  explicit FixedFont(const std::wstring& id = L"fixed");
+  explicit FixedFont(const std::wstring& id = L"fixed", const std::wstring& extra = std::wstring());
   ~FixedFont();
   FixedFont(const FixedFont&) = delete;
   FixedFont& operator=(const FixedFont&) = delete;

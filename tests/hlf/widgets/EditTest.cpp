@@ -117,6 +117,11 @@ TEST(EditTest, KeyTable) {
       {"a refused character before the caret", L"Bo", {kHome, {LLF::KEY_0 + 3, L"#"}}, L"Bo", 0},
       {"a refused one among allowed ones", L"Bo", {kHome, {LLF::KEY_A, L"x#y"}}, L"xyBo", 2},
       {"a key that typed nothing", L"Bo", {{LLF::KEY_SHIFT, L""}}, L"Bo", 2},
+      // "." and "!" are allowed, but the fixed font has no glyph for them;
+      // the blank has none either and is drawn as the space width.
+      {"an allowed character the font lacks", L"Bo", {{LLF::KEY_PERIOD, L"."}}, L"Bo", 2},
+      {"one the font lacks among drawn ones", L"Bo", {kHome, {LLF::KEY_A, L"x.y!"}}, L"xyBo", 2},
+      {"a blank", L"Bo", {{LLF::KEY_SPACE, L" "}}, L"Bo ", 3},
       {"Backspace at the end", L"Bob", {kBack}, L"Bo", 2},
       {"Backspace in the middle", L"Bob", {kLeft, kBack}, L"Bb", 1},
       {"Backspace at 0", L"Bob", {kHome, kBack}, L"Bob", 0},

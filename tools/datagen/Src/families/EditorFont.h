@@ -1,7 +1,7 @@
 #pragma once
 // The developer editor's font, which the debug console draws with:
 // "editor/FontSystem.xml" and its glyph picture "editor/FontSystem.xml.png",
-// DejaVu Sans at 14 pixels with the editor's 95 characters, rendered by the
+// DejaVu Sans at 14 pixels with the editor's characters, rendered by the
 // framework's TrueType codec and saved by its XML font codec.
 #include "AssetFamily.h"
 
