@@ -513,10 +513,15 @@ bool GameMode::ShowHelpMessage(int index) {
     shown.assign(kHintsShownLength, L'0');
     player.SetVar(kStats, kHintsShown, shown);
   }
-  if (shown[index] == L'1') {
+  // The time-out and the refused hint show every time: their characters
+  // are never set, so a "1" there (an edited profile) is not a memory and
+  // must not swallow them; a time-out without its dialog would be asked
+  // for again every frame while play went on.
+  const bool everyTime = index == HELP_HINT_IMPOSSIBLE || index == HELP_TIME_OUT;
+  if (!everyTime && shown[index] == L'1') {
     return true;
   }
-  if (index != HELP_HINT_IMPOSSIBLE && index != HELP_TIME_OUT) {
+  if (!everyTime) {
     shown[index] = L'1';
     player.SetVar(kStats, kHintsShown, shown);
   }
