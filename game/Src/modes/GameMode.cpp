@@ -1156,16 +1156,20 @@ void GameMode::OpenResults(bool duckMusic) {
   }
   PlaySound(L"game_level_won");
   if (statsDialog) {
-    StatsDialog::Stats stats;
-    stats.elapsedMs = elapsedMs;
-    stats.fastestFindMs = fastestFindMs;
-    stats.longestFindMs = longestFindMs;
-    stats.hintsUsed = hintsUsed;
-    stats.levelScore = levelScore;
-    stats.totalScore = totalScore;
-    statsDialog->FillLabels(stats);
+    statsDialog->FillLabels(GetStats());
     statsDialog->AddReceiver(this);
   }
+}
+
+StatsDialog::Stats GameMode::GetStats() const {
+  StatsDialog::Stats stats;
+  stats.elapsedMs = elapsedMs;
+  stats.fastestFindMs = fastestFindMs;
+  stats.longestFindMs = longestFindMs;
+  stats.hintsUsed = hintsUsed;
+  stats.levelScore = levelScore;
+  stats.totalScore = totalScore;
+  return stats;
 }
 
 void GameMode::SaveWonLevel() {

@@ -47,6 +47,7 @@
 #include "model/StateMachine.h"
 #include "modes/GameModeAnimation.h"
 #include "shell/AssetsLoader.h"
+#include "ui/StatsDialog.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -63,8 +64,6 @@ class Emitter;
 class Fader;
 class XmlDocEx;
 }  // namespace HLF
-
-class StatsDialog;
 
 class GameMode : public HLF::StateMachine {
  public:
@@ -252,6 +251,8 @@ class GameMode : public HLF::StateMachine {
   // The music stops and the base's quit reports the level's end.
   void FinishLevel();
   bool IsResultStored() const { return resultStored; }
+  // The level's statistics as its results show them.
+  StatsDialog::Stats GetStats() const;
   int GetLevelScore() const { return levelScore; }
   int GetTotalScore() const { return totalScore; }
   int GetSinceLastFindMs() const { return sinceLastFindMs; }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@
 #include "ui/StatsDialog.h"
 #include "widgets/Button.h"
 #include "xml/XmlElement.h"
+
+// Found by argument lookup, so in the record's own namespace.
+static void PrintTo(const StatsDialog::Stats& r, std::ostream* os) {
+  *os << "{time " << r.elapsedMs << ", fastest " << r.fastestFindMs << ", longest " << r.longestFindMs
+      << ", hints " << r.hintsUsed << ", level score " << r.levelScore << ", total " << r.totalScore << "}";
+}
 
 namespace QmTest {
 namespace {
@@ -354,26 +361,7 @@ class SeekCase : public ModeCase {
   bool written = false;
 };
 
-// What a level's results show.
-struct Results {
-  int elapsed = 0;
-  int fastest = 0;
-  int longest = 0;
-  int hints = 0;
-  int levelScore = 0;
-  int total = 0;
-  bool operator==(const Results&) const = default;
-};
-
-Results ResultsOf(const GameMode& mode) {
-  return {mode.GetElapsedMs(), mode.GetFastestFindMs(), mode.GetLongestFindMs(),
-          mode.GetHintsUsed(), mode.GetLevelScore(),    mode.GetTotalScore()};
-}
-
-void PrintTo(const Results& r, std::ostream* os) {
-  *os << "{time " << r.elapsed << ", fastest " << r.fastest << ", longest " << r.longest << ", hints "
-      << r.hints << ", level score " << r.levelScore << ", total " << r.total << "}";
-}
+using Results = StatsDialog::Stats;
 
 // How a level is left before it is won, to be resumed.
 enum class Leave { None, MapButton, MainMenuButton, WindowClose, Sigterm, FocusLossThenCrash };
@@ -595,8 +583,8 @@ class LevelEventsTest : public ::testing::Test {
     mc.FirstMove(game, *mode);
     Step(2300, mc);
     if (leave != Leave::None) {
-      const Results earned = ResultsOf(*Mode());
-      EXPECT_GT(earned.elapsed, 0);
+      const Results earned = Mode()->GetStats();
+      EXPECT_GT(earned.elapsedMs, 0);
       if (!LeaveLevel(leave, mc)) {
         ADD_FAILURE() << "the level was not left";
         return {};
@@ -606,7 +594,7 @@ class LevelEventsTest : public ::testing::Test {
         ADD_FAILURE() << "the level did not start again";
         return {};
       }
-      EXPECT_EQ(ResultsOf(*mode), earned) << "what the level had earned, as it starts again";
+      EXPECT_EQ(mode->GetStats(), earned) << "what the level had earned, as it starts again";
       StepUntil([&] { return Mode() && !Mode()->IsPaused(); }, mc);
     }
     Step(1700, mc);
@@ -615,7 +603,7 @@ class LevelEventsTest : public ::testing::Test {
       ADD_FAILURE() << "no results";
       return {};
     }
-    return ResultsOf(*Mode());
+    return Mode()->GetStats();
   }
 
   // The level left; no level runs then.
@@ -646,14 +634,14 @@ class LevelEventsTest : public ::testing::Test {
 
   void RunResumes(ModeCase& mc) {
     const Results whole = PlayWithBreak(mc, Leave::None);
-    EXPECT_EQ(whole.hints, hinted ? 1 : 0);
+    EXPECT_EQ(whole.hintsUsed, hinted ? 1 : 0);
     EXPECT_GT(whole.levelScore, 0) << "finds score, or the bonus of a level won without a hint";
-    EXPECT_EQ(whole.total, 5000 + whole.levelScore);
+    EXPECT_EQ(whole.totalScore, 5000 + whole.levelScore);
     for (Leave leave : {Leave::MapButton, Leave::MainMenuButton, Leave::WindowClose, Leave::Sigterm,
                         Leave::FocusLossThenCrash}) {
       SCOPED_TRACE(NameOf(leave));
       EXPECT_EQ(PlayWithBreak(mc, leave), whole) << "the same results and total as without the break";
-      EXPECT_EQ(ProfileVar(L"stats", L"score"), LLF::ToString(whole.total));
+      EXPECT_EQ(ProfileVar(L"stats", L"score"), LLF::ToString(whole.totalScore));
     }
   }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessVoyage.h"
@@ -127,6 +128,16 @@ class SeekModeTest : public ::testing::Test {
 
   static std::wstring ProgressPath() {
     return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/fx_seek";
+  }
+
+  // The level saved; its stored "items" and "itemsFound".
+  std::pair<std::wstring, std::wstring> SavedLists() {
+    mode->SaveProgress();
+    HLF::Player player;
+    std::pair<std::wstring, std::wstring> lists{L"(absent)", L"(absent)"};
+    player.GetVar(ProgressPath(), L"items", lists.first);
+    player.GetVar(ProgressPath(), L"itemsFound", lists.second);
+    return lists;
   }
 
   TempFolders folders;
@@ -362,12 +373,7 @@ TEST_F(SeekModeTest, LeavingAndComingBackGivesTheSameListWithItsFinds) {
   const std::vector<std::wstring> list = seek->GetBoard().GetSearchList();
   ClickObject(level, L"Yellow Heart");
   ClickObject(level, L"Blue Ball");
-  seek->SaveProgress();
-  HLF::Player player;
-  std::wstring items;
-  std::wstring found;
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"items", items));
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"itemsFound", found));
+  const auto [items, found] = SavedLists();
   EXPECT_EQ(items + L",", Join(list)) << "no comma after the last";
   EXPECT_EQ(std::count(found.begin(), found.end(), L','), 2);
   EXPECT_EQ(found.back(), L',');
@@ -438,12 +444,7 @@ TEST_F(SeekModeTest, StoredListsKeepAnyNameAndABrokenOneIsDropped) {
   const std::vector<std::wstring> list = seek->GetBoard().GetSearchList();
   ClickObject(level, L"Purple, Ring");
   ASSERT_EQ(seek->GetBoard().GetFoundRecords().size(), 1u);
-  seek->SaveProgress();
-  HLF::Player player;
-  std::wstring items;
-  std::wstring found;
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"items", items));
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"itemsFound", found));
+  const auto [items, found] = SavedLists();
   EXPECT_NE(items.find(L"Purple\\, Ring,Pink\\\\Hexagon\\,,"), std::wstring::npos) << LLF::WideToAnsi(items);
   EXPECT_EQ(found, L"Purple\\, Ring,");
 
@@ -467,6 +468,7 @@ TEST_F(SeekModeTest, StoredListsKeepAnyNameAndABrokenOneIsDropped) {
     std::wstring value;
     for (const std::wstring& name : *broken) value += (value.empty() ? L"" : L",") + name;
     SCOPED_TRACE(LLF::WideToAnsi(value));
+    HLF::Player player;
     player.SetVar(ProgressPath(), L"items", value);
     player.SetVar(ProgressPath(), L"itemsFound", L"Yellow Heart,");
     const int warnings = HeadlessVoyage::LogCount(L"Warning: SeekModeManager - the stored list \"");
