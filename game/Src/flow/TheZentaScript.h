@@ -81,6 +81,8 @@ class TheZentaScript : public HLF::StateMachine {
   virtual ZentaLevelMap* GetLevelMap() { return levelMap; }
   // The running play mode, or null.
   virtual GameMode* GetGameMode();
+  // What makes, runs and deletes the play modes.
+  GameModeHost& GetModeHost() { return modeHost; }
   // Stores the running level's progress and resume position. True: the
   // window may close.
   virtual bool SaveRunningLevel();

@@ -81,6 +81,7 @@ void TheZentaVoyage::OnDeactivate(bool* windowInactive) {
   HLF::Game::OnDeactivate(windowInactive);
   if (GameMode* mode = script.GetGameMode()) {
     mode->ShowGameMenu();
+    script.SaveRunningLevel();
   }
 }
 

@@ -30,7 +30,9 @@ class TheZentaVoyage : public HLF::Game {
   // band starts again and its music resumes where the shell paused it.
   void OnActivate() override;
   // The shell's; then a running level opens its game menu, so the player
-  // comes back to a paused level rather than a clock that ran on.
+  // comes back to a paused level rather than a clock that ran on, and is
+  // saved as on a close: a session that ends while the window is in the
+  // background (a logout that does not wait) loses nothing of it.
   void OnDeactivate(bool* windowInactive) override;
   // Saves the running level and its resume position; always allows the
   // close. The window asks this on a close request and on a quit signal.

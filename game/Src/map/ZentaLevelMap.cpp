@@ -564,13 +564,22 @@ void ZentaLevelMap::NextDayOrGameOver() {
   const int days = GetDaysCount();
   const int day = CurrentDay();
   if (day >= days - 1) {
-    // The game is over: the profile starts again, with its wallpapers.
+    // The game is over: the profile starts again, with its wallpapers. It
+    // is emptied where it stands and saved once with them, so the file
+    // never holds the fresh profile without what the player has won.
     if (HLF::Game* game = HLF::Game::GetInstance()) {
       const std::wstring name = game->GetCurrentProfileName();
       const std::wstring wallpapers = ReadWallpaperMask();
-      game->DeleteProfile(name);
-      game->SetCurrentProfile(name);
+      if (LLF::XmlElement* profile = game->FindProfile(name)) {
+        while (profile->GetChildsCount() > 0) {
+          profile->RemoveChild(profile->GetChildsCount() - 1);
+        }
+        profile->SetText(std::wstring());
+      } else if (!name.empty()) {
+        game->SetCurrentProfile(name);
+      }
       WriteWallpaperMask(wallpapers);
+      game->SaveConfigs();
     }
     SendCode(LM_MSG_BACK_TO_MENU);
   } else {

@@ -55,6 +55,10 @@ const wchar_t kScore[] = L"score";
 const wchar_t kGalleryFile[] = L"scripts/dialogs/gallery.xml";
 const wchar_t kAwardThumbId[] = L"wall_thumb";
 constexpr int kNoHintBonus = 1000;
+// The fastest find of a level without a find yet.
+constexpr int kNoFindYetMs = 9999999;
+// A stored statistic: times in ms, counts and scores, none negative.
+constexpr HLF::NumberRange kStatisticRange{0.0, static_cast<double>(INT_MAX)};
 constexpr int kFindScoreWindowMs = 30000;
 
 const wchar_t* const kHelpMessageNames[GameMode::HELP_MESSAGES_COUNT] = {
@@ -344,13 +348,8 @@ bool GameMode::LoadLevel(const LevelInfo& info) {
   if (auto* label = dynamic_cast<HLF::Label*>(levelNumberLabel)) {
     label->SetText(label->GetFullText() + L" " + LLF::ToString(LevelNumber()));
   }
-  elapsedMs = 0;
-  fastestFindMs = 9999999;
-  longestFindMs = 0;
-  hintsUsed = 0;
-  levelScore = 0;
   totalScore = 0;
-  sinceLastFindMs = 0;
+  RestoreStatistics();
   remainingMs = ReadTimeLeft();
   UpdateClockLabel();
   ChangeState(GM_STATE_SHOWCLOCK, 1500);
@@ -368,7 +367,45 @@ int GameMode::LevelNumber() const {
 }
 
 void GameMode::SaveProgress() {
+  StoreStatistics();
   StoreTimeLeft(remainingMs);
+  SaveProfiles();
+}
+
+std::array<GameMode::Statistic, 6> GameMode::Statistics() {
+  return {{
+      {L"levelTime", elapsedMs, 0},
+      {L"fastestFind", fastestFindMs, kNoFindYetMs},
+      {L"longestFind", longestFindMs, 0},
+      {L"sinceLastFind", sinceLastFindMs, 0},
+      {L"hintsUsed", hintsUsed, 0},
+      {L"levelScore", levelScore, 0},
+  }};
+}
+
+void GameMode::StoreStatistics() {
+  if (levelKey.empty()) {
+    return;
+  }
+  HLF::Player player;
+  const std::wstring path = LevelProgressPath();
+  for (const Statistic& statistic : Statistics()) {
+    player.SetVar(path, statistic.attribute, LLF::ToString(statistic.value));
+  }
+}
+
+void GameMode::RestoreStatistics() {
+  HLF::Player player;
+  const std::wstring path = LevelProgressPath();
+  for (const Statistic& statistic : Statistics()) {
+    statistic.value = statistic.fresh;
+    if (!levelKey.empty()) {
+      ReadProfileNumber(player, path, statistic.attribute, kStatisticRange, statistic.fresh, statistic.value);
+    }
+  }
+}
+
+void GameMode::SaveProfiles() {
   if (HLF::Game* game = HLF::Game::GetInstance()) {
     game->SaveConfigs();
   }
@@ -476,10 +513,15 @@ bool GameMode::ShowHelpMessage(int index) {
     shown.assign(kHintsShownLength, L'0');
     player.SetVar(kStats, kHintsShown, shown);
   }
-  if (shown[index] == L'1') {
+  // The time-out and the refused hint show every time: their characters
+  // are never set, so a "1" there (an edited profile) is not a memory and
+  // must not swallow them; a time-out without its dialog would be asked
+  // for again every frame while play went on.
+  const bool everyTime = index == HELP_HINT_IMPOSSIBLE || index == HELP_TIME_OUT;
+  if (!everyTime && shown[index] == L'1') {
     return true;
   }
-  if (index != HELP_HINT_IMPOSSIBLE && index != HELP_TIME_OUT) {
+  if (!everyTime) {
     shown[index] = L'1';
     player.SetVar(kStats, kHintsShown, shown);
   }
@@ -750,9 +792,7 @@ void GameMode::StoreDayRestart() {
 
 void GameMode::SaveTimeLeft() {
   StoreTimeLeft(remainingMs);
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->SaveConfigs();
-  }
+  SaveProfiles();
 }
 
 void GameMode::RestartDay() {
@@ -1017,6 +1057,7 @@ void GameMode::ShowAward() {
   }
   mask[index] = L'1';
   WriteWallpaperMask(mask);
+  SaveProfiles();
   HLF::Control* layer = GameLayer();
   HLF::Control* screen =
       HLF::ControlFactory::GetInstance().LoadNamedObjectFromXml(kGalleryFile, L"gallery", L"AwardScreen");
@@ -1088,6 +1129,8 @@ void GameMode::FinishWin(int nextState, unsigned delayMs, unsigned afterAwardMs)
     WriteScore(totalScore);
     StoreTimeLeft(remainingMs);
     SetLevelComplete(true);
+    // What the player has won is on disk at once, not with the results.
+    SaveProfiles();
   }
   if (awardIndex != -1) {
     ShowAward();
@@ -1113,16 +1156,20 @@ void GameMode::OpenResults(bool duckMusic) {
   }
   PlaySound(L"game_level_won");
   if (statsDialog) {
-    StatsDialog::Stats stats;
-    stats.elapsedMs = elapsedMs;
-    stats.fastestFindMs = fastestFindMs;
-    stats.longestFindMs = longestFindMs;
-    stats.hintsUsed = hintsUsed;
-    stats.levelScore = levelScore;
-    stats.totalScore = totalScore;
-    statsDialog->FillLabels(stats);
+    statsDialog->FillLabels(GetStats());
     statsDialog->AddReceiver(this);
   }
+}
+
+StatsDialog::Stats GameMode::GetStats() const {
+  StatsDialog::Stats stats;
+  stats.elapsedMs = elapsedMs;
+  stats.fastestFindMs = fastestFindMs;
+  stats.longestFindMs = longestFindMs;
+  stats.hintsUsed = hintsUsed;
+  stats.levelScore = levelScore;
+  stats.totalScore = totalScore;
+  return stats;
 }
 
 void GameMode::SaveWonLevel() {

@@ -32,7 +32,12 @@
 // Profile keys: stats/timeLeft (the day's clock), stats/hintsShown (which
 // help messages this player has seen), stats/playDay and stats/playLev
 // (the level the main menu resumes, -1 for none), levels/day_<d> (the
-// day's progress, dropped when the time runs out).
+// day's progress, dropped when the time runs out). Beside each level's own
+// progress, levels/day_<d>/<level name>, the base keeps the level's
+// running statistics ("levelTime", "fastestFind", "longestFind",
+// "sinceLastFind", "hintsUsed", "levelScore"): a level left and resumed
+// ends with the results and total it would have had without the break.
+#include <array>
 #include <string>
 
 #include "map/LevelInfo.h"
@@ -42,6 +47,7 @@
 #include "model/StateMachine.h"
 #include "modes/GameModeAnimation.h"
 #include "shell/AssetsLoader.h"
+#include "ui/StatsDialog.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -58,8 +64,6 @@ class Emitter;
 class Fader;
 class XmlDocEx;
 }  // namespace HLF
-
-class StatsDialog;
 
 class GameMode : public HLF::StateMachine {
  public:
@@ -132,12 +136,13 @@ class GameMode : public HLF::StateMachine {
   void DoState() override;
 
   // The base part of a level's loading: the clock controls of uiSection,
-  // the level-number label, the counters, the day's time left, state 0
-  // after 1500 ms and the gradient sweep. False, with an error line, when
-  // a control of the layout is missing.
+  // the level-number label, the statistics stored with the level's
+  // progress (fresh ones for a level not begun), the day's time left,
+  // state 0 after 1500 ms and the gradient sweep. False, with an error
+  // line, when a control of the layout is missing.
   virtual bool LoadLevel(const LevelInfo& info);
-  // Stores the time left and saves the profiles; modes write their own
-  // keys first.
+  // Stores the level's statistics and the time left and saves the
+  // profiles; modes write their own keys first.
   virtual void SaveProgress();
   // The window's close or a quit signal: stores what the level's state
   // allows whatever covers it, and saves the profiles. An unfinished level:
@@ -246,6 +251,8 @@ class GameMode : public HLF::StateMachine {
   // The music stops and the base's quit reports the level's end.
   void FinishLevel();
   bool IsResultStored() const { return resultStored; }
+  // The level's statistics as its results show them.
+  StatsDialog::Stats GetStats() const;
   int GetLevelScore() const { return levelScore; }
   int GetTotalScore() const { return totalScore; }
   int GetSinceLastFindMs() const { return sinceLastFindMs; }
@@ -393,6 +400,20 @@ class GameMode : public HLF::StateMachine {
   bool dayRestarted = false;
 
  private:
+  // One running statistic as it is kept beside the level's progress: its
+  // attribute, the field and the field's value on a level not begun.
+  struct Statistic {
+    const wchar_t* attribute;
+    int& value;
+    int fresh;
+  };
+  std::array<Statistic, 6> Statistics();
+  void StoreStatistics();
+  // A level without stored statistics starts them fresh; a stored one out
+  // of its range is taken with a warning (ReadProfileNumber).
+  void RestoreStatistics();
+  // The configuration and profiles written to disk.
+  static void SaveProfiles();
   // Adds the dialog to the game layer with the mode as its receiver, and
   // holds the level by reason. False (the dialog deleted) without a layer.
   bool OpenDialog(HLF::Dialog* dialog, unsigned reason);

@@ -27,6 +27,7 @@ class StatsDialog : public HLF::Dialog {
     int hintsUsed = 0;
     int levelScore = 0;
     int totalScore = 0;
+    bool operator==(const Stats&) const = default;
   };
 
   static constexpr int kLabelsCount = 6;

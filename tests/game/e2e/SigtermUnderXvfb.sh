@@ -10,7 +10,8 @@
 #   - two clicks swap two pieces, which the screen shows once the move has
 #     ended;
 #   - SIGTERM ends the program with status 0, and profiles.xml holds the
-#     level to resume and its board as the screen last showed it;
+#     level to resume, its board as the screen last showed it and the time
+#     it has run, with the swap's;
 #   - the next start's Play resumes the level at once, the swapped pieces
 #     where they were left.
 # Usage: SigtermUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
@@ -81,6 +82,9 @@ stored_points() { # positions
 }
 stored_positions() {
   grep -o '<d1_jigsaw [^>]*positions="[^"]*"' "$profiles" | sed 's/.*positions="\([^"]*\)"/\1/'
+}
+stored_number() { # attribute of d1_jigsaw's progress
+  grep -o "<d1_jigsaw [^>]*$1=\"[0-9]*\"" "$profiles" | sed "s/.*$1=\"\([0-9]*\)\"/\1/"
 }
 # Whether a capture shows "gx gy r g b tol"... with the window's client
 # area at (wx, wy) (the window may be gone by then); every pixel read in
@@ -200,7 +204,11 @@ mapfile -t board < <(stored_points "$positions")
 [ "${#board[@]}" = 24 ] || qm_fail "the stored board \"$positions\" does not place 12 pieces"
 # The window is gone by now: its place is the one it had at the capture.
 file_matches "$QM_WORK/swapped.png" "$QM_WX" "$QM_WY" "${board[@]}" || qm_fail "the stored board is not the one the screen showed:$QM_MISMATCH"
-echo "SIGTERM: status 0; profiles.xml holds the board as it was left ($positions)"
+level_time=$(stored_number levelTime)
+move_time=$(stored_number fastestFind)
+[ -n "$level_time" ] && [ "$level_time" -gt 0 ] || qm_fail "profiles.xml holds no level time of d1_jigsaw"
+[ -n "$move_time" ] && [ "$move_time" -lt 9999999 ] || qm_fail "profiles.xml holds no time of the swap"
+echo "SIGTERM: status 0; profiles.xml holds the board as it was left ($positions), ${level_time} ms played"
 
 # The next start: Play resumes the level at once, every piece where it was.
 qm_game_start

@@ -429,6 +429,13 @@ TEST_F(LevelMapSceneTest, AfterTheLastDayTheProfileStartsAgainWithItsWallpapers)
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_SHOWMENU"), 1);
   EXPECT_EQ(run.game.GetCurrentProfileName(), L"Ann");
   EXPECT_EQ(ProfileVar(L"stats", L"wallpapers"), L"10001000100000000001");
+  // The file holds them too: a crash now must not lose them.
+  const std::string file = QmTest::ReadBytes(LLF::ToOsPath(run.game.GetProfilesPath()));
+  const size_t ann = file.find("name=\"Ann\"");
+  ASSERT_NE(ann, std::string::npos) << file;
+  const std::string profile = file.substr(ann, file.find("</profile>", ann) - ann);
+  EXPECT_NE(profile.find("wallpapers=\"10001000100000000001\""), std::string::npos) << file;
+  EXPECT_EQ(profile.find("score="), std::string::npos) << file;
   for (const wchar_t* key : {L"score", L"currentDay", L"story_day3_poststory", L"startAnimation"}) {
     EXPECT_EQ(ProfileVar(L"stats", key), L"(absent)") << LLF::WideToAnsi(key);
   }

@@ -564,6 +564,30 @@ TEST_F(GameModeTest, HelpMessagesOncePerPlayer) {
   EXPECT_EQ(dialogs, 0);
 }
 
+// The refused hint and the time-out show every time, so their places in
+// the mask are never set; a "1" there (an edited profile) does not hold
+// them back: the time-out would otherwise be asked for every frame while
+// play went on with the clock at 0:00.
+TEST_F(GameModeTest, TheRefusedHintAndTheTimeOutOpenWhateverTheMaskSays) {
+  const std::wstring allShown(30, L'1');
+  SetProfileVar(L"stats", L"hintsShown", allShown);
+  ProbeMode* mode = StartRunningLevel();
+  ASSERT_NE(mode, nullptr);
+  mode->SetRemainingMs(170000);
+  Click(mode->GetHintButton());
+  EXPECT_EQ(OpenMessage(*mode), L"HintImpossibleMsgDlg");
+  ASSERT_NE(mode->GetMessageDialog(), nullptr);
+  mode->GetMessageDialog()->OnOk();
+
+  mode->SetRemainingMs(150);
+  Game().Frame(200);
+  EXPECT_EQ(OpenMessage(*mode), L"TimeOutDlg");
+  EXPECT_FALSE(mode->IsPlaying());
+  Run(1000);
+  EXPECT_EQ(mode->HelpAsked(GameMode::HELP_TIME_OUT), 1) << "opened once; the clock stands";
+  EXPECT_EQ(ProfileVar(L"stats", L"hintsShown"), allShown);
+}
+
 TEST_F(GameModeTest, WithTipsOffPenaltiesAndTheTimeOutStillApply) {
   SetTips(false);
   ProbeMode* mode = StartRunningLevel();

@@ -4,9 +4,13 @@
 // and a quit signal) at each moment of its life (before the goal, between
 // the goal and the results, under the award screen, under the results,
 // under the time-out, during each exit fade), in the real shell on the
-// generated data with frames stepped on the hand-moved clock. Each level is
-// one move from its goal; the move is made through the board's own click
-// path. After every step it checks what must hold whatever the order:
+// generated data with frames stepped on the hand-moved clock. The level
+// runs in the script's own host, so the window's messages and the
+// application's handlers reach it as in the program; a close or a quit
+// ends the program (its shutdown writes the user files) and the checks
+// read what the next start finds. Each level is one move from its goal;
+// the move is made through the board's own click path. After every step it
+// checks what must hold whatever the order:
 // - a won level stays won in the profile, and its stored progress is the
 //   won board;
 // - a won board takes no clicks;
@@ -17,16 +21,19 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BoardLevel.h"
+#include "FileBytes.h"
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
 #include "ModeDriver.h"
 #include "ProfileVars.h"
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
+#include "app/OsMessage.h"
 #include "core/Message.h"
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
@@ -46,6 +53,12 @@
 #include "widgets/Button.h"
 #include "xml/XmlElement.h"
 
+// Found by argument lookup, so in the record's own namespace.
+static void PrintTo(const StatsDialog::Stats& r, std::ostream* os) {
+  *os << "{time " << r.elapsedMs << ", fastest " << r.fastestFindMs << ", longest " << r.longestFindMs
+      << ", hints " << r.hintsUsed << ", level score " << r.levelScore << ", total " << r.totalScore << "}";
+}
+
 namespace QmTest {
 namespace {
 
@@ -56,6 +69,7 @@ class OpenMode {
  public:
   virtual ~OpenMode() = default;
   virtual HLF::Control* MapButton() const = 0;
+  virtual HLF::Control* HintButton() const = 0;
   virtual HLF::Control* Manager() const = 0;
   virtual int Saves() const = 0;
   virtual LLF::Music* LevelMusic() const = 0;
@@ -65,6 +79,7 @@ template <class Mode>
 class Open : public Mode, public OpenMode {
  public:
   HLF::Control* MapButton() const override { return this->mapButton; }
+  HLF::Control* HintButton() const override { return this->hintButton; }
   HLF::Control* Manager() const override { return this->manager; }
   int Saves() const override { return saves; }
   LLF::Music* LevelMusic() const override { return this->music; }
@@ -85,7 +100,7 @@ void PressButton(HLF::Control* button) {
   if (auto* b = dynamic_cast<HLF::Button*>(button)) b->OnClick(LLF::Message());
 }
 
-// One play mode's level, one move from its goal.
+// One play mode's level, one move (or two) from its goal.
 class ModeCase {
  public:
   virtual ~ModeCase() = default;
@@ -93,10 +108,15 @@ class ModeCase {
   virtual std::wstring Type() const = 0;
   virtual GameMode* Make() const = 0;
   // Writes what the level needs into the program folder and the profile;
-  // its record, awarding the first wallpaper when asked.
-  virtual LevelInfo Prepare(GameAtMenu& game, bool award) = 0;
-  // The move that meets the goal, as the board takes a player's clicks.
+  // its record, awarding the first wallpaper when asked, the goal that
+  // many moves away.
+  virtual LevelInfo Prepare(GameAtMenu& game, bool award, int moves = 1) = 0;
+  // The move that meets the goal (or comes one nearer), as the board takes
+  // a player's clicks.
   virtual void WinningMove(GameAtMenu& game, GameMode& mode) = 0;
+  // The first of two moves: one that counts (a find where the mode has
+  // them) and leaves the last.
+  virtual void FirstMove(GameAtMenu& game, GameMode& mode) { WinningMove(game, mode); }
   // Another move on the board, one that would change it while it plays.
   virtual void OtherMove(GameAtMenu& game, GameMode& mode) = 0;
   // The board as its mode would store it now, and as the profile holds it.
@@ -124,17 +144,32 @@ class JigsawCase : public ModeCase {
   const char* Name() const override { return "jigsaw"; }
   std::wstring Type() const override { return L"jigsaw"; }
   GameMode* Make() const override { return new Open<GameModeJigsaw>(); }
-  LevelInfo Prepare(GameAtMenu& game, bool award) override {
-    const LevelInfo info = WriteBoardLevel(game.Program(), "ev_jigsaw",
-                                           "imageFile=\"levels/d1_jigsaw/picture.jpg\" cols=\"2\" rows=\"1\"",
-                                           Type(), award ? 0 : -1);
-    SetProfileVar(ProgressOf(info.name), L"positions", L"1,0,0,0;0,0,1,0;");
+  // One row of pieces: two that stand in each other's cells, or three
+  // that each stand one cell to the right of their own.
+  LevelInfo Prepare(GameAtMenu& game, bool award, int moves) override {
+    const LevelInfo info = WriteBoardLevel(
+        game.Program(), "ev_jigsaw",
+        "imageFile=\"levels/d1_jigsaw/picture.jpg\" cols=\"" + std::to_string(moves + 1) + "\" rows=\"1\"",
+        Type(), award ? 0 : -1);
+    SetProfileVar(ProgressOf(info.name), L"positions",
+                  moves == 1 ? L"1,0,0,0;0,0,1,0;" : L"1,0,0,0;2,0,1,0;0,0,2,0;");
     return info;
   }
   static JigsawModeManager& Board(GameMode& mode) { return static_cast<GameModeJigsaw&>(mode).GetBoard(); }
+  // Swaps the first two pieces that stand wrong.
   void WinningMove(GameAtMenu&, GameMode& mode) override {
-    ClickPiece(Board(mode).GetPieceAt(0, 0));
-    ClickPiece(Board(mode).GetPieceAt(1, 0));
+    std::vector<HLF::Control*> wrong;
+    for (int c = 0; c < Board(mode).GetCols(); ++c) {
+      HLF::Control* piece = Board(mode).GetPieceAt(c, 0);
+      if (!piece) continue;
+      // "c,r,h,v": where it stands, then its home.
+      const std::wstring& name = piece->GetName();
+      const size_t home = name.find(L',', name.find(L',') + 1);
+      if (home == std::wstring::npos || name.substr(0, home) != name.substr(home + 1)) wrong.push_back(piece);
+    }
+    if (wrong.size() < 2) return;
+    ClickPiece(wrong[0]);
+    ClickPiece(wrong[1]);
   }
   void OtherMove(GameAtMenu& game, GameMode& mode) override { WinningMove(game, mode); }
   std::wstring BoardNow(GameMode& mode) override { return Board(mode).GetPositions(); }
@@ -148,31 +183,41 @@ class PuzzleCase : public ModeCase {
   const char* Name() const override { return "puzzle"; }
   std::wstring Type() const override { return L"puzzle"; }
   GameMode* Make() const override { return new Open<GameModePuzzle>(); }
-  LevelInfo Prepare(GameAtMenu& game, bool award) override {
+  LevelInfo Prepare(GameAtMenu& game, bool award, int moves) override {
     const LevelInfo info =
         WriteBoardLevel(game.Program(), "ev_puzzle",
                         "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"2\"", Type(), award ? 0 : -1);
-    SetProfileVar(ProgressOf(info.name), L"angles", L"0,0,0,270,");
+    SetProfileVar(ProgressOf(info.name), L"angles", moves == 1 ? L"0,0,0,270," : L"0,0,270,270,");
     return info;
   }
   static PuzzleModeManager& Board(GameMode& mode) { return static_cast<GameModePuzzle&>(mode).GetBoard(); }
-  void WinningMove(GameAtMenu&, GameMode& mode) override { ClickPiece(Board(mode).GetPiece(1, 1)); }
+  // Turns the first piece that is not upright.
+  void WinningMove(GameAtMenu&, GameMode& mode) override {
+    for (int i = 0; i < 4; ++i) {
+      HLF::StaticImage* piece = Board(mode).GetPiece(i % 2, i / 2);
+      if (piece && !PuzzleModeManager::IsUpright(piece)) {
+        ClickPiece(piece);
+        return;
+      }
+    }
+  }
   void OtherMove(GameAtMenu&, GameMode& mode) override { ClickPiece(Board(mode).GetPiece(0, 0)); }
   std::wstring BoardNow(GameMode& mode) override { return Board(mode).GetAngles(); }
   std::wstring Stored(const std::wstring& name) override { return ProfileVar(ProgressOf(name), L"angles"); }
 };
 
 // The first Mirror level of the generated data, all but its fifth
-// difference found; the winning click goes where the level puts that one.
+// difference found (or its last two); the winning click goes where the
+// level puts the first one not found.
 class MirrorCase : public ModeCase {
  public:
   const char* Name() const override { return "mirror"; }
   std::wstring Type() const override { return L"mirror"; }
   GameMode* Make() const override { return new Open<GameModeMirror>(); }
-  LevelInfo Prepare(GameAtMenu&, bool award) override {
+  LevelInfo Prepare(GameAtMenu&, bool award, int moves) override {
     LevelInfo info = ZentaLevelMap::GetLevelInfo(0, 2);
     info.wallpaper = award ? 0 : -1;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5 - moves; ++i)
       SetProfileVar(ProgressOf(info.name), GameModeMirror::CollectedKey(i), L"true");
     return info;
   }
@@ -217,13 +262,14 @@ class MirrorCase : public ModeCase {
   }
 };
 
-// The generated Pair level of day 2, resumed at its last scene.
+// The generated Pair level of day 2, resumed at its last scene: its two
+// odd items are the two moves.
 class PairCase : public ModeCase {
  public:
   const char* Name() const override { return "pair"; }
   std::wstring Type() const override { return L"pair"; }
   GameMode* Make() const override { return new Open<GameModePair>(); }
-  LevelInfo Prepare(GameAtMenu&, bool award) override {
+  LevelInfo Prepare(GameAtMenu&, bool award, int) override {
     LevelInfo info = ZentaLevelMap::GetLevelInfo(1, 1);
     info.wallpaper = award ? 0 : -1;
     SetProfileVar(ProgressOf(info.name), L"current_scene", L"2");
@@ -236,8 +282,14 @@ class PairCase : public ModeCase {
     const std::wstring left = scene->GetMissingLeft();
     const std::wstring right = scene->GetMissingRight();
     for (const std::wstring& name : {left, right}) {
-      if (HLF::Control* item = scene->FirstItemNamed(name)) scene->ItemClicked(item);
+      if (HLF::Control* item = name.empty() ? nullptr : scene->FirstItemNamed(name)) scene->ItemClicked(item);
     }
+  }
+  // The left pane's odd item alone.
+  void FirstMove(GameAtMenu&, GameMode& mode) override {
+    PairModeScene* scene = Board(mode).GetCurrentScene();
+    if (HLF::Control* item = scene ? scene->FirstItemNamed(scene->GetMissingRight()) : nullptr)
+      scene->ItemClicked(item);
   }
   void OtherMove(GameAtMenu&, GameMode& mode) override {
     PairModeScene* scene = Board(mode).GetScenes().back();
@@ -256,13 +308,13 @@ class PairCase : public ModeCase {
 };
 
 // The twelve-object fixture with nine of its ten names found; "Blue Ball"
-// (10,10, solid) is left.
+// (10,10, solid) is left, and "Olive Heart" (160,160) too for two moves.
 class SeekCase : public ModeCase {
  public:
   const char* Name() const override { return "seek"; }
   std::wstring Type() const override { return L"seek"; }
   GameMode* Make() const override { return new Open<GameModeSeek>(); }
-  LevelInfo Prepare(GameAtMenu& game, bool award) override {
+  LevelInfo Prepare(GameAtMenu& game, bool award, int moves) override {
     if (!written) {
       WriteSeekPictures(game.Program());
       WriteSeekLevel(game.Program(), SeekFixtureLevel());
@@ -281,13 +333,21 @@ class SeekCase : public ModeCase {
         L"Grey Diamond,Olive Heart";
     SetProfileVar(ProgressOf(info.name), L"items", list);
     SetProfileVar(ProgressOf(info.name), L"itemsFound",
-                  L"Purple Ring,Pink Hexagon,Yellow Heart,Green Diamond,Orange Box,White Cross,Red Star,"
-                  L"Grey Diamond,Olive Heart,");
+                  std::wstring(L"Purple Ring,Pink Hexagon,Yellow Heart,Green Diamond,Orange Box,White Cross,"
+                               L"Red Star,Grey Diamond,") +
+                      (moves == 1 ? L"Olive Heart," : L""));
     return info;
   }
   static SeekModeManager& Board(GameMode& mode) { return static_cast<GameModeSeek&>(mode).GetBoard(); }
+  // A click inside the first listed object not found yet: no object before
+  // it in the file can take the click.
   void WinningMove(GameAtMenu&, GameMode& mode) override {
-    Board(mode).OnMouseUp(LLF::Message(nullptr, 0, 0, 13, 13, L""));
+    for (const SeekModeManager::SeekObject& o : Board(mode).GetObjects()) {
+      if (!o.found && Board(mode).IsInSearchList(o.name)) {
+        Board(mode).OnMouseUp(LLF::Message(nullptr, 0, 0, int(o.x) + 3, int(o.y) + 3, L""));
+        return;
+      }
+    }
   }
   void OtherMove(GameAtMenu&, GameMode& mode) override {
     Board(mode).OnMouseUp(LLF::Message(nullptr, 0, 0, 213, 163, L""));
@@ -300,6 +360,18 @@ class SeekCase : public ModeCase {
  private:
   bool written = false;
 };
+
+using Results = StatsDialog::Stats;
+
+// How a level is left before it is won, to be resumed.
+enum class Leave { None, MapButton, MainMenuButton, WindowClose, Sigterm, FocusLossThenCrash };
+
+const char* NameOf(Leave l) {
+  static const char* const kNames[] = {
+      "no break",           "the map button", "the main-menu button",
+      "the window's close", "SIGTERM",        "the focus lost, then a crash"};
+  return kNames[static_cast<int>(l)];
+}
 
 enum class Moment {
   BeforeGoal,
@@ -341,24 +413,62 @@ class LevelEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(SetTips(false));
-    game->SetStateMachine(&driver);
+    Drive();
   }
 
   void TearDown() override {
-    driver.Release();
+    driver->Release();
     game->Stop();
     for (const auto& [type, factory] : GameModeHost::BuiltInTypes())
       GameModeHost::RegisterType(type, factory);
   }
 
-  GameMode* Mode() { return driver.host.GetMode(); }
+  // The shell runs a driver of the script's own host; tips off.
+  void Drive() {
+    driver = std::make_unique<ModeDriver>(game.Script().GetModeHost());
+    ASSERT_TRUE(SetTips(false));
+    game->SetStateMachine(driver.get());
+  }
+
+  GameMode* Mode() { return driver->host.GetMode(); }
+
+  // A message of the desktop's to the window procedure, which hands it to
+  // the application.
+  void FromWindow(const LLF::OsMessage& msg) {
+    LLF::AppWindow& window = LLF::AppWindow::GetInstance();
+    window.SetHost(&game.Game());
+    window.WindowProc(msg);
+    window.SetHost(nullptr);
+  }
+  void LoseFocus() { FromWindow(LLF::OsMessage(LLF::WM_ACTIVATE, LLF::MakeLong(LLF::WA_INACTIVE, 0), 0)); }
+  void RegainFocus() { FromWindow(LLF::OsMessage(LLF::WM_ACTIVATE, LLF::MakeLong(LLF::WA_ACTIVE, 0), 0)); }
+
+  // The program ends, as after the window's close (through the window
+  // procedure) or a quit signal (SDL turns SIGTERM into a quit, and the
+  // pump asks the application as for a close): the application's answer,
+  // the shutdown, then the next start, whose profile the checks read.
+  void EndProgram(bool throughWindow) {
+    if (throughWindow) {
+      FromWindow(LLF::OsMessage(LLF::WM_CLOSE, 0, 0));
+    } else {
+      EXPECT_TRUE(game->CanClose());
+    }
+    NoteSavesAfterWin();
+    StartAgain(false);
+  }
+  void StartAgain(bool afterCrash) {
+    ASSERT_TRUE(game.Restart(afterCrash));
+    Drive();
+  }
+  void NoteSavesAfterWin() {
+    if (GameMode* mode = Mode(); mode && won && Opened(mode)->Saves() > savesAtWin) storedAfterWin = true;
+  }
 
   // A fresh player's day: no progress, no resume position, the day's full
   // time, no wallpaper.
   static void FreshDay() {
+    ForgetLevels();
     HLF::Player player;
-    if (LLF::XmlElement* profile = player.GetProfile()) profile->RemoveChild(L"levels");
     player.SetVar(L"stats", L"timeLeft", LLF::ToString(kDayMs));
     player.SetVar(L"stats", L"playDay", L"-1");
     player.SetVar(L"stats", L"playLev", L"-1");
@@ -368,15 +478,15 @@ class LevelEventsTest : public ::testing::Test {
   }
 
   // The level started through the host as the script starts it.
-  bool StartLevel(ModeCase& mc, bool award) {
+  bool StartLevel(ModeCase& mc, bool award, int moves = 1) {
     FreshDay();
     GameModeHost::RegisterType(mc.Type(), [&mc] { return mc.Make(); });
-    info = mc.Prepare(game, award);
+    info = mc.Prepare(game, award, moves);
     won = timedOut = leaving = mapExit = storedAfterWin = false;
     savesAtWin = 0;
     wonBoard.clear();
-    driver.codes.clear();
-    return driver.Restart(info) != nullptr;
+    driver->codes.clear();
+    return driver->Restart(info) != nullptr;
   }
 
   // Whether something stands between the player and the board now, as the
@@ -440,6 +550,101 @@ class LevelEventsTest : public ::testing::Test {
     }
   }
 
+  // Whether the level screen offers a hint (Jigsaw and Puzzle have none).
+  bool OffersHint() {
+    HLF::Control* button = Mode() ? Opened(Mode())->HintButton() : nullptr;
+    return button && button->IsVisible();
+  }
+
+  // A level two moves from its goal played to its results: a hint where
+  // the level offers one, the first move, the last, each after running
+  // clock, with a stored score of 5000 before it. With a leave the level is
+  // left after the first move and started again as the map or the main
+  // menu would start it; it must then hold what it had earned before its
+  // clock runs again.
+  Results PlayWithBreak(ModeCase& mc, Leave leave) {
+    if (!StartLevel(mc, false, 2)) {
+      ADD_FAILURE() << "the level did not start";
+      return {};
+    }
+    SetProfileVar(L"stats", L"score", L"5000");
+    Step(4200, mc);
+    GameMode* mode = Mode();
+    hinted = OffersHint();
+    if (hinted) {
+      PressButton(Opened(mode)->HintButton());
+      if (!mode->GetHintConfirmDialog()) {
+        ADD_FAILURE() << "no hint to confirm";
+        return {};
+      }
+      mode->GetHintConfirmDialog()->OnOk();
+    }
+    Step(1500, mc);
+    mc.FirstMove(game, *mode);
+    Step(2300, mc);
+    if (leave != Leave::None) {
+      const Results earned = Mode()->GetStats();
+      EXPECT_GT(earned.elapsedMs, 0);
+      if (!LeaveLevel(leave, mc)) {
+        ADD_FAILURE() << "the level was not left";
+        return {};
+      }
+      mode = driver->Restart(info);
+      if (!mode) {
+        ADD_FAILURE() << "the level did not start again";
+        return {};
+      }
+      EXPECT_EQ(mode->GetStats(), earned) << "what the level had earned, as it starts again";
+      StepUntil([&] { return Mode() && !Mode()->IsPaused(); }, mc);
+    }
+    Step(1700, mc);
+    mc.WinningMove(game, *Mode());
+    if (!StepUntil([&] { return Mode() && Mode()->GetStatsDialog(); }, mc)) {
+      ADD_FAILURE() << "no results";
+      return {};
+    }
+    return Mode()->GetStats();
+  }
+
+  // The level left; no level runs then.
+  bool LeaveLevel(Leave leave, ModeCase& mc) {
+    GameMode* mode = Mode();
+    switch (leave) {
+      case Leave::MapButton:
+        PressButton(Opened(mode)->MapButton());
+        break;
+      case Leave::MainMenuButton:
+        mode->ShowGameMenu();
+        if (!mode->GetGameMenu()) return false;
+        PressButton(mode->GetGameMenu()->GetChildByName(L"MainMenuButton"));
+        break;
+      case Leave::WindowClose:
+      case Leave::Sigterm:
+        EndProgram(leave == Leave::WindowClose);
+        break;
+      case Leave::FocusLossThenCrash:
+        LoseFocus();
+        StartAgain(true);
+        break;
+      case Leave::None:
+        break;
+    }
+    return StepUntil([&] { return !Mode(); }, mc, 3000);
+  }
+
+  void RunResumes(ModeCase& mc) {
+    const Results whole = PlayWithBreak(mc, Leave::None);
+    EXPECT_EQ(whole.hintsUsed, hinted ? 1 : 0);
+    EXPECT_GT(whole.levelScore, 0) << "finds score, or the bonus of a level won without a hint";
+    EXPECT_EQ(whole.totalScore, 5000 + whole.levelScore);
+    for (Leave leave : {Leave::MapButton, Leave::MainMenuButton, Leave::WindowClose, Leave::Sigterm,
+                        Leave::FocusLossThenCrash}) {
+      SCOPED_TRACE(NameOf(leave));
+      EXPECT_EQ(PlayWithBreak(mc, leave), whole) << "the same results and total as without the break";
+      EXPECT_EQ(ProfileVar(L"stats", L"score"), LLF::ToString(whole.totalScore));
+    }
+  }
+
   bool Reach(ModeCase& mc, Moment moment) {
     const bool award = moment == Moment::UnderAward;
     if (!StartLevel(mc, award)) return false;
@@ -488,11 +693,12 @@ class LevelEventsTest : public ::testing::Test {
     return Mode() != nullptr;
   }
 
+  // The application's close at the end of a row, in the program: the
+  // shutdown that follows deletes the level unsaved.
   void Close() {
-    driver.host.SaveRunningLevel();
-    if (GameMode* mode = Mode(); mode && won && Opened(mode)->Saves() > savesAtWin) storedAfterWin = true;
-    // The shutdown that follows deletes the level unsaved.
-    driver.Release();
+    EXPECT_TRUE(game->CanClose());
+    NoteSavesAfterWin();
+    driver->Release();
   }
 
   void Apply(ModeCase& mc, Event event) {
@@ -500,10 +706,9 @@ class LevelEventsTest : public ::testing::Test {
     if (!mode) return;
     switch (event) {
       case Event::FocusLossAndReturn:
-        // What the application does when its window loses the focus; coming
-        // back does nothing to a level.
-        mode->ShowGameMenu();
+        LoseFocus();
         Step(2000, mc);
+        RegainFocus();
         break;
       case Event::GameMenu:
         mode->ShowGameMenu();
@@ -533,10 +738,10 @@ class LevelEventsTest : public ::testing::Test {
         Step(3000, mc);
         break;
       case Event::WindowClose:
+        EndProgram(true);
+        break;
       case Event::Sigterm:
-        // The window's close button and a quit signal both reach the game as
-        // the application's CanClose, which saves the running level.
-        Close();
+        EndProgram(false);
         break;
     }
   }
@@ -610,7 +815,7 @@ class LevelEventsTest : public ::testing::Test {
   }
 
   GameAtMenu game{true};
-  ModeDriver driver;
+  std::unique_ptr<ModeDriver> driver;
   LevelInfo info;
   bool won = false;
   bool timedOut = false;
@@ -618,6 +823,7 @@ class LevelEventsTest : public ::testing::Test {
   bool mapExit = false;
   bool storedAfterWin = false;
   int savesAtWin = 0;
+  bool hinted = false;
   std::wstring wonBoard;
 };
 
@@ -646,9 +852,39 @@ TEST_F(LevelEventsTest, Seek) {
   RunTable(mc);
 }
 
+// A level left after its first find (or move) by each way out that keeps it,
+// and resumed: the level time, the finds' times and score, the hints and
+// the total come back, and the level ends as it would have without the
+// break.
+TEST_F(LevelEventsTest, AResumedJigsawKeepsWhatItHadEarned) {
+  JigsawCase mc;
+  RunResumes(mc);
+}
+
+TEST_F(LevelEventsTest, AResumedPuzzleKeepsWhatItHadEarned) {
+  PuzzleCase mc;
+  RunResumes(mc);
+}
+
+TEST_F(LevelEventsTest, AResumedMirrorKeepsWhatItHadEarned) {
+  MirrorCase mc;
+  RunResumes(mc);
+}
+
+TEST_F(LevelEventsTest, AResumedPairKeepsWhatItHadEarned) {
+  PairCase mc;
+  RunResumes(mc);
+}
+
+TEST_F(LevelEventsTest, AResumedSeekKeepsWhatItHadEarned) {
+  SeekCase mc;
+  RunResumes(mc);
+}
+
 // Won before the clock's first show is over, with a wallpaper due: what
 // the clock's cycle had pending (its start, the goal message) stays away
-// from the award screen.
+// from the award screen, and the win and the wallpaper are on disk while
+// the screen waits for its Continue.
 TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) {
   JigsawCase jigsaw;
   PuzzleCase puzzle;
@@ -662,6 +898,9 @@ TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) 
     Step(1000, *mc);
     mc->WinningMove(game, *Mode());
     ASSERT_TRUE(StepUntil([&] { return Mode() && Mode()->GetAwardScreen(); }, *mc, 2000));
+    const std::string onDisk = ReadBytes(LLF::ToOsPath(game->GetProfilesPath()));
+    EXPECT_NE(onDisk.find(LLF::WideToAnsi(info.name) + "=\"complete\""), std::string::npos) << onDisk;
+    EXPECT_NE(onDisk.find("wallpapers=\"10000000000000000000\""), std::string::npos) << onDisk;
     const int left = Mode()->GetRemainingMs();
     EXPECT_EQ(left, kDayMs) << "won before the clock started";
     Step(12000, *mc);
@@ -721,7 +960,7 @@ TEST_F(LevelEventsTest, TheResultsFollowEachModesWay) {
 TEST_F(LevelEventsTest, ClosingTheWindowDuringTheTimeOutsFadeKeepsTheDayRestarted) {
   JigsawCase mc;
   ASSERT_TRUE(Reach(mc, Moment::TimeOutFade));
-  driver.host.SaveRunningLevel();
+  EXPECT_TRUE(game->CanClose());
   EXPECT_FALSE(HasProgress(info.name));
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");

@@ -1,6 +1,10 @@
 #include "GameAtMenu.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
@@ -31,6 +35,25 @@ bool GameAtMenu::Start() {
   _game->GetScript().GetMainMenu()->SetVisible(false);
   GameMode::ResetRunFlags();
   return true;
+}
+
+bool GameAtMenu::Restart(bool afterCrash) {
+  namespace fs = std::filesystem;
+  const fs::path user = LLF::ToOsPath(_game->GetUserDataFolder());
+  std::map<fs::path, std::string> onDisk;
+  if (afterCrash) {
+    for (const auto& entry : fs::directory_iterator(user)) {
+      if (!entry.is_regular_file()) continue;
+      std::stringstream bytes;
+      bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+      onDisk[entry.path()] = bytes.str();
+    }
+  }
+  // The old game goes first: it puts the working folder back as it goes.
+  _game.reset();
+  for (const auto& [path, bytes] : onDisk) std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  _game = std::make_unique<HeadlessVoyage>(_folders.Program());
+  return Start();
 }
 
 void GameAtMenu::Click(int x, int y) const {

@@ -28,6 +28,11 @@ class GameAtMenu {
   // Whether the game started and its menu works. The splash is skipped a
   // second time when a busy machine makes it outlast the first go.
   bool Start();
+  // The program ended, with its shutdown (which deletes a running level
+  // unsaved and writes the user files), and started again on the same
+  // folders as Start starts it. After a crash the user files are put back
+  // as they were on disk before the shutdown: a crash writes nothing.
+  bool Restart(bool afterCrash = false);
   HeadlessVoyage& Game() const { return *_game; }
   HeadlessVoyage* operator->() const { return _game.get(); }
   const TempFolders& Folders() const { return _folders; }

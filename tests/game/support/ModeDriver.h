@@ -11,6 +11,11 @@ namespace QmTest {
 
 class ModeDriver : public HLF::StateMachine {
  public:
+  ModeDriver() = default;
+  // Drives another host, the script's: the application's own handlers of
+  // the window's close, a quit and the focus then reach the level.
+  explicit ModeDriver(GameModeHost& other) : host(other) {}
+
   void Update(unsigned dt) override;
   bool OnMessage(LLF::Message* msg) override;
 
@@ -24,7 +29,11 @@ class ModeDriver : public HLF::StateMachine {
   // null when it did not start.
   GameMode* StartOnScreen(HeadlessVoyage& game, const LevelInfo& info);
 
-  GameModeHost host;
+ private:
+  GameModeHost ownHost;
+
+ public:
+  GameModeHost& host = ownHost;
   std::vector<int> codes;
 };
 

@@ -1,6 +1,7 @@
 #include "ProfileVars.h"
 
 #include "shell/Player.h"
+#include "xml/XmlElement.h"
 
 namespace QmTest {
 
@@ -14,6 +15,11 @@ std::wstring ProfileVar(const std::wstring& path, const std::wstring& attribute)
 void SetProfileVar(const std::wstring& path, const std::wstring& attribute, const std::wstring& value) {
   HLF::Player player;
   player.SetVar(path, attribute, value);
+}
+
+void ForgetLevels() {
+  HLF::Player player;
+  if (LLF::XmlElement* profile = player.GetProfile()) profile->RemoveChild(L"levels");
 }
 
 }  // namespace QmTest

@@ -112,6 +112,10 @@ void PairModeManager::RestoreProgress(int index, const std::wstring& leftValue, 
   if (owner) {
     owner->UpdateSceneNumberLabel();
   }
+  // Nothing is left to click on it: every click would be a wrong item.
+  if (currentScene->IsComplete()) {
+    SceneCompleted();
+  }
 }
 
 void PairModeManager::SceneCompleted() {

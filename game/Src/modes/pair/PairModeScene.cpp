@@ -235,7 +235,7 @@ void PairModeScene::ItemClicked(HLF::Control* item) {
     if (name == missingRight) {
       missingRight.clear();
     }
-    if (missingLeft.empty() && missingRight.empty()) {
+    if (IsComplete()) {
       board->SceneCompleted();
     }
   }

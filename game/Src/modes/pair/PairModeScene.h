@@ -48,6 +48,11 @@ class PairModeScene : public HLF::StaticImage {
   void RestoreFound(const std::wstring& leftValue, const std::wstring& leftName,
                     const std::wstring& rightValue, const std::wstring& rightName);
 
+  // The scene had an odd item and every one of them is found.
+  bool IsComplete() const {
+    return (!savedMissingLeft.empty() || !savedMissingRight.empty()) && missingLeft.empty() &&
+           missingRight.empty();
+  }
   // The odd item of the right pane (the name the left pane lacks), empty
   // once found; and the odd item of the left pane.
   const std::wstring& GetMissingLeft() const { return missingLeft; }

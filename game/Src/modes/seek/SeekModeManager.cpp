@@ -44,17 +44,37 @@ int ClassOf(const std::wstring& flag) {
   return SeekModeManager::CLASS_UNPLAYABLE;
 }
 
-std::vector<std::wstring> SplitAtCommas(const std::wstring& text) {
-  std::vector<std::wstring> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(L',', start);
-    parts.push_back(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
-    if (comma == std::wstring::npos) {
-      return parts;
+// A name as the stored lists hold it: a backslash doubled and a comma
+// after a backslash, so that the commas between names are the only bare
+// ones.
+std::wstring EscapeName(const std::wstring& name) {
+  std::wstring text;
+  text.reserve(name.size());
+  for (const wchar_t c : name) {
+    if (c == L'\\' || c == L',') {
+      text += L'\\';
     }
-    start = comma + 1;
+    text += c;
   }
+  return text;
+}
+
+// The names of a stored list, split at its bare commas. A backslash before
+// anything but a backslash or a comma stands for itself, so a list written
+// before names were escaped reads as it always did.
+std::vector<std::wstring> SplitNames(const std::wstring& text) {
+  std::vector<std::wstring> parts(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\\' && i + 1 < text.size() && (text[i + 1] == L'\\' || text[i + 1] == L',')) {
+      parts.back() += text[++i];
+    } else if (c == L',') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
 }
 
 // Takes up to count names from the front of names; what the class lacks is
@@ -337,21 +357,44 @@ bool SeekModeManager::OnMessage(LLF::Message* msg) {
   return HLF::StaticImage::OnMessage(msg);
 }
 
+bool SeekModeManager::NamesEachObjectOnce(const std::vector<std::wstring>& list) const {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const bool named = std::any_of(objects.begin(), objects.end(),
+                                   [&](const SeekObject& object) { return SameName(object.name, list[i]); });
+    const bool twice = std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                                   [&](const std::wstring& earlier) { return SameName(earlier, list[i]); });
+    if (!named || twice) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void SeekModeManager::Restore(const std::wstring& items, const std::wstring& itemsFound) {
   if (!items.empty()) {
-    const std::vector<std::wstring> names = SplitAtCommas(items);
+    const std::vector<std::wstring> names = SplitNames(items);
     if (names.size() > searchList.size()) {
       WriteLog(L"Warning: SeekModeManager - the stored list has " + LLF::ToString(int(names.size())) +
                L" names for " + LLF::ToString(int(searchList.size())) + L" lines; the rest is dropped.");
     }
-    for (size_t k = 0; k < names.size() && k < searchList.size(); ++k) {
-      searchList[k] = names[k];
+    std::vector<std::wstring> stored = searchList;
+    for (size_t k = 0; k < names.size() && k < stored.size(); ++k) {
+      stored[k] = names[k];
     }
+    // A line no object answers could never be found, and one object on two
+    // lines would fill both with one find.
+    if (!NamesEachObjectOnce(stored)) {
+      WriteLog(L"Warning: SeekModeManager - the stored list \"" + items +
+               L"\" names no object of the level or one twice; it is dropped with its finds, and the "
+               L"level starts with a fresh list.");
+      return;
+    }
+    searchList = stored;
   }
   if (itemsFound.empty()) {
     return;
   }
-  for (const std::wstring& name : SplitAtCommas(itemsFound)) {
+  for (const std::wstring& name : SplitNames(itemsFound)) {
     if (name.empty()) {
       continue;
     }
@@ -378,7 +421,7 @@ void SeekModeManager::Restore(const std::wstring& items, const std::wstring& ite
 std::wstring SeekModeManager::ItemsValue() const {
   std::wstring value;
   for (size_t i = 0; i < searchList.size(); ++i) {
-    value += (i ? L"," : L"") + searchList[i];
+    value += (i ? L"," : L"") + EscapeName(searchList[i]);
   }
   return value;
 }
@@ -389,7 +432,7 @@ std::wstring SeekModeManager::ItemsFoundValue() const {
     const bool isFound = std::any_of(objects.begin(), objects.end(),
                                      [&](const SeekObject& o) { return o.found && SameName(o.name, name); });
     if (isFound) {
-      value += name + L",";
+      value += EscapeName(name) + L",";
     }
   }
   return value;

@@ -88,10 +88,13 @@ class SeekModeManager : public HLF::StaticImage {
 
   // The stored progress: the list in order replaces the chosen one (names
   // past the list's length are dropped); each found name that is in the
-  // list and not found yet makes a found record and marks its object.
+  // list and not found yet makes a found record and marks its object. A
+  // stored list that would name no object on a line, or one object on two,
+  // is dropped with its finds and one warning: the chosen list stays.
   void Restore(const std::wstring& items, const std::wstring& itemsFound);
   // "items": the list joined by ","; "itemsFound": each list name whose
-  // object is found, followed by ",".
+  // object is found, followed by ",". Within a name a backslash is written
+  // twice and a comma after a backslash, so any name comes back whole.
   std::wstring ItemsValue() const;
   std::wstring ItemsFoundValue() const;
   // Every name of a non-empty list found: the goal.
@@ -115,6 +118,8 @@ class SeekModeManager : public HLF::StaticImage {
   LLF::Image* GetLightImage() const { return lightImage; }
 
  private:
+  // Every name is some object's (without regard to case), none twice.
+  bool NamesEachObjectOnce(const std::vector<std::wstring>& list) const;
   // The flying picture of a find, with its modifiers started.
   void StartFlight(const SeekObject& object);
 

@@ -382,6 +382,8 @@ TEST_F(JigsawModeTest, AWinStoresTheScoreOnceWithTheBonusUnlessAHintWasUsed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case wins the level afresh, not the one the case before won.
+    ForgetLevels();
     SetProfileVar(L"stats", L"score", L"500");
     SetProfileVar(L"stats", L"wallpapers", c.mask);
     const LevelInfo level = FixtureLevel(3, 1, 0);

@@ -278,6 +278,40 @@ TEST_F(GameModePairTest, ProgressIsSavedAndRestoredScene) {
   EXPECT_EQ(SceneLabel(*mode), L"Scene 2/2");
 }
 
+// A scene stored with both its odd items found (an older save, or a hand
+// edit) has nothing left to find: it is complete as it comes back, the next
+// scene follows without a click, and on the last one the level is won.
+TEST_F(GameModePairTest, ARestoredSceneWithBothOddItemsFoundIsComplete) {
+  const auto store = [&](const wchar_t* index, const wchar_t* left, const wchar_t* right) {
+    level.SetVar(L"current_scene", index);
+    level.SetVar(L"scene_left", L"");
+    level.SetVar(L"scene_right", L"");
+    level.SetVar(L"scene_left_name", left);
+    level.SetVar(L"scene_right_name", right);
+  };
+  store(L"0", L"diamond_yellow", L"ball_red");
+  GameModePair* mode = level.StartRunning();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
+  EXPECT_EQ(mode->GetBoard().GetCurrentScene(), Scene(*mode, 1)) << "the slide has ended";
+  EXPECT_FALSE(Scene(*mode, 0)->IsVisible());
+  EXPECT_EQ(SceneLabel(*mode), L"Scene 2/2");
+  const int left = mode->GetRemainingMs();
+  const int score = mode->GetLevelScore();
+  Click(kTriangle);
+  EXPECT_EQ(mode->GetRemainingMs(), left) << "a find, not a wrong item";
+  EXPECT_GT(mode->GetLevelScore(), score);
+  level.Release();
+
+  store(L"1", L"diamond_yellow", L"triangle_green");
+  mode = level.Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_TRUE(mode->IsResultStored()) << "the last scene done: the level is won";
+  EXPECT_EQ(level.Var(L"t_pair", L"levels/day_0"), L"complete");
+  level.Run(2000);
+  EXPECT_NE(mode->GetStatsDialog(), nullptr);
+}
+
 TEST_F(GameModePairTest, StoredProgressThatFitsNoSceneIsPassedOver) {
   const struct {
     const wchar_t* scene;

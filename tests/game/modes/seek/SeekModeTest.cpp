@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessVoyage.h"
@@ -127,6 +128,16 @@ class SeekModeTest : public ::testing::Test {
 
   static std::wstring ProgressPath() {
     return ZentaLevelMap::DayProgressPath(ZentaLevelMap::GetCurrentDay()) + L"/fx_seek";
+  }
+
+  // The level saved; its stored "items" and "itemsFound".
+  std::pair<std::wstring, std::wstring> SavedLists() {
+    mode->SaveProgress();
+    HLF::Player player;
+    std::pair<std::wstring, std::wstring> lists{L"(absent)", L"(absent)"};
+    player.GetVar(ProgressPath(), L"items", lists.first);
+    player.GetVar(ProgressPath(), L"itemsFound", lists.second);
+    return lists;
   }
 
   TempFolders folders;
@@ -362,12 +373,7 @@ TEST_F(SeekModeTest, LeavingAndComingBackGivesTheSameListWithItsFinds) {
   const std::vector<std::wstring> list = seek->GetBoard().GetSearchList();
   ClickObject(level, L"Yellow Heart");
   ClickObject(level, L"Blue Ball");
-  seek->SaveProgress();
-  HLF::Player player;
-  std::wstring items;
-  std::wstring found;
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"items", items));
-  ASSERT_TRUE(player.GetVar(ProgressPath(), L"itemsFound", found));
+  const auto [items, found] = SavedLists();
   EXPECT_EQ(items + L",", Join(list)) << "no comma after the last";
   EXPECT_EQ(std::count(found.begin(), found.end(), L','), 2);
   EXPECT_EQ(found.back(), L',');
@@ -421,6 +427,62 @@ TEST_F(SeekModeTest, StoredProgressThatDoesNotFitTheListIsTrimmed) {
     EXPECT_EQ(seek->GetBoard().GetFoundRecords().size(), c.records);
     EXPECT_EQ(seek->IsResultStored(), c.won);
     EXPECT_EQ(seek->IsPlaying(), !c.won);
+  }
+}
+
+// Names hold what the stored lists join and split by: a comma or a
+// backslash in a name comes back whole after a save. A stored list that
+// names no object of the level, or one object twice, is dropped with its
+// finds and one warning: a line nobody can find would make the level
+// unwinnable, and one object on two lines would fill both with one find.
+TEST_F(SeekModeTest, StoredListsKeepAnyNameAndABrokenOneIsDropped) {
+  SeekFixtureLevel level;
+  level.objects[0].name = L"Purple, Ring";    // priority: always listed
+  level.objects[1].name = L"Pink\\Hexagon,";  // priority
+  RecordingSeek* seek = Load(level);
+  ASSERT_NE(seek, nullptr);
+  const std::vector<std::wstring> list = seek->GetBoard().GetSearchList();
+  ClickObject(level, L"Purple, Ring");
+  ASSERT_EQ(seek->GetBoard().GetFoundRecords().size(), 1u);
+  const auto [items, found] = SavedLists();
+  EXPECT_NE(items.find(L"Purple\\, Ring,Pink\\\\Hexagon\\,,"), std::wstring::npos) << LLF::WideToAnsi(items);
+  EXPECT_EQ(found, L"Purple\\, Ring,");
+
+  LLF::SeedRandom(12345);  // another shuffle: the stored list wins
+  seek = Load(level);
+  ASSERT_NE(seek, nullptr);
+  EXPECT_EQ(seek->GetBoard().GetSearchList(), list);
+  ASSERT_EQ(seek->GetBoard().GetFoundRecords().size(), 1u);
+  EXPECT_TRUE(seek->GetBoard().FindObject(L"Purple, Ring")->found);
+  EXPECT_FALSE(seek->GetBoard().FindObject(L"Pink\\Hexagon,")->found);
+  EXPECT_TRUE(seek->IsPlaying());
+
+  // Broken lists, with a find each: a name of no object, and one object
+  // twice (in another case).
+  std::vector<std::wstring> noObject = list;
+  noObject[4] = L"Nothing Here";
+  std::vector<std::wstring> twice = list;
+  twice[5] = L"BLUE BALL";
+  twice[6] = L"Blue Ball";
+  for (const std::vector<std::wstring>* broken : {&noObject, &twice}) {
+    std::wstring value;
+    for (const std::wstring& name : *broken) value += (value.empty() ? L"" : L",") + name;
+    SCOPED_TRACE(LLF::WideToAnsi(value));
+    HLF::Player player;
+    player.SetVar(ProgressPath(), L"items", value);
+    player.SetVar(ProgressPath(), L"itemsFound", L"Yellow Heart,");
+    const int warnings = HeadlessVoyage::LogCount(L"Warning: SeekModeManager - the stored list \"");
+    seek = Load(level);
+    ASSERT_NE(seek, nullptr);
+    EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: SeekModeManager - the stored list \""), warnings + 1);
+    const std::vector<std::wstring>& fresh = seek->GetBoard().GetSearchList();
+    ASSERT_EQ(fresh.size(), 10u);
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_NE(seek->GetBoard().FindObject(fresh[i]), nullptr) << LLF::WideToAnsi(fresh[i]);
+      EXPECT_EQ(std::count(fresh.begin(), fresh.end(), fresh[i]), 1) << LLF::WideToAnsi(fresh[i]);
+    }
+    EXPECT_TRUE(seek->GetBoard().GetFoundRecords().empty()) << "the finds went with their list";
+    EXPECT_TRUE(seek->IsPlaying());
   }
 }
 
