@@ -206,6 +206,13 @@ void Scene::Bush(float cx, float foot, float width, float height, const Rgba& co
   }
 }
 
+void Scene::FrontDrawing(const Raster& drawing, int x, int y) {
+  Front(
+      x, y, x + drawing.Width(), y + drawing.Height(),
+      [&](float px, float py) { return drawing.At(int(px) - x, int(py) - y).a; },
+      [&](float px, float py) { return drawing.At(int(px) - x, int(py) - y).WithAlpha(1.0f); });
+}
+
 float Scene::CoveredShare(const Raster& drawing, int x, int y) const {
   float total = 0.0f;
   float hidden = 0.0f;
@@ -226,11 +233,24 @@ Raster Scene::CutOut(const Raster& drawing, int x, int y) const {
       const Rgba c = drawing.At(i, j);
       // What the foreground hides even partly is cut whole: a click there
       // lands on the grass, not on the object.
-      if (c.a <= 0.0f || _front.At(x + i, y + j) > 0.25f) continue;
+      if (c.a <= 0.0f || Hides(x + i, y + j)) continue;
       cut.Blend(i, j, c);
     }
   }
   return cut;
+}
+
+float Scene::CutShare(const Raster& drawing, int x, int y) const {
+  int own = 0;
+  int cut = 0;
+  for (int j = 0; j < drawing.Height(); ++j) {
+    for (int i = 0; i < drawing.Width(); ++i) {
+      if (drawing.At(i, j).a < 0.5f) continue;
+      ++own;
+      cut += Hides(x + i, y + j) ? 1 : 0;
+    }
+  }
+  return own > 0 ? float(cut) / float(own) : 0.0f;
 }
 
 }  // namespace Datagen

@@ -71,14 +71,21 @@ class Scene {
   void Stone(float cx, float cy, float rx, float ry, const Rgba& colour);
   void Plank(float left, float top, float right, float bottom, const Rgba& colour);
   void Bush(float cx, float foot, float width, float height, const Rgba& colour);
+  // A (lit) drawing standing in front: baked with its corner at (x, y) and
+  // recorded in the front mask by its alpha.
+  void FrontDrawing(const Raster& drawing, int x, int y);
 
   // How much of the front mask lies over the drawing at (x, y), weighted by
   // the drawing's alpha (0 none to 1 all).
   float CoveredShare(const Raster& drawing, int x, int y) const;
   // The drawing with its alpha cut where the foreground covers it.
   Raster CutOut(const Raster& drawing, int x, int y) const;
+  // The share of the drawing's own pixels (alpha from one half) that
+  // CutOut takes away.
+  float CutShare(const Raster& drawing, int x, int y) const;
 
  private:
+  bool Hides(int x, int y) const { return _front.At(x, y) > 0.25f; }
   // A foreground stroke from a to b, its half-width from ra to rb.
   void Stroke(Point2 a, Point2 b, float ra, float rb, const Raster::Shader& shade);
 
