@@ -4,8 +4,8 @@
 // none a flag, logo, icon or symbol, no two a player could take for each
 // other), each with the name a player reads and its kind; and the scenery
 // (houses, trees, a lighthouse, furniture and the things that fill a room
-// or a beach) the scenes are built with, which is never asked for. The list is the generator's: the data folder holds only what
-// is rendered from it.
+// or a beach) the scenes are built with, which is never asked for. The list is the generator's: the data
+// folder holds only what is rendered from it.
 #include <string>
 #include <vector>
 

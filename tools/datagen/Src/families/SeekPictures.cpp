@@ -180,8 +180,8 @@ struct Placed {
   float depth = 1.0f;
   float degrees = 0.0f;
   bool flip = false;
-  bool front = false;   // recorded in the front mask: it covers an object
-  float drift = 0.0f;   // a drift over the foot this high (pixels), for an object
+  bool front = false;  // recorded in the front mask: it covers an object
+  float drift = 0.0f;  // a drift over the foot this high (pixels), for an object
   Raster drawing{1, 1};
   Box box{};
 };
@@ -268,12 +268,18 @@ class Layout {
     if (!placed) return false;
     for (const SeekPictures::Prop& prop : _level.props) {
       if (prop.x >= 0.0f) continue;
-      for (int attempt = 0; attempt < 300; ++attempt) {
-        Placed thing = Make(prop.id, -1, prop.surface, Depth(prop.surface, 8.0f, 400.0f, prop.id), prop.degrees,
-                            0.0f, prop.flip);
-        if (!Free(thing, 3, -1)) continue;
-        _things.push_back(thing);
-        break;
+      // A few depths, and at each the places along the surface.
+      bool room = false;
+      for (int round = 0; round < 6 && !room; ++round) {
+        Placed thing = Make(prop.id, -1, prop.surface, Depth(prop.surface, 8.0f, 400.0f, prop.id),
+                            prop.degrees, 0.0f, prop.flip);
+        const Surface& s = _level.surfaces[size_t(prop.surface)];
+        for (int attempt = 0; attempt < 50 && !room; ++attempt) {
+          thing.box.x =
+              int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
+          room = Free(thing, 3, -1);
+        }
+        if (room) _things.push_back(thing);
       }
     }
     return true;
@@ -290,15 +296,18 @@ class Layout {
     if (s.ceiling > 0) {
       // Low enough under the ceiling: its top row stays below it.
       const Camera& camera = _level.camera;
-      farthest = std::min(farthest, camera.focal * (camera.eye - s.height - metres) / (s.ceiling - camera.horizon));
+      farthest =
+          std::min(farthest, camera.focal * (camera.eye - s.height - metres) / (s.ceiling - camera.horizon));
     }
-    if (nearest > farthest) return metres * _level.camera.focal / least < s.nearDepth ? s.nearDepth : s.farDepth;
+    if (nearest > farthest)
+      return metres * _level.camera.focal / least < s.nearDepth ? s.nearDepth : s.farDepth;
     return _scene.Random().Range(nearest, farthest);
   }
 
   // The thing drawn at its size for depth, its box standing on (or hung
   // from) its surface at x 0.
-  Placed Make(const std::string& id, int hidden, int surface, float depth, float degrees, float shade, bool flip) {
+  Placed Make(const std::string& id, int hidden, int surface, float depth, float degrees, float shade,
+              bool flip) {
     const Surface& s = _level.surfaces[size_t(surface)];
     if (depth <= 0.0f) depth = s.nearDepth;
     Placed placed;
@@ -308,9 +317,10 @@ class Layout {
     placed.depth = depth;
     placed.degrees = degrees;
     placed.flip = flip;
-    const float spread = hidden >= 0 ? _scene.Random().Range(-SeekPictures::kSizeSpread, SeekPictures::kSizeSpread)
-                                     : 0.0f;
-    const float longSide = ObjectCatalog::Get(id).metres * _level.camera.PixelsPerMetre(depth) * (1.0f + spread);
+    const float spread =
+        hidden >= 0 ? _scene.Random().Range(-SeekPictures::kSizeSpread, SeekPictures::kSizeSpread) : 0.0f;
+    const float longSide =
+        ObjectCatalog::Get(id).metres * _level.camera.PixelsPerMetre(depth) * (1.0f + spread);
     Raster drawing = _scene.Lit(Drawn(id, longSide, degrees), shade);
     placed.drawing = flip ? Flipped(drawing) : drawing;
     placed.box.w = placed.drawing.Width();
@@ -334,14 +344,35 @@ class Layout {
     const Surface& s = _level.surfaces[size_t(placed.surface)];
     if (placed.box.x < s.left - 4 || placed.box.x + placed.box.w > s.right + 4) return false;
     if (placed.box.y < s.ceiling) return false;
-    if (s.Hangs() && placed.box.y + placed.box.h > _level.camera.Row(s.height, placed.depth) + 1.0f) return false;
+    if (s.Hangs() && placed.box.y + placed.box.h > _level.camera.Row(s.height, placed.depth) + 1.0f)
+      return false;
     for (const SeekPictures::Solid& solid : _level.solids) {
       if (solid.surface != placed.surface && placed.box.Meets(solid.box, 0)) return false;
     }
     for (size_t i = 0; i < _things.size(); ++i) {
       if (int(i) == covers) continue;
-      const bool listed = _things[i].hidden >= 0 || placed.hidden >= 0;
-      if (placed.box.Meets(_things[i].box, listed ? std::max(margin, 6) : margin)) return false;
+      const Placed& other = _things[i];
+      if (other.hidden >= 0 && placed.hidden >= 0) {
+        if (placed.box.Meets(other.box, margin)) return false;
+        continue;
+      }
+      if (std::fabs(placed.depth - other.depth) < 0.1f) {
+        if (placed.box.Meets(other.box,
+                             other.hidden >= 0 || placed.hidden >= 0 ? std::max(margin, 6) : margin))
+          return false;
+        continue;
+      }
+      // At another depth the nearer may stand before the farther: never
+      // before an object to find (it would hide it unmeasured), and before
+      // a prop over a third of it at most.
+      const Placed& farther = placed.depth > other.depth ? placed : other;
+      const int w = std::min(placed.box.x + placed.box.w, other.box.x + other.box.w) -
+                    std::max(placed.box.x, other.box.x);
+      const int h = std::min(placed.box.y + placed.box.h, other.box.y + other.box.h) -
+                    std::max(placed.box.y, other.box.y);
+      if (w <= -2 || h <= -2) continue;
+      if (farther.hidden >= 0) return false;
+      if (float(std::max(w, 0) * std::max(h, 0)) > float(farther.box.w * farther.box.h) * 0.35f) return false;
     }
     if (placed.hidden >= 0) {
       for (const Box& clear : _clear) {
@@ -440,7 +471,8 @@ class Layout {
 void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Placed>& things) {
   std::vector<const Placed*> order;
   for (const Placed& placed : things) order.push_back(&placed);
-  std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) { return a->depth > b->depth; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placed* a, const Placed* b) { return a->depth > b->depth; });
   for (const Placed* placed : order) {
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
@@ -455,7 +487,8 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
       }
       scene.Bake(shadow, box.x + 3, box.y + 4);
     } else {
-      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f, placed->hidden >= 0 ? 0.25f : 0.35f);
+      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f,
+                   placed->hidden >= 0 ? 0.25f : 0.35f);
     }
     if (placed->hidden >= 0) continue;
     if (placed->front) {
@@ -520,9 +553,10 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"cupcake", "difficult", 0, 0.0f, C::None, nullptr, 0.1f},
         {"pear", "unknown", 4},
         {"cherries", "unknown", 3, -15.0f}},
-       {{"books", 0}, {"wine", 0}, {"bottle", 0}, {"glass", 1}, {"mincer", 2}, {"grapes", 2},
-        {"pineapple", 2}, {"corn", 2, -1.0f, 0.0f, 80.0f}, {"banana", 3, -1.0f, 0.0f, 10.0f}, {"orange", 3},
-        {"tulips", 4}, {"cactus", 4}}},
+       {{"books", 0}, {"wine", 0}, {"bottle", 0}, {"pretzel", 0}, {"glass", 1}, {"can", 1}, {"mincer", 2},
+        {"grapes", 2}, {"corn", 2, -1.0f, 0.0f, 80.0f}, {"scissors", 2, -1.0f, 0.0f, 60.0f}, {"key", 2, -1.0f, 0.0f, -30.0f},
+        {"banana", 3, -1.0f, 0.0f, 10.0f}, {"orange", 3}, {"strawberry", 3}, {"fried_egg", 3}, {"envelope", 3, -1.0f, 0.0f, 12.0f},
+        {"pencil", 3, -1.0f, 0.0f, 75.0f}, {"sweet", 3}, {"pancakes", 3}, {"tulips", 4}, {"cactus", 4}, {"daffodil", 4}}},
       // A garden shed: the tool board over the bench, two shelves beside
       // it, and the floor under the bench.
       {"levels/d2_seek", kSeed + 1, Setting::Shed, false, "silhouette",
@@ -548,9 +582,10 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"magnet", "difficult", 3, -30.0f},
         {"pencil", "unknown", 3, 70.0f},
         {"cap", "unknown", 0}},
-       {{"saw", 0}, {"shears", 0}, {"loppers", 0}, {"screwdriver", 0}, {"spirit_level", 0}, {"roller", 0},
-        {"cultivator", 0}, {"drill", 3}, {"tape_measure", 3}, {"scrub_brush", 1}, {"can", 1}, {"bottle", 2},
-        {"box_closed", 4}, {"basket", 4}, {"work_lamp", 0}}},
+       {{"saw", 0, 250.0f}, {"shears", 0, 560.0f}, {"loppers", 0}, {"spirit_level", 0},
+        {"roller", 0}, {"cultivator", 0}, {"drill", 3}, {"tape_measure", 3}, {"screwdriver", 3, -1.0f, 0.0f, 80.0f},
+        {"toothbrush", 3, -1.0f, 0.0f, -70.0f}, {"scrub_brush", 1}, {"can", 1}, {"bottle", 2}, {"box_closed", 4},
+        {"basket", 4}, {"work_lamp", 0}, {"acorn", 3}, {"snail", 3},}},
       // A beach: the sea and a headland with its lighthouse, a beach hut,
       // a palm and a parasol, and the sand in front.
       {"levels/d3_seek_grey", kSeed + 2, Setting::Beach, true, "grey",
@@ -573,18 +608,21 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"camera", "difficult", 0, 0.0f, C::Prop, "beach_bag"},
         {"socks", "unknown", 0, -20.0f},
         {"paper_plane", "unknown", 0, 15.0f}},
-       {{"lighthouse", 1, 560.0f, 240.0f}, {"sailing_boat", 1, 230.0f, 120.0f}, {"palm", 0, 585.0f, 15.0f},
-        {"hut", 0, 80.0f, 13.0f}, {"beach_set", 0, 440.0f, 9.0f}, {"sand_castle", 0, 250.0f, 3.4f},
-        {"bucket", 0}, {"ice_lolly", 0, -1.0f, 0.0f, 60.0f}, {"juice", 0}, {"shorts", 0}, {"lollipop", 0, -1.0f, 0.0f, -40.0f}}},
+       {{"lighthouse", 1, 560.0f, 240.0f}, {"sailing_boat", 1, 230.0f, 120.0f}, {"dolphin", 1, 400.0f, 90.0f},
+        {"hut", 0, 70.0f, 13.0f}, {"beach_set", 0, 500.0f, 9.0f}, {"sand_castle", 0, 300.0f, 3.4f},
+        {"watermelon", 0, 120.0f, 3.0f}, {"hot_dog", 0, 75.0f, 3.3f, 20.0f}, {"juice", 0, 160.0f, 3.5f},
+        {"bucket", 0}, {"ice_lolly", 0, -1.0f, 0.0f, 60.0f}, {"shorts", 0}, {"lollipop", 0, -1.0f, 0.0f, -40.0f},
+        {"fries", 0}, {"flamingo", 0, 600.0f, 12.0f}, {"umbrella", 0, -1.0f, 0.0f, 80.0f}, {"banana", 0}},
+       {{{200, 252, 150, 52}, -1}}},
       // An attic by lamplight: a round window in the gable, the tie beam
       // across, a shelf and hooks on the wall, the old chest, the floor.
       {"levels/d3_seek_dark", kSeed + 3, Setting::Attic, false, "normal",
        Camera{230.0f, 520.0f, 1.5f},
        {{0.0f, 2.25f, 4.1f, 12, 618},            // 0 the floor
         {2.05f, 3.1f, 3.1f, 250, 600},            // 1 the tie beam
-        {1.0f, 4.25f, 4.25f, 410, 606},           // 2 the shelf
+        {1.0f, 4.25f, 4.25f, 410, 586},           // 2 the shelf
         {0.55f, 3.3f, 3.3f, 180, 360},            // 3 the chest
-        {1.25f, 4.25f, 4.25f, 240, 392, 1.75f}},  // 4 hooks on the wall
+        {1.1f, 4.25f, 4.25f, 262, 440, 1.8f}},    // 4 hooks on the wall
        {{"owl", "priority", 1},
         {"teddy_bear", "easy", 0},
         {"drum", "easy", 0},
@@ -594,16 +632,17 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"trumpet", "normal", 2},
         {"candle", "normal", 2},
         {"alarm_clock", "normal", 3},
-        {"football", "normal", 0, 0.0f, C::Prop, "box_open"},
+        {"football", "normal", 0, 0.0f, C::None, nullptr, 0.1f},
         {"ice_skate", "normal", 4, 15.0f},
-        {"bow_tie", "difficult", 3, 25.0f},
+        {"bow_tie", "difficult", 0, 25.0f},
         {"record", "difficult", 0, 0.0f, C::Prop, "books"},
         {"bells", "difficult", 4},
-        {"quill", "unknown", 2, 30.0f},
+        {"quill", "unknown", 3, 60.0f},
         {"megaphone", "unknown", 0}},
-       {{"cabinet", 0, 140.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
-        {"box_closed", 0}, {"box_books", 0}, {"lamp", 0}, {"books_tall", 2},
-        {"suitcase", 0}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f}},
+       {{"cabinet", 0, 104.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
+        {"box_closed", 0}, {"box_books", 0}, {"box_open", 0}, {"lamp", 0}, {"books_tall", 2},
+        {"suitcase", 0, 330.0f, 4.0f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},
+        {"spider", 3}, {"boot", 0}, {"binoculars", 0}, {"maracas", 2}, {"teacup", 3}},
        {{{170, 370, 200, 116}, 3}}},
   };
   // clang-format on
@@ -665,8 +704,7 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
                                    {"pos", XmlText::Pair(box.x, box.y)},
                                    {"dims", XmlText::Pair(box.w, box.h)},
                                    {"flag", hidden.flag}});
-        assets.Empty("image",
-                     {{"name", "seek_" + placed.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+        assets.Empty("image", {{"name", "seek_" + placed.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
       }
       if (level.setting == Setting::Beach) {
         levelFile.Raw(kGreyAnimations);
