@@ -71,9 +71,14 @@ class LevelPicturesTest : public ::testing::Test {
     }
     return std::string();
   }
-  // Every level of the level list: (folder, type).
-  std::vector<std::pair<std::string, std::wstring>> Levels() const {
-    std::vector<std::pair<std::string, std::wstring>> levels;
+  // Every level of the level list: its folder, type and mode.
+  struct ListedLevel {
+    std::string folder;
+    std::wstring type;
+    std::wstring mode;
+  };
+  std::vector<ListedLevel> Levels() const {
+    std::vector<ListedLevel> levels;
     const auto list = Xml("scripts/game/levels.xml");
     LLF::XmlElement* days = list ? list->GetRoot()->FindChild(L"gamelevels") : nullptr;
     for (int d = 0; days && d < days->GetChildsCount(); ++d) {
@@ -81,8 +86,9 @@ class LevelPicturesTest : public ::testing::Test {
       for (int l = 0; !day->IsComment() && l < day->GetChildsCount(); ++l) {
         LLF::XmlElement* level = day->GetChild(l);
         if (level->IsComment()) continue;
-        levels.emplace_back(LLF::WideToAnsi(level->GetAttribute(L"folder", std::wstring()).GetValue()),
-                            level->GetAttribute(L"type", std::wstring()).GetValue());
+        levels.push_back({LLF::WideToAnsi(level->GetAttribute(L"folder", std::wstring()).GetValue()),
+                          level->GetAttribute(L"type", std::wstring()).GetValue(),
+                          level->GetAttribute(L"mode", std::wstring()).GetValue()});
       }
     }
     return levels;
@@ -172,7 +178,9 @@ TEST_F(LevelPicturesTest, EveryLevelHasAPictureOfItsOwnAndEveryPieceIsTellable) 
   };
   std::vector<Picture> pictures;
   std::set<std::set<std::string>> scenes;
-  for (const auto& [levelFolder, type] : Levels()) {
+  for (const ListedLevel& listed : Levels()) {
+    const std::string& levelFolder = listed.folder;
+    const std::wstring& type = listed.type;
     SCOPED_TRACE(levelFolder);
     const auto level = Xml(levelFolder + "level.xml");
     ASSERT_TRUE(level);
@@ -262,19 +270,13 @@ class SeekScenesTest : public LevelPicturesTest {
   // and ends the test.
   std::vector<SeekLevel> SeekLevels() const {
     std::vector<SeekLevel> levels;
-    const auto list = Xml("scripts/game/levels.xml");
-    LLF::XmlElement* days = list ? list->GetRoot()->FindChild(L"gamelevels") : nullptr;
-    for (int d = 0; days && d < days->GetChildsCount(); ++d) {
-      LLF::XmlElement* day = days->GetChild(d);
-      for (int l = 0; !day->IsComment() && l < day->GetChildsCount(); ++l) {
-        LLF::XmlElement* row = day->GetChild(l);
-        if (row->IsComment() || row->GetAttribute(L"type", std::wstring()).GetValue() != L"seek") continue;
-        SeekLevel level;
-        level.folder = LLF::WideToAnsi(row->GetAttribute(L"folder", std::wstring()).GetValue());
-        level.mode = row->GetAttribute(L"mode", std::wstring()).GetValue();
-        Read(level);
-        levels.push_back(std::move(level));
-      }
+    for (const ListedLevel& listed : Levels()) {
+      if (listed.type != L"seek") continue;
+      SeekLevel level;
+      level.folder = listed.folder;
+      level.mode = listed.mode;
+      Read(level);
+      levels.push_back(std::move(level));
     }
     return levels;
   }

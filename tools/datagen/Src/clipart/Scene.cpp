@@ -240,17 +240,12 @@ Raster Scene::CutOut(const Raster& drawing, int x, int y) const {
   return cut;
 }
 
-float Scene::CutShare(const Raster& drawing, int x, int y) const {
-  int own = 0;
-  int cut = 0;
-  for (int j = 0; j < drawing.Height(); ++j) {
-    for (int i = 0; i < drawing.Width(); ++i) {
-      if (drawing.At(i, j).a < 0.5f) continue;
-      ++own;
-      cut += Hides(x + i, y + j) ? 1 : 0;
-    }
+Raster Scene::Flipped(const Raster& drawing) {
+  Raster flipped(drawing.Width(), drawing.Height());
+  for (int y = 0; y < drawing.Height(); ++y) {
+    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
   }
-  return own > 0 ? float(cut) / float(own) : 0.0f;
+  return flipped;
 }
 
 }  // namespace Datagen

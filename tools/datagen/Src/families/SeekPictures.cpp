@@ -186,14 +186,6 @@ struct Placed {
   Box box{};
 };
 
-Raster Flipped(const Raster& drawing) {
-  Raster flipped(drawing.Width(), drawing.Height());
-  for (int y = 0; y < drawing.Height(); ++y) {
-    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
-  }
-  return flipped;
-}
-
 // The drawing of id whose upright longest side is longSide pixels, turned
 // by degrees: the box it is fitted to is the one its upright drawing turns
 // into, so turning never shrinks it.
@@ -208,23 +200,6 @@ Raster Drawn(const std::string& id, float longSide, float degrees) {
   const float h = float(upright.Height());
   const int box = int(std::lround(std::max(w * c + h * s, w * s + h * c)));
   return ClipArt::Fit(file, box, box, degrees);
-}
-
-// The share of the drawing at (x, y) that coverage would hide, counted as
-// the scene's cut counts it (own pixels from alpha one half, hidden where
-// the cover reaches one quarter).
-template <class Coverage>
-float ShareUnder(const Raster& drawing, int x, int y, Coverage coverage) {
-  int own = 0;
-  int hidden = 0;
-  for (int j = 0; j < drawing.Height(); ++j) {
-    for (int i = 0; i < drawing.Width(); ++i) {
-      if (drawing.At(i, j).a < 0.5f) continue;
-      ++own;
-      hidden += coverage(x + i, y + j) > 0.25f ? 1 : 0;
-    }
-  }
-  return own > 0 ? float(hidden) / float(own) : 0.0f;
 }
 
 // The drift over an object's foot: a low mound as wide as the object.
@@ -322,7 +297,7 @@ class Layout {
     const float longSide =
         ObjectCatalog::Get(id).metres * _level.camera.PixelsPerMetre(depth) * (1.0f + spread);
     Raster drawing = _scene.Lit(Drawn(id, longSide, degrees), shade);
-    placed.drawing = flip ? Flipped(drawing) : drawing;
+    placed.drawing = flip ? Scene::Flipped(drawing) : drawing;
     placed.box.w = placed.drawing.Width();
     placed.box.h = placed.drawing.Height();
     if (s.Hangs()) {
@@ -408,8 +383,8 @@ class Layout {
           // As high a drift as keeps the share covered near a third.
           for (float h = placed.box.h * 0.6f; h > 2.0f; h -= 1.0f) {
             const auto shape = DriftShape(placed.box, h);
-            const float share = ShareUnder(placed.drawing, placed.box.x, placed.box.y,
-                                           [&](int x, int y) { return shape(x + 0.5f, y + 0.5f); });
+            const float share = Scene::HiddenShare(placed.drawing, placed.box.x, placed.box.y,
+                                                   [&](int x, int y) { return shape(x + 0.5f, y + 0.5f); });
             if (share <= std::min(most, 0.32f)) {
               placed.drift = h;
               _things.push_back(placed);
@@ -438,7 +413,7 @@ class Layout {
       for (int overlap = object.box.w / 6; overlap < object.box.w * 3 / 4; overlap += 2) {
         Box box = cover.box;
         box.x = side == 0 ? object.box.x + object.box.w - overlap : object.box.x + overlap - box.w;
-        const float share = ShareUnder(object.drawing, object.box.x, object.box.y, [&](int x, int y) {
+        const float share = Scene::HiddenShare(object.drawing, object.box.x, object.box.y, [&](int x, int y) {
           return cover.drawing.At(x - box.x, y - box.y).a;
         });
         if (share > std::min(most, 0.36f) || share < 0.15f) continue;
@@ -477,7 +452,9 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
     if (s.Hangs()) {
-      // A soft shadow on the wall behind, down and to the side.
+      // A soft shadow on the wall behind, down and to the side; none for an
+      // object to find, which would leave it behind when found.
+      if (placed->hidden >= 0) continue;
       Raster shadow(box.w, box.h);
       for (int y = 0; y < box.h; ++y) {
         for (int x = 0; x < box.w; ++x) {
@@ -637,11 +614,11 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"bow_tie", "difficult", 0, 25.0f},
         {"record", "difficult", 0, 0.0f, C::Prop, "books"},
         {"bells", "difficult", 4},
-        {"quill", "unknown", 3, 60.0f},
+        {"quill", "unknown", 0, 60.0f},
         {"megaphone", "unknown", 0}},
        {{"cabinet", 0, 104.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
         {"box_closed", 0}, {"box_books", 0}, {"box_open", 0}, {"lamp", 0}, {"books_tall", 2},
-        {"suitcase", 0, 330.0f, 4.0f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},
+        {"suitcase", 0, 520.0f, 3.1f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},
         {"spider", 3}, {"boot", 0}, {"binoculars", 0}, {"maracas", 2}, {"teacup", 3}},
        {{{170, 370, 200, 116}, 3}}},
   };
