@@ -168,7 +168,9 @@ void Dim(Scene& scene, float cx, float cy, float radius, float strength, const R
   Fill(
       scene, 0, 0, int(kW), int(kH),
       [=](float x, float y) {
-        const float d = std::hypot(x - cx, (y - cy) * 1.2f) / radius;
+        const float dx = x - cx;
+        const float dy = (y - cy) * 1.2f;
+        const float d = std::sqrt(dx * dx + dy * dy) / radius;
         return Clamp01(d - 0.4f) * strength;
       },
       [dark](float, float) { return dark; });
@@ -539,7 +541,7 @@ void PaintAttic(Scene& scene, const Level& level) {
         [=](float x, float y) {
           const float dx = (turn > 0.5f ? cx - x : x - cx) + 40.0f;
           const float dy = y - cy;
-          const float r = std::hypot(dx, dy);
+          const float r = std::sqrt(dx * dx + dy * dy);
           const float a = std::atan2(dy, dx);
           if (r > 85.0f || dx < 0.0f) return 0.0f;
           const bool spoke = std::fabs(Frac(a / 0.26f) - 0.5f) > 0.46f;
