@@ -266,15 +266,27 @@ class SeekScenesTest : public LevelPicturesTest {
     std::vector<SeekObject> objects;
   };
 
-  // Every Seek level of the level list, read whole; a failure is recorded
-  // and ends the test.
+  // Every Seek level the generator makes, read whole, with the level
+  // list's mode where the list holds it; a failure is recorded and ends the
+  // test. Every Seek level of the list is one of them.
   std::vector<SeekLevel> SeekLevels() const {
+    const std::vector<ListedLevel> listed = Levels();
+    for (const ListedLevel& row : listed) {
+      if (row.type != L"seek") continue;
+      const auto& made = Datagen::SeekPictures::Levels();
+      EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                              [&](const Datagen::SeekPictures::Level& level) {
+                                return row.folder == std::string(level.folder) + "/";
+                              }))
+          << row.folder << " is not made by the generator";
+    }
     std::vector<SeekLevel> levels;
-    for (const ListedLevel& listed : Levels()) {
-      if (listed.type != L"seek") continue;
+    for (const Datagen::SeekPictures::Level& made : Datagen::SeekPictures::Levels()) {
       SeekLevel level;
-      level.folder = listed.folder;
-      level.mode = listed.mode;
+      level.folder = std::string(made.folder) + "/";
+      for (const ListedLevel& row : listed) {
+        if (row.folder == level.folder) level.mode = row.mode;
+      }
       Read(level);
       levels.push_back(std::move(level));
     }
