@@ -1,12 +1,16 @@
 // The levels' pictures in the generated data folder beside the test program,
 // as a player would judge them: the object list holds enough named objects
-// whose drawings render; no level's picture is another's (nor a board's
-// piece another piece of it); each Seek scene hides enough objects, a third
-// of them at least partly behind what stands in front of them.
+// whose drawings render, each with its real size; no level's picture is
+// another's (nor a board's piece another piece of it); each Seek scene
+// holds no drawing twice, shows at least half of every object to find,
+// draws each at its real size for its depth, and its dark level's light
+// finds every object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -67,9 +71,14 @@ class LevelPicturesTest : public ::testing::Test {
     }
     return std::string();
   }
-  // Every level of the level list: (folder, type).
-  std::vector<std::pair<std::string, std::wstring>> Levels() const {
-    std::vector<std::pair<std::string, std::wstring>> levels;
+  // Every level of the level list: its folder, type and mode.
+  struct ListedLevel {
+    std::string folder;
+    std::wstring type;
+    std::wstring mode;
+  };
+  std::vector<ListedLevel> Levels() const {
+    std::vector<ListedLevel> levels;
     const auto list = Xml("scripts/game/levels.xml");
     LLF::XmlElement* days = list ? list->GetRoot()->FindChild(L"gamelevels") : nullptr;
     for (int d = 0; days && d < days->GetChildsCount(); ++d) {
@@ -77,8 +86,9 @@ class LevelPicturesTest : public ::testing::Test {
       for (int l = 0; !day->IsComment() && l < day->GetChildsCount(); ++l) {
         LLF::XmlElement* level = day->GetChild(l);
         if (level->IsComment()) continue;
-        levels.emplace_back(LLF::WideToAnsi(level->GetAttribute(L"folder", std::wstring()).GetValue()),
-                            level->GetAttribute(L"type", std::wstring()).GetValue());
+        levels.push_back({LLF::WideToAnsi(level->GetAttribute(L"folder", std::wstring()).GetValue()),
+                          level->GetAttribute(L"type", std::wstring()).GetValue(),
+                          level->GetAttribute(L"mode", std::wstring()).GetValue()});
       }
     }
     return levels;
@@ -139,6 +149,13 @@ TEST(ObjectListTest, EightyObjectsAtLeastEachNamedOfAKindAndEveryDrawingRenders)
     EXPECT_TRUE(files.insert(object.file).second) << "the drawing repeats";
     ++kinds[Datagen::ObjectCatalog::KindName(object.kind)];
   }
+  for (const std::vector<Datagen::CatalogObject>* list : {&objects, &Datagen::ObjectCatalog::Scenery()}) {
+    for (const Datagen::CatalogObject& object : *list) {
+      // From a ladybird to an aeroplane.
+      EXPECT_GE(object.metres, 0.005f) << object.id;
+      EXPECT_LE(object.metres, 40.0f) << object.id;
+    }
+  }
   for (const char* kind :
        {"animal", "food", "tool", "toy", "instrument", "plant", "clothing", "vehicle", "household"}) {
     EXPECT_GE(kinds[kind], 4) << kind;
@@ -161,7 +178,9 @@ TEST_F(LevelPicturesTest, EveryLevelHasAPictureOfItsOwnAndEveryPieceIsTellable) 
   };
   std::vector<Picture> pictures;
   std::set<std::set<std::string>> scenes;
-  for (const auto& [levelFolder, type] : Levels()) {
+  for (const ListedLevel& listed : Levels()) {
+    const std::string& levelFolder = listed.folder;
+    const std::wstring& type = listed.type;
     SCOPED_TRACE(levelFolder);
     const auto level = Xml(levelFolder + "level.xml");
     ASSERT_TRUE(level);
@@ -220,67 +239,266 @@ TEST_F(LevelPicturesTest, EveryLevelHasAPictureOfItsOwnAndEveryPieceIsTellable) 
   EXPECT_GE(scenes.size(), 7u);
 }
 
-// Each Seek level hides twelve objects or more to find, and of those a third
-// at least stand partly behind the scene's foreground: their pictures lack
-// part of their drawing (where the grass, a stone or a fence is), yet show
-// most of it. The whole drawing is rendered again, as the level has it, to
-// see what of it is missing.
-TEST_F(LevelPicturesTest, EachSeekSceneHidesTwelveObjectsAThirdOfThemPartlyCovered) {
-  int seekLevels = 0;
-  for (const auto& [levelFolder, type] : Levels()) {
-    if (type != L"seek") continue;
-    ++seekLevels;
-    SCOPED_TRACE(levelFolder);
-    const Datagen::SeekPictures::Level* made = nullptr;
-    for (const Datagen::SeekPictures::Level& level : Datagen::SeekPictures::Levels()) {
-      if (levelFolder == std::string(level.folder) + "/") made = &level;
+// A Seek level's objects as its files give them, with what the generator
+// meant for each (its surface, its turn) and its whole drawing rendered
+// again, uncut, at the size whose turn gives the written picture's size.
+struct SeekObject {
+  std::string id;
+  const Datagen::SeekPictures::Hidden* made = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;
+  Datagen::Raster whole{1, 1};
+  std::unique_ptr<LLF::Image> shown;
+};
+
+class SeekScenesTest : public LevelPicturesTest {
+ protected:
+  static float Area(const Datagen::Raster& drawing) {
+    float sum = 0.0f;
+    for (int y = 0; y < drawing.Height(); ++y) {
+      for (int x = 0; x < drawing.Width(); ++x) sum += drawing.At(x, y).a;
     }
-    ASSERT_NE(made, nullptr);
-    const auto level = Xml(levelFolder + "level.xml");
-    ASSERT_TRUE(level);
-    LLF::XmlElement* root = level->GetRoot()->FindChild(L"level");
+    return sum;
+  }
+  struct SeekLevel {
+    std::string folder;
+    const Datagen::SeekPictures::Level* made = nullptr;
+    std::wstring mode;  // the level list's mode, else the level file's
+    std::vector<SeekObject> objects;
+  };
+
+  // Every Seek level the generator makes, read whole, with the level
+  // list's mode where the list holds it; a failure is recorded and ends the
+  // test. Every Seek level of the list is one of them.
+  std::vector<SeekLevel> SeekLevels() const {
+    const std::vector<ListedLevel> listed = Levels();
+    for (const ListedLevel& row : listed) {
+      if (row.type != L"seek") continue;
+      const auto& made = Datagen::SeekPictures::Levels();
+      EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                              [&](const Datagen::SeekPictures::Level& level) {
+                                return row.folder == std::string(level.folder) + "/";
+                              }))
+          << row.folder << " is not made by the generator";
+    }
+    std::vector<SeekLevel> levels;
+    for (const Datagen::SeekPictures::Level& made : Datagen::SeekPictures::Levels()) {
+      SeekLevel level;
+      level.folder = std::string(made.folder) + "/";
+      for (const ListedLevel& row : listed) {
+        if (row.folder == level.folder) level.mode = row.mode;
+      }
+      Read(level);
+      levels.push_back(std::move(level));
+    }
+    return levels;
+  }
+
+  void Read(SeekLevel& level) const {
+    SCOPED_TRACE(level.folder);
+    for (const Datagen::SeekPictures::Level& made : Datagen::SeekPictures::Levels()) {
+      if (level.folder == std::string(made.folder) + "/") level.made = &made;
+    }
+    ASSERT_NE(level.made, nullptr) << "the generator makes no such level";
+    const auto file = Xml(level.folder + "level.xml");
+    ASSERT_TRUE(file);
+    LLF::XmlElement* root = file->GetRoot()->FindChild(L"level");
     ASSERT_NE(root, nullptr);
-    int hidden = 0;
-    int covered = 0;
+    if (level.mode.empty()) level.mode = root->GetAttribute(L"mode", std::wstring()).GetValue();
     for (int i = 0; i < root->GetChildsCount(); ++i) {
-      LLF::XmlElement* object = root->GetChild(i);
-      if (object->IsComment() || object->GetName() != L"object") continue;
-      if (object->GetAttribute(L"flag", std::wstring()).GetValue() == L"unplayable") continue;
-      ++hidden;
-      const std::wstring imgName = object->GetAttribute(L"imgName", std::wstring()).GetValue();
-      SCOPED_TRACE(LLF::WideToAnsi(imgName));
-      const auto placed = std::find_if(made->hidden.begin(), made->hidden.end(), [&](const auto& h) {
-        return imgName == L"seek_" + LLF::AnsiToWide(h.id);
-      });
-      ASSERT_NE(placed, made->hidden.end());
-      const Datagen::CatalogObject* entry = Datagen::ObjectCatalog::Find(placed->id);
-      ASSERT_NE(entry, nullptr);
-      const Datagen::Raster whole =
-          Datagen::ClipArt::Fit(entry->file, placed->box, placed->box, placed->degrees);
-      const std::unique_ptr<LLF::Image> shown = Load(Source(levelFolder, imgName));
-      ASSERT_TRUE(shown);
-      ASSERT_EQ(static_cast<int>(shown->GetWidth()), whole.Width());
-      ASSERT_EQ(static_cast<int>(shown->GetHeight()), whole.Height());
-      int drawn = 0;
-      int missing = 0;
-      for (int y = 0; y < whole.Height(); ++y) {
-        for (int x = 0; x < whole.Width(); ++x) {
-          if (whole.At(x, y).a < 0.5f) continue;
+      LLF::XmlElement* element = root->GetChild(i);
+      if (element->IsComment() || element->GetName() != L"object") continue;
+      SeekObject object;
+      const std::wstring imgName = element->GetAttribute(L"imgName", std::wstring()).GetValue();
+      object.id = LLF::WideToAnsi(imgName.substr(5));
+      SCOPED_TRACE(object.id);
+      for (const Datagen::SeekPictures::Hidden& hidden : level.made->hidden) {
+        if (object.id == hidden.id) object.made = &hidden;
+      }
+      ASSERT_NE(object.made, nullptr) << "the level lists an object the generator does not hide";
+      const std::wstring pos = element->GetAttribute(L"pos", std::wstring()).GetValue();
+      const std::wstring dims = element->GetAttribute(L"dims", std::wstring()).GetValue();
+      ASSERT_EQ(swscanf(pos.c_str(), L"%d,%d", &object.x, &object.y), 2);
+      ASSERT_EQ(swscanf(dims.c_str(), L"%d,%d", &object.w, &object.h), 2);
+      object.shown = Load(Source(level.folder, imgName));
+      ASSERT_TRUE(object.shown);
+      ASSERT_EQ(static_cast<int>(object.shown->GetWidth()), object.w);
+      ASSERT_EQ(static_cast<int>(object.shown->GetHeight()), object.h);
+      const std::string file = Datagen::ObjectCatalog::Get(object.id).file;
+      bool found = false;
+      // A turned drawing is trimmed to its pixels, so its box may be a few
+      // pixels larger than the picture.
+      for (int box = std::max(object.w, object.h) - 1;
+           box <= std::max(object.w, object.h) * 13 / 10 + 2 && !found; ++box) {
+        const Datagen::Raster whole = Datagen::ClipArt::Fit(file, box, box, object.made->degrees);
+        found = whole.Width() == object.w && whole.Height() == object.h;
+        if (found) object.whole = whole;
+      }
+      ASSERT_TRUE(found) << "no rendering of the drawing has the picture's size";
+      level.objects.push_back(std::move(object));
+    }
+  }
+};
+
+// No drawing stands twice in a Seek scene: not two of the objects to find,
+// nor an object and a prop, nor two props; and each level names each object
+// once.
+TEST_F(SeekScenesTest, NoThingStandsTwiceInAScene) {
+  for (const Datagen::SeekPictures::Level& level : Datagen::SeekPictures::Levels()) {
+    SCOPED_TRACE(level.folder);
+    std::multiset<std::string> ids;
+    for (const auto& hidden : level.hidden) {
+      ids.insert(hidden.id);
+      if (hidden.coverId) ids.insert(hidden.coverId);
+    }
+    for (const auto& prop : level.props) ids.insert(prop.id);
+    for (const std::string& id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
+  }
+  const std::vector<SeekLevel> levels = SeekLevels();
+  EXPECT_EQ(levels.size(), 4u);
+  for (const SeekLevel& level : levels) {
+    std::set<std::string> names;
+    for (const SeekObject& object : level.objects) {
+      EXPECT_TRUE(names.insert(object.id).second) << level.folder << ": " << object.id << " listed twice";
+    }
+    EXPECT_GE(level.objects.size(), 12u) << level.folder;
+  }
+}
+
+// Every object to find shows at least half of its own pixels: those its
+// picture keeps where the scene stands in front, less those the objects
+// after it in the file (drawn over it) cover. A level whose list shows
+// silhouettes cuts its objects little, since the silhouette is the picture
+// as cut. And each stands clear of the clock's ribbon, inside the frame.
+TEST_F(SeekScenesTest, EveryObjectShowsAtLeastHalfOfItselfAndSilhouettesAreWhole) {
+  for (const SeekLevel& level : SeekLevels()) {
+    SCOPED_TRACE(level.folder);
+    const bool silhouettes = level.mode == L"silhouette";
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+      const SeekObject& object = level.objects[i];
+      SCOPED_TRACE(object.id);
+      int own = 0;
+      int cut = 0;
+      int hidden = 0;
+      for (int y = 0; y < object.h; ++y) {
+        for (int x = 0; x < object.w; ++x) {
+          if (object.whole.At(x, y).a < 0.5f) continue;
+          ++own;
           LLF::Color c;
-          shown->GetPixel(&c, x, y);
-          ++drawn;
-          missing += c.a == 0 ? 1 : 0;
+          object.shown->GetPixel(&c, x, y);
+          bool covered = c.a == 0;
+          cut += covered ? 1 : 0;
+          for (size_t j = i + 1; j < level.objects.size() && !covered; ++j) {
+            const SeekObject& above = level.objects[j];
+            const int ax = object.x + x - above.x;
+            const int ay = object.y + y - above.y;
+            if (ax < 0 || ay < 0 || ax >= above.w || ay >= above.h) continue;
+            above.shown->GetPixel(&c, ax, ay);
+            covered = c.a != 0;
+          }
+          hidden += covered ? 1 : 0;
         }
       }
-      ASSERT_GT(drawn, 0);
-      const double share = double(missing) / drawn;
-      EXPECT_LT(share, 0.7) << "most of it shows";
-      covered += share >= 0.1 ? 1 : 0;
+      ASSERT_GT(own, 0);
+      EXPECT_LE(double(hidden) / own, 0.5) << hidden << " of " << own << " pixels hidden";
+      if (silhouettes) {
+        EXPECT_LE(double(cut) / own, 0.1) << cut << " of " << own << " pixels cut";
+      }
+      const Datagen::SeekPictures::Box box{object.x, object.y, object.w, object.h};
+      EXPECT_TRUE(Datagen::SeekPictures::InsideFrame(box));
+      for (const Datagen::SeekPictures::Box& clear : Datagen::SeekPictures::KeepClear(*level.made)) {
+        EXPECT_FALSE(box.Meets(clear, 0)) << "under the clock";
+      }
     }
-    EXPECT_GE(hidden, 12);
-    EXPECT_GE(covered * 3, hidden) << covered << " of " << hidden << " partly covered";
   }
-  EXPECT_EQ(seekLevels, 3);
+}
+
+// Every object to find is drawn at its real size for where it stands: its
+// foot on its surface (on a floor, the row gives its depth), and its
+// upright longest side the catalogue's metres times the scene's pixels per
+// metre at that depth.
+TEST_F(SeekScenesTest, EveryObjectIsDrawnAtItsRealSizeForItsDepth) {
+  for (const SeekLevel& level : SeekLevels()) {
+    SCOPED_TRACE(level.folder);
+    const Datagen::SeekPictures::Camera& camera = level.made->camera;
+    for (const SeekObject& object : level.objects) {
+      SCOPED_TRACE(object.id);
+      const Datagen::SeekPictures::Surface& surface = level.made->surfaces.at(size_t(object.made->surface));
+      const float foot = float(object.y + object.h);
+      float depth = surface.nearDepth;
+      if (surface.Hangs()) {
+        EXPECT_GE(float(object.y), camera.Row(surface.hangTop, depth) - 1.0f) << "hung above its wall";
+        EXPECT_LE(foot, camera.Row(surface.height, depth) + 1.0f) << "hung below its wall";
+      } else if (surface.farDepth > surface.nearDepth) {
+        depth = camera.DepthAt(foot, surface.height);
+        EXPECT_GE(depth, surface.nearDepth - 0.05f) << "nearer than its floor";
+        EXPECT_LE(depth, surface.farDepth + 0.05f) << "further than its floor";
+      } else {
+        EXPECT_NEAR(foot, camera.Row(surface.height, depth), 1.5f) << "not standing on its surface";
+      }
+      // A turn keeps a drawing's area: the upright drawing's longest side
+      // follows from the written one's area and the upright one's at 200 px.
+      const Datagen::Raster upright =
+          Datagen::ClipArt::Fit(Datagen::ObjectCatalog::Get(object.id).file, 200, 200);
+      const float longest =
+          float(std::max(upright.Width(), upright.Height())) * std::sqrt(Area(object.whole) / Area(upright));
+      const float expected = Datagen::ObjectCatalog::Get(object.id).metres * camera.PixelsPerMetre(depth);
+      EXPECT_NEAR(longest, expected, expected * Datagen::SeekPictures::kSizeSpread + 2.5f);
+    }
+  }
+}
+
+// In the dark level the light follows the cursor: with the cursor on an
+// object's middle its clear centre holds the whole object, and the scene it
+// shows is not too dark to read; the objects do not all keep to the
+// scene's edges.
+TEST_F(SeekScenesTest, TheLightOfTheDarkLevelFindsEveryObject) {
+  const std::unique_ptr<LLF::Image> light = Load("images/seek/light.png");
+  ASSERT_TRUE(light);
+  // The light is drawn at 3.2 times its size; its clear radius is where its
+  // darkness passes a tenth.
+  int clear = 0;
+  for (int x = int(light->GetWidth()) / 2; x < int(light->GetWidth()); ++x) {
+    LLF::Color c;
+    light->GetPixel(&c, x, int(light->GetHeight()) / 2);
+    if (c.a > 25) break;
+    ++clear;
+  }
+  const double radius = clear * 3.2;
+  int dark = 0;
+  for (const SeekLevel& level : SeekLevels()) {
+    if (level.mode != L"dark") continue;
+    ++dark;
+    SCOPED_TRACE(level.folder);
+    // What the light shows is lit enough to read: the scene is painted as
+    // by a lamp, not as by night (the darkness is the mode's).
+    const auto levelFile = Xml(level.folder + "level.xml");
+    ASSERT_TRUE(levelFile);
+    LLF::XmlElement* background = levelFile->GetRoot()->FindChild(L"level")->FindChild(L"background");
+    ASSERT_NE(background, nullptr);
+    const std::unique_ptr<LLF::Image> scene =
+        Load(Source(level.folder, background->GetAttribute(L"imgName", std::wstring()).GetValue()));
+    ASSERT_TRUE(scene);
+    double sum = 0.0;
+    for (unsigned y = 0; y < scene->GetHeight(); ++y) {
+      for (unsigned x = 0; x < scene->GetWidth(); ++x) {
+        LLF::Color c;
+        scene->GetPixel(&c, int(x), int(y));
+        sum += 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+      }
+    }
+    EXPECT_GE(sum / (double(scene->GetWidth()) * scene->GetHeight()), 80.0)
+        << "the scene is too dark to read";
+    int central = 0;
+    for (const SeekObject& object : level.objects) {
+      SCOPED_TRACE(object.id);
+      EXPECT_LE(std::hypot(object.w, object.h) * 0.5, radius) << "larger than the light";
+      const int cx = object.x + object.w / 2;
+      const int cy = object.y + object.h / 2;
+      central += cx > 120 && cx < 510 && cy > 100 && cy < 500 ? 1 : 0;
+    }
+    EXPECT_GE(central * 2, int(level.objects.size())) << "most objects keep to the edges";
+  }
+  EXPECT_EQ(dark, 1);
 }
 
 }  // namespace

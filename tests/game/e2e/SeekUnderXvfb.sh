@@ -95,6 +95,8 @@ read -r sx sy <<<"$(click_point "$priority")"
 [ -n "$sy" ] || qm_fail "no opaque point on the $priority"
 qm_click "$sx" "$sy"
 qm_wait_log 20 "Mod finished. Name of obj: $priority." 1
+# The pointer, drawn by the game, is moved off the point first.
+qm_move 5 300
 qm_wait_frame 20 "$(scene_point "$sx" "$sy")"
 echo "the $priority found: flown away, gone from the scene"
 # Its line (the first: priority names lead the list) keeps a faint white,

@@ -110,30 +110,50 @@ TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
     ASSERT_TRUE(shot);
     SaveShot(*shot, "seek_silhouettes.png");
     const Stats scene = Measure(*shot, 10, 200, 600, 390);
-    EXPECT_GT(scene.coloured, scene.pixels / 20) << "the meadow";
+    EXPECT_GT(scene.coloured, scene.pixels / 20) << "the scene";
     const Stats list = Measure(*shot, 640, 70, 150, 400);
     EXPECT_GT(list.white, 1500) << "ten white silhouettes";
     EXPECT_GT(Measure(*shot, 655, 470, 120, 116).coloured, 1200) << "the buttons";
 
-    // A find flies towards the middle of the play area.
-    const SeekModeManager::SeekObject* apple = mode->GetBoard().FindObject(L"Apple");
-    ASSERT_NE(apple, nullptr);
-    mode->GetBoard().OnMouseUp(
-        LLF::Message(nullptr, 0, 0, int(apple->x) + apple->w / 2, int(apple->y) + apple->h / 2, L""));
-    ASSERT_EQ(mode->GetBoard().GetFoundRecords().size(), 1u);
-    seek.Run(1500);
-    shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_find.png");
-    int red = 0;
-    for (int y = 250; y < 350; ++y) {
-      for (int x = 250; x < 380; ++x) {
+    // A find flies towards the middle of the play area: the level's first
+    // priority object, always on the list.
+    const SeekModeManager::SeekObject* found = nullptr;
+    for (const SeekModeManager::SeekObject& object : mode->GetBoard().GetObjects()) {
+      if (!found && object.objectClass == SeekModeManager::CLASS_PRIORITY) found = &object;
+    }
+    ASSERT_NE(found, nullptr);
+    // An opaque point of its picture, the nearest to its middle.
+    int fx = -1;
+    int fy = -1;
+    for (int y = 0; y < found->h; ++y) {
+      for (int x = 0; x < found->w; ++x) {
         LLF::Color c;
-        shot->GetPixel(&c, x, y);
-        red += c.r > 150 && c.g < 90 && c.b < 90 ? 1 : 0;
+        found->picture->GetPixel(&c, x, y);
+        const auto off = [&](int px, int py) {
+          return std::abs(px - found->w / 2) + std::abs(py - found->h / 2);
+        };
+        if (c.a != 0 && (fx < 0 || off(x, y) < off(fx, fy))) fx = x, fy = y;
       }
     }
-    EXPECT_GT(red, 400) << "the apple in the middle of the play area";
+    ASSERT_GE(fx, 0);
+    mode->GetBoard().OnMouseUp(LLF::Message(nullptr, 0, 0, int(found->x) + fx, int(found->y) + fy, L""));
+    ASSERT_EQ(mode->GetBoard().GetFoundRecords().size(), 1u);
+    seek.Run(1500);
+    std::unique_ptr<LLF::Image> flown = seek.Shot();
+    ASSERT_TRUE(flown);
+    SaveShot(*flown, "seek_find.png");
+    int changed = 0;
+    for (int y = 230; y < 370; ++y) {
+      for (int x = 230; x < 400; ++x) {
+        LLF::Color a;
+        LLF::Color b;
+        shot->GetPixel(&a, x, y);
+        flown->GetPixel(&b, x, y);
+        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(changed, 300) << "the find in the middle of the play area";
+    shot = std::move(flown);
 
     // Text on the right of the plain scene.
     mode = seek.Open(L"d3_seek_dark", L"");

@@ -206,6 +206,13 @@ void Scene::Bush(float cx, float foot, float width, float height, const Rgba& co
   }
 }
 
+void Scene::FrontDrawing(const Raster& drawing, int x, int y) {
+  Front(
+      x, y, x + drawing.Width(), y + drawing.Height(),
+      [&](float px, float py) { return drawing.At(int(px) - x, int(py) - y).a; },
+      [&](float px, float py) { return drawing.At(int(px) - x, int(py) - y).WithAlpha(1.0f); });
+}
+
 float Scene::CoveredShare(const Raster& drawing, int x, int y) const {
   float total = 0.0f;
   float hidden = 0.0f;
@@ -226,11 +233,19 @@ Raster Scene::CutOut(const Raster& drawing, int x, int y) const {
       const Rgba c = drawing.At(i, j);
       // What the foreground hides even partly is cut whole: a click there
       // lands on the grass, not on the object.
-      if (c.a <= 0.0f || _front.At(x + i, y + j) > 0.25f) continue;
+      if (c.a <= 0.0f || Hides(x + i, y + j)) continue;
       cut.Blend(i, j, c);
     }
   }
   return cut;
+}
+
+Raster Scene::Flipped(const Raster& drawing) {
+  Raster flipped(drawing.Width(), drawing.Height());
+  for (int y = 0; y < drawing.Height(); ++y) {
+    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
+  }
+  return flipped;
 }
 
 }  // namespace Datagen

@@ -71,14 +71,43 @@ class Scene {
   void Stone(float cx, float cy, float rx, float ry, const Rgba& colour);
   void Plank(float left, float top, float right, float bottom, const Rgba& colour);
   void Bush(float cx, float foot, float width, float height, const Rgba& colour);
+  // A (lit) drawing standing in front: baked with its corner at (x, y) and
+  // recorded in the front mask by its alpha.
+  void FrontDrawing(const Raster& drawing, int x, int y);
 
   // How much of the front mask lies over the drawing at (x, y), weighted by
   // the drawing's alpha (0 none to 1 all).
   float CoveredShare(const Raster& drawing, int x, int y) const;
   // The drawing with its alpha cut where the foreground covers it.
   Raster CutOut(const Raster& drawing, int x, int y) const;
+  // The share of the drawing's own pixels (alpha from one half) that
+  // CutOut takes away.
+  float CutShare(const Raster& drawing, int x, int y) const {
+    return HiddenShare(drawing, x, y, [this](int px, int py) { return _front.At(px, py); });
+  }
+  // The share of the drawing at (x, y) that a cover would hide, counted as
+  // CutOut counts it: own pixels from alpha one half, hidden where the
+  // cover (cover(x, y), 0 to 1) passes one quarter.
+  template <class Cover>
+  static float HiddenShare(const Raster& drawing, int x, int y, Cover cover) {
+    int own = 0;
+    int hidden = 0;
+    for (int j = 0; j < drawing.Height(); ++j) {
+      for (int i = 0; i < drawing.Width(); ++i) {
+        if (drawing.At(i, j).a < 0.5f) continue;
+        ++own;
+        hidden += cover(x + i, y + j) > kHides ? 1 : 0;
+      }
+    }
+    return own > 0 ? float(hidden) / float(own) : 0.0f;
+  }
+  // The drawing mirrored left to right.
+  static Raster Flipped(const Raster& drawing);
 
  private:
+  // From this much cover on a pixel of a drawing behind is cut.
+  static constexpr float kHides = 0.25f;
+  bool Hides(int x, int y) const { return _front.At(x, y) > kHides; }
   // A foreground stroke from a to b, its half-width from ra to rb.
   void Stroke(Point2 a, Point2 b, float ra, float rb, const Raster::Shader& shade);
 

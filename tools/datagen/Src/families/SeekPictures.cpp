@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "Report.h"
 #include "Staging.h"
@@ -13,6 +15,7 @@
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
+#include "families/SeekSettings.h"
 
 namespace Datagen {
 
@@ -140,295 +143,509 @@ Raster DrawFrame() {
   return frame;
 }
 
-struct Box {
-  int x, y, w, h;
-  bool Meets(const Box& o, int margin) const {
-    return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
+using Box = SeekPictures::Box;
+using Camera = SeekPictures::Camera;
+using Surface = SeekPictures::Surface;
+using Hidden = SeekPictures::Hidden;
+using Cover = SeekPictures::Cover;
+
+constexpr float kPi = 3.14159265f;
+// Kept between the frame's border and an object.
+constexpr int kFrameMargin = 10;
+
+// The pixel sizes an object of each class is drawn at where its surface
+// lets the layout choose (a floor's depth): big and plain ones easy to see,
+// small ones hard.
+void SizeRange(const char* flag, float& least, float& most) {
+  const std::string f = flag;
+  if (f == "difficult") {
+    least = 26.0f, most = 40.0f;
+  } else if (f == "normal") {
+    least = 36.0f, most = 54.0f;
+  } else if (f == "unknown") {
+    least = 30.0f, most = 48.0f;
+  } else if (f == "easy" || f == "priority") {
+    least = 44.0f, most = 66.0f;
+  } else {
+    least = 8.0f, most = 400.0f;
   }
+}
+
+// A thing laid out in the scene: an object to find, a prop, or the prop
+// that stands in front of an object.
+struct Placed {
+  std::string id;
+  int hidden = -1;  // index in the level's hidden list, -1 for a prop
+  int surface = 0;
+  float depth = 1.0f;
+  float degrees = 0.0f;
+  bool flip = false;
+  bool front = false;  // recorded in the front mask: it covers an object
+  float drift = 0.0f;  // a drift over the foot this high (pixels), for an object
+  Raster drawing{1, 1};
+  Box box{};
 };
 
-// Where a scene's objects may stand: the feet between groundTop and the
-// bottom margin; nothing in the boxes kept clear (the pond, big scenery).
-struct Stage {
-  float groundTop;
-  std::vector<Box> clear;
-};
+// The drawing of id whose upright longest side is longSide pixels, turned
+// by degrees: the box it is fitted to is the one its upright drawing turns
+// into, so turning never shrinks it.
+Raster Drawn(const std::string& id, float longSide, float degrees) {
+  const std::string file = ObjectCatalog::Get(id).file;
+  const int side = std::max(4, int(std::lround(longSide)));
+  if (degrees == 0.0f) return ClipArt::Fit(file, side, side);
+  const Raster upright = ClipArt::Fit(file, side, side);
+  const float c = std::fabs(std::cos(degrees * kPi / 180.0f));
+  const float s = std::fabs(std::sin(degrees * kPi / 180.0f));
+  const float w = float(upright.Width());
+  const float h = float(upright.Height());
+  const int box = int(std::lround(std::max(w * c + h * s, w * s + h * c)));
+  return ClipArt::Fit(file, box, box, degrees);
+}
 
-// A free place for a w x h drawing whose foot stands on the ground; false
-// when none is found.
-bool FindPlace(Rng& rng, const Stage& stage, const std::vector<Box>& taken, int w, int h, int margin,
-               Box& place) {
-  for (int attempt = 0; attempt < 400; ++attempt) {
-    const int x = int(rng.Range(6.0f, float(SeekPictures::kSceneWidth - w - 6)));
-    const int foot = int(rng.Range(stage.groundTop + 12.0f, float(SeekPictures::kSceneHeight - 14)));
-    const Box box{x, foot - h, w, h};
-    if (box.y < 4) continue;
-    const auto meets = [&](const Box& other) { return box.Meets(other, margin); };
-    if (std::any_of(taken.begin(), taken.end(), meets)) continue;
-    if (std::any_of(stage.clear.begin(), stage.clear.end(), meets)) continue;
-    place = box;
+// The drift over an object's foot: a low mound as wide as the object.
+Shape::Coverage DriftShape(const Box& box, float height) {
+  const float cx = float(box.x) + box.w * 0.5f;
+  const float foot = float(box.y + box.h) + 2.0f;
+  return Shape::Ellipse(cx, foot, box.w * 0.72f + 4.0f, height);
+}
+
+class Layout {
+ public:
+  Layout(const SeekPictures::Level& level, Scene& scene)
+      : _level(level), _scene(scene), _clear(SeekPictures::KeepClear(level)) {}
+
+  const std::vector<Placed>& Things() const { return _things; }
+
+  // Places every object to find, each with what covers it, then the props
+  // that stand where they were asked to, then the rest where there is
+  // room. False with the reason when an object finds no place.
+  bool Run(std::string& error) {
+    const bool silhouettes = std::string(_level.mode) == "silhouette";
+    const float most = silhouettes ? SeekPictures::kMostCoveredSilhouette : SeekPictures::kMostCovered;
+    // A layout that leaves an object no room starts again afresh.
+    bool placed = false;
+    for (int attempt = 0; attempt < 20 && !placed; ++attempt) {
+      _things.clear();
+      for (const SeekPictures::Prop& prop : _level.props) {
+        if (prop.x < 0.0f) continue;
+        Placed fixed = Make(prop.id, -1, prop.surface, prop.depth, prop.degrees, 0.0f, prop.flip);
+        fixed.box.x = int(std::lround(prop.x - fixed.box.w * 0.5f));
+        _things.push_back(fixed);
+      }
+      placed = true;
+      for (size_t i = 0; i < _level.hidden.size() && placed; ++i) {
+        if (!PlaceHidden(int(i), most)) {
+          error = std::string("no room in the scene for ") + _level.hidden[i].id;
+          placed = false;
+        }
+      }
+    }
+    if (!placed) return false;
+    for (const SeekPictures::Prop& prop : _level.props) {
+      if (prop.x >= 0.0f) continue;
+      // A few depths, and at each the places along the surface.
+      bool room = false;
+      for (int round = 0; round < 6 && !room; ++round) {
+        Placed thing = Make(prop.id, -1, prop.surface, Depth(prop.surface, 8.0f, 400.0f, prop.id),
+                            prop.degrees, 0.0f, prop.flip);
+        const Surface& s = _level.surfaces[size_t(prop.surface)];
+        for (int attempt = 0; attempt < 50 && !room; ++attempt) {
+          thing.box.x =
+              int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
+          room = Free(thing, 3, -1);
+        }
+        if (room) _things.push_back(thing);
+      }
+    }
     return true;
   }
-  return false;
-}
 
-Rgba GrassColour(SeekPictures::Theme theme) {
-  switch (theme) {
-    case SeekPictures::Theme::Farm:
-      return Rgba::Bytes(74, 130, 44);
-    case SeekPictures::Theme::Lake:
-      return Rgba::Bytes(150, 136, 60);
-    default:
-      return Rgba::Bytes(36, 62, 44);
+ private:
+  // A depth on the surface at which id is drawn between least and most
+  // pixels, when the surface has one.
+  float Depth(int surface, float least, float most, const std::string& id) {
+    const Surface& s = _level.surfaces[size_t(surface)];
+    const float metres = ObjectCatalog::Get(id).metres;
+    const float nearest = std::max(s.nearDepth, metres * _level.camera.focal / most);
+    float farthest = std::min(s.farDepth, metres * _level.camera.focal / least);
+    if (s.ceiling > 0) {
+      // Low enough under the ceiling: its top row stays below it.
+      const Camera& camera = _level.camera;
+      farthest =
+          std::min(farthest, camera.focal * (camera.eye - s.height - metres) / (s.ceiling - camera.horizon));
+    }
+    if (nearest > farthest)
+      return metres * _level.camera.focal / least < s.nearDepth ? s.nearDepth : s.farDepth;
+    return _scene.Random().Range(nearest, farthest);
   }
-}
 
-// The painted part of a scene and its big scenery; returns where objects
-// may stand.
-Stage PaintBackdrop(Scene& scene, SeekPictures::Theme theme) {
-  Stage stage{};
-  const auto scenery = [&](const char* id, int size, float cx, float foot) {
-    scene.Stand(scene.Lit(ClipArt::Fit(ObjectCatalog::Get(id).file, size, size)), cx, foot);
-  };
-  switch (theme) {
-    case SeekPictures::Theme::Farm: {
-      scene.PaintSky(150.0f, Rgba::Bytes(86, 140, 210), Rgba::Bytes(214, 230, 240), true);
-      scene.PaintHills(105.0f, 40.0f, Rgba::Bytes(126, 150, 176), 110.0f, 0.15f);
-      scene.PaintHills(140.0f, 24.0f, Rgba::Bytes(96, 140, 70), 80.0f, 0.25f);
-      scene.PaintGround(156.0f, Rgba::Bytes(132, 170, 76), Rgba::Bytes(82, 126, 48), 0.35f);
-      scenery("balloon", 50, 470.0f, 80.0f);
-      for (float x : {30.0f, 200.0f, 420.0f, 610.0f}) scenery("fir", 64, x, 166.0f);
-      scenery("house_red", 170, 110.0f, 220.0f);
-      scenery("cabin", 120, 520.0f, 206.0f);
-      scenery("fruit_tree", 130, 320.0f, 214.0f);
-      // A path and a pond.
-      scene.Picture().PaintIn(200, 210, 420, 600,
-                              Shape::Polygon({{305, 214}, {335, 214}, {410, 600}, {240, 600}}),
-                              [&](float x, float y) {
-                                const float n = scene.Noise().Fractal(x / 5.0f, y / 5.0f + 9.0f, 3) - 0.5f;
-                                return Rgba::Bytes(188, 160, 112).Shade(n * 0.3f);
-                              });
-      scene.PaintPond(505.0f, 480.0f, 100.0f, 38.0f, Rgba::Bytes(50, 96, 130), Rgba::Bytes(130, 180, 200));
-      stage.groundTop = 190.0f;
-      stage.clear = {{410, 446, 190, 70}};
-      break;
+  // The thing drawn at its size for depth, its box standing on (or hung
+  // from) its surface at x 0.
+  Placed Make(const std::string& id, int hidden, int surface, float depth, float degrees, float shade,
+              bool flip) {
+    const Surface& s = _level.surfaces[size_t(surface)];
+    if (depth <= 0.0f) depth = s.nearDepth;
+    Placed placed;
+    placed.id = id;
+    placed.hidden = hidden;
+    placed.surface = surface;
+    placed.depth = depth;
+    placed.degrees = degrees;
+    placed.flip = flip;
+    const float spread =
+        hidden >= 0 ? _scene.Random().Range(-SeekPictures::kSizeSpread, SeekPictures::kSizeSpread) : 0.0f;
+    const float longSide =
+        ObjectCatalog::Get(id).metres * _level.camera.PixelsPerMetre(depth) * (1.0f + spread);
+    Raster drawing = _scene.Lit(Drawn(id, longSide, degrees), shade);
+    placed.drawing = flip ? Scene::Flipped(drawing) : drawing;
+    placed.box.w = placed.drawing.Width();
+    placed.box.h = placed.drawing.Height();
+    if (s.Hangs()) {
+      const float highest = _level.camera.Row(s.hangTop, depth);
+      const float lowest = _level.camera.Row(s.height, depth) - float(placed.box.h);
+      placed.box.y = int(std::lround(_scene.Random().Range(highest, std::max(highest, lowest))));
+    } else {
+      placed.box.y = int(std::lround(_level.camera.Row(s.height, depth))) - placed.box.h;
     }
-    case SeekPictures::Theme::Lake: {
-      // The top band is the moving sky of the level's animation.
-      scene.PaintSky(240.0f, Rgba::Bytes(92, 150, 214), Rgba::Bytes(236, 214, 180), false);
-      scene.PaintHills(180.0f, 40.0f, Rgba::Bytes(130, 120, 150), 120.0f, 0.12f);
-      scene.PaintPond(315.0f, 268.0f, 380.0f, 50.0f, Rgba::Bytes(60, 90, 130), Rgba::Bytes(170, 190, 210));
-      scene.PaintGround(300.0f, Rgba::Bytes(176, 150, 84), Rgba::Bytes(120, 100, 52), 0.35f);
-      scenery("lighthouse", 150, 560.0f, 262.0f);
-      scenery("sailing_boat", 60, 250.0f, 270.0f);
-      scenery("hut", 96, 80.0f, 318.0f);
-      scenery("fir", 110, 200.0f, 318.0f);
-      for (float x : {380.0f, 460.0f}) scenery("fir", 80, x, 316.0f);
-      stage.groundTop = 322.0f;
-      break;
-    }
-    case SeekPictures::Theme::Night: {
-      scene.PaintSky(220.0f, Rgba::Bytes(10, 16, 44), Rgba::Bytes(44, 54, 96), false);
-      scene.Picture().PaintIn(470, 30, 540, 100, Shape::Circle(505, 65, 26), Rgba::Bytes(240, 236, 200));
-      scene.PaintHills(190.0f, 40.0f, Rgba::Bytes(30, 40, 70), 110.0f, 0.12f);
-      scene.PaintGround(230.0f, Rgba::Bytes(40, 62, 50), Rgba::Bytes(26, 42, 32), 0.3f);
-      scenery("house_yellow", 170, 150.0f, 270.0f);
-      scenery("fruit_tree", 150, 420.0f, 262.0f);
-      scenery("tent", 100, 560.0f, 290.0f);
-      scenery("fir", 90, 300.0f, 250.0f);
-      stage.groundTop = 262.0f;
-      break;
-    }
+    placed.box.x = int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - placed.box.w))));
+    return placed;
   }
-  return stage;
-}
 
-void CoverObject(Scene& scene, SeekPictures::Cover cover, const Box& box, const Rgba& grass) {
-  const float cx = float(box.x) + box.w * 0.5f;
-  const float foot = float(box.y + box.h);
-  switch (cover) {
-    case SeekPictures::Cover::Grass:
-      scene.GrassTuft(cx + scene.Random().Range(-4.0f, 4.0f), foot + 2.0f, box.w * 1.1f, box.h * 0.6f, grass);
-      break;
-    case SeekPictures::Cover::Reeds:
-      scene.Reeds(cx + box.w * 0.2f, foot + 3.0f, box.w * 0.8f, box.h * 1.3f, Rgba::Bytes(96, 120, 50));
-      break;
-    case SeekPictures::Cover::Stone:
-      scene.Stone(float(box.x) + box.w * 0.15f, foot - box.h * 0.1f, box.w * 0.42f, box.h * 0.34f,
-                  Rgba::Bytes(136, 130, 118));
-      break;
-    case SeekPictures::Cover::Plank: {
-      // A stretch of fence: pickets and a rail in front of it.
-      const float top = float(box.y) + box.h * 0.35f;
-      const Rgba wood = Rgba::Bytes(150, 108, 66);
-      for (float x = float(box.x) - 10.0f; x < float(box.x + box.w) + 10.0f; x += 17.0f) {
-        scene.Plank(x, top + scene.Random().Range(-3.0f, 3.0f), x + 7.0f, foot + 6.0f, wood);
+  // Whether the thing stands inside the frame, off the clock, under its
+  // surface's ceiling, out of the solids, and margin pixels clear of
+  // everything placed (but the thing it covers).
+  bool Free(const Placed& placed, int margin, int covers) const {
+    if (!SeekPictures::InsideFrame(placed.box)) return false;
+    const Surface& s = _level.surfaces[size_t(placed.surface)];
+    if (placed.box.x < s.left - 4 || placed.box.x + placed.box.w > s.right + 4) return false;
+    if (placed.box.y < s.ceiling) return false;
+    if (s.Hangs() && placed.box.y + placed.box.h > _level.camera.Row(s.height, placed.depth) + 1.0f)
+      return false;
+    for (const SeekPictures::Solid& solid : _level.solids) {
+      if (solid.surface != placed.surface && placed.box.Meets(solid.box, 0)) return false;
+    }
+    for (size_t i = 0; i < _things.size(); ++i) {
+      if (int(i) == covers) continue;
+      const Placed& other = _things[i];
+      if (other.hidden >= 0 && placed.hidden >= 0) {
+        if (placed.box.Meets(other.box, margin)) return false;
+        continue;
       }
-      scene.Plank(float(box.x) - 14.0f, top + 10.0f, float(box.x + box.w) + 14.0f, top + 16.0f,
-                  wood.Shade(-0.1f));
-      break;
+      if (std::fabs(placed.depth - other.depth) < 0.1f) {
+        if (placed.box.Meets(other.box,
+                             other.hidden >= 0 || placed.hidden >= 0 ? std::max(margin, 6) : margin))
+          return false;
+        continue;
+      }
+      // At another depth the nearer may stand before the farther: never
+      // before an object to find (it would hide it unmeasured), and before
+      // a prop over a third of it at most.
+      const Placed& farther = placed.depth > other.depth ? placed : other;
+      const int w = std::min(placed.box.x + placed.box.w, other.box.x + other.box.w) -
+                    std::max(placed.box.x, other.box.x);
+      const int h = std::min(placed.box.y + placed.box.h, other.box.y + other.box.h) -
+                    std::max(placed.box.y, other.box.y);
+      if (w <= -2 || h <= -2) continue;
+      if (farther.hidden >= 0) return false;
+      if (float(std::max(w, 0) * std::max(h, 0)) > float(farther.box.w * farther.box.h) * 0.35f) return false;
     }
-    case SeekPictures::Cover::Bush:
-      scene.Bush(float(box.x + box.w) - box.w * 0.1f, foot + 3.0f, box.w * 0.9f, box.h * 0.8f,
-                 grass.Shade(-0.15f));
-      break;
-    case SeekPictures::Cover::None:
-      break;
+    if (placed.hidden >= 0) {
+      for (const Box& clear : _clear) {
+        if (placed.box.Meets(clear, 4)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool PlaceHidden(int index, float most) {
+    const Hidden& hidden = _level.hidden[size_t(index)];
+    float least = 0.0f;
+    float biggest = 0.0f;
+    SizeRange(hidden.flag, least, biggest);
+    for (int round = 0; round < 30; ++round) {
+      const float depth = Depth(hidden.surface, least, biggest, hidden.id);
+      Placed placed = Make(hidden.id, index, hidden.surface, depth, hidden.degrees, hidden.shade, false);
+      // Every place along the surface, in a random order.
+      const Surface& s = _level.surfaces[size_t(hidden.surface)];
+      std::vector<int> xs;
+      for (int x = s.left; x <= std::max(s.left, s.right - placed.box.w); x += 2) xs.push_back(x);
+      _scene.Random().Shuffle(xs.begin(), xs.end());
+      int tries = 0;
+      for (const int x : xs) {
+        placed.box.x = x;
+        if (!Free(placed, 10, -1)) continue;
+        if (++tries > 40) break;
+        if (hidden.cover == Cover::None) {
+          _things.push_back(placed);
+          return true;
+        }
+        if (hidden.cover == Cover::Drift) {
+          // As high a drift as keeps the share covered near a third.
+          for (float h = placed.box.h * 0.6f; h > 2.0f; h -= 1.0f) {
+            const auto shape = DriftShape(placed.box, h);
+            const float share = Scene::HiddenShare(placed.drawing, placed.box.x, placed.box.y,
+                                                   [&](int x, int y) { return shape(x + 0.5f, y + 0.5f); });
+            if (share <= std::min(most, 0.32f)) {
+              placed.drift = h;
+              _things.push_back(placed);
+              return true;
+            }
+          }
+          continue;
+        }
+        if (PlaceCover(placed, most)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The hidden object's cover prop beside it and nearer the eye, over one
+  // side of it; the object and its cover are placed together.
+  bool PlaceCover(const Placed& object, float most) {
+    const Hidden& hidden = _level.hidden[size_t(object.hidden)];
+    const Surface& s = _level.surfaces[size_t(hidden.surface)];
+    const float depth = s.farDepth > s.nearDepth ? std::max(s.nearDepth, object.depth - 0.05f) : object.depth;
+    Placed cover = Make(hidden.coverId, -1, hidden.surface, depth, 0.0f, 0.0f, false);
+    cover.front = true;
+    float best = -1.0f;
+    Box bestBox{};
+    for (int side = 0; side < 2; ++side) {
+      for (int overlap = object.box.w / 6; overlap < object.box.w * 3 / 4; overlap += 2) {
+        Box box = cover.box;
+        box.x = side == 0 ? object.box.x + object.box.w - overlap : object.box.x + overlap - box.w;
+        const float share = Scene::HiddenShare(object.drawing, object.box.x, object.box.y, [&](int x, int y) {
+          return cover.drawing.At(x - box.x, y - box.y).a;
+        });
+        if (share > std::min(most, 0.36f) || share < 0.15f) continue;
+        Placed trial = cover;
+        trial.box = box;
+        _things.push_back(object);
+        const bool free = Free(trial, 2, int(_things.size()) - 1);
+        _things.pop_back();
+        if (free && share > best) {
+          best = share;
+          bestBox = box;
+        }
+      }
+    }
+    if (best < 0.0f) return false;
+    cover.box = bestBox;
+    _things.push_back(object);
+    _things.push_back(cover);
+    return true;
+  }
+
+  const SeekPictures::Level& _level;
+  Scene& _scene;
+  std::vector<Box> _clear;
+  std::vector<Placed> _things;
+};
+
+// Bakes what the layout placed into the scene, far things first; what
+// covers an object goes into the front mask, drifts over the feet last.
+void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Placed>& things) {
+  std::vector<const Placed*> order;
+  for (const Placed& placed : things) order.push_back(&placed);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placed* a, const Placed* b) { return a->depth > b->depth; });
+  for (const Placed* placed : order) {
+    const Surface& s = level.surfaces[size_t(placed->surface)];
+    const Box& box = placed->box;
+    if (s.Hangs()) {
+      // A soft shadow on the wall behind, down and to the side; none for an
+      // object to find, which would leave it behind when found.
+      if (placed->hidden >= 0) continue;
+      Raster shadow(box.w, box.h);
+      for (int y = 0; y < box.h; ++y) {
+        for (int x = 0; x < box.w; ++x) {
+          const float a = placed->drawing.At(x, y).a;
+          if (a > 0.0f) shadow.Blend(x, y, Rgba{0.08f, 0.05f, 0.02f, a * 0.3f});
+        }
+      }
+      scene.Bake(shadow, box.x + 3, box.y + 4);
+    } else {
+      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f,
+                   placed->hidden >= 0 ? 0.25f : 0.35f);
+    }
+    if (placed->hidden >= 0) continue;
+    if (placed->front) {
+      scene.FrontDrawing(placed->drawing, box.x, box.y);
+    } else {
+      scene.Bake(placed->drawing, box.x, box.y);
+    }
+  }
+  const Rgba drift = SeekSettings::Drift(level.setting);
+  for (const Placed& placed : things) {
+    if (placed.drift <= 0.0f) continue;
+    const Box& box = placed.box;
+    const float foot = float(box.y + box.h) + 2.0f;
+    scene.Front(box.x - box.w, int(foot - placed.drift) - 2, box.x + box.w * 2, int(foot + placed.drift) + 2,
+                DriftShape(box, placed.drift), [&scene, drift, foot, &placed](float x, float y) {
+                  const float n = scene.Noise().Fractal(x / 3.0f, y / 3.0f + 40.0f, 3) - 0.5f;
+                  return drift.Shade(n * 0.15f + (foot - y) / placed.drift * 0.08f);
+                });
   }
 }
-
-SceneLight LightOf(SeekPictures::Theme theme) {
-  switch (theme) {
-    case SeekPictures::Theme::Farm:
-      return SceneLight{Rgba::Bytes(255, 250, 236), 0.7f, 0.3f, 0.05f};
-    case SeekPictures::Theme::Lake:
-      return SceneLight{Rgba::Bytes(255, 226, 190), -0.7f, 0.35f, 0.08f};
-    default:
-      return SceneLight{Rgba::Bytes(96, 110, 168), 0.5f, 0.3f, 0.1f};
-  }
-}
-
 }  // namespace
+
+std::vector<SeekPictures::Box> SeekPictures::KeepClear(const Level& level) {
+  // The clock's ribbon stands over the scene's top corner on the list's
+  // far side (the level UI's "clock_ribbon", 220 x 56 at 8 px down).
+  if (level.listLeft) return {{394, 0, 220 + 6, 64 + 6}};
+  return {{10, 0, 226 + 6, 64 + 6}};
+}
+
+bool SeekPictures::InsideFrame(const Box& box) {
+  return box.x >= kFrameMargin && box.y >= kFrameMargin && box.x + box.w <= kSceneWidth - kFrameMargin &&
+         box.y + box.h <= kSceneHeight - kFrameMargin;
+}
 
 const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
   using C = Cover;
+  // clang-format off
   static const std::vector<Level> levels = {
-      {"levels/d2_seek",
-       kSeed + 1,
-       Theme::Farm,
-       false,
-       "silhouette",
-       {{"apple", "priority", 54, 0, C::None},
-        {"teapot", "easy", 62, 0, C::Grass},
-        {"guitar", "easy", 64, -20, C::None},
-        {"boot", "easy", 58, 0, C::Grass},
-        {"umbrella", "easy", 62, 25, C::None},
-        {"key", "normal", 46, 70, C::Grass},
-        {"scissors", "normal", 50, 0, C::None},
-        {"pear", "normal", 48, 0, C::Stone},
-        {"bicycle", "normal", 56, 0, C::Grass},
-        {"football", "normal", 46, 0, C::Bush},
-        {"rubber_duck", "normal", 48, 0, C::None},
-        {"snail", "difficult", 38, 0, C::Grass},
-        {"ladybird", "difficult", 34, 30, C::None},
-        {"acorn", "difficult", 36, 0, C::Stone},
-        {"trumpet", "unknown", 52, -15, C::Grass},
-        {"bucket", "unknown", 50, 0, C::None}},
-       {"sheep",   "pig",    "rooster", "wheelbarrow", "flower_pot", "tulips", "basket",
-        "tractor", "chair",  "dog",     "cat",         "watermelon", "carrot", "pumpkin",
-        "horse",   "rabbit", "shovel",  "rake",        "daffodil",   "corn",   "cap",
-        "cheese",  "milk",   "bread",   "toadstool",   "wagon",      "clover", "turkey"}},
-      {"levels/d3_seek_grey",
-       kSeed + 2,
-       Theme::Lake,
-       true,
-       "grey",
-       {{"anchor", "priority", 56, 0, C::None},
-        {"lantern", "easy", 60, 0, C::Grass},
-        {"top_hat", "easy", 56, 15, C::None},
-        {"drum", "easy", 58, 0, C::Stone},
-        {"violin", "easy", 62, -35, C::None},
-        {"binoculars", "normal", 48, 0, C::Grass},
-        {"camera", "normal", 46, 0, C::None},
-        {"horn", "normal", 52, 0, C::Reeds},
-        {"saw", "normal", 56, 20, C::None},
-        {"seagull", "normal", 50, 0, C::Grass},
-        {"teddy_bear", "normal", 50, 0, C::Bush},
-        {"frog", "difficult", 38, 0, C::Reeds},
-        {"butterfly", "difficult", 36, -20, C::None},
-        {"pretzel", "difficult", 36, 0, C::Grass},
-        {"rubber_duck", "unknown", 44, 0, C::Reeds},
-        {"magnifier", "unknown", 48, 40, C::None}},
-       {"swan",       "suitcase", "wagon",    "chair",     "bucket",    "basket",     "cap",
-        "boot",       "shovel",   "umbrella", "football",  "fried_egg", "walrus",     "sailing_boat",
-        "sunglasses", "t_shirt",  "shorts",   "ice_cream", "can",       "beach_ball", "socks",
-        "goldfish",   "cactus",   "hot_dog",  "sombrero"}},
-      {"levels/d3_seek_dark",
-       kSeed + 3,
-       Theme::Night,
-       false,
-       "normal",
-       {{"owl", "priority", 60, 0, C::None},
-        {"cat", "easy", 62, 0, C::Grass},
-        {"alarm_clock", "easy", 56, 0, C::None},
-        {"teddy_bear", "easy", 58, 0, C::Bush},
-        {"guitar", "easy", 64, 25, C::None},
-        {"rabbit", "normal", 50, 0, C::Grass},
-        {"shovel", "normal", 56, -30, C::None},
-        {"mug", "normal", 44, 0, C::Stone},
-        {"pumpkin", "normal", 50, 0, C::Grass},
-        {"harp", "normal", 54, 0, C::Plank},
-        {"lantern", "normal", 50, 0, C::None},
-        {"spider", "difficult", 36, 0, C::Grass},
-        {"toadstool", "difficult", 36, 0, C::Stone},
-        {"bee", "difficult", 34, 20, C::None},
-        {"hammer", "unknown", 48, 45, C::Bush},
-        {"trowel", "unknown", 48, 0, C::Grass}},
-       {"flower_pot", "wheelbarrow", "chair",  "bucket", "watermelon", "boot",
-        "basket",     "broom",       "rake",   "tulips", "candle",     "suitcase",
-        "frog",       "snail",       "dog",    "wool",   "bells",      "mailbox",
-        "umbrella",   "waste_bin",   "teacup", "acorn",  "daffodil",   "toy_train"}},
+      // A kitchen: two shelves, a window and its sill, the worktop along
+      // the wall, and the table in front under a cloth.
+      {"levels/d1_seek", kSeed + 4, Setting::Kitchen, false, "normal",
+       Camera{150.0f, 520.0f, 1.6f},
+       {{1.72f, 2.6f, 2.6f, 262, 612},      // 0 the high shelf
+        {1.42f, 2.6f, 2.6f, 262, 612},      // 1 the low shelf
+        {0.9f, 2.35f, 2.35f, 14, 616},      // 2 the worktop
+        {0.75f, 1.22f, 1.65f, 24, 606},     // 3 the table
+        {1.15f, 2.6f, 2.6f, 30, 230}},      // 4 the window sill
+       {{"teapot", "priority", 2},
+        {"milk", "easy", 2},
+        {"alarm_clock", "easy", 0},
+        {"pie", "easy", 3},
+        {"cheese", "easy", 3, 0.0f, C::Prop, "bread"},
+        {"teacup", "normal", 3},
+        {"mug", "normal", 1, 0.0f, C::Prop, "plate"},
+        {"croissant", "normal", 3, 20.0f},
+        {"lemon", "normal", 3},
+        {"candle", "normal", 4},
+        {"juice", "normal", 1},
+        {"carrot", "normal", 2, 70.0f},
+        {"garlic", "difficult", 2, 0.0f, C::Prop, "pots", 0.08f},
+        {"apple", "difficult", 3, 0.0f, C::Prop, "bowl"},
+        {"cupcake", "difficult", 0, 0.0f, C::None, nullptr, 0.1f},
+        {"pear", "unknown", 4},
+        {"cherries", "unknown", 3, -15.0f}},
+       {{"books", 0}, {"wine", 0}, {"bottle", 0}, {"pretzel", 0}, {"glass", 1}, {"can", 1}, {"mincer", 2},
+        {"grapes", 2}, {"corn", 2, -1.0f, 0.0f, 80.0f}, {"scissors", 2, -1.0f, 0.0f, 60.0f}, {"key", 2, -1.0f, 0.0f, -30.0f},
+        {"banana", 3, -1.0f, 0.0f, 10.0f}, {"orange", 3}, {"strawberry", 3}, {"fried_egg", 3}, {"envelope", 3, -1.0f, 0.0f, 12.0f},
+        {"pencil", 3, -1.0f, 0.0f, 75.0f}, {"sweet", 3}, {"pancakes", 3}, {"tulips", 4}, {"cactus", 4}, {"daffodil", 4}}},
+      // A garden shed: the tool board over the bench, two shelves beside
+      // it, and the floor under the bench.
+      {"levels/d2_seek", kSeed + 1, Setting::Shed, false, "silhouette",
+       Camera{170.0f, 520.0f, 1.6f},
+       {{1.3f, 3.0f, 3.0f, 206, 612, 2.0f},     // 0 the tool board
+        {1.45f, 3.0f, 3.0f, 22, 186},           // 1 the high shelf
+        {1.12f, 3.0f, 3.0f, 22, 186},           // 2 the low shelf
+        {0.9f, 1.55f, 2.0f, 16, 614},           // 3 the bench
+        {0.0f, 2.15f, 2.8f, 16, 614, 0.0f, 452}},  // 4 the floor under the bench
+       {{"hammer", "priority", 0, -20.0f},
+        {"bucket", "easy", 4},
+        {"boot", "easy", 4},
+        {"lantern", "easy", 1},
+        {"glove", "easy", 4, 15.0f},
+        {"spanner", "normal", 0, 30.0f},
+        {"trowel", "normal", 0},
+        {"scissors", "normal", 0, 10.0f},
+        {"paintbrush", "normal", 0, -15.0f},
+        {"flower_pot", "normal", 2},
+        {"magnifier", "normal", 2, 30.0f},
+        {"wool", "difficult", 3, 0.0f, C::None, nullptr, 0.1f},
+        {"padlock", "difficult", 3},
+        {"magnet", "difficult", 3, -30.0f},
+        {"pencil", "unknown", 3, 70.0f},
+        {"cap", "unknown", 0}},
+       {{"saw", 0, 250.0f}, {"shears", 0, 560.0f}, {"loppers", 0}, {"spirit_level", 0},
+        {"roller", 0}, {"cultivator", 0}, {"drill", 3}, {"tape_measure", 3}, {"screwdriver", 3, -1.0f, 0.0f, 80.0f},
+        {"toothbrush", 3, -1.0f, 0.0f, -70.0f}, {"scrub_brush", 1}, {"can", 1}, {"bottle", 2}, {"box_closed", 4},
+        {"basket", 4}, {"work_lamp", 0}, {"acorn", 3}, {"snail", 3},}},
+      // A beach: the sea and a headland with its lighthouse, a beach hut,
+      // a palm and a parasol, and the sand in front.
+      {"levels/d3_seek_grey", kSeed + 2, Setting::Beach, true, "grey",
+       Camera{190.0f, 500.0f, 1.6f},
+       {{0.0f, 2.05f, 16.0f, 12, 618},    // 0 the sand
+        {0.0f, 40.0f, 250.0f, 12, 618}},  // 1 the sea
+       {{"beach_ball", "priority", 0},
+        {"sombrero", "easy", 0},
+        {"t_shirt", "easy", 0, 10.0f},
+        {"seagull", "easy", 0},
+        {"handbag", "easy", 0},
+        {"ice_cream", "normal", 0, 35.0f},
+        {"cap", "normal", 0, 0.0f, C::Drift},
+        {"binoculars", "normal", 0},
+        {"sunglasses", "normal", 0},
+        {"anchor", "normal", 0, 25.0f, C::Drift},
+        {"boomerang", "normal", 0},
+        {"can", "difficult", 0, 75.0f, C::Drift},
+        {"rubber_duck", "difficult", 0},
+        {"camera", "difficult", 0, 0.0f, C::Prop, "beach_bag"},
+        {"socks", "unknown", 0, -20.0f},
+        {"paper_plane", "unknown", 0, 15.0f}},
+       {{"lighthouse", 1, 560.0f, 240.0f}, {"sailing_boat", 1, 230.0f, 120.0f}, {"dolphin", 1, 400.0f, 90.0f},
+        {"hut", 0, 70.0f, 13.0f}, {"beach_set", 0, 500.0f, 9.0f}, {"sand_castle", 0, 300.0f, 3.4f},
+        {"watermelon", 0, 120.0f, 3.0f}, {"hot_dog", 0, 75.0f, 3.3f, 20.0f}, {"juice", 0, 160.0f, 3.5f},
+        {"bucket", 0}, {"ice_lolly", 0, -1.0f, 0.0f, 60.0f}, {"shorts", 0}, {"lollipop", 0, -1.0f, 0.0f, -40.0f},
+        {"fries", 0}, {"flamingo", 0, 600.0f, 12.0f}, {"umbrella", 0, -1.0f, 0.0f, 80.0f}, {"banana", 0}},
+       {{{200, 252, 150, 52}, -1}}},
+      // An attic by lamplight: a round window in the gable, the tie beam
+      // across, a shelf and hooks on the wall, the old chest, the floor.
+      {"levels/d3_seek_dark", kSeed + 3, Setting::Attic, false, "normal",
+       Camera{230.0f, 520.0f, 1.5f},
+       {{0.0f, 2.25f, 4.1f, 12, 618},            // 0 the floor
+        {2.05f, 3.1f, 3.1f, 250, 600},            // 1 the tie beam
+        {1.0f, 4.25f, 4.25f, 410, 586},           // 2 the shelf
+        {0.55f, 3.3f, 3.3f, 180, 360},            // 3 the chest
+        {1.1f, 4.25f, 4.25f, 262, 440, 1.8f}},    // 4 hooks on the wall
+       {{"owl", "priority", 1},
+        {"teddy_bear", "easy", 0},
+        {"drum", "easy", 0},
+        {"violin", "easy", 4, -10.0f},
+        {"top_hat", "easy", 3},
+        {"toy_train", "normal", 0},
+        {"trumpet", "normal", 2},
+        {"candle", "normal", 2},
+        {"alarm_clock", "normal", 3},
+        {"football", "normal", 0, 0.0f, C::None, nullptr, 0.1f},
+        {"ice_skate", "normal", 4, 15.0f},
+        {"bow_tie", "difficult", 0, 25.0f},
+        {"record", "difficult", 0, 0.0f, C::Prop, "books"},
+        {"bells", "difficult", 4},
+        {"quill", "unknown", 0, 60.0f},
+        {"megaphone", "unknown", 0}},
+       {{"cabinet", 0, 104.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
+        {"box_closed", 0}, {"box_books", 0}, {"box_open", 0}, {"lamp", 0}, {"books_tall", 2},
+        {"suitcase", 0, 520.0f, 3.1f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},
+        {"spider", 3}, {"boot", 0}, {"binoculars", 0}, {"maracas", 2}, {"teacup", 3}},
+       {{{170, 370, 200, 116}, 3}}},
   };
+  // clang-format on
   return levels;
 }
-
 bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   bool ok = true;
   try {
     for (const Level& level : Levels()) {
       const std::string folder = std::string(level.folder) + "/";
-      Scene scene(kSceneWidth, kSceneHeight, level.seed, LightOf(level.theme));
-      const Stage stage = PaintBackdrop(scene, level.theme);
-      const Rgba grass = GrassColour(level.theme);
-      // Where the objects to find stand, then the clutter among them.
-      std::vector<Box> taken;
-      std::vector<Raster> drawings;
-      for (const Hidden& hidden : level.hidden) {
-        drawings.push_back(scene.Lit(
-            ClipArt::Fit(ObjectCatalog::Get(hidden.id).file, hidden.box, hidden.box, hidden.degrees),
-            std::string(hidden.flag) == "difficult" ? 0.12f : 0.0f));
-        Box box{};
-        if (!FindPlace(scene.Random(), stage, taken, drawings.back().Width(), drawings.back().Height(), 14,
-                       box)) {
-          report.Error(folder + ": no room in the scene for " + hidden.id);
+      Scene scene(kSceneWidth, kSceneHeight, level.seed, SeekSettings::Light(level.setting));
+      SeekSettings::Paint(scene, level);
+      Layout layout(level, scene);
+      std::string error;
+      if (!layout.Run(error)) {
+        report.Error(folder + ": " + error);
+        return false;
+      }
+      std::set<std::string> ids;
+      for (const Placed& placed : layout.Things()) {
+        if (!ids.insert(placed.id).second) {
+          report.Error(folder + ": " + placed.id + " stands in the scene twice");
           return false;
         }
-        taken.push_back(box);
       }
-      // The clutter: every drawing of the list twice, at two sizes, close
-      // to each other but never over an object to find.
-      std::vector<Box> clutter;
-      for (int round = 0; round < 2; ++round) {
-        for (const char* id : level.clutter) {
-          const int size = int(scene.Random().Range(round == 0 ? 46.0f : 30.0f, round == 0 ? 66.0f : 48.0f));
-          const Raster drawing = scene.Lit(
-              ClipArt::Fit(ObjectCatalog::Get(id).file, size, size, scene.Random().Range(-12.0f, 12.0f)),
-              0.05f);
-          Box box{};
-          std::vector<Box> avoid = taken;
-          for (const Box& other : clutter)
-            avoid.push_back(Box{other.x + 8, other.y + 8, other.w - 16, other.h - 16});
-          if (!FindPlace(scene.Random(), stage, avoid, drawing.Width(), drawing.Height(), 3, box)) continue;
-          clutter.push_back(box);
-          scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.8f);
-          scene.Bake(drawing, box.x, box.y);
-        }
-      }
-      for (size_t i = 0; i < level.hidden.size(); ++i) {
-        scene.Shadow(taken[i].x + taken[i].w * 0.5f, float(taken[i].y + taken[i].h), taken[i].w * 0.8f,
-                     0.25f);
-      }
-      // What stands in front of them, and grass all over the ground.
-      for (size_t i = 0; i < level.hidden.size(); ++i)
-        CoverObject(scene, level.hidden[i].cover, taken[i], grass);
-      for (int i = 0; i < 70; ++i) {
-        const float x = scene.Random().Range(0.0f, float(kSceneWidth));
-        const float foot = scene.Random().Range(stage.groundTop + 10.0f, float(kSceneHeight) + 4.0f);
-        const float depth = (foot - stage.groundTop) / (float(kSceneHeight) - stage.groundTop);
-        scene.GrassTuft(x, foot, scene.Random().Range(10.0f, 26.0f) * (0.6f + depth),
-                        scene.Random().Range(8.0f, 16.0f) * (0.6f + depth),
-                        grass.Shade(scene.Random().Range(-0.1f, 0.1f)));
-      }
+      Bake(scene, level, layout.Things());
 
       XmlText levelFile;
       levelFile.Open("level", {{"type", "seek"},
@@ -446,22 +663,27 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       assets.Open("LEVOBJECTS");
       assets.Empty("image",
                    {{"name", "seek_bg"}, {"src", folder + "scene.png"}, {"cells", "1"}, {"loops", "1"}});
-      for (size_t i = 0; i < level.hidden.size(); ++i) {
-        const Hidden& hidden = level.hidden[i];
-        const Box& box = taken[i];
-        const Raster cut = scene.CutOut(drawings[i], box.x, box.y);
-        const std::string file = folder + "obj_" + hidden.id + ".png";
-        ok = staging.SavePng(file, cut, report) && ok;
-        levelFile.Empty("object", {{"name", ObjectCatalog::Get(hidden.id).name},
-                                   {"imgName", std::string("seek_") + hidden.id},
+      const float most = std::string(level.mode) == "silhouette" ? kMostCoveredSilhouette : kMostCovered;
+      for (const Placed& placed : layout.Things()) {
+        if (placed.hidden < 0) continue;
+        const Box& box = placed.box;
+        const float covered = scene.CutShare(placed.drawing, box.x, box.y);
+        if (covered > most) {
+          report.Error(folder + ": " + placed.id + " is " + std::to_string(int(covered * 100.0f)) +
+                       "% covered by the scene");
+          return false;
+        }
+        const std::string file = folder + "obj_" + placed.id + ".png";
+        ok = staging.SavePng(file, scene.CutOut(placed.drawing, box.x, box.y), report) && ok;
+        const Hidden& hidden = level.hidden[size_t(placed.hidden)];
+        levelFile.Empty("object", {{"name", ObjectCatalog::Get(placed.id).name},
+                                   {"imgName", "seek_" + placed.id},
                                    {"pos", XmlText::Pair(box.x, box.y)},
                                    {"dims", XmlText::Pair(box.w, box.h)},
                                    {"flag", hidden.flag}});
-        assets.Empty(
-            "image",
-            {{"name", std::string("seek_") + hidden.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+        assets.Empty("image", {{"name", "seek_" + placed.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
       }
-      if (level.theme == Theme::Lake) {
+      if (level.setting == Setting::Beach) {
         levelFile.Raw(kGreyAnimations);
         assets.Empty("image",
                      {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});

@@ -1,13 +1,12 @@
 #pragma once
 // The Seek levels, pictures and files:
-// - per level ("levels/d2_seek", "levels/d3_seek_grey", "levels/d3_seek_dark"):
-//   "scene.png" (630 x 600), a scene built of a painted landscape, clip-art
-//   houses, trees and a clutter of objects that are never asked for, with
-//   grass, reeds, stones, planks and bushes in front; one "obj_<id>.png" per
-//   object to find, rendered from the clip art at 34 to 64 px, some turned,
-//   lit like the scene and cut where the scene's foreground stands in front
-//   of it (so a click on the grass over it is no find); and the level's
-//   "level.xml" and "asset.xml";
+// - per level ("levels/d1_seek", "levels/d2_seek", "levels/d3_seek_grey",
+//   "levels/d3_seek_dark"): "scene.png" (630 x 600), one setting (a
+//   kitchen, a garden shed, a beach, an attic) painted in perspective, with
+//   the clip art standing, lying and hanging in it at its real size for
+//   where it stands; one "obj_<id>.png" per object to find, drawn the same
+//   way and cut where something of the scene stands in front of it (so a
+//   click there is no find); and the level's "level.xml" and "asset.xml";
 // - "levels/d3_seek_grey/alpha.png" (630 x 600; clear over the sky band,
 //   its red byte carrying the same alpha), "sky.png" (1824 x 160 clouds)
 //   and "sky_grey.png", and "bird.png" (the bird that crosses the sky);
@@ -21,34 +20,100 @@
 
 namespace Datagen {
 
-class Raster;
-
 class SeekPictures : public AssetFamily {
  public:
-  // What stands in front of an object in its scene.
-  enum class Cover { None, Grass, Reeds, Stone, Plank, Bush };
+  // A box of scene pixels.
+  struct Box {
+    int x, y, w, h;
+    bool Meets(const Box& o, int margin) const {
+      return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
+    }
+  };
+  // The eye that sees a scene: a level view, the eye eye metres above the
+  // floor, its level at picture row horizon, focal pixels from the picture.
+  // A thing depth metres away is drawn at focal / depth pixels per metre.
+  struct Camera {
+    float horizon;
+    float focal;
+    float eye;
+    float PixelsPerMetre(float depth) const { return focal / depth; }
+    // The picture row of a point height metres above the floor.
+    float Row(float height, float depth) const { return horizon + focal * (eye - height) / depth; }
+    // How far away a point height metres up is when drawn at row.
+    float DepthAt(float row, float height) const { return focal * (eye - height) / (row - horizon); }
+  };
+  // Where things stand or hang: the floor or the ground (height 0, depths
+  // from nearDepth to farDepth), a shelf, table or sill (one depth), or a
+  // wall they hang on (their tops between height and hangTop); left to
+  // right in pixels.
+  struct Surface {
+    float height;
+    float nearDepth;
+    float farDepth;
+    int left;
+    int right;
+    float hangTop = 0.0f;
+    int ceiling = 0;  // the highest row a thing on it may reach (under a bench)
+    bool Hangs() const { return hangTop > height; }
+  };
+  // What stands in front of an object: nothing, a thing of the scene (the
+  // hidden object's coverId) beside it, or a drift of the ground (sand,
+  // sawdust) over its foot.
+  enum class Cover { None, Prop, Drift };
   struct Hidden {
     const char* id;    // in the object list
     const char* flag;  // its class in the level file
-    int box;           // rendered to fit box x box
-    float degrees;     // turned by
-    Cover cover;
+    int surface;
+    float degrees = 0.0f;  // turned by
+    Cover cover = Cover::None;
+    const char* coverId = nullptr;
+    float shade = 0.0f;  // darker by, to melt into its place
   };
-  enum class Theme { Farm, Lake, Night };
+  // A thing of the scene, never asked for: at x (its middle, in pixels) and
+  // depth (metres) when they are given, else wherever its surface has room.
+  struct Prop {
+    const char* id;
+    int surface;
+    float x = -1.0f;
+    float depth = 0.0f;
+    float degrees = 0.0f;
+    bool flip = false;
+  };
+  // Something painted that nothing may overlap but what stands on it (its
+  // surface).
+  struct Solid {
+    Box box;
+    int surface;
+  };
+  enum class Setting { Kitchen, Shed, Beach, Attic };
   struct Level {
     const char* folder;  // "levels/d2_seek"
     unsigned seed;
-    Theme theme;
+    Setting setting;
     bool listLeft;
     const char* mode;  // the level file's display mode
+    Camera camera;
+    std::vector<Surface> surfaces;
     std::vector<Hidden> hidden;
-    std::vector<const char*> clutter;  // drawn into the scene, never asked for
+    std::vector<Prop> props;
+    std::vector<Solid> solids = {};
   };
 
   static constexpr int kSceneWidth = 630;
   static constexpr int kSceneHeight = 600;
+  // The most of an object's own pixels that a scene may cover: half by the
+  // team's rule, less in a level whose list shows silhouettes (the
+  // silhouette is the object's picture as cut).
+  static constexpr float kMostCovered = 0.4f;
+  static constexpr float kMostCoveredSilhouette = 0.08f;
+  // How much an object's size may differ from its real size at its depth.
+  static constexpr float kSizeSpread = 0.05f;
 
   static const std::vector<Level>& Levels();
+  // Where no object may stand in a level's scene: under the clock and its
+  // ribbon.
+  static std::vector<Box> KeepClear(const Level& level);
+  static bool InsideFrame(const Box& box);
 
   std::string Name() const override { return "the Seek level pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
