@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -180,35 +181,70 @@ TEST_F(DataLintTest, TheMirrorRulesAreNamed) {
 
 // A Seek level's rules, each broken on the shipped list-on-the-right level;
 // the list panel covers x 630 and on, the clock x 16 to 235 and y 8 to 63.
+// The objects broken are the level's first two, as its file lists them.
 TEST_F(DataLintTest, TheSeekRulesAreNamed) {
   const std::string level = "levels/d2_seek/level.xml";
+  struct Object {
+    std::string element;  // the whole element as the file has it
+    std::string name, image, pos, dims;
+    int w = 0, h = 0;
+  };
+  const std::string text = ReadBytes(copy + level);
+  const auto attribute = [](const std::string& element, const std::string& key) {
+    const size_t at = element.find(" " + key + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + key.size() + 3;
+    return element.substr(from, element.find('"', from) - from);
+  };
+  std::vector<Object> objects;
+  for (size_t at = text.find("<object "); at != std::string::npos && objects.size() < 2;
+       at = text.find("<object ", at + 1)) {
+    Object o;
+    o.element = text.substr(at, text.find("/>", at) + 2 - at);
+    o.name = attribute(o.element, "name");
+    o.image = attribute(o.element, "imgName");
+    o.pos = "pos=\"" + attribute(o.element, "pos") + "\"";
+    o.dims = "dims=\"" + attribute(o.element, "dims") + "\"";
+    ASSERT_EQ(std::sscanf(attribute(o.element, "dims").c_str(), "%d,%d", &o.w, &o.h), 2) << o.element;
+    objects.push_back(o);
+  }
+  ASSERT_EQ(objects.size(), 2u);
+  const Object& a = objects[0];
+  const Object& b = objects[1];
+  // An element with one attribute text replaced.
+  const auto with = [](std::string e, const std::string& from, const std::string& to) {
+    e.replace(e.find(from), from.size(), to);
+    return e;
+  };
+  const std::string bAt = "object \"" + b.name + "\" (";
   ExpectNamed({
       {level, "seekEasy=\"3\"", "seekEasy=\"4\"", "the list comes to 11 names, not 10"},
-      {level, "name=\"Apple\" imgName=\"seek_apple\" pos=\"68,319\" dims=\"47,55\"",
-       "name=\"Apple\" imgName=\"seek_apple\" pos=\"68,319\" dims=\"5000,5000\"",
-       "dims 5000,5000 are not within its picture"},
+      {level, a.dims, "dims=\"5000,5000\"", "dims 5000,5000 are not within its picture"},
       {level, "seekDifficult=\"2\"", "seekDifficult=\"99\"",
        "not enough seekable objects: the counts ask for"},
       // Taken as the list's length, as the game takes it, not summed past an int.
       {level, "seekDifficult=\"2\"", "seekDifficult=\"2147483647\"", "not enough seekable objects"},
-      {level, "name=\"Teapot\"", "name=\"APPLE\"",
-       "the name \"APPLE\" repeats: objects levels/d2_seek/obj_apple.png and levels/d2_seek/obj_teapot.png"},
-      {level, "name=\"Teapot\"", "name=\"Tea&#9;pot\"", "holds a control character"},
-      {level, "name=\"Teapot\"", "name=\"\"", "the name is empty"},
-      {level, "pos=\"300,315\"", "pos=\"640,315\"",
-       "object \"Teapot\" (levels/d2_seek/obj_teapot.png) at x 640 to 702, y 315 to 362 lies under the list "
-       "panel (x 630 to 799, y 0 to 599)"},
-      {level, "pos=\"300,315\"", "pos=\"610,315\"", "lies under the list panel"},
-      {level, "pos=\"300,315\"", "pos=\"40,20\"",
-       "object \"Teapot\" (levels/d2_seek/obj_teapot.png) at x 40 to "
-       "102, y 20 to 67 lies under the clock"},
-      {level, "pos=\"300,315\"", "pos=\"-10,315\"", "reaches off the 800 x 600 screen"},
-      // Drawn after the Apple, the Guitar covers most of it.
-      {level, "name=\"Guitar\" imgName=\"seek_guitar\" pos=\"331,402\" dims=\"31,58\"",
-       "name=\"Guitar\" imgName=\"seek_apple\" pos=\"68,319\" dims=\"47,55\"",
-       "object \"Apple\" (levels/d2_seek/obj_apple.png) shows 0% of its own pixels, the rest covered by "
-       "object "
-       "\"Guitar\""},
+      {level, "name=\"" + b.name + "\"", "name=\"" + a.name + "\"",
+       "the name \"" + a.name + "\" repeats: objects levels/d2_seek/"},
+      {level, "name=\"" + b.name + "\"", "name=\"Tea&#9;pot\"", "holds a control character"},
+      {level, "name=\"" + b.name + "\"", "name=\"\"", "the name is empty"},
+      {level, b.element, with(b.element, b.pos, "pos=\"640,315\""),
+       ") at x 640 to " + std::to_string(640 + b.w - 1) + ", y 315 to " + std::to_string(315 + b.h - 1) +
+           " lies under the list panel (x 630 to 799, y 0 to 599)"},
+      {level, b.element, with(b.element, b.pos, "pos=\"610,315\""), bAt},
+      {level, b.element, with(b.element, b.pos, "pos=\"610,315\""), "lies under the list panel"},
+      {level, b.element, with(b.element, b.pos, "pos=\"40,20\""), "lies under the clock"},
+      {level, b.element, with(b.element, b.pos, "pos=\"-10,315\""), "reaches off the 800 x 600 screen"},
+      // The second object drawn over the first, with the first's picture:
+      // the first shows nothing of itself.
+      {level, b.element,
+       with(with(with(b.element, "imgName=\"" + b.image + "\"", "imgName=\"" + a.image + "\""), b.pos, a.pos),
+            b.dims, a.dims),
+       "object \"" + a.name + "\" (levels/d2_seek/"},
+      {level, b.element,
+       with(with(with(b.element, "imgName=\"" + b.image + "\"", "imgName=\"" + a.image + "\""), b.pos, a.pos),
+            b.dims, a.dims),
+       "shows 0% of its own pixels, the rest covered by object \"" + b.name + "\""},
       {level, "<background name=\"seek_scene\" imgName=\"seek_bg\" pos=\"0,0\" />", "",
        "levels/d2_seek/level.xml: it has no background: buildlevel makes it from the layer whose name ends "
        "in "
