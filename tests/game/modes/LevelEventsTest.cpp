@@ -40,6 +40,7 @@
 #include "modes/puzzle/GameModePuzzle.h"
 #include "modes/seek/GameModeSeek.h"
 #include "modifiers/AudioFader.h"
+#include "modifiers/Fader.h"
 #include "seek/SeekFixture.h"
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
@@ -698,6 +699,22 @@ TEST_F(LevelEventsTest, AClickDuringTheOpeningFadeChangesNothing) {
     mc->WinningMove(game, *Mode());
     EXPECT_TRUE(StepUntil([&] { return won; }, *mc, 2000)) << "the move plays once the board is seen";
   }
+}
+
+// A screen fade taken off the layer before its end (nothing reports it)
+// must not leave the board without clicks for good.
+TEST_F(LevelEventsTest, AnOpeningFadeTakenAwayLeavesTheBoardPlayable) {
+  PuzzleCase puzzle;
+  ASSERT_TRUE(StartLevel(puzzle, false));
+  HLF::Control* layer = game->GetGameLayer();
+  HLF::Fader* fade = nullptr;
+  for (int i = 0; i < layer->GetModifiersCount() && !fade; ++i)
+    fade = dynamic_cast<HLF::Fader*>(layer->GetModifier(i));
+  ASSERT_NE(fade, nullptr);
+  ASSERT_TRUE(layer->DeleteModifier(fade));
+  Step(100, puzzle);
+  puzzle.WinningMove(game, *Mode());
+  EXPECT_TRUE(StepUntil([&] { return won; }, puzzle, 2000));
 }
 
 // Each mode's results as its own rules have them: the clock's two faders of
