@@ -18,6 +18,7 @@
 #include "modifiers/Rotator.h"
 #include "modifiers/Scaler.h"
 #include "modifiers/TimeWarpAccelerate.h"
+#include "particles/Emitter.h"
 #include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
@@ -413,7 +414,11 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
     rs->DrawImage(object.picture, params);
   }
   rs->PopTransform();
-  RenderChilds(rs, context);
+  HLF::Control* hint = owner ? owner->GetHintEmitter() : nullptr;
+  if (hint && hint->GetParent() != this) {
+    hint = nullptr;
+  }
+  RenderChildsExcept(rs, context, hint);
   if (lightImage && lightImage->GetWidth() > 0) {
     HLF::Game* game = HLF::Game::GetInstance();
     // The cursor in board coordinates, so the light stays on it wherever
@@ -429,6 +434,10 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
     rs->PushTransform(context.matrix);
     rs->DrawImage(lightImage, params);
     rs->PopTransform();
+  }
+  // Over the darkness: a hint points where the light is not.
+  if (hint) {
+    hint->Render(rs, &context);
   }
   if (owner) {
     owner->DrawGradientFade(rs);
