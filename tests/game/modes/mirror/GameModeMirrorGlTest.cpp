@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 #include "GameAtMenu.h"
 #include "GlScreen.h"
 #include "MirrorLevelFixture.h"
+#include "core/StringUtils.h"
+#include "dialogs/Dialog.h"
 #include "image/Image.h"
 #include "model/Control.h"
 #include "render/IRenderSystem.h"
+#include "widgets/Button.h"
 #include "widgets/StaticImage.h"
 
 namespace QmTest {
@@ -245,6 +249,106 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_LT(DifferingBlocks(*results, 620, 0, *joined, 620, 0, 180, 500, 128.0f / 255.0f), 2000)
       << "the level's picture behind the results, as the halves joined into it";
   EXPECT_GT(Differing(*results, 200, 110, *results, 0, 110, 190, 380), 20000) << "the results dialog";
+  level.Release();
+}
+
+// Pixels outside the rectangle (and a margin round it) that stand apart
+// from the colour most of them have: what can still be seen of the screen
+// there.
+int SeenAround(const LLF::Image& shot, const LLF::Rect& r) {
+  const auto outside = [&](int x, int y) {
+    return x < r.x - 2 || y < r.y - 2 || x >= r.x + r.width + 2 || y >= r.y + r.height + 2;
+  };
+  const LLF::Color first = Pixel(shot, 0, 0);
+  int seen = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (!outside(x, y)) continue;
+      const LLF::Color c = Pixel(shot, x, y);
+      seen += std::abs(c.r - first.r) + std::abs(c.g - first.g) + std::abs(c.b - first.b) > 6 ? 1 : 0;
+    }
+  }
+  return seen;
+}
+
+// Every dialog that stops the clock over the board covers the whole
+// screen round it, so the picture cannot be studied while the clock
+// stands; closed, it gives the board back as it was.
+TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
+  GlScreen screen;
+  ASSERT_TRUE(screen.IsReady());
+  MirrorLevelFixture level;
+  ASSERT_TRUE(level.Ready());
+  ASSERT_TRUE(SetTips(true));
+  GameModeMirror* mode = level.StartRunning("d1_mirror");
+  ASSERT_NE(mode, nullptr);
+  level.MoveMouse(700, 580);
+  const auto draw = [&] {
+    return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
+  };
+  level.Run(1500);
+  std::unique_ptr<LLF::Image> board = draw();
+  ASSERT_TRUE(board);
+  ASSERT_GT(SeenAround(*board, LLF::Rect(200, 180, 400, 250)), 200000) << "the picture before";
+
+  struct Opener {
+    std::string name;
+    std::function<HLF::Dialog*()> open;
+  };
+  std::vector<Opener> openers = {
+      {"the game menu",
+       [&] {
+         mode->ShowGameMenu();
+         return mode->GetGameMenu();
+       }},
+      {"the hint's confirmation", [&]() -> HLF::Dialog* {
+         auto* hint = dynamic_cast<HLF::Button*>(mode->GetFrame()->FindChild(L"hint_button"));
+         if (!hint) return nullptr;
+         hint->OnClick(LLF::Message());
+         return mode->GetHintConfirmDialog();
+       }}};
+  for (int index = 0; index < GameMode::HELP_MESSAGES_COUNT; ++index) {
+    if (index == GameMode::HELP_TIME_OUT) continue;
+    openers.push_back(
+        {GameMode::HelpMessageName(index) ? LLF::WideToAnsi(GameMode::HelpMessageName(index)) : "",
+         [&, index] {
+           mode->ShowHelpMessage(index);
+           return mode->GetMessageDialog();
+         }});
+  }
+  // Last: its OK ends the level.
+  openers.push_back({"the time-out", [&] {
+                       mode->ShowHelpMessage(GameMode::HELP_TIME_OUT);
+                       return mode->GetMessageDialog();
+                     }});
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    HLF::Dialog* dialog = opener.open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(mode->IsPaused());
+    const LLF::Rect rect = dialog->GetAbsoluteRect();
+    level.Run(400, 50);
+    std::unique_ptr<LLF::Image> covered = draw();
+    ASSERT_TRUE(covered);
+    SaveShot(*covered, ("mirror_covered_" + std::to_string(&opener - openers.data()) + ".png").c_str());
+    EXPECT_LT(SeenAround(*covered, rect), 50) << "the board shows round the dialog";
+    EXPECT_GT(Differing(*covered, rect.x + 20, rect.y + 40, *board, rect.x + 20, rect.y + 40, rect.width - 40,
+                        rect.height - 80),
+              rect.width * rect.height / 8)
+        << "the dialog itself";
+    if (&opener == &openers.back()) break;
+    // The hint is declined: it would cost time and show particles.
+    if (dialog->GetChildByName(L"CancelButton")) {
+      dialog->OnCancel();
+    } else {
+      dialog->OnOk();
+    }
+    level.Run(400, 50);
+    ASSERT_FALSE(mode->IsPaused());
+    std::unique_ptr<LLF::Image> back = draw();
+    ASSERT_TRUE(back);
+    EXPECT_LT(DifferingBlocks(*back, 0, 0, *board, 0, 0, 800, 530), 800) << "the board back as it was";
+  }
   level.Release();
 }
 
