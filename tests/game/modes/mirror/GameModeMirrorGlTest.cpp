@@ -1,8 +1,9 @@
 // The Mirror level d1_mirror drawn by the hardware render system on a real
 // OpenGL context: each difference on its own half, two finds highlighted on both halves, the mirrored cursor
-// on the other half, the frame strip with its buttons; then the halves
-// joining at x 200 over the level's wide picture and the results over it. With QM_SHOT_DIR set, the frames
-// are written there as PNG files.
+// on the other half, the frame strip with its buttons; the level's wide
+// picture and the results over it; every frame of the end; the dialogs that
+// stop the clock covering the board. With QM_SHOT_DIR set, the frames are
+// written there as PNG files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +19,10 @@
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
 #include "image/Image.h"
+#include "image/ImagesManager.h"
 #include "model/Control.h"
 #include "render/IRenderSystem.h"
+#include "render/ImageDrawParams.h"
 #include "widgets/Button.h"
 #include "widgets/StaticImage.h"
 
@@ -107,16 +110,28 @@ int Dark(const LLF::Image& shot, int x0, int y0, int w, int h) {
   return count;
 }
 
-TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
+TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   GlScreen screen;
   ASSERT_TRUE(screen.IsReady());
   MirrorLevelFixture level;
   ASSERT_TRUE(level.Ready());
-  GameModeMirror* mode = level.StartRunning("d1_mirror");
+  // The menu's pictures (the sweep's among them) are in, as when a player
+  // starts a level.
+  ASSERT_TRUE(level.Game().FramesUntil(
+      [] { return LLF::ImagesManager::GetInstance().FindResource(L"gradient_fade") != nullptr; }, 200));
+  GameModeMirror* mode = level.Start("d1_mirror");
   ASSERT_NE(mode, nullptr);
   const auto draw = [&] {
     return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
   };
+  // The screen's opening fade over, the clock not yet running: the sweep
+  // waits off the screen.
+  level.Run(2000);
+  ASSERT_EQ(mode->GetGradientCountdown(), 1500u);
+  std::unique_ptr<LLF::Image> waiting = draw();
+  ASSERT_TRUE(waiting);
+  SaveShot(*waiting, "mirror_waiting.png");
+  level.Run(2500);
 
   // The level's differences as it loaded them: regions, their middles and
   // their mirror places, and the highlight's box (the region's middle, at
@@ -161,6 +176,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   }
   ASSERT_GE(band, 0);
   EXPECT_LT(Differing(*start, 20, band, *start, 420, band, 340, 60), 20);
+  EXPECT_LT(Differing(*waiting, 20, band, *waiting, 420, band, 340, 60), 20) << "no light over one half";
 
   // Two finds, one on each half's picture, clicked on the other half.
   const size_t onLeft =
@@ -204,39 +220,21 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_TRUE(strip.b > strip.r && strip.r < 60) << "the strip's night blue";
   EXPECT_GT(Differing(*play, 16, 550, *play, 420, 550, 120, 36), 500) << "a button on the strip";
 
-  // The rest found: the highlights fade, the halves join at x 200.
+  // The rest found: the halves give way to the level's wide picture (how,
+  // frame by frame: TheEndGoesFromTheHalvesToTheJoinedPicture...).
   for (size_t i = 0; i < regions.size(); ++i) {
     if (i != onLeft && i != onRight) level.Click(regions[i].MidX(), regions[i].MidY());
   }
   ASSERT_TRUE(
-      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_UNIONSIDES; }, 50));
-  level.Run(1000, 50);
-  std::unique_ptr<LLF::Image> union1 = draw();
-  ASSERT_TRUE(union1);
-  SaveShot(*union1, "mirror_union.png");
-  const float leftX = mode->GetBoard().GetLeftSide()->GetPosition().x;
-  EXPECT_GT(leftX, 5.0f);
-  EXPECT_LT(leftX, 195.0f);
-  EXPECT_EQ(DarkColumns(*union1, 0, 0, 800, 500), 0)
-      << "the level's wide picture, not black, where the halves have left";
-  ASSERT_TRUE(
-      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 20));
+      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 150));
   std::unique_ptr<LLF::Image> joined = draw();
   ASSERT_TRUE(joined);
   SaveShot(*joined, "mirror_joined.png");
-  // One picture over the whole screen, without a black column: the halves
-  // joined from x 200 to 600 in the middle of the level's wide picture; no
-  // difference is drawn any more, so its middle is the plain picture.
+  // One picture over the whole screen, without a black column.
   EXPECT_EQ(DarkColumns(*joined, 0, 0, 800, 530), 0) << "a black column";
   EXPECT_LT(Dark(*joined, 205, 0, 390, 530), 100);
-  // The left half's picture at 200 (a zoom's first frame may have begun:
-  // its texture shifts under a fraction of a pixel; the differences it
-  // showed are gone).
-  EXPECT_LT(DifferingBlocks(*joined, 200, 0, *start, 0, 0, 400, 500), 10000)
-      << "the left half's picture at 200";
 
-  // The joined halves fade into the wide picture, in place and sharp; the
-  // results open over it.
+  // The results open over the wide picture.
   ASSERT_TRUE(level.Game().FramesUntil(
       [&] { return mode->GetState() == GameModeMirror::GMM_STATE_SHOWRESULTS; }, 50));
   level.Run(3000, 50);
@@ -250,6 +248,150 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
       << "the level's picture behind the results, as the halves joined into it";
   EXPECT_GT(Differing(*results, 200, 110, *results, 0, 110, 190, 380), 20000) << "the results dialog";
   level.Release();
+}
+
+// Pixels of the picture area (above the strip), outside the masks, that
+// lack something of the reference (in 4 x 4 blocks by their mean colours)
+// dimmed by the factor that suits the frame best: a fade through black
+// dims a picture and sparkles over it only add light, while another
+// picture laid over it takes some of its colours away. The factor is
+// returned too.
+int ApartFromDimmed(const LLF::Image& frame, const LLF::Image& reference, const std::vector<LLF::Rect>& masks,
+                    float* factor = nullptr) {
+  const auto masked = [&](int x, int y) {
+    return std::any_of(masks.begin(), masks.end(), [&](const LLF::Rect& r) {
+      return x + 4 > r.x && x < r.x + r.width && y + 4 > r.y && y < r.y + r.height;
+    });
+  };
+  constexpr int kHeight = 528;
+  double fr = 0.0;
+  double rr = 0.0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (masked(x & ~3, y & ~3)) continue;
+      const LLF::Color f = Pixel(frame, x, y);
+      const LLF::Color r = Pixel(reference, x, y);
+      fr += f.r * r.r + f.g * r.g + f.b * r.b;
+      rr += r.r * r.r + r.g * r.g + r.b * r.b;
+    }
+  }
+  const float k = rr > 0.0 ? static_cast<float>(std::min(1.0, fr / rr)) : 0.0f;
+  if (factor) *factor = k;
+  int apart = 0;
+  for (int y = 0; y + 4 <= kHeight; y += 4) {
+    for (int x = 0; x < 800; x += 4) {
+      if (masked(x, y)) continue;
+      int d[3] = {0, 0, 0};
+      for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+          const LLF::Color f = Pixel(frame, x + i, y + j);
+          const LLF::Color r = Pixel(reference, x + i, y + j);
+          d[0] += f.r - static_cast<int>(r.r * k);
+          d[1] += f.g - static_cast<int>(r.g * k);
+          d[2] += f.b - static_cast<int>(r.b * k);
+        }
+      }
+      apart += std::min({d[0], d[1], d[2]}) / 16 < -16 ? 16 : 0;
+    }
+  }
+  return apart;
+}
+
+// From the last find to the results (to the zoom, for a level without a
+// wide picture), every frame is the two halves or the joined picture, each
+// maybe dimmed, never the two at once: no object shows doubled. The halves
+// are the level's picture at x 0 and 400; the joined picture is its wide
+// picture, or the picture alone at x 200.
+TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFrameOfBoth) {
+  GlScreen screen;
+  ASSERT_TRUE(screen.IsReady());
+  MirrorLevelFixture level;
+  ASSERT_TRUE(level.Ready());
+  for (const std::string name : {"d1_mirror", "t_mirror"}) {
+    SCOPED_TRACE(name);
+    GameModeMirror* mode = level.StartRunning(name);
+    ASSERT_NE(mode, nullptr);
+    MirrorModeManager& board = mode->GetBoard();
+    const auto draw = [&] {
+      return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
+    };
+    const auto drawn = [&](const std::vector<std::pair<LLF::Image*, float>>& parts) {
+      return screen.Frame([&](LLF::IRenderSystem* rs) {
+        for (const auto& [image, x] : parts) {
+          HLF::ImageDrawParams params;
+          params.position = LLF::Vector2(x, 0.0f);
+          rs->DrawImage(image, params);
+        }
+      });
+    };
+    LLF::Image* half = board.GetLeftSide()->GetImage();
+    ASSERT_NE(half, nullptr);
+    const bool wide = board.GetWideBackdrop() != nullptr;
+    EXPECT_EQ(wide, name == "d1_mirror");
+    std::unique_ptr<LLF::Image> halves = drawn({{half, 0.0f}, {half, 400.0f}});
+    std::unique_ptr<LLF::Image> joined =
+        wide ? drawn({{board.GetWideBackdrop()->GetImage(), 0.0f}}) : drawn({{half, 200.0f}});
+    ASSERT_TRUE(halves && joined);
+
+    // The highlights of every difference on both halves, the score's label
+    // and the find's particles over the last one.
+    std::vector<LLF::Rect> masks;
+    std::vector<LLF::Point> middles;
+    for (const MirrorDifference& d : board.GetDifferences()) {
+      const int w = std::max(d.w, 48) + 24;
+      const int h = std::max(d.h, 48) + 24;
+      const int mx = static_cast<int>(d.x) + d.w / 2;
+      const int my = static_cast<int>(d.y) + d.h / 2;
+      masks.push_back(LLF::Rect(mx - w / 2, my - h / 2, w, h));
+      masks.push_back(LLF::Rect((mx < 400 ? mx + 400 : mx - 400) - w / 2, my - h / 2, w, h));
+      middles.push_back(LLF::Point(mx, my));
+    }
+    ASSERT_FALSE(middles.empty());
+    masks.push_back(LLF::Rect(middles.back().x - 70, middles.back().y - 110, 140, 180));
+    // The mirrored cursor on the strip, out of the way.
+    level.MoveMouse(700, 580);
+    for (size_t i = 0; i + 1 < middles.size(); ++i) level.Click(middles[i].x, middles[i].y);
+    level.Run(1500, 50);
+
+    level.Click(middles.back().x, middles.back().y);
+    ASSERT_TRUE(mode->IsResultStored());
+    int frames = 0;
+    float firstFactor = 0.0f;
+    float lastFactor = 0.0f;
+    int lastApart = 0;
+    int worst = 0;
+    int worstState = 0;
+    std::unique_ptr<LLF::Image> worstFrame;
+    const int end = wide ? GameModeMirror::GMM_STATE_SHOWRESULTS : GameModeMirror::GMM_STATE_ZOOMIMG;
+    for (; mode->GetState() < end && frames < 400; ++frames) {
+      std::unique_ptr<LLF::Image> frame = draw();
+      ASSERT_TRUE(frame);
+      float kh = 0.0f;
+      float kj = 0.0f;
+      const int apartH = ApartFromDimmed(*frame, *halves, masks, &kh);
+      const int apartJ = ApartFromDimmed(*frame, *joined, masks, &kj);
+      if (frames == 0) firstFactor = kh;
+      lastFactor = kj;
+      lastApart = apartJ;
+      if (std::min(apartH, apartJ) > worst) {
+        worst = std::min(apartH, apartJ);
+        worstState = mode->GetState();
+        worstFrame = std::move(frame);
+      }
+      level.Run(50, 50);
+    }
+    EXPECT_GT(frames, 100);
+    EXPECT_GT(firstFactor, 0.95f) << "the halves in full at the last find";
+    EXPECT_LT(worst, 3000) << "a frame of both, in state " << worstState;
+    if (worstFrame) SaveShot(*worstFrame, ("mirror_end_worst_" + name + ".png").c_str());
+    // The joined picture in full once the halves have gone.
+    std::unique_ptr<LLF::Image> last = draw();
+    ASSERT_TRUE(last);
+    SaveShot(*last, ("mirror_end_joined_" + name + ".png").c_str());
+    EXPECT_GT(lastFactor, 0.95f) << "the joined picture in full before the results";
+    EXPECT_LT(lastApart, 3000);
+    level.Release();
+  }
 }
 
 // Pixels outside the rectangle (and a margin round it) that stand apart
