@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -49,6 +50,24 @@ int Differing(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, 
   return count;
 }
 
+// The mean difference, channel by channel, of the 4 x 4 block of a at
+// (ax, ay) from that of b at (bx, by) with b's colours scaled by bScale.
+std::array<int, 3> BlockDifference(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, int by,
+                                   float bScale) {
+  std::array<int, 3> d = {0, 0, 0};
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const LLF::Color p = Pixel(a, ax + i, ay + j);
+      const LLF::Color q = Pixel(b, bx + i, by + j);
+      d[0] += p.r - static_cast<int>(q.r * bScale);
+      d[1] += p.g - static_cast<int>(q.g * bScale);
+      d[2] += p.b - static_cast<int>(q.b * bScale);
+    }
+  }
+  for (int& channel : d) channel /= 16;
+  return d;
+}
+
 // The same over 4 x 4 blocks by their mean colours, counted in pixels: a
 // picture moved by a fraction of a pixel (its fine grass texture shifts)
 // still matches itself. b's colours may be scaled first (a dimmed copy).
@@ -57,17 +76,8 @@ int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, in
   int count = 0;
   for (int y = 0; y + 4 <= h; y += 4) {
     for (int x = 0; x + 4 <= w; x += 4) {
-      int d[3] = {0, 0, 0};
-      for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-          const LLF::Color p = Pixel(a, ax + x + i, ay + y + j);
-          const LLF::Color q = Pixel(b, bx + x + i, by + y + j);
-          d[0] += p.r - static_cast<int>(q.r * bScale);
-          d[1] += p.g - static_cast<int>(q.g * bScale);
-          d[2] += p.b - static_cast<int>(q.b * bScale);
-        }
-      }
-      count += (std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2])) / 16 > 30 ? 16 : 0;
+      const std::array<int, 3> d = BlockDifference(a, ax + x, ay + y, b, bx + x, by + y, bScale);
+      count += std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2]) > 30 ? 16 : 0;
     }
   }
   return count;
@@ -110,6 +120,11 @@ int Dark(const LLF::Image& shot, int x0, int y0, int w, int h) {
   return count;
 }
 
+// The game's whole tree drawn.
+std::unique_ptr<LLF::Image> Draw(GlScreen& screen, MirrorLevelFixture& level) {
+  return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
+}
+
 TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   GlScreen screen;
   ASSERT_TRUE(screen.IsReady());
@@ -121,9 +136,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
       [] { return LLF::ImagesManager::GetInstance().FindResource(L"gradient_fade") != nullptr; }, 200));
   GameModeMirror* mode = level.Start("d1_mirror");
   ASSERT_NE(mode, nullptr);
-  const auto draw = [&] {
-    return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
-  };
+  const auto draw = [&] { return Draw(screen, level); };
   // The screen's opening fade over, the clock not yet running: the sweep
   // waits off the screen.
   level.Run(2000);
@@ -281,17 +294,8 @@ int ApartFromDimmed(const LLF::Image& frame, const LLF::Image& reference, const 
   for (int y = 0; y + 4 <= kHeight; y += 4) {
     for (int x = 0; x < 800; x += 4) {
       if (masked(x, y)) continue;
-      int d[3] = {0, 0, 0};
-      for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-          const LLF::Color f = Pixel(frame, x + i, y + j);
-          const LLF::Color r = Pixel(reference, x + i, y + j);
-          d[0] += f.r - static_cast<int>(r.r * k);
-          d[1] += f.g - static_cast<int>(r.g * k);
-          d[2] += f.b - static_cast<int>(r.b * k);
-        }
-      }
-      apart += std::min({d[0], d[1], d[2]}) / 16 < -16 ? 16 : 0;
+      const std::array<int, 3> d = BlockDifference(frame, x, y, reference, x, y, k);
+      apart += std::min({d[0], d[1], d[2]}) < -16 ? 16 : 0;
     }
   }
   return apart;
@@ -312,9 +316,7 @@ TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFram
     GameModeMirror* mode = level.StartRunning(name);
     ASSERT_NE(mode, nullptr);
     MirrorModeManager& board = mode->GetBoard();
-    const auto draw = [&] {
-      return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
-    };
+    const auto draw = [&] { return Draw(screen, level); };
     const auto drawn = [&](const std::vector<std::pair<LLF::Image*, float>>& parts) {
       return screen.Frame([&](LLF::IRenderSystem* rs) {
         for (const auto& [image, x] : parts) {
@@ -425,9 +427,7 @@ TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
   GameModeMirror* mode = level.StartRunning("d1_mirror");
   ASSERT_NE(mode, nullptr);
   level.MoveMouse(700, 580);
-  const auto draw = [&] {
-    return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
-  };
+  const auto draw = [&] { return Draw(screen, level); };
   level.Run(1500);
   std::unique_ptr<LLF::Image> board = draw();
   ASSERT_TRUE(board);
