@@ -20,10 +20,9 @@
 // award screen, the goal met, the results, the time-out, the exit fade,
 // and, for the clock only, its first show. The clock runs while no hold is
 // left; the board and the level screen's buttons take clicks while none
-// but the clock's first show holds. The
-// holds of the goal, the time-out and the exit fade are never released:
-// play never resumes on a won level, nor on one that is out of time or
-// being left.
+// but the clock's first show holds. The holds of the goal, the time-out
+// and the exit fade are never released: play never resumes on a won level,
+// nor on one that is out of time or being left.
 //
 // To its receivers (the script): code 2 when the level ends towards the map
 // (state 5, or the exit fade of the map button or of a time-out), code 0
