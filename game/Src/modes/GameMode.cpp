@@ -135,11 +135,11 @@ GameMode::~GameMode() {
         layer->DeleteChild(i, true);
       }
     }
-    // A screen fade still running must not report to a dead mode.
-    for (int i = 0; i < layer->GetModifiersCount(); ++i) {
-      if (exitFader && layer->GetModifier(i) == exitFader) {
-        exitFader->RemoveReceiver(this);
-      }
+  }
+  // A screen fade still running must not report to a dead mode.
+  for (HLF::Fader* fader : {exitFader, openingFader}) {
+    if (fader && LayerRuns(fader)) {
+      fader->RemoveReceiver(this);
     }
   }
   for (HLF::Dialog** dialog : {&gameMenu, &hintConfirmDialog, &messageDialog}) {
@@ -168,6 +168,16 @@ GameMode::~GameMode() {
 HLF::Control* GameMode::GameLayer() {
   HLF::Game* game = HLF::Game::GetInstance();
   return game ? game->GetGameLayer() : nullptr;
+}
+
+bool GameMode::LayerRuns(const HLF::Modifier* modifier) {
+  HLF::Control* layer = GameLayer();
+  for (int i = 0; modifier && layer && i < layer->GetModifiersCount(); ++i) {
+    if (layer->GetModifier(i) == modifier) {
+      return true;
+    }
+  }
+  return false;
 }
 
 LLF::XmlElement* GameMode::BeginLevelLoad(const LevelInfo& info, const std::wstring& imagesList,
@@ -204,6 +214,12 @@ LLF::XmlElement* GameMode::BeginLevelLoad(const LevelInfo& info, const std::wstr
 }
 
 void GameMode::Update(unsigned dt) {
+  // An opening fade taken off the layer without ending must not keep the
+  // board from play.
+  if ((holds & HOLD_OPENING) != 0 && !LayerRuns(openingFader)) {
+    openingFader = nullptr;
+    Release(HOLD_OPENING);
+  }
   if (holds != 0) {
     HLF::StateMachine::Update(dt);
     return;
@@ -442,8 +458,11 @@ void GameMode::ShowLevelNumber() {
 
 void GameMode::FadeInLevel() {
   if (HLF::Control* layer = GameLayer()) {
-    layer->AddAndStartModifier(new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_FALL, 1000, 0),
-                               true);
+    openingFader = new HLF::Fader(nullptr, nullptr, this, HLF::Fader::FADE_FALL, 1000, 0);
+    layer->AddAndStartModifier(openingFader, true);
+    // A click on a board not yet seen would act on what the player has not
+    // looked at.
+    Hold(HOLD_OPENING);
   }
   if (HLF::Game* game = HLF::Game::GetInstance()) {
     game->ResetFrameTime();
@@ -729,7 +748,7 @@ void GameMode::ShowWrongMoveParticles(const LLF::Vector2& position, HLF::Control
 }
 
 bool GameMode::CanPlay() {
-  return (holds & ~(HOLD_CLOCK_START | HOLD_MENU)) == 0;
+  return (holds & ~(HOLD_CLOCK_START | HOLD_OPENING | HOLD_MENU)) == 0;
 }
 
 void GameMode::OnHintButton() {
@@ -864,6 +883,12 @@ bool GameMode::OnMessage(LLF::Message* msg) {
   }
   if (From(*msg, menuButton) && code == HLF::BUTTON_MSG_CLICKED && IsPlaying()) {
     ShowGameMenu();
+    return true;
+  }
+  if (From(*msg, openingFader) && code == HLF::MOD_MSG_END) {
+    // The fader is deleted by the layer once this message returns.
+    openingFader = nullptr;
+    Release(HOLD_OPENING);
     return true;
   }
   if (From(*msg, exitFader) && code == HLF::MOD_MSG_END && (holds & HOLD_EXIT) != 0) {

@@ -15,14 +15,14 @@
 // ConnectButtons; its board calls CountFastClick on each click; its
 // DoState passes states 0 to 5 here.
 //
-// What keeps a level from being played is a set of holds, not one flag: a
-// dialog or menu over it, the award screen, the goal met, the results, the
-// time-out, the exit fade, and, for the clock only, its first show. The
-// clock runs while no hold is left; the board and the level screen's
-// buttons take clicks while none but the clock's first show holds. The
-// holds of the goal, the time-out and the exit fade are never released:
-// play never resumes on a won level, nor on one that is out of time or
-// being left.
+// What keeps a level from being played is a set of holds, not one flag: the
+// opening fade (the board is not seen yet), a dialog or menu over it, the
+// award screen, the goal met, the results, the time-out, the exit fade,
+// and, for the clock only, its first show. The clock runs while no hold is
+// left; the board and the level screen's buttons take clicks while none
+// but the clock's first show holds. The holds of the goal, the time-out
+// and the exit fade are never released: play never resumes on a won level,
+// nor on one that is out of time or being left.
 //
 // To its receivers (the script): code 2 when the level ends towards the map
 // (state 5, or the exit fade of the map button or of a time-out), code 0
@@ -62,6 +62,7 @@ class Control;
 class Dialog;
 class Emitter;
 class Fader;
+class Modifier;
 class XmlDocEx;
 }  // namespace HLF
 
@@ -109,6 +110,7 @@ class GameMode : public HLF::StateMachine {
     HOLD_RESULTS = 1u << 6,
     HOLD_TIME_OUT = 1u << 7,
     HOLD_EXIT = 1u << 8,
+    HOLD_OPENING = 1u << 9,  // the screen's opening fade
   };
   static constexpr unsigned kLastingHolds = HOLD_GOAL | HOLD_TIME_OUT | HOLD_EXIT;
 
@@ -190,7 +192,8 @@ class GameMode : public HLF::StateMachine {
   // Adds the level-number label to the game layer and starts "LevelNumShow".
   virtual void ShowLevelNumber();
   // The end of a level's loading: the screen's black cover fades away over
-  // 1000 ms and the loading's time does not count as a frame.
+  // 1000 ms and the loading's time does not count as a frame. The board
+  // takes no clicks until the fade has ended.
   void FadeInLevel();
   // Fades the ribbon and the sand out over 200 ms.
   virtual void FadeClockOut();
@@ -199,9 +202,9 @@ class GameMode : public HLF::StateMachine {
   virtual void ShowHintParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowFoundParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowWrongMoveParticles(const LLF::Vector2& position, HLF::Control* parent);
-  // Whether play can go on but for the game menu: false under any other
-  // hold (a message, the hint's confirmation, the award, the goal, the
-  // results, the time-out, the exit fade).
+  // Whether play can go on but for the game menu and the opening fade:
+  // false under any other hold (a message, the hint's confirmation, the
+  // award, the goal, the results, the time-out, the exit fade).
   virtual bool CanPlay();
 
   // The score of a find at the point: by default 10 points for each second
@@ -334,6 +337,8 @@ class GameMode : public HLF::StateMachine {
   void RemoveHintEmitter();
   // The game's "GAME" layer, or null without a shell.
   static HLF::Control* GameLayer();
+  // Whether the game layer runs the modifier (compared by address only).
+  static bool LayerRuns(const HLF::Modifier* modifier);
   std::wstring LevelProgressPath() const { return ProgressPath(levelKey); }
   // The opening of a level's loading for a mode whose level.xml holds a
   // "level" document element: the level's LEVOBJECTS, the images list and
@@ -362,6 +367,7 @@ class GameMode : public HLF::StateMachine {
   unsigned holds = HOLD_CLOCK_START;
   int remainingMs = kStartTimeMs;
   HLF::Fader* exitFader = nullptr;
+  HLF::Fader* openingFader = nullptr;
   bool backToMap = false;
   StatsDialog* statsDialog = nullptr;
   HLF::Dialog* gameMenu = nullptr;

@@ -988,8 +988,16 @@ void Control::Render(LLF::IRenderSystem* rs, const LLF::Transform* parent) {
 }
 
 void Control::RenderChilds(LLF::IRenderSystem* rs, const LLF::Transform& context) {
+  RenderChildsExcept(rs, context, nullptr);
+}
+
+void Control::RenderChildsExcept(LLF::IRenderSystem* rs, const LLF::Transform& context,
+                                 const Control* skipped) {
   for (size_t i = 0; i < _children.size(); ++i) {
     Control* child = _children[i];
+    if (child == skipped) {
+      continue;
+    }
     if (child->IsClipping()) {
       ClipScope clip(rs, child->GetAbsoluteRect());
       child->Render(rs, &context);

@@ -280,6 +280,9 @@ class Control : public StateMachine {
   virtual void RemoveFinishedEffects();
   virtual void RemoveFinishedModifiers();
   virtual void RenderChilds(LLF::IRenderSystem* rs, const LLF::Transform& context);
+  // The children but one (null: all), for a control that draws that one
+  // itself, over something of its own.
+  void RenderChildsExcept(LLF::IRenderSystem* rs, const LLF::Transform& context, const Control* skipped);
   // Updates each child at most once per frame, even when the list changes
   // meanwhile.
   virtual void UpdateChilds(unsigned dt);

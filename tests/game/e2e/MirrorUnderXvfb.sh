@@ -6,10 +6,10 @@
 #   - a click on the left half finds the difference drawn on the right and
 #     both places get a highlight; a hint is used ("Hint used." logged);
 #   - the map button leaves, and the level resumed shows the find again;
-#   - the rest found: the highlights fade, the halves meet at x 200 over
-#     the level's wide picture, which then fills the screen (no black
-#     column) and stays behind the results; their OK leads back to the map, where
-#     the day's closing page shows, and day 2 opens.
+#   - the rest found: the highlights fade, the halves dim to black and the
+#     level's wide picture comes up from it, fills the screen (no black
+#     column) and stays behind the results; their OK leads back to the map,
+#     where the day's closing page shows, and day 2 opens.
 # Usage: MirrorUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool. QM_E2E_KEEP=1 keeps the captures (play.png, union.png,
 # results.png, closing.png).
@@ -112,10 +112,11 @@ for i in "${!diffs[@]}"; do
 done
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_STARTANIM"
 qm_wait_log 30 "GameModeMirror::DoState() - GMM_STATE_UNIONSIDES"
-# The halves move together over the level's wide picture, whose middle is
-# the picture they join into, so the screen never shows a black column:
-# once they have met (GMM_STATE_ZOOMIMG) the whole screen is that picture,
-# sharp (each point as the file has it), and it stays behind the results.
+# The halves dim to black and the level's wide picture, whose middle is
+# the picture they join into, comes up from it: once it has (by
+# GMM_STATE_ZOOMIMG) the whole screen is that picture, without a black
+# column, sharp (each point as the file has it), and it stays behind the
+# results.
 # The points lie beside the results dialog, so a capture late on a busy
 # machine judges the same.
 wide="$level/wide.png"

@@ -10,8 +10,9 @@
 #     shrinks back when the mouse leaves;
 #   - a click turns a piece a quarter: the sun's piece comes upright and the
 #     counters change once the turn has ended;
-#   - the game menu's main-menu button leaves, profiles.xml holds every
-#     angle, and Play resumes the level with every piece as it was;
+#   - the game menu hides the board; its main-menu button leaves,
+#     profiles.xml holds every angle, and Play resumes the level with every
+#     piece as it was;
 #   - a click and at once the window's close (SIGTERM): profiles.xml holds
 #     the angle where that turn ends, and the next start resumes there;
 #   - the last turn wins: the award screen shows wallpaper 5, Continue opens
@@ -21,7 +22,7 @@
 #     group 1's d1_mirror.
 # Usage: PuzzleUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool. QM_E2E_KEEP=1 keeps the captures (stored.png, hover.png,
-# turned.png, resumed.png, award.png, won.png, results.png).
+# turned.png, menu.png, resumed.png, award.png, won.png, results.png).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
@@ -172,9 +173,14 @@ click_cell 1 1
 board_is 10 "1 1 2"
 echo "the house's piece turned to 180"
 
-# The game menu's main-menu button: the level is left and stored.
+# The game menu's main-menu button: the level is left and stored. While
+# the menu is open the board is hidden: its cells, the counters and the
+# buttons show the backdrop's colour.
 qm_click 100 574
 qm_wait_dialog 20 230 185 340 230
+qm_wait_frame 10 "124 124 10 14 32 6" "444 444 10 14 32 6" "680 200 10 14 32 6" "100 574 10 14 32 6"
+cp "$QM_GAME_SHOT" "$QM_WORK/menu.png"
+echo "the game menu hides the board"
 qm_click 400 371
 qm_wait_log 30 "CS_STATE_AFTERGAME_SHOWMENU" 1
 qm_wait_until 20 angles_are "0,0,360,0,180,0,0,0,0," ||

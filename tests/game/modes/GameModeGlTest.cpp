@@ -106,9 +106,9 @@ TEST(GameModeGlTest, TheLevelScreenAndTheSweep) {
     const int column = BandMiddle(*shot, 420);
     if (column < 0) continue;
     ++seen;
-    // The band's middle lies at x + 800 of its 1600 units (while it is
+    // The band's middle lies at x + 400 of its 1600 units (while it is
     // whole on screen).
-    const float middle = mode->GetGradientX() + 800.0f;
+    const float middle = mode->GetGradientX() + 400.0f;
     if (middle > 60.0f && middle < 740.0f) {
       EXPECT_NEAR(column, middle, 6.0f) << countdown;
       EXPECT_GT(column, previous) << "left to right";

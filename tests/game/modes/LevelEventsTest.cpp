@@ -47,6 +47,7 @@
 #include "modes/puzzle/GameModePuzzle.h"
 #include "modes/seek/GameModeSeek.h"
 #include "modifiers/AudioFader.h"
+#include "modifiers/Fader.h"
 #include "seek/SeekFixture.h"
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
@@ -895,7 +896,8 @@ TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) 
   for (ModeCase* mc : std::initializer_list<ModeCase*>{&jigsaw, &puzzle, &mirror, &pair, &seek}) {
     SCOPED_TRACE(mc->Name());
     ASSERT_TRUE(StartLevel(*mc, true));
-    Step(1000, *mc);
+    // Past the screen's opening fade, before the clock starts.
+    Step(1200, *mc);
     mc->WinningMove(game, *Mode());
     ASSERT_TRUE(StepUntil([&] { return Mode() && Mode()->GetAwardScreen(); }, *mc, 2000));
     const std::string onDisk = ReadBytes(LLF::ToOsPath(game->GetProfilesPath()));
@@ -909,6 +911,49 @@ TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) 
     EXPECT_EQ(Mode()->GetMessageDialog(), nullptr) << "no goal message over the award";
     EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"complete");
   }
+}
+
+// The screen's opening fade: the board is not seen yet, so the moves that
+// would change it or count as misses change nothing; once the screen is
+// clear the same move plays.
+TEST_F(LevelEventsTest, AClickDuringTheOpeningFadeChangesNothing) {
+  JigsawCase jigsaw;
+  PuzzleCase puzzle;
+  MirrorCase mirror;
+  PairCase pair;
+  SeekCase seek;
+  for (ModeCase* mc : std::initializer_list<ModeCase*>{&jigsaw, &puzzle, &mirror, &pair, &seek}) {
+    SCOPED_TRACE(mc->Name());
+    ASSERT_TRUE(StartLevel(*mc, false));
+    const std::wstring board = mc->BoardNow(*Mode());
+    mc->WinningMove(game, *Mode());
+    mc->OtherMove(game, *Mode());
+    Step(300, *mc);
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_EQ(mc->BoardNow(*Mode()), board);
+    EXPECT_FALSE(won);
+    EXPECT_EQ(Mode()->GetFastClickCount(), 0) << "nor counted as a miss";
+    EXPECT_EQ(Mode()->GetLevelScore(), 0);
+    Step(800, *mc);
+    mc->WinningMove(game, *Mode());
+    EXPECT_TRUE(StepUntil([&] { return won; }, *mc, 2000)) << "the move plays once the board is seen";
+  }
+}
+
+// A screen fade taken off the layer before its end (nothing reports it)
+// must not leave the board without clicks for good.
+TEST_F(LevelEventsTest, AnOpeningFadeTakenAwayLeavesTheBoardPlayable) {
+  PuzzleCase puzzle;
+  ASSERT_TRUE(StartLevel(puzzle, false));
+  HLF::Control* layer = game->GetGameLayer();
+  HLF::Fader* fade = nullptr;
+  for (int i = 0; i < layer->GetModifiersCount() && !fade; ++i)
+    fade = dynamic_cast<HLF::Fader*>(layer->GetModifier(i));
+  ASSERT_NE(fade, nullptr);
+  ASSERT_TRUE(layer->DeleteModifier(fade));
+  Step(100, puzzle);
+  puzzle.WinningMove(game, *Mode());
+  EXPECT_TRUE(StepUntil([&] { return won; }, puzzle, 2000));
 }
 
 // Each mode's results as its own rules have them: the clock's two faders of

@@ -35,6 +35,9 @@ const wchar_t kComplete[] = L"MirrorLevelComplete";
 
 constexpr unsigned kHighlightStepMs = 200;
 constexpr unsigned kHighlightFadeMs = 300;
+// The halves dim to black, then the joined picture comes up from it.
+constexpr unsigned kHalvesOutMs = 500;
+constexpr unsigned kJoinedInMs = 700;
 constexpr unsigned kUnionMs = 2000;
 constexpr unsigned kZoomMs = 4000;
 constexpr unsigned kZoomFadeDelayMs = 3500;
@@ -54,10 +57,11 @@ HLF::Effect* NewEffect(const std::wstring& name, LLF::MessageReceiver* receiver)
   return effect;
 }
 
-void Fade(HLF::Control* control, unsigned ms, unsigned delay, bool accelerate) {
+void Fade(HLF::Control* control, unsigned ms, unsigned delay, bool accelerate,
+          int type = HLF::Fader::FADE_FALL) {
   if (control) {
     control->AddAndStartModifier(new HLF::Fader(control, accelerate ? new HLF::TimeWarpAccelerate() : nullptr,
-                                                nullptr, HLF::Fader::FADE_FALL, ms, delay));
+                                                nullptr, type, ms, delay));
   }
 }
 
@@ -212,8 +216,20 @@ void GameModeMirror::DoState() {
         Fade(found[j].firstOverlay, kHighlightFadeMs, delay, false);
         Fade(found[j].secondOverlay, kHighlightFadeMs, delay, false);
       }
-      ChangeState(GMM_STATE_UNIONSIDES,
-                  kHighlightStepMs * static_cast<unsigned>(found.size()) + kHighlightFadeMs);
+      // Then the halves and the strip dim to black: no frame shows the
+      // halves moving over each other or over the joined picture, which
+      // would double every object between them. The wide picture behind
+      // them would show through as they dim.
+      if (HLF::StaticImage* wide = board.GetWideBackdrop()) {
+        wide->SetVisible(false);
+      }
+      if (HLF::Game* game = HLF::Game::GetInstance()) {
+        game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
+      }
+      const unsigned highlightsMs = kHighlightStepMs * static_cast<unsigned>(found.size()) + kHighlightFadeMs;
+      Fade(&board, kHalvesOutMs, highlightsMs, false);
+      Fade(GetFrame(), kHalvesOutMs, highlightsMs, false);
+      ChangeState(GMM_STATE_UNIONSIDES, highlightsMs + kHalvesOutMs);
       PlaySound(L"mirror_sides_anim");
       break;
     }
@@ -222,19 +238,23 @@ void GameModeMirror::DoState() {
       if (overlayLayer) {
         overlayLayer->SetVisible(false);
       }
-      if (HLF::Game* game = HLF::Game::GetInstance()) {
-        game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
-      }
-      Fade(GetFrame(), 300, 0, false);
-      const LLF::Vector2 middle(200.0f, 0.0f);
-      if (HLF::StaticImage* left = board.GetLeftSide()) {
-        left->AddAndStartModifier(new HLF::MoverTo(left, new HLF::TimeWarpAccelerate(), middle, kUnionMs, 0));
-      }
+      // On the dark board the halves give way to the joined picture: the
+      // level's wide picture, or the left half alone in the middle.
       if (HLF::StaticImage* right = board.GetRightSide()) {
-        right->AddAndStartModifier(
-            new HLF::MoverTo(right, new HLF::TimeWarpAccelerate(), middle, kUnionMs, 0));
-        Fade(right, kUnionMs, 0, true);
+        right->SetVisible(false);
       }
+      HLF::StaticImage* wide = board.GetWideBackdrop();
+      if (wide) {
+        wide->SetVisible(true);
+      }
+      if (HLF::StaticImage* left = board.GetLeftSide()) {
+        if (wide) {
+          left->SetVisible(false);
+        } else {
+          left->SetPosition(MirrorModeManager::kHalfWidth * 0.5f, 0.0f);
+        }
+      }
+      Fade(&board, kJoinedInMs, 0, false, HLF::Fader::FADE_RISE);
       HLF::Control* control = HLF::ControlFactory::GetInstance().LoadNamedObjectFromXml(
           kParticlesFile, L"particlesystems", kComplete);
       if (auto* emitter = dynamic_cast<HLF::Emitter*>(control)) {
@@ -245,25 +265,17 @@ void GameModeMirror::DoState() {
         log.Write(std::wstring(L"Warning: GameModeMirror - no emitter \"") + kComplete + L"\" in " +
                   kParticlesFile + L".");
       }
-      if (board.GetLeftSide()) {
-        board.GetLeftSide()->BringToFront();
-      }
-      if (board.GetRightSide()) {
-        board.GetRightSide()->BringToFront();
-      }
       ChangeState(GMM_STATE_ZOOMIMG, kUnionMs);
       break;
     }
     case GMM_STATE_ZOOMIMG:
       log.Write(L"GameModeMirror::DoState() - GMM_STATE_ZOOMIMG");
-      if (HLF::StaticImage* left = board.GetLeftSide()) {
-        // Over the level's wide picture the joined halves already stand in
-        // their place, sharp: a zoom would only blur and crop them.
-        if (!board.GetWideBackdrop()) {
-          left->AddAndStartModifier(
-              new HLF::Scaler(left, nullptr, LLF::Vector2(1.0f, 1.0f), LLF::Vector2(2.0f, 2.0f), kZoomMs, 0));
-          left->AddAndStartModifier(new HLF::MoverTo(left, nullptr, LLF::Vector2(0.0f, -300.0f), kZoomMs, 0));
-        }
+      // The level's wide picture already fills the screen, sharp: a zoom
+      // would only blur and crop it. The half alone zooms out of view.
+      if (HLF::StaticImage* left = board.GetWideBackdrop() ? nullptr : board.GetLeftSide()) {
+        left->AddAndStartModifier(
+            new HLF::Scaler(left, nullptr, LLF::Vector2(1.0f, 1.0f), LLF::Vector2(2.0f, 2.0f), kZoomMs, 0));
+        left->AddAndStartModifier(new HLF::MoverTo(left, nullptr, LLF::Vector2(0.0f, -300.0f), kZoomMs, 0));
         Fade(left, kZoomFadeMs, kZoomFadeDelayMs, true);
       }
       ChangeState(GMM_STATE_SHOWRESULTS, kZoomStateMs);

@@ -5,8 +5,9 @@
 // differences-left label, the timer block and the buttons), the overlay
 // layer over the board that holds the highlights and the find and
 // wrong-move particles, and runs the win: the highlights fade one after
-// another, the halves slide together into one picture, it zooms out of
-// view and the results open.
+// another, the halves dim to black and the joined picture comes up from it
+// (the level's wide picture, or the half alone in the middle, which zooms
+// out of view), then the results open.
 //
 // Profile keys: levels/day_<d>/<level> diff_collected_<i>, "true" for a
 // found difference i, "false" otherwise.

@@ -237,12 +237,7 @@ void MirrorModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* par
   // only for what it draws itself.
   const LLF::Transform context = ComputeContext(parent);
   HLF::Emitter* hint = owner ? owner->GetHintEmitter() : nullptr;
-  for (int i = 0; i < GetChildsCount(); ++i) {
-    HLF::Control* child = GetChild(i);
-    if (child && child != hint) {
-      child->Render(rs, &context);
-    }
-  }
+  RenderChildsExcept(rs, context, hint);
   const bool playing = !owner || owner->GetState() < GameModeMirror::GMM_STATE_STARTANIM;
   rs->PushTransform(context.matrix);
   for (const MirrorDifference& d : differences) {

@@ -52,15 +52,6 @@ GameModeSeek::GameModeSeek() {
 }
 
 GameModeSeek::~GameModeSeek() {
-  // A level left within its first second: the opening fade must not report
-  // to a dead mode.
-  if (HLF::Control* layer = GameLayer()) {
-    for (int i = 0; openingFader && i < layer->GetModifiersCount(); ++i) {
-      if (layer->GetModifier(i) == openingFader) {
-        openingFader->RemoveReceiver(this);
-      }
-    }
-  }
   animation.Unload();
   // The hint's particles live on the board.
   RemoveHintEmitter();
@@ -183,11 +174,7 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   }
 
   ShowLevelNumber();
-  openingFader = new HLF::Fader(nullptr, nullptr, this, HLF::Fader::FADE_FALL, 1000, 0);
-  layer->AddAndStartModifier(openingFader, true);
-  if (HLF::Game* game = HLF::Game::GetInstance()) {
-    game->ResetFrameTime();
-  }
+  FadeInLevel();
   // A save made with every name found leaves nothing to click: the level
   // ends now.
   if (board.AllFound()) {

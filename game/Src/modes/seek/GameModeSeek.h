@@ -20,7 +20,6 @@ class Message;
 }  // namespace LLF
 
 namespace HLF {
-class Fader;
 class Label;
 class StaticImage;
 }  // namespace HLF
@@ -84,7 +83,6 @@ class GameModeSeek : public GameMode {
 
   HLF::Control* frame = nullptr;
   HLF::Control* levelUi = nullptr;
-  HLF::Fader* openingFader = nullptr;
   HLF::Label* listLabels[kListLines] = {};
   HLF::StaticImage* listPictures[kListLines] = {};
   SeekModeManager board;

@@ -18,6 +18,7 @@
 #include "modifiers/Rotator.h"
 #include "modifiers/Scaler.h"
 #include "modifiers/TimeWarpAccelerate.h"
+#include "particles/Emitter.h"
 #include "properties/ElementAttributes.h"
 #include "render/IRenderSystem.h"
 #include "render/ImageDrawParams.h"
@@ -456,7 +457,11 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
     rs->DrawImage(object.picture, params);
   }
   rs->PopTransform();
-  RenderChilds(rs, context);
+  HLF::Control* hint = owner ? owner->GetHintEmitter() : nullptr;
+  if (hint && hint->GetParent() != this) {
+    hint = nullptr;
+  }
+  RenderChildsExcept(rs, context, hint);
   if (lightImage && lightImage->GetWidth() > 0) {
     HLF::Game* game = HLF::Game::GetInstance();
     // The cursor in board coordinates, so the light stays on it wherever
@@ -472,6 +477,10 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
     rs->PushTransform(context.matrix);
     rs->DrawImage(lightImage, params);
     rs->PopTransform();
+  }
+  // Over the darkness: a hint points where the light is not.
+  if (hint) {
+    hint->Render(rs, &context);
   }
   if (owner) {
     owner->DrawGradientFade(rs);

@@ -172,7 +172,7 @@ TEST_F(JigsawModeTest, StoredPositionsAreTakenOnlyWhenWholeAndValid) {
     } else {
       // Shuffled afresh, never a finished board.
       EXPECT_LT(board.CountCorrect(), 4);
-      EXPECT_TRUE(mode->IsPlaying());
+      EXPECT_FALSE(mode->IsGoalMet());
       EXPECT_FALSE(mode->IsResultStored());
     }
   }

@@ -1,12 +1,15 @@
 // The Mirror level d1_mirror drawn by the hardware render system on a real
 // OpenGL context: each difference on its own half, two finds highlighted on both halves, the mirrored cursor
-// on the other half, the frame strip with its buttons; then the halves
-// joining at x 200 over the level's wide picture and the results over it. With QM_SHOT_DIR set, the frames
-// are written there as PNG files.
+// on the other half, the frame strip with its buttons; the level's wide
+// picture and the results over it; every frame of the end; the dialogs that
+// stop the clock covering the board. With QM_SHOT_DIR set, the frames are
+// written there as PNG files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +17,14 @@
 #include "GameAtMenu.h"
 #include "GlScreen.h"
 #include "MirrorLevelFixture.h"
+#include "core/StringUtils.h"
+#include "dialogs/Dialog.h"
 #include "image/Image.h"
+#include "image/ImagesManager.h"
 #include "model/Control.h"
 #include "render/IRenderSystem.h"
+#include "render/ImageDrawParams.h"
+#include "widgets/Button.h"
 #include "widgets/StaticImage.h"
 
 namespace QmTest {
@@ -42,6 +50,24 @@ int Differing(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, 
   return count;
 }
 
+// The mean difference, channel by channel, of the 4 x 4 block of a at
+// (ax, ay) from that of b at (bx, by) with b's colours scaled by bScale.
+std::array<int, 3> BlockDifference(const LLF::Image& a, int ax, int ay, const LLF::Image& b, int bx, int by,
+                                   float bScale) {
+  std::array<int, 3> d = {0, 0, 0};
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const LLF::Color p = Pixel(a, ax + i, ay + j);
+      const LLF::Color q = Pixel(b, bx + i, by + j);
+      d[0] += p.r - static_cast<int>(q.r * bScale);
+      d[1] += p.g - static_cast<int>(q.g * bScale);
+      d[2] += p.b - static_cast<int>(q.b * bScale);
+    }
+  }
+  for (int& channel : d) channel /= 16;
+  return d;
+}
+
 // The same over 4 x 4 blocks by their mean colours, counted in pixels: a
 // picture moved by a fraction of a pixel (its fine grass texture shifts)
 // still matches itself. b's colours may be scaled first (a dimmed copy).
@@ -50,17 +76,8 @@ int DifferingBlocks(const LLF::Image& a, int ax, int ay, const LLF::Image& b, in
   int count = 0;
   for (int y = 0; y + 4 <= h; y += 4) {
     for (int x = 0; x + 4 <= w; x += 4) {
-      int d[3] = {0, 0, 0};
-      for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-          const LLF::Color p = Pixel(a, ax + x + i, ay + y + j);
-          const LLF::Color q = Pixel(b, bx + x + i, by + y + j);
-          d[0] += p.r - static_cast<int>(q.r * bScale);
-          d[1] += p.g - static_cast<int>(q.g * bScale);
-          d[2] += p.b - static_cast<int>(q.b * bScale);
-        }
-      }
-      count += (std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2])) / 16 > 30 ? 16 : 0;
+      const std::array<int, 3> d = BlockDifference(a, ax + x, ay + y, b, bx + x, by + y, bScale);
+      count += std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2]) > 30 ? 16 : 0;
     }
   }
   return count;
@@ -103,16 +120,31 @@ int Dark(const LLF::Image& shot, int x0, int y0, int w, int h) {
   return count;
 }
 
-TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
+// The game's whole tree drawn.
+std::unique_ptr<LLF::Image> Draw(GlScreen& screen, MirrorLevelFixture& level) {
+  return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
+}
+
+TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   GlScreen screen;
   ASSERT_TRUE(screen.IsReady());
   MirrorLevelFixture level;
   ASSERT_TRUE(level.Ready());
-  GameModeMirror* mode = level.StartRunning("d1_mirror");
+  // The menu's pictures (the sweep's among them) are in, as when a player
+  // starts a level.
+  ASSERT_TRUE(level.Game().FramesUntil(
+      [] { return LLF::ImagesManager::GetInstance().FindResource(L"gradient_fade") != nullptr; }, 200));
+  GameModeMirror* mode = level.Start("d1_mirror");
   ASSERT_NE(mode, nullptr);
-  const auto draw = [&] {
-    return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
-  };
+  const auto draw = [&] { return Draw(screen, level); };
+  // The screen's opening fade over, the clock not yet running: the sweep
+  // waits off the screen.
+  level.Run(2000);
+  ASSERT_EQ(mode->GetGradientCountdown(), 1500u);
+  std::unique_ptr<LLF::Image> waiting = draw();
+  ASSERT_TRUE(waiting);
+  SaveShot(*waiting, "mirror_waiting.png");
+  level.Run(2500);
 
   // The level's differences as it loaded them: regions, their middles and
   // their mirror places, and the highlight's box (the region's middle, at
@@ -157,6 +189,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   }
   ASSERT_GE(band, 0);
   EXPECT_LT(Differing(*start, 20, band, *start, 420, band, 340, 60), 20);
+  EXPECT_LT(Differing(*waiting, 20, band, *waiting, 420, band, 340, 60), 20) << "no light over one half";
 
   // Two finds, one on each half's picture, clicked on the other half.
   const size_t onLeft =
@@ -200,39 +233,21 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_TRUE(strip.b > strip.r && strip.r < 60) << "the strip's night blue";
   EXPECT_GT(Differing(*play, 16, 550, *play, 420, 550, 120, 36), 500) << "a button on the strip";
 
-  // The rest found: the highlights fade, the halves join at x 200.
+  // The rest found: the halves give way to the level's wide picture (how,
+  // frame by frame: TheEndGoesFromTheHalvesToTheJoinedPicture...).
   for (size_t i = 0; i < regions.size(); ++i) {
     if (i != onLeft && i != onRight) level.Click(regions[i].MidX(), regions[i].MidY());
   }
   ASSERT_TRUE(
-      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_UNIONSIDES; }, 50));
-  level.Run(1000, 50);
-  std::unique_ptr<LLF::Image> union1 = draw();
-  ASSERT_TRUE(union1);
-  SaveShot(*union1, "mirror_union.png");
-  const float leftX = mode->GetBoard().GetLeftSide()->GetPosition().x;
-  EXPECT_GT(leftX, 5.0f);
-  EXPECT_LT(leftX, 195.0f);
-  EXPECT_EQ(DarkColumns(*union1, 0, 0, 800, 500), 0)
-      << "the level's wide picture, not black, where the halves have left";
-  ASSERT_TRUE(
-      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 20));
+      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 150));
   std::unique_ptr<LLF::Image> joined = draw();
   ASSERT_TRUE(joined);
   SaveShot(*joined, "mirror_joined.png");
-  // One picture over the whole screen, without a black column: the halves
-  // joined from x 200 to 600 in the middle of the level's wide picture; no
-  // difference is drawn any more, so its middle is the plain picture.
+  // One picture over the whole screen, without a black column.
   EXPECT_EQ(DarkColumns(*joined, 0, 0, 800, 530), 0) << "a black column";
   EXPECT_LT(Dark(*joined, 205, 0, 390, 530), 100);
-  // The left half's picture at 200 (a zoom's first frame may have begun:
-  // its texture shifts under a fraction of a pixel; the differences it
-  // showed are gone).
-  EXPECT_LT(DifferingBlocks(*joined, 200, 0, *start, 0, 0, 400, 500), 10000)
-      << "the left half's picture at 200";
 
-  // The joined halves fade into the wide picture, in place and sharp; the
-  // results open over it.
+  // The results open over the wide picture.
   ASSERT_TRUE(level.Game().FramesUntil(
       [&] { return mode->GetState() == GameModeMirror::GMM_STATE_SHOWRESULTS; }, 50));
   level.Run(3000, 50);
@@ -245,6 +260,237 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheUnion) {
   EXPECT_LT(DifferingBlocks(*results, 620, 0, *joined, 620, 0, 180, 500, 128.0f / 255.0f), 2000)
       << "the level's picture behind the results, as the halves joined into it";
   EXPECT_GT(Differing(*results, 200, 110, *results, 0, 110, 190, 380), 20000) << "the results dialog";
+  level.Release();
+}
+
+// Pixels of the picture area (above the strip), outside the masks, that
+// lack something of the reference (in 4 x 4 blocks by their mean colours)
+// dimmed by the factor that suits the frame best: a fade through black
+// dims a picture and sparkles over it only add light, while another
+// picture laid over it takes some of its colours away. The factor is
+// returned too.
+int ApartFromDimmed(const LLF::Image& frame, const LLF::Image& reference, const std::vector<LLF::Rect>& masks,
+                    float* factor = nullptr) {
+  const auto masked = [&](int x, int y) {
+    return std::any_of(masks.begin(), masks.end(), [&](const LLF::Rect& r) {
+      return x + 4 > r.x && x < r.x + r.width && y + 4 > r.y && y < r.y + r.height;
+    });
+  };
+  constexpr int kHeight = 528;
+  double fr = 0.0;
+  double rr = 0.0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (masked(x & ~3, y & ~3)) continue;
+      const LLF::Color f = Pixel(frame, x, y);
+      const LLF::Color r = Pixel(reference, x, y);
+      fr += f.r * r.r + f.g * r.g + f.b * r.b;
+      rr += r.r * r.r + r.g * r.g + r.b * r.b;
+    }
+  }
+  const float k = rr > 0.0 ? static_cast<float>(std::min(1.0, fr / rr)) : 0.0f;
+  if (factor) *factor = k;
+  int apart = 0;
+  for (int y = 0; y + 4 <= kHeight; y += 4) {
+    for (int x = 0; x < 800; x += 4) {
+      if (masked(x, y)) continue;
+      const std::array<int, 3> d = BlockDifference(frame, x, y, reference, x, y, k);
+      apart += std::min({d[0], d[1], d[2]}) < -16 ? 16 : 0;
+    }
+  }
+  return apart;
+}
+
+// From the last find to the results (to the zoom, for a level without a
+// wide picture), every frame is the two halves or the joined picture, each
+// maybe dimmed, never the two at once: no object shows doubled. The halves
+// are the level's picture at x 0 and 400; the joined picture is its wide
+// picture, or the picture alone at x 200.
+TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFrameOfBoth) {
+  GlScreen screen;
+  ASSERT_TRUE(screen.IsReady());
+  MirrorLevelFixture level;
+  ASSERT_TRUE(level.Ready());
+  for (const std::string name : {"d1_mirror", "t_mirror"}) {
+    SCOPED_TRACE(name);
+    GameModeMirror* mode = level.StartRunning(name);
+    ASSERT_NE(mode, nullptr);
+    MirrorModeManager& board = mode->GetBoard();
+    const auto draw = [&] { return Draw(screen, level); };
+    const auto drawn = [&](const std::vector<std::pair<LLF::Image*, float>>& parts) {
+      return screen.Frame([&](LLF::IRenderSystem* rs) {
+        for (const auto& [image, x] : parts) {
+          HLF::ImageDrawParams params;
+          params.position = LLF::Vector2(x, 0.0f);
+          rs->DrawImage(image, params);
+        }
+      });
+    };
+    LLF::Image* half = board.GetLeftSide()->GetImage();
+    ASSERT_NE(half, nullptr);
+    const bool wide = board.GetWideBackdrop() != nullptr;
+    EXPECT_EQ(wide, name == "d1_mirror");
+    std::unique_ptr<LLF::Image> halves = drawn({{half, 0.0f}, {half, 400.0f}});
+    std::unique_ptr<LLF::Image> joined =
+        wide ? drawn({{board.GetWideBackdrop()->GetImage(), 0.0f}}) : drawn({{half, 200.0f}});
+    ASSERT_TRUE(halves && joined);
+
+    // The highlights of every difference on both halves, the score's label
+    // and the find's particles over the last one.
+    std::vector<LLF::Rect> masks;
+    std::vector<LLF::Point> middles;
+    for (const MirrorDifference& d : board.GetDifferences()) {
+      const int w = std::max(d.w, 48) + 24;
+      const int h = std::max(d.h, 48) + 24;
+      const int mx = static_cast<int>(d.x) + d.w / 2;
+      const int my = static_cast<int>(d.y) + d.h / 2;
+      masks.push_back(LLF::Rect(mx - w / 2, my - h / 2, w, h));
+      masks.push_back(LLF::Rect((mx < 400 ? mx + 400 : mx - 400) - w / 2, my - h / 2, w, h));
+      middles.push_back(LLF::Point(mx, my));
+    }
+    ASSERT_FALSE(middles.empty());
+    masks.push_back(LLF::Rect(middles.back().x - 70, middles.back().y - 110, 140, 180));
+    // The mirrored cursor on the strip, out of the way.
+    level.MoveMouse(700, 580);
+    for (size_t i = 0; i + 1 < middles.size(); ++i) level.Click(middles[i].x, middles[i].y);
+    level.Run(1500, 50);
+
+    level.Click(middles.back().x, middles.back().y);
+    ASSERT_TRUE(mode->IsResultStored());
+    int frames = 0;
+    float firstFactor = 0.0f;
+    float lastFactor = 0.0f;
+    int lastApart = 0;
+    int worst = 0;
+    int worstState = 0;
+    std::unique_ptr<LLF::Image> worstFrame;
+    const int end = wide ? GameModeMirror::GMM_STATE_SHOWRESULTS : GameModeMirror::GMM_STATE_ZOOMIMG;
+    for (; mode->GetState() < end && frames < 400; ++frames) {
+      std::unique_ptr<LLF::Image> frame = draw();
+      ASSERT_TRUE(frame);
+      float kh = 0.0f;
+      float kj = 0.0f;
+      const int apartH = ApartFromDimmed(*frame, *halves, masks, &kh);
+      const int apartJ = ApartFromDimmed(*frame, *joined, masks, &kj);
+      if (frames == 0) firstFactor = kh;
+      lastFactor = kj;
+      lastApart = apartJ;
+      if (std::min(apartH, apartJ) > worst) {
+        worst = std::min(apartH, apartJ);
+        worstState = mode->GetState();
+        worstFrame = std::move(frame);
+      }
+      level.Run(50, 50);
+    }
+    EXPECT_GT(frames, 100);
+    EXPECT_GT(firstFactor, 0.95f) << "the halves in full at the last find";
+    EXPECT_LT(worst, 3000) << "a frame of both, in state " << worstState;
+    if (worstFrame) SaveShot(*worstFrame, ("mirror_end_worst_" + name + ".png").c_str());
+    // The joined picture in full once the halves have gone.
+    std::unique_ptr<LLF::Image> last = draw();
+    ASSERT_TRUE(last);
+    SaveShot(*last, ("mirror_end_joined_" + name + ".png").c_str());
+    EXPECT_GT(lastFactor, 0.95f) << "the joined picture in full before the results";
+    EXPECT_LT(lastApart, 3000);
+    level.Release();
+  }
+}
+
+// Pixels outside the rectangle (and a margin round it) that stand apart
+// from the colour most of them have: what can still be seen of the screen
+// there.
+int SeenAround(const LLF::Image& shot, const LLF::Rect& r) {
+  const auto outside = [&](int x, int y) {
+    return x < r.x - 2 || y < r.y - 2 || x >= r.x + r.width + 2 || y >= r.y + r.height + 2;
+  };
+  const LLF::Color first = Pixel(shot, 0, 0);
+  int seen = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (!outside(x, y)) continue;
+      const LLF::Color c = Pixel(shot, x, y);
+      seen += std::abs(c.r - first.r) + std::abs(c.g - first.g) + std::abs(c.b - first.b) > 6 ? 1 : 0;
+    }
+  }
+  return seen;
+}
+
+// Every dialog that stops the clock over the board covers the whole
+// screen round it, so the picture cannot be studied while the clock
+// stands; closed, it gives the board back as it was.
+TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
+  GlScreen screen;
+  ASSERT_TRUE(screen.IsReady());
+  MirrorLevelFixture level;
+  ASSERT_TRUE(level.Ready());
+  ASSERT_TRUE(SetTips(true));
+  GameModeMirror* mode = level.StartRunning("d1_mirror");
+  ASSERT_NE(mode, nullptr);
+  level.MoveMouse(700, 580);
+  const auto draw = [&] { return Draw(screen, level); };
+  level.Run(1500);
+  std::unique_ptr<LLF::Image> board = draw();
+  ASSERT_TRUE(board);
+  ASSERT_GT(SeenAround(*board, LLF::Rect(200, 180, 400, 250)), 200000) << "the picture before";
+
+  struct Opener {
+    std::string name;
+    std::function<HLF::Dialog*()> open;
+  };
+  std::vector<Opener> openers = {
+      {"the game menu",
+       [&] {
+         mode->ShowGameMenu();
+         return mode->GetGameMenu();
+       }},
+      {"the hint's confirmation", [&]() -> HLF::Dialog* {
+         auto* hint = dynamic_cast<HLF::Button*>(mode->GetFrame()->FindChild(L"hint_button"));
+         if (!hint) return nullptr;
+         hint->OnClick(LLF::Message());
+         return mode->GetHintConfirmDialog();
+       }}};
+  for (int index = 0; index < GameMode::HELP_MESSAGES_COUNT; ++index) {
+    if (index == GameMode::HELP_TIME_OUT) continue;
+    openers.push_back(
+        {GameMode::HelpMessageName(index) ? LLF::WideToAnsi(GameMode::HelpMessageName(index)) : "",
+         [&, index] {
+           mode->ShowHelpMessage(index);
+           return mode->GetMessageDialog();
+         }});
+  }
+  // Last: its OK ends the level.
+  openers.push_back({"the time-out", [&] {
+                       mode->ShowHelpMessage(GameMode::HELP_TIME_OUT);
+                       return mode->GetMessageDialog();
+                     }});
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    HLF::Dialog* dialog = opener.open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(mode->IsPaused());
+    const LLF::Rect rect = dialog->GetAbsoluteRect();
+    level.Run(400, 50);
+    std::unique_ptr<LLF::Image> covered = draw();
+    ASSERT_TRUE(covered);
+    SaveShot(*covered, ("mirror_covered_" + std::to_string(&opener - openers.data()) + ".png").c_str());
+    EXPECT_LT(SeenAround(*covered, rect), 50) << "the board shows round the dialog";
+    EXPECT_GT(Differing(*covered, rect.x + 20, rect.y + 40, *board, rect.x + 20, rect.y + 40, rect.width - 40,
+                        rect.height - 80),
+              rect.width * rect.height / 8)
+        << "the dialog itself";
+    if (&opener == &openers.back()) break;
+    // The hint is declined: it would cost time and show particles.
+    if (dialog->GetChildByName(L"CancelButton")) {
+      dialog->OnCancel();
+    } else {
+      dialog->OnOk();
+    }
+    level.Run(400, 50);
+    ASSERT_FALSE(mode->IsPaused());
+    std::unique_ptr<LLF::Image> back = draw();
+    ASSERT_TRUE(back);
+    EXPECT_LT(DifferingBlocks(*back, 0, 0, *board, 0, 0, 800, 530), 800) << "the board back as it was";
+  }
   level.Release();
 }
 

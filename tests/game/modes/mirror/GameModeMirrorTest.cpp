@@ -253,7 +253,7 @@ TEST_F(GameModeMirrorTest, AHintPointsAtAnUnfoundDifferenceOnce) {
   EXPECT_EQ(HeadlessVoyage::LogCount(L"Hint used. Hint object num: 4"), 1);
 }
 
-TEST_F(GameModeMirrorTest, TheWinFadesJoinsZoomsAndOpensTheResults) {
+TEST_F(GameModeMirrorTest, TheWinFadesDimsJoinsZoomsAndOpensTheResults) {
   GameModeMirror* mode = level.StartRunning();
   ASSERT_NE(mode, nullptr);
   const int clicks[][2] = {{515, 55}, {120, 210}, {280, 310}, {320, 370}, {610, 410}};
@@ -282,31 +282,35 @@ TEST_F(GameModeMirrorTest, TheWinFadesJoinsZoomsAndOpensTheResults) {
   EXPECT_LT(found[1].secondOverlay->GetAlpha(), 255);
   EXPECT_EQ(found[2].firstOverlay->GetAlpha(), 255);
   EXPECT_EQ(found[4].secondOverlay->GetAlpha(), 255);
-  // The halves start to join 200 x 5 + 300 ms after the fades began.
+  // Once they are gone (200 x 5 + 300 ms after the fades began) the
+  // halves and the strip dim to black over 500 ms.
+  HLF::Control& board = mode->GetBoard();
   level.Run(950, 50);
   EXPECT_EQ(mode->GetState(), GameModeMirror::GMM_STATE_STARTANIM);
-  level.Run(100, 50);
+  EXPECT_EQ(board.GetAlpha(), 255);
+  level.Run(300, 50);
+  EXPECT_EQ(mode->GetState(), GameModeMirror::GMM_STATE_STARTANIM);
+  EXPECT_GT(board.GetAlpha(), 0);
+  EXPECT_LT(board.GetAlpha(), 255);
+  EXPECT_EQ(mode->GetFrame()->GetAlpha(), board.GetAlpha());
+  level.Run(300, 50);
   EXPECT_EQ(mode->GetState(), GameModeMirror::GMM_STATE_UNIONSIDES);
   EXPECT_FALSE(mode->GetOverlayLayer()->IsVisible());
+  EXPECT_EQ(mode->GetFrame()->GetAlpha(), 0);
+  // On the dark board the left half stands alone in the middle (the level
+  // has no wide picture) and comes up from black.
   HLF::StaticImage* left = mode->GetBoard().GetLeftSide();
   HLF::StaticImage* right = mode->GetBoard().GetRightSide();
-  EXPECT_EQ(mode->GetBoard().GetChild(mode->GetBoard().GetChildsCount() - 1), right)
-      << "the fading side on top";
+  EXPECT_FALSE(right->IsVisible());
+  EXPECT_TRUE(left->IsVisible());
+  EXPECT_EQ(left->GetPosition(), LLF::Vector2(200, 0));
+  EXPECT_LT(board.GetAlpha(), 255);
   level.Run(1000, 50);
-  EXPECT_GT(left->GetPosition().x, 0.0f);
-  EXPECT_LT(right->GetPosition().x, 400.0f);
-  // Both meet at (200, 0), where the left one starts to zoom.
-  LLF::Vector2 leftBefore;
-  ASSERT_TRUE(level.Game().FramesUntil(
-      [&] {
-        if (mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG) return true;
-        leftBefore = left->GetPosition();
-        return false;
-      },
-      10));
-  EXPECT_NEAR(leftBefore.x, 200.0f, 2.0f);
-  EXPECT_EQ(right->GetPosition(), LLF::Vector2(200, 0));
-  EXPECT_EQ(right->GetAlpha(), 0);
+  EXPECT_EQ(board.GetAlpha(), 255);
+  // There it starts to zoom.
+  ASSERT_TRUE(
+      level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 20));
+  EXPECT_NEAR(left->GetPosition().x, 200.0f, 2.0f);
   level.Run(4000, 50);
   EXPECT_EQ(left->GetScale(), LLF::Vector2(2, 2));
   EXPECT_EQ(left->GetPosition(), LLF::Vector2(0, -300));

@@ -19,6 +19,7 @@
 #include "model/Control.h"
 #include "model/GameServices.h"
 #include "modes/seek/GameModeSeek.h"
+#include "particles/Emitter.h"
 #include "render/IRenderSystem.h"
 
 namespace QmTest {
@@ -178,6 +179,28 @@ TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
     const Stats far = Measure(*shot, 480, 60, 100, 100);
     EXPECT_LT(lit.dark, lit.pixels / 10) << "clear under the cursor";
     EXPECT_GT(far.dark, far.pixels * 9 / 10) << "dark away from it";
+
+    // A hint in the dark: its sparkles stand over the darkness, far from
+    // the light.
+    mode->UseHint();
+    HLF::Emitter* hint = mode->GetHintEmitter();
+    ASSERT_NE(hint, nullptr);
+    const LLF::Vector2 at = mode->GetBoard().GetAbsolutePosition() + hint->GetPosition();
+    const int hx = int(at.x);
+    const int hy = int(at.y);
+    // The light as far from the hint as the scene allows.
+    LLF::Message away(&LLF::AppWindow::GetInstance(), LLF::WMSG_MOUSE_MOVE, 0, hx < 400 ? 600 : 200,
+                      hy < 300 ? 520 : 60, L"");
+    game.OnMessage(&away);
+    std::unique_ptr<LLF::Image> unlit = seek.Shot();
+    ASSERT_TRUE(unlit);
+    seek.Run(400);
+    shot = seek.Shot();
+    ASSERT_TRUE(shot);
+    SaveShot(*shot, "seek_dark_hint.png");
+    const auto box = [&](const LLF::Image& image) { return Measure(image, hx - 40, hy - 40, 80, 80); };
+    EXPECT_GT(box(*unlit).dark, box(*unlit).pixels * 9 / 10) << "dark there before the hint";
+    EXPECT_GT(box(*shot).bright, 60) << "the hint's sparkles over the darkness";
 
     // The grey scene on the right of the list, the clouds behind its sky.
     mode = seek.Open(L"d3_seek_grey", L"");

@@ -78,7 +78,8 @@ class SeekModeTest : public ::testing::Test {
     game->Stop();
   }
 
-  // The level written and loaded; the mode stays in `mode`.
+  // The level written and loaded, past the screen's opening fade so that
+  // the board takes clicks; the mode stays in `mode`.
   RecordingSeek* Load(const SeekFixtureLevel& level, const std::wstring& levelInfoMode = L"") {
     mode.reset();
     HLF::GameServices::DeleteDeferred();
@@ -96,6 +97,7 @@ class SeekModeTest : public ::testing::Test {
       return nullptr;
     }
     game->Frame(16);
+    Run(1000);
     return mode.get();
   }
 

@@ -83,8 +83,11 @@ Raster ClockPictures::DrawGradient() {
   Raster band(512, 600);
   band.Paint([](float, float) { return 1.0f; },
              [](float x, float) {
-               // A raised cosine across the width: clear at both sides.
-               const float t = (x - 256.0f) / 256.0f;
+               // A raised cosine across the left half, the right half clear:
+               // the game draws the picture twice the screen's width, at
+               // -800 before the sweep and at 800 after it, so the band is
+               // off the screen then.
+               const float t = (x - 128.0f) / 128.0f;
                const float a = std::abs(t) >= 1.0f ? 0.0f : 0.5f + 0.5f * std::cos(t * 3.14159265f);
                return Rgba::Bytes(255, 248, 220).WithAlpha(a * 0.85f);
              });

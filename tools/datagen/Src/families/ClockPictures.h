@@ -4,8 +4,8 @@
 //   ribbon with swallow-tailed ends; the time is written on its right part;
 // - "images/gui/clock_sand.png", 4 cells of 40 x 56: an hourglass whose
 //   sand runs from the upper bulb to the lower one, cell by cell;
-// - "images/gui/gradient_fade.png", 512 x 600: a soft band of light,
-//   transparent at both sides, brightest in the middle.
+// - "images/gui/gradient_fade.png", 512 x 600: a soft band of light in
+//   the left half, brightest in its middle; the right half is clear.
 #include "AssetFamily.h"
 #include "draw/Raster.h"
 
