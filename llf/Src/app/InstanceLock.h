@@ -38,8 +38,9 @@ class InstanceLock : public virtual Object {
   std::wstring Dump() const override;
 
   // Takes the lock of the given name on folder (made when missing) without
-  // waiting. When obtained and a channel name is given, raise requests for
-  // this lock call onRaise, on a thread of the lock's own.
+  // waiting. The channel name addresses the raise: when the lock is
+  // obtained, raise requests for it call onRaise, on a thread of the lock's
+  // own; when it is held, RaiseHolder reaches its holder.
   Result Acquire(const std::wstring& folder, const std::wstring& lockName,
                  const std::wstring& channelName = std::wstring(), std::function<void()> onRaise = nullptr);
   // Stops listening and gives the lock back; nothing when not held.

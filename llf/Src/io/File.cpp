@@ -129,10 +129,9 @@ bool File::Seek(int origin, int offset) {
 unsigned File::Read(void* buffer, unsigned count) {
   if (!IsOpen() || !buffer) return 0;
   if (!_memoryMode) {
-    const int before = _handle.GetError();
     const unsigned n = _handle.Read(buffer, count);
     // A short read at the end of the file is no failure.
-    if (n < count && _handle.GetError() != before) Failed();
+    if (_handle.GetError() != 0) Failed();
     return n;
   }
   const unsigned left = _memorySize - GetPosition();

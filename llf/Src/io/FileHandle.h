@@ -35,8 +35,9 @@ class FileHandle : public virtual Object {
   bool GetPosition(unsigned long long& position) const;
   bool GetSize(unsigned long long& size) const;
   bool Flush();
-  // The system's error number of the last operation that failed; 0 while
-  // none has.
+  // The system's error number for the last open, read, write, seek, flush
+  // or close: 0 when it succeeded (a read that met the end of the file
+  // included).
   int GetError() const { return _error; }
 
  private:

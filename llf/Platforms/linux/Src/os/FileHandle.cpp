@@ -19,6 +19,7 @@ bool FileHandle::CreateNew(const std::wstring& path, unsigned mode) {
 
 bool FileHandle::OpenWith(const std::wstring& path, int flags, unsigned mode) {
   Close();
+  _error = 0;
   if (path.empty()) {
     return Failed(ENOENT);
   }
@@ -44,6 +45,7 @@ bool FileHandle::Close() {
   if (_fd < 0) {
     return false;
   }
+  _error = 0;
   // The descriptor is gone after close even when it reports an error.
   const bool ok = ::close(_fd) == 0;
   _fd = -1;
@@ -72,21 +74,20 @@ unsigned Transfer(int fd, Byte* p, unsigned count, Op op, int& error) {
 }  // namespace
 
 unsigned FileHandle::Read(void* buffer, unsigned count) {
-  int error = 0;
-  const unsigned done = Transfer(_fd, static_cast<char*>(buffer), count, ::read, error);
-  if (error != 0) _error = error;
-  return done;
+  _error = 0;
+  return Transfer(_fd, static_cast<char*>(buffer), count, ::read, _error);
 }
 
 unsigned FileHandle::Write(const void* buffer, unsigned count) {
-  int error = 0;
-  const unsigned done = Transfer(_fd, static_cast<const char*>(buffer), count, ::write, error);
+  _error = 0;
+  const unsigned done = Transfer(_fd, static_cast<const char*>(buffer), count, ::write, _error);
   // A write that takes nothing and names no reason still failed.
-  if (done < count) _error = error != 0 ? error : _fd < 0 ? EBADF : EIO;
+  if (done < count && _error == 0) _error = _fd < 0 ? EBADF : EIO;
   return done;
 }
 
 bool FileHandle::Seek(int origin, long long offset) {
+  _error = 0;
   if (_fd < 0) return false;
   int whence;
   switch (origin) {
@@ -123,6 +124,7 @@ bool FileHandle::GetSize(unsigned long long& size) const {
 }
 
 bool FileHandle::Flush() {
+  _error = 0;
   return _fd >= 0 && (::fsync(_fd) == 0 || Failed(errno));
 }
 
