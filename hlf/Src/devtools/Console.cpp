@@ -1002,7 +1002,7 @@ void Console::CmdGetUniqueSymbols(const std::wstring& line) {
   LLF::TextFile writer;
   if (!FolderExists(folder) ||
       !writer.WriteAll(folder + L"/UniqueSymbols.txt", symbols, LLF::TextFile::ENCODING_UTF8)) {
-    TheLog().WriteFormat(L"Error: Can't save unique symbols to file.");
+    TheLog().Write(L"Error: Can't save unique symbols to file" + writer.GetErrorNote() + L".");
   }
 }
 

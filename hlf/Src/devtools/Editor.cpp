@@ -306,7 +306,8 @@ bool Editor::SaveDoc(LLF::XmlDoc* doc, const std::wstring& file) {
   }
   LLF::TextFile writer;
   if (!writer.WriteAll(file, doc->Serialize(L"UTF-8"), LLF::TextFile::ENCODING_UTF8)) {
-    TheLog().Write(L"Error: Editor - can't write " + file + L"; the file there is unchanged.");
+    TheLog().Write(L"Error: Editor - can't write " + file + writer.GetErrorNote() +
+                   L"; the file there is unchanged.");
     return false;
   }
   return true;

@@ -1217,7 +1217,8 @@ bool EditorGUIEditDialog::Write(const std::wstring& path) {
   }
   LLF::TextFile writer;
   if (!writer.WriteAll(path, text, LLF::TextFile::ENCODING_UTF8)) {
-    TheLog().Write(L"Error: EditorGUIEditDialog - can't write " + path + L"; the file there is unchanged.");
+    TheLog().Write(L"Error: EditorGUIEditDialog - can't write " + path + writer.GetErrorNote() +
+                   L"; the file there is unchanged.");
     return false;
   }
   TheLog().Write(L"EditorGUIEditDialog - the layout is saved to " + path + L".");

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "FrameworkPrototypes.h"
 #include "app/AppWindow.h"
@@ -183,15 +184,21 @@ std::wstring ShapeProblem(const LLF::XmlDoc& doc, const wchar_t* top) {
 }
 
 // Reads a configuration file whose top element must be top, at most
-// maxBytes long when that is not 0. False when the file is missing, too
-// large, does not parse or is of another kind; why then tells which of
-// the last three, for the log ("" when it does not parse: the reader has
-// said why, or when it is missing).
+// maxBytes long when that is not 0. False when the file is missing, can't
+// be looked at as a file, is too large, does not parse or is of another
+// kind; why then tells which, for the log ("" when it does not parse: the
+// reader has said why, or when it is missing).
 bool LoadShaped(XmlDocEx& doc, const std::wstring& path, const wchar_t* top, std::uintmax_t maxBytes,
                 std::wstring& why) {
   why.clear();
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(LLF::ToOsPath(path)), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    // There, but not to be read as a file (a link that loops, a folder).
+    doc.Clear();
+    why = LLF::OS_ErrorText(ec.value());
+    return false;
+  }
   if (maxBytes != 0 && !ec && size > maxBytes) {
     doc.Clear();
     why = L"it is larger than " + LLF::ToString(unsigned(maxBytes >> 20)) + L" MB";
@@ -706,6 +713,7 @@ void Game::OnShutdown() {
   delete _currentStateMachine;
   _currentStateMachine = nullptr;
   SaveConfigs();
+  TellUnsaved();
   _frameTimer.Stop();
   // The editor shows and hides the layers as it closes: it closes while they
   // are still there.
@@ -920,13 +928,16 @@ void Game::LoadProgramFile(DocIndex index, const std::wstring& file,
 }
 
 bool Game::MoveAsideUnreadable(const std::wstring& path, const std::wstring& why) {
-  if (!FileExists(path)) {
+  // Nothing there, or a link to a file not made yet, which a save writes
+  // through; a link that loops or can't be followed is set aside like any
+  // other unreadable file, as no save could go through it.
+  if (!NameTaken(path) || (!FileExists(path) && !LLF::OS_ResolveLinks(path).empty())) {
     return true;
   }
   LLF::Log& log = LLF::Log::GetInstance();
   for (int attempt = 1; attempt <= 100; ++attempt) {
     const std::wstring backup = BackupName(path, attempt);
-    if (FileExists(backup)) {
+    if (NameTaken(backup)) {
       continue;
     }
     if (LLF::OS_MoveFile(path, backup)) {
@@ -1039,22 +1050,44 @@ bool Game::LoadConfigs() {
 
 void Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
   LLF::Log& log = LLF::Log::GetInstance();
+  std::wstring& unsaved = _unsaved[index];
   if (!CanSaveDoc(&Doc(index))) {
-    log.Write(L"Error: SaveConfigs - " + path + L" is not saved: the file there can't be read.");
+    unsaved = L"the file there can't be read";
+    log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L".");
     return;
   }
   // What would not read back is never put in place of a readable file.
   LLF::XmlDoc check;
   if (!check.Parse(Doc(index).Serialize(L"UTF-8"))) {
-    log.Write(L"Error: SaveConfigs - " + path + L" is not saved: its text does not read back.");
+    unsaved = L"its text does not read back";
+    log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L".");
     return;
   }
-  Doc(index).SaveToFile(path);
+  std::wstring why;
+  if (Doc(index).SaveToFile(path, LLF::TextFile::ENCODING_UTF8, &why)) {
+    unsaved.clear();
+  } else {
+    unsaved = why.empty() ? L"it can't be written" : why;
+  }
 }
 
 void Game::SaveConfigs() {
   SaveUserDoc(DOC_CONFIG, GetConfigPath());
   SaveUserDoc(DOC_PROFILES, GetProfilesPath());
+}
+
+void Game::TellUnsaved() {
+  // The last chance to save is gone: what the documents hold beyond their
+  // files (a player made, a level won) is lost, so standard error says so
+  // too, for whoever started the game from a terminal.
+  const std::pair<DocIndex, std::wstring> documents[] = {{DOC_CONFIG, GetConfigPath()},
+                                                         {DOC_PROFILES, GetProfilesPath()}};
+  for (const auto& [index, path] : documents) {
+    if (!_unsaved[index].empty()) {
+      LLF::Log::GetInstance().WriteAndTell(L"Error: " + path + L" is not saved at exit (" + _unsaved[index] +
+                                           L"); what changed since its last save is lost.");
+    }
+  }
 }
 
 std::wstring Game::GetStringVar(const std::wstring& name) {

@@ -295,8 +295,12 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   void LoadConfigDoc();
   void LoadProfilesDoc();
   void LoadStringsDoc();
-  // Writes the document when its text reads back and it may be saved.
+  // Writes the document when its text reads back and it may be saved;
+  // a failure's reason is kept in _unsaved for the shutdown to tell.
   void SaveUserDoc(DocIndex index, const std::wstring& path);
+  // At shutdown: one line, in the log and on standard error, for each user
+  // document whose last save failed.
+  void TellUnsaved();
   XmlDocEx& Doc(DocIndex index);
   // The top element "profiles", made when missing.
   LLF::XmlElement* ProfilesElement(bool create);
@@ -333,6 +337,8 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   XmlDocEx _profilesDoc;
   XmlDocEx _stylesDoc;
   DocOrigin _docOrigins[DOC_COUNT] = {};
+  // Why the last save of a user document failed; empty once one succeeds.
+  std::wstring _unsaved[DOC_COUNT];
   std::wstring _currentProfileName;
   wchar_t _separator = L',';
 };

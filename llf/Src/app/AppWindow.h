@@ -30,6 +30,8 @@
 
 namespace LLF {
 
+class InstanceLock;
+
 class AppWindow : public MessageSender, public Singleton<AppWindow> {
   LLF_SINGLETON(AppWindow)
 
@@ -113,9 +115,10 @@ class AppWindow : public MessageSender, public Singleton<AppWindow> {
   // The window class of an application: "LLFAppWindowClass" and its name.
   // Another copy of the program reaches the window under it.
   static std::wstring ClassName(const std::wstring& appName);
-  // Asks the running copy of the application to show its window, make it
-  // active and bring it to the front. False when no copy listens.
-  static bool ActivateExistingInstance(const std::wstring& appName);
+  // Asks the running copy of the application that holds the lock (found
+  // held by InstanceLock::Acquire) to show its window, make it active and
+  // bring it to the front. False when that copy does not listen.
+  static bool ActivateExistingInstance(const InstanceLock& lock);
   // Any thread: the pump brings the window forward at its next pass (and
   // wakes when it waits). Dropped while no window exists.
   static void RequestRaise();

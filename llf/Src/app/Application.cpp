@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/OSUtils.h"
+#include "core/StringUtils.h"
 #include "font/FontCodecTTF.h"
 #include "font/FontCodecXML.h"
 #include "font/FontsManager.h"
@@ -20,6 +22,7 @@
 #include "image/CodecMng.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
+#include "io/TextEncoding.h"
 #include "render/RenderSystemHardware.h"
 #include "render/RenderSystemSoftware.h"
 #include "render/RendersManager.h"
@@ -363,17 +366,27 @@ void Application::RunMain(const std::wstring& commandLine, Application* applicat
   if (!application || !application->OnStartup(commandLine)) {
     return;
   }
+  // The lock is settled before anything is written to the user folder, so
+  // a second copy leaves the first one's log and files alone.
   InstanceLock lock;
-  bool lockFailed = false;
+  std::wstring lockFailure;
   if (application->IsSingleInstance()) {
     const std::wstring name = application->GetName();
-    switch (
-        lock.Acquire(L"LLFAppLock_" + name, AppWindow::ClassName(name), [] { AppWindow::RequestRaise(); })) {
+    const std::wstring folder = application->GetUserDataFolder();
+    switch (lock.Acquire(folder, L"LLFAppLock_" + name, AppWindow::ClassName(name),
+                         [] { AppWindow::RequestRaise(); })) {
       case InstanceLock::Result::HELD:
-        AppWindow::ActivateExistingInstance(name);
+        if (!AppWindow::ActivateExistingInstance(lock)) {
+          std::fprintf(stderr, "%s is already running on the user folder %s; this copy ends.\n",
+                       Utf8Encode(name).c_str(), ToOsPath(folder).c_str());
+          std::fflush(stderr);
+        }
         return;
       case InstanceLock::Result::FAILED:
-        lockFailed = true;
+        // No lock is no reason to refuse to run, but a reason to say so.
+        lockFailure = L"Warning: Can't take the single-instance lock LLFAppLock_" + name + L" in " +
+                      (folder.empty() ? std::wstring(L"the user folder") : folder) + L" (" +
+                      OS_ErrorText(lock.GetError()) + L"). Running without it.";
         break;
       case InstanceLock::Result::OBTAINED:
         break;
@@ -383,10 +396,12 @@ void Application::RunMain(const std::wstring& commandLine, Application* applicat
   Log& log = Log::GetInstance();
   log.SetFolder(application->GetUserDataFolder());
   application->WriteLogHeader();
-  if (lockFailed) {
-    // No place for a lock file is no reason to refuse to run.
-    log.Write(L"Warning: Can't take the single-instance lock LLFAppLock_" + application->GetName() +
-              L". Running without it.");
+  if (!lockFailure.empty()) {
+    log.WriteAndTell(lockFailure);
+  }
+  if (const std::wstring asked = OS_GetUnusableTempDir(); !asked.empty()) {
+    log.WriteAndTell(L"Warning: TMPDIR " + asked + L" is not a folder; temporary files go to " +
+                     application->GetTempFolder() + L".");
   }
   OS_CreateDirectories(application->GetUserDataFolder());
   OS_CreateDirectories(application->GetGlobalDataFolder());

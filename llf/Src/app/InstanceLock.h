@@ -2,14 +2,16 @@
 // The single-instance lock of a program, and the channel through which a
 // second copy asks the first to bring its window forward.
 //
-// The lock is an exclusive flock on a file named after the lock, in the
-// per-user runtime folder or else in the temporary folder (the user's id
-// then added to the name). The kernel drops it when the holder ends, however
-// it ends, so no stale lock survives a crash. The holder also listens on an
-// abstract local socket named after its window class and the user's id; a
-// connection from the same user is a request to raise the window. Both the
-// file and the socket are closed on exec, so programs started from here
-// never inherit them.
+// The lock guards a folder, the program's user folder: an exclusive flock
+// on a file named after the lock inside it, so two copies that share the
+// folder never run side by side, whatever their temporary or runtime
+// folders, and copies on other folders never stand in each other's way.
+// The kernel drops the lock when the holder ends, however it ends, so no
+// stale lock survives a crash. The holder also listens on an abstract local
+// socket whose name holds the user's id and the lock file's identity
+// (device and inode) before the channel's name, so a raise reaches only
+// the copy that holds that very lock. Both the file and the socket are
+// closed on exec, so programs started from here never inherit them.
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,7 +25,7 @@ class InstanceLock : public virtual Object {
   enum class Result {
     OBTAINED,  // this program holds the lock
     HELD,      // another running program holds it
-    FAILED     // no lock file could be opened anywhere
+    FAILED     // the lock file could not be opened (GetError says why)
   };
 
   InstanceLock() = default;
@@ -35,26 +37,33 @@ class InstanceLock : public virtual Object {
   ~InstanceLock() override;
   std::wstring Dump() const override;
 
-  // Takes the lock of the given name without waiting. When obtained and a
-  // channel name is given, raise requests for that name call onRaise, on a
-  // thread of the lock's own.
-  Result Acquire(const std::wstring& lockName, const std::wstring& channelName = std::wstring(),
-                 std::function<void()> onRaise = nullptr);
+  // Takes the lock of the given name on folder (made when missing) without
+  // waiting. The channel name addresses the raise: when the lock is
+  // obtained, raise requests for it call onRaise, on a thread of the lock's
+  // own; when it is held, RaiseHolder reaches its holder.
+  Result Acquire(const std::wstring& folder, const std::wstring& lockName,
+                 const std::wstring& channelName = std::wstring(), std::function<void()> onRaise = nullptr);
   // Stops listening and gives the lock back; nothing when not held.
   void Release();
   bool IsHeld() const { return _fd >= 0; }
   // The file the lock was taken on; empty when not held.
   const std::string& GetPath() const { return _path; }
+  // The system's error number for the last Acquire that failed; 0 after one
+  // that did not.
+  int GetError() const { return _error; }
 
-  // Asks the holder of the channel to raise its window. False when nobody
-  // listens.
-  static bool RequestRaise(const std::wstring& channelName);
+  // After Acquire gave HELD: asks the holder of that lock to raise its
+  // window. False when it does not listen (or nothing was held).
+  bool RaiseHolder() const;
 
  private:
   void Listen();
 
   int _fd = -1;
   std::string _path;
+  int _error = 0;
+  // The abstract socket name of the last lock acquired or found held.
+  std::string _channel;
   int _listenFd = -1;
   int _wakePipe[2] = {-1, -1};
   std::function<void()> _onRaise;

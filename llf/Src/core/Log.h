@@ -5,9 +5,11 @@
 // each entry, its echo included, is written under the log's lock, so lines
 // never interleave. The echo runs under that lock (lock order: log, then
 // whatever the echo takes) and must not write to the log. The log never
-// throws: an entry that cannot be written is dropped. When the file cannot
-// be opened, standard error says so once, with the folder, until the
-// folder changes.
+// throws. When the file cannot be opened or written (a read-only or full
+// user folder), standard error says so once, with the system's reason, and
+// error lines (those that begin "Error" or "Warning", in any case, and
+// exception records) go to standard error instead; other entries are
+// dropped.
 #include <atomic>
 #include <string>
 
@@ -52,6 +54,9 @@ class Log : public TextFile, public Singleton<Log> {
   // byte write stays visible beside it.
   using TextFile::Write;
   void Write(const std::wstring& text);
+  // One entry that standard error gets as well, whether or not the file
+  // takes it: for what a person must see even when nobody reads the log.
+  void WriteAndTell(const std::wstring& text);
   // One entry formatted by LLF::Format and cut at kMaxFormattedLength.
   template <class... Args>
   void WriteFormat(const wchar_t* format, const Args&... args) {
@@ -71,12 +76,17 @@ class Log : public TextFile, public Singleton<Log> {
  private:
   Log();
 
-  // The open failure's line on standard error, unless told already.
+  // Writes one entry; tell puts it on standard error too.
+  void Put(const std::wstring& text, bool tell);
+  // The open or write failure's line on standard error, unless told
+  // already.
   void TellOpenFailure();
+  void TellWriteFailure();
 
   Mutex _mutex;
   std::wstring _folder;
   bool _openFailureTold = false;
+  bool _writeFailureTold = false;
   static std::atomic<EchoFunction> s_echo;
 };
 

@@ -19,6 +19,9 @@ std::wstring OS_GetAppDataDir(bool perUser);
 // $TMPDIR when it is a folder, else /tmp. Throws Exception code 7 when
 // neither is.
 std::wstring OS_GetTempDir();
+// $TMPDIR as given when it is set but names no folder, so that
+// OS_GetTempDir passes it over; "" when it is unset or a folder.
+std::wstring OS_GetUnusableTempDir();
 // Throws Exception code 7 when the current folder cannot be read.
 std::wstring OS_GetCurrentDir();
 // The system's shared data folder, the nearest thing to a Windows folder.
@@ -42,17 +45,24 @@ bool OS_DeleteFile(const std::wstring& path);
 // something already stands at to (it is never replaced).
 bool OS_MoveFile(const std::wstring& from, const std::wstring& to);
 // Renames from over to in one step, replacing to; both must be on the same
-// file system. Used to put a completely written file in place.
+// file system. Used to put a completely written file in place. On failure
+// errno holds the system's reason.
 bool OS_ReplaceFile(const std::wstring& from, const std::wstring& to);
 // The path of the file that path names once symbolic links are followed
 // (a relative link read against its own folder); path itself when it is no
-// link, or names nothing yet. "" when the links loop or cannot be read.
+// link, or names nothing yet. "" when the links loop (errno ELOOP) or
+// cannot be read (errno the system's reason).
 std::wstring OS_ResolveLinks(const std::wstring& path);
 // Creates an empty file at path (failing when anything stands there) that
 // the same users may read and write as the file model: model's permission
 // bits and, where the process may give them, its owner and group. Without
-// such a model the file gets the usual bits of a new file.
+// such a model the file gets the usual bits of a new file. On failure
+// errno holds the system's reason.
 bool OS_CreateFileLike(const std::wstring& path, const std::wstring& model);
+
+// The system's text for one of its error numbers (errno), such as "No
+// space left on device"; "" for 0.
+std::wstring OS_ErrorText(int error);
 
 // Names (without folder) of the entries matching a wildcard pattern such as
 // "data/*.xml": files only, or folders only (never ".", ".." when the
@@ -136,6 +146,9 @@ std::wstring OS_MakeCommandLine(const std::vector<std::wstring>& args);
 
 // The running program's process number.
 unsigned OS_GetProcessId();
+// Whether a process of that number runs (or is a zombie not yet waited
+// for) on this machine; false for 0.
+bool OS_IsProcessRunning(unsigned processId);
 
 // Makes a write past the process's file-size limit fail like any other
 // failed write, where the system would otherwise end the program for it.

@@ -170,7 +170,7 @@ bool CodecBmp::Save(Image* image, const std::wstring& fileName) {
   image->Unlock();
   const bool written = file.Write(bytes.data(), unsigned(bytes.size())) == bytes.size();
   file.Close();
-  if (!written) SetLastError(L"Can't write data to file " + fileName);
+  if (!written) SetLastError(L"Can't write data to file " + fileName + file.GetErrorNote());
   return written;
 }
 

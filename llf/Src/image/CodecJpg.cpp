@@ -391,8 +391,8 @@ bool CodecJpg::Save(Image* image, const std::wstring& fileName) {
     image->Unlock();
     file.Close();
     if (encoder->error.writeFailed) {
-      RecordLibraryError(L"Can't write data to file " + fileName, L"llf_JPEGFillOutputBuffer callback.",
-                         __FILE__, __LINE__, encoder->error.function);
+      RecordLibraryError(L"Can't write data to file " + fileName + file.GetErrorNote(),
+                         L"llf_JPEGFillOutputBuffer callback.", __FILE__, __LINE__, encoder->error.function);
     } else {
       RecordLibraryError(AnsiToWide(encoder->error.message), L"llf_JPEGErrorExit callback.", __FILE__,
                          __LINE__, encoder->error.function);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/StringUtils.h"
 #include "image/Image.h"
 #include "io/File.h"
+#include "io/TextEncoding.h"
 
 namespace LLF {
 
@@ -33,9 +35,12 @@ constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 constexpr png_uint_32 kIdat = 0x49444154;  // "IDAT"
 
 // What a read or write keeps beside libpng: the library's last error
-// message, and the image being filled (so a jump back can free it).
+// message, the message of a failed write with its reason (kept here, as the
+// library's jump passes over destructors), and the image being filled (so
+// a jump back can free it).
 struct PngContext {
   char message[256];
+  char writeError[256];
   Image* image;
   std::vector<png_bytep> rows;
 };
@@ -64,7 +69,11 @@ void ReadData(png_structp png, png_bytep data, size_t length) {
 
 void WriteData(png_structp png, png_bytep data, size_t length) {
   auto* file = static_cast<File*>(png_get_io_ptr(png));
-  if (length > UINT32_MAX || file->Write(data, unsigned(length)) != length) png_error(png, "Write Error");
+  if (length <= UINT32_MAX && file->Write(data, unsigned(length)) == length) return;
+  auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+  std::snprintf(context->writeError, sizeof(context->writeError), "Write Error%s",
+                Utf8Encode(file->GetErrorNote()).c_str());
+  png_error(png, context->writeError);
 }
 
 void FlushData(png_structp) {}

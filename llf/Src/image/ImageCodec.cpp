@@ -14,7 +14,7 @@ ImageCodec::ImageCodec() {
 bool ImageCodec::OpenForSaving(const Image* image, const std::wstring& fileName, File& file) {
   if (!CheckSaveable(image, fileName)) return false;
   if (!file.Open(fileName, FILEOPS_READ_WRITE, FILEOPEN_NEW)) {
-    SetLastError(L"Can't open file " + fileName);
+    SetLastError(L"Can't open file " + fileName + file.GetErrorNote());
     return false;
   }
   return true;

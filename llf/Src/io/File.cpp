@@ -33,6 +33,7 @@ bool File::IsOpen() {
 
 bool File::OpenMemory(void* base, unsigned size, int operations) {
   Close();
+  _error = 0;
   if (!base || size == 0) {
     return false;
   }
@@ -47,10 +48,12 @@ bool File::OpenMemory(void* base, unsigned size, int operations) {
 
 bool File::Open(const std::wstring& path, int operations, int openType) {
   Close();
+  _error = 0;
   if (operations == FILEOPS_READ_WRITE) {
     OS_CreateDirectories(ExtractFolder(path));
   }
   if (!_handle.Open(path, operations != FILEOPS_READ, openType == FILEOPEN_NEW)) {
+    _error = _handle.GetError();
     return false;
   }
   _filename = path;
@@ -74,7 +77,7 @@ bool File::Close() {
     return true;
   }
   _filename.clear();
-  return _handle.Close();
+  return _handle.Close() || Failed();
 }
 
 unsigned File::GetSize() {
@@ -98,7 +101,7 @@ bool File::IsEOF() {
 bool File::Seek(int origin, int offset) {
   if (!IsOpen()) return false;
   if (!_memoryMode) {
-    return _handle.Seek(origin, offset);
+    return _handle.Seek(origin, offset) || Failed();
   }
   const long long size = _memorySize;
   const long long current = _memoryCursor - _memoryBase;
@@ -125,7 +128,12 @@ bool File::Seek(int origin, int offset) {
 
 unsigned File::Read(void* buffer, unsigned count) {
   if (!IsOpen() || !buffer) return 0;
-  if (!_memoryMode) return _handle.Read(buffer, count);
+  if (!_memoryMode) {
+    const unsigned n = _handle.Read(buffer, count);
+    // A short read at the end of the file is no failure.
+    if (_handle.GetError() != 0) Failed();
+    return n;
+  }
   const unsigned left = _memorySize - GetPosition();
   const unsigned n = count < left ? count : left;
   std::memcpy(buffer, _memoryCursor, n);
@@ -153,7 +161,11 @@ bool File::ReadAll(unsigned char*& buffer, unsigned& size) {
 
 unsigned File::Write(const void* buffer, unsigned count) {
   if (!IsOpen() || !buffer) return 0;
-  if (!_memoryMode) return _handle.Write(buffer, count);
+  if (!_memoryMode) {
+    const unsigned n = _handle.Write(buffer, count);
+    if (n < count) Failed();
+    return n;
+  }
   if (_fileOperations != FILEOPS_READ_WRITE) return 0;
   const unsigned left = _memorySize - GetPosition();
   const unsigned n = count < left ? count : left;
@@ -164,7 +176,21 @@ unsigned File::Write(const void* buffer, unsigned count) {
 
 bool File::Flush() {
   if (!IsOpen()) return false;
-  return _memoryMode || _handle.Flush();
+  return _memoryMode || _handle.Flush() || Failed();
+}
+
+bool File::Failed() {
+  _error = _handle.GetError();
+  return false;
+}
+
+std::wstring File::GetErrorText() const {
+  return OS_ErrorText(_error);
+}
+
+std::wstring File::GetErrorNote() const {
+  const std::wstring text = GetErrorText();
+  return text.empty() ? std::wstring() : L" (" + text + L")";
 }
 
 std::wstring File::Describe() {

@@ -2,7 +2,9 @@
 // The framework's byte file: a file on disk opened by path, or a window over
 // a block of memory that the caller owns. Both offer the same operations, so
 // codecs read from disk or memory alike. No lock: one thread per object.
-// Failures show as false or as a short count; nothing is logged.
+// Failures show as false or as a short count; nothing is logged. The
+// system's reason for the last failure stays with the object for the
+// caller's log line.
 #include <string>
 
 #include "core/Object.h"
@@ -53,16 +55,30 @@ class File : public virtual Object {
   unsigned GetSize();
   const std::wstring& GetFileName() const { return _filename; }
 
+  // The system's error number (errno) of the last operation on this file
+  // that failed for a reason the system gave; 0 when none has since the
+  // last open. Its text, and that text as a note for a log line:
+  // " (No space left on device)", "" when there is none.
+  int GetError() const { return _error; }
+  std::wstring GetErrorText() const;
+  std::wstring GetErrorNote() const;
+
  protected:
+  void SetError(int error) { _error = error; }
+
   std::wstring _filename;
   int _fileOpenType = FILEOPEN_OPENEXISTING;
   int _fileOperations = FILEOPS_READ_WRITE;
 
  private:
+  // Takes the disk handle's reason for a failure; false.
+  bool Failed();
+
   bool _memoryMode = false;
   unsigned char* _memoryBase = nullptr;
   unsigned char* _memoryCursor = nullptr;
   unsigned _memorySize = 0;
+  int _error = 0;
   FileHandle _handle;
 };
 

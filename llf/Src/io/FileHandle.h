@@ -35,11 +35,20 @@ class FileHandle : public virtual Object {
   bool GetPosition(unsigned long long& position) const;
   bool GetSize(unsigned long long& size) const;
   bool Flush();
+  // The system's error number for the last open, read, write, seek, flush
+  // or close: 0 when it succeeded (a read that met the end of the file
+  // included).
+  int GetError() const { return _error; }
 
  private:
   bool OpenWith(const std::wstring& path, int flags, unsigned mode);
+  bool Failed(int error) {
+    _error = error;
+    return false;
+  }
 
   int _fd = -1;
+  int _error = 0;
 };
 
 }  // namespace LLF

@@ -1,8 +1,10 @@
 #include "io/TextFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/OSUtils.h"
 #include "core/StringUtils.h"
@@ -43,23 +45,26 @@ std::wstring SiblingTempPath(const std::wstring& path) {
 }
 
 // Removes the temporary files a process killed while saving left beside
-// path: names of SiblingTempPath's form made by another process. One game
-// runs at a time (the instance lock), so another process's temporary file
-// is a leftover; without this every kill during a save would leave one for
-// good.
+// path: names of SiblingTempPath's form made by a process that no longer
+// runs. A running process's file is left alone: it may be writing it, and
+// another program (a second copy the user folder's lock did not stop, a
+// tool) may save into the same folder. Without this every kill during a
+// save would leave one for good.
 void RemoveStaleTemps(const std::wstring& path) {
   const std::wstring folder = ExtractFolder(path);
   const std::wstring name = ExtractFileName(path);
-  const std::wstring own = name + L"." + ToString(OS_GetProcessId()) + L".";
   for (const std::wstring& found : OS_FindFiles(path + L".*.tmp")) {
-    if (found.compare(0, name.size() + 1, name + L".") != 0 || found.compare(0, own.size(), own) == 0)
-      continue;
+    if (found.compare(0, name.size() + 1, name + L".") != 0) continue;
     const std::wstring middle = found.substr(name.size() + 1, found.size() - name.size() - 5);
     const size_t dot = middle.find(L'.');
     const auto digits = [](const std::wstring& text) {
-      return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
+      return !text.empty() && text.size() <= 10 &&
+             text.find_first_not_of(L"0123456789") == std::wstring::npos;
     };
-    if (dot != std::wstring::npos && digits(middle.substr(0, dot)) && digits(middle.substr(dot + 1))) {
+    if (dot == std::wstring::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1)))
+      continue;
+    const unsigned long long writer = std::stoull(middle.substr(0, dot));
+    if (writer > 0xFFFFFFFFull || !OS_IsProcessRunning(static_cast<unsigned>(writer))) {
       OS_DeleteFile(folder + found);
     }
   }
@@ -215,6 +220,7 @@ bool TextFile::ReadAll(const std::wstring& path, std::wstring& text) {
 }
 
 bool TextFile::WriteAll(const std::wstring& path, const std::wstring& text, int encoding) {
+  SetError(0);
   std::string bytes = ByteOrderMark(encoding);
   std::string body;
   if (!Encode(text, encoding, body)) return false;
@@ -224,18 +230,30 @@ bool TextFile::WriteAll(const std::wstring& path, const std::wstring& text, int 
   // new file is made beside the one it replaces, with its permission bits
   // and owner, so a private file stays private.
   const std::wstring target = OS_ResolveLinks(path);
-  if (target.empty()) return false;
+  if (target.empty()) {
+    SetError(errno);
+    return false;
+  }
   const std::wstring temp = SiblingTempPath(target);
   OS_CreateDirectories(ExtractFolder(target));
-  if (!OS_CreateFileLike(temp, target)) return false;
+  if (!OS_CreateFileLike(temp, target)) {
+    SetError(errno);
+    return false;
+  }
   if (!File::Open(temp, FILEOPS_READ_WRITE, FILEOPEN_NEW)) {
+    const int error = GetError();
     OS_DeleteFile(temp);
+    SetError(error);
     return false;
   }
   const bool written = Write(bytes.data(), static_cast<unsigned>(bytes.size())) == bytes.size() && Flush();
   const bool closed = Close();
-  if (!written || !closed || !OS_ReplaceFile(temp, target)) {
+  int error = GetError();
+  const bool replaced = written && closed && OS_ReplaceFile(temp, target);
+  if (written && closed && !replaced) error = errno;
+  if (!replaced) {
     OS_DeleteFile(temp);
+    SetError(error);
     return false;
   }
   RemoveStaleTemps(target);

@@ -49,7 +49,8 @@ class TextFile : public File {
   // A symbolic link is written through to the file it names; the new file
   // keeps the old one's permission bits, and its owner where the process
   // may give it.
-  // An encoding other than 0-3 fails before anything is touched.
+  // An encoding other than 0-3 fails before anything is touched. A failure
+  // leaves the system's reason in GetError.
   virtual bool WriteAll(const std::wstring& path, const std::wstring& text, int encoding);
   // A read-only text over a memory block, its encoding detected.
   virtual bool OpenMemory(void* base, unsigned size);

@@ -88,29 +88,29 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
   return Parse(text);
 }
 
-bool XmlDoc::SaveToFile(const std::wstring& path, int encoding) const {
+bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* why) const {
+  const auto fail = [&](const std::wstring& reason, const std::wstring& line) {
+    if (why) *why = reason;
+    WriteXmlLogLine(L"Error: SaveToFile failed. " + line + L" Filename: " + path);
+    return false;
+  };
   // A file the reader would refuse would lose the whole document at the
   // next load, and no XML reader but ours takes two top elements, so the
   // old file is kept instead.
   int tops = 0;
   for (int i = 0; i < _root.GetChildsCount(); ++i) {
-    const std::wstring why = Unreadable(*_root.GetChild(i), 1);
-    if (!why.empty()) {
-      WriteXmlLogLine(L"Error: SaveToFile failed. " + why + L" Filename: " + path);
-      return false;
-    }
+    const std::wstring unreadable = Unreadable(*_root.GetChild(i), 1);
+    if (!unreadable.empty()) return fail(unreadable, unreadable);
     tops += _root.GetChild(i)->IsComment() ? 0 : 1;
   }
   if (tops > 1) {
-    WriteXmlLogLine(L"Error: SaveToFile failed. The document has " + ToString(tops) +
-                    L" top elements; a file holds one. Filename: " + path);
-    return false;
+    const std::wstring count = L"The document has " + ToString(tops) + L" top elements; a file holds one.";
+    return fail(count, count);
   }
   const std::wstring name = EncodingName(encoding);
   TextFile file;
   if (name.empty() || !file.WriteAll(path, Serialize(name), encoding)) {
-    WriteXmlLogLine(L"Error: SaveToFile failed. Can't write XML file. Filename: " + path);
-    return false;
+    return fail(file.GetErrorText(), L"Can't write XML file" + file.GetErrorNote() + L".");
   }
   return true;
 }

@@ -74,8 +74,11 @@ class XmlDoc : public virtual Object {
   // one is complete. A failure is logged and gives false. A document the
   // reader would refuse (a name it does not take, a NUL in a value, text or
   // comment, nesting past kMaxDepth) is not written, nor one with more than
-  // one top element.
-  bool SaveToFile(const std::wstring& path, int encoding = TextFile::ENCODING_UTF8) const;
+  // one top element. The line of a failed write names the system's reason
+  // ("No space left on device"); why, when given, receives the reason of a
+  // failure ("" when none is known).
+  bool SaveToFile(const std::wstring& path, int encoding = TextFile::ENCODING_UTF8,
+                  std::wstring* why = nullptr) const;
   // The name the declaration gives an encoding: "UTF-8" for ANSI (written as
   // UTF-8 here) and UTF-8, "UTF-16" for both UTF-16 forms (the mark tells
   // their order), "" for anything else.

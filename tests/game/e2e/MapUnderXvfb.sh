@@ -125,12 +125,7 @@ no_heron=("$(placed "$images/levelsmap/page.png" 0 0 196 420)")
 qm_game_start
 qm_window_geometry
 qm_to_menu
-qm_click 400 270
-mapfile -t new_profile < <(qm_dialog_points 200 180 400 230)
-qm_wait_pixels 30 "${new_profile[@]}"
-qm_type Fox
-qm_key Return
-qm_wait_until 20 grep -q 'Fox' "$(find "$QM_WORK/user" -name profiles.xml | head -n 1)" || qm_fail "Fox was not made"
+qm_new_player Fox
 # Normal, not easy: the day's time is the plain one.
 mapfile -t easy_mode < <(qm_dialog_points 200 170 400 250)
 qm_wait_pixels 30 "${easy_mode[@]}"

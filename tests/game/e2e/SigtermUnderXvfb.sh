@@ -129,12 +129,7 @@ board_clear() {
 qm_game_start
 qm_to_menu
 [ ! -s "$profiles" ] || ! grep -q '<profile ' "$profiles" || qm_fail "a new user folder holds a profile"
-qm_click $play
-mapfile -t new_profile < <(qm_dialog_points 200 180 400 230)
-qm_wait_pixels 30 "${new_profile[@]}"
-qm_type Wren
-qm_key Return
-qm_wait_until 20 grep -q 'name="Wren"' "$profiles" || qm_fail "Wren was not made"
+qm_new_player Wren
 # The easy-mode question darkens the menu.
 mapfile -t menu_dark < <(qm_menu_points | awk '{ printf "%d %d %d %d %d %d\n", $1, $2, $3 * 128 / 255, $4 * 128 / 255, $5 * 128 / 255, $6 }')
 mapfile -t easy_mode < <(qm_dialog_points 200 170 400 250)

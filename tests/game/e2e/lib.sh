@@ -15,6 +15,8 @@
 #   qm_click 280 502           # at a point of the game's 800 x 600 picture
 #   qm_key Return
 #   qm_wait_log 10 'some line' 1
+#   qm_new_player Wren         # Play, the name typed, until profiles.xml
+#                              # holds it
 #   qm_game_shot               # Print Screen, until the game has saved the
 #                              # frame it drew after every input sent so far
 #   qm_game_stop               # SIGTERM, status 0 expected
@@ -139,9 +141,9 @@ qm_running() {
 # Starts the program from a folder of its own, with the private user and
 # temporary folders and a silent sound device (QM_AUDIODRIVER=disk: SDL's
 # disk output, into SDL_DISKAUDIOFILE, for a walk that listens), and waits
-# for its window.
+# for its window. NAME=VALUE arguments go to qm_game_launch.
 qm_game_start() {
-  qm_game_launch
+  qm_game_launch "$@"
   local deadline=$((SECONDS + 60))
   QM_WINDOW=""
   while [ -z "$QM_WINDOW" ]; do
@@ -158,7 +160,8 @@ qm_game_start() {
 
 # qm_game_launch [NAME=VALUE...]: starts the program as qm_game_start does,
 # with these variables added to its environment, and sets QM_PID without
-# waiting for anything. SDL_VIDEODRIVER is the X server's unless given.
+# waiting for anything. SDL_VIDEODRIVER is the X server's unless given. Its
+# standard output and error go to QM_OUT ($QM_WORK/program.out by default).
 qm_game_launch() {
   # In a sanitizer build the leak check stays off for the program: SDL's
   # X11 driver opens D-Bus, whose library keeps its state to the end and is
@@ -167,7 +170,7 @@ qm_game_launch() {
     exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$QM_WORK/user" TMPDIR="$QM_WORK/tmp" \
       XDG_RUNTIME_DIR="$QM_WORK/run" SDL_AUDIODRIVER="${QM_AUDIODRIVER:-dummy}" \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$QM_PROGRAM") \
-    >"$QM_WORK/program.out" 2>&1 &
+    >"${QM_OUT:-$QM_WORK/program.out}" 2>&1 &
   QM_PID=$!
 }
 
@@ -462,6 +465,19 @@ qm_to_menu() {
     qm_key space
     sleep 0.5
   done
+}
+
+# qm_new_player NAME: Play on the menu without a player, then NAME in the
+# new-profile dialog and Enter, until profiles.xml holds the player (the
+# easy-mode question follows, for the caller to answer).
+qm_new_player() {
+  local dialog
+  qm_click 400 270
+  mapfile -t dialog < <(qm_dialog_points 200 180 400 230)
+  qm_wait_pixels 30 "${dialog[@]}"
+  qm_type "$1"
+  qm_key Return
+  qm_wait_until 20 grep -q "name=\"$1\"" "$QM_USER/profiles.xml" || qm_fail "$1 was not made"
 }
 
 # qm_showcase_shown: the showcase program opens on the showcase: until its

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "TempFolders.h"
 #include "TestGame.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "io/TextEncoding.h"
+#include "shell/Player.h"
 #include "xml/XmlDoc.h"
 
 namespace {
@@ -374,6 +376,75 @@ TEST(ConfigFilesTest, FailedSaveKeepsTheOldFile) {
   }
   EXPECT_EQ(failures, 2) << "game.xml and profiles.xml each report their failed write";
   EXPECT_TRUE(NamesStartingWith(game.UserFolder(), "profiles.xml.").empty()) << "no temporary file is left";
+}
+
+// A user file that is a link to itself can't be read or written through:
+// it is set aside like any other unreadable file, so the saves after it
+// succeed. A link to a file not made yet is no such file: saves write
+// through it.
+TEST(ConfigFilesTest, UserFileLinkedToItselfIsSetAside) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* file;
+    const char* target;
+    bool setAside;
+  } const cases[] = {
+      {"profiles.xml", "profiles.xml", true},
+      {"game.xml", "game.xml", true},
+      {"profiles.xml", "kept/profiles.xml", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " -> " + c.target);
+    QmTest::TempFolders folders;
+    QmTest::TestGame game(folders);
+    const std::string user = game.UserFolder();
+    fs::create_directories(user);
+    fs::create_symlink(c.target, user + c.file);
+    ASSERT_TRUE(game.Start());
+    const auto backups = NamesStartingWith(user, std::string(c.file) + ".bad-");
+    ASSERT_EQ(backups.size(), c.setAside ? 1u : 0u);
+    if (c.setAside) {
+      EXPECT_EQ(fs::read_symlink(user + backups[0]), fs::path(c.target)) << "the link itself is kept";
+      EXPECT_EQ(LinesHolding(L"Error: LoadConfigs - " + LLF::FromOsPath(user + c.file) +
+                             L" can't be read (Too many levels of symbolic links); it is kept as "),
+                1);
+    }
+    game.SetCurrentProfile(L"Ann");
+    EXPECT_EQ(LinesHolding(L"Error: SaveToFile failed"), 0);
+    EXPECT_EQ(fs::is_symlink(user + c.file), !c.setAside);
+    EXPECT_NE(ReadBytes(user + c.file).find("Ann"), std::string::npos);
+    game.Stop();
+  }
+}
+
+// What could not be saved by the end is not lost without a word: the
+// shutdown tells it in the log and on standard error, with the reason.
+TEST(ConfigFilesTest, SaveThatFailsAtExitIsTold) {
+  QmTest::TempFolders folders;
+  QmTest::TestGame game(folders);
+  ASSERT_TRUE(game.Start());
+  game.SetCurrentProfile(L"Ann");
+  // Notes that make profiles.xml larger than the limit below, which leaves
+  // room for game.xml and for what standard error gets (gtest keeps it in a
+  // file).
+  HLF::Player(L"Ann").SetVar(L"notes", L"text", std::wstring(6000, L'n'));
+  const std::string user = game.UserFolder();
+  std::string told;
+  {
+    QmTest::FileSizeLimit limit(4096);
+    ::testing::internal::CaptureStderr();
+    game.SetCurrentProfile(L"Wren");
+    game.Stop();
+    told = ::testing::internal::GetCapturedStderr();
+  }
+  const std::string line = "Error: " + user +
+                           "profiles.xml is not saved at exit (File too large); what changed since its last "
+                           "save is lost.\n";
+  EXPECT_NE(told.find(line), std::string::npos) << told;
+  EXPECT_EQ(told.find("game.xml is not saved"), std::string::npos) << told;
+  EXPECT_EQ(LinesHolding(LLF::Utf8Decode(line.substr(0, line.size() - 1))), 1);
+  EXPECT_EQ(ReadBytes(user + "profiles.xml").find("Wren"), std::string::npos);
+  EXPECT_NE(ReadBytes(user + "game.xml").find("currentProfile=\"Wren\""), std::string::npos);
 }
 
 // Text that would not read back never replaces a readable file.

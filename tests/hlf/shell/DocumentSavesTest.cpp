@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "FontTestUtil.h"
 #include "TempFolders.h"
 #include "TestEnv.h"
@@ -71,6 +72,10 @@ struct Document {
   std::function<void(QmTest::TestGame&, int)> save;
   const wchar_t* failure;
   bool namesPicture = false;
+  // Whether the failure line names the system's reason: every file written
+  // as text does; a font's picture goes through the images manager, whose
+  // line does not.
+  bool saysWhy = true;
 };
 
 std::vector<Document> Documents() {
@@ -92,7 +97,7 @@ std::vector<Document> Documents() {
        [](QmTest::TestGame&, int state) {
          HLF::Editor::GetInstance().SetStringVar(L"title", state ? L"Zenta" : L"Quillmarsh", L"");
        },
-       L"Error: Editor - can't write scripts/strings.xml; the file there is unchanged."},
+       L"Error: Editor - can't write scripts/strings.xml"},
       {"layout", false, "layouts/saved.xml",
        [](QmTest::TestGame&, int state) {
          HLF::XmlDocEx layout;
@@ -114,7 +119,7 @@ std::vector<Document> Documents() {
                                                  L" fonts/saved.xml",
                                              true);
        },
-       L"Error: Can't save font \"fonts/saved.xml\"", true},
+       L"Error: Can't save font \"fonts/saved.xml\"", true, false},
   };
 }
 
@@ -340,29 +345,6 @@ class WithoutOverride {
   bool _lowered = false;
 };
 
-// Writes fail as on a full disk: a file-size limit below any document's
-// size, with the signal it raises ignored, gives the same errors.
-class FullDisk {
- public:
-  FullDisk() {
-    _handler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &_old);
-    rlimit small = _old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &_old);
-    std::signal(SIGXFSZ, _handler);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit _old{};
-  void (*_handler)(int) = nullptr;
-};
-
 class SaveFailureTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
  protected:
   void SetUp() override {
@@ -387,7 +369,8 @@ TEST_P(SaveFailureTest, OldFileStaysAndTheGameGoesOn) {
 
   HLF::Console::GetInstance().ClearLines();
   if (fullDisk) {
-    FullDisk full;
+    // A file-size limit below any document's size.
+    QmTest::FileSizeLimit full(16);
     doc.save(game, 1);
   } else {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -397,11 +380,18 @@ TEST_P(SaveFailureTest, OldFileStaysAndTheGameGoesOn) {
     }
     fs::permissions(folder, fs::perms::owner_all);
   }
+  // The line names the system's reason.
+  const std::wstring reason = fullDisk ? L"(File too large)" : L"(Permission denied)";
   int failures = 0;
+  int named = 0;
   for (const std::wstring& line : HLF::Console::GetInstance().GetLines()) {
     failures += line.find(doc.failure) != std::wstring::npos ? 1 : 0;
+    named += line.find(doc.failure) != std::wstring::npos && line.find(reason) != std::wstring::npos ? 1 : 0;
   }
   EXPECT_GE(failures, 1) << "the failed save is logged";
+  if (doc.saysWhy) {
+    EXPECT_GE(named, 1) << "the failure's line says why";
+  }
   EXPECT_EQ(ReadBytes(path), before) << "the old file stays whole";
   EXPECT_EQ(KillDuringSaveTest::Temps(path), 0u) << "no temporary file is left";
 

@@ -4,6 +4,7 @@
 // shutdown, and a second copy that brings the first forward.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "app/InstanceLock.h"
 #include "app/MonitorFormat.h"
 #include "core/CPU.h"
 #include "core/OSUtils.h"
@@ -35,17 +37,43 @@ std::string AppProgram() {
   return LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "llf_test_app";
 }
 
+// What a copy of the test program is started with besides its arguments:
+// variables that replace the environment's, a file for its standard error.
+struct Launch {
+  std::vector<std::string> environment;  // "NAME=value"
+  std::string standardError;             // "": this process's
+};
+
 // A started copy of the test program, with every signal's default action
 // (this test program ignores some), under a file-size limit when one is
 // given.
 class AppProcess {
  public:
-  explicit AppProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  explicit AppProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY,
+                      const Launch& launch = Launch()) {
     std::vector<std::string> all = {AppProgram()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = launch.environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      if (std::none_of(variables.begin(), variables.end(),
+                       [&](const std::string& v) { return v.rfind(name, 0) == 0; })) {
+        variables.push_back(entry);
+      }
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!launch.standardError.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, launch.standardError.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t everySignal;
@@ -59,9 +87,10 @@ class AppProcess {
     rlimit limited = old;
     limited.rlim_cur = std::min(fileSizeLimit, old.rlim_max);
     setrlimit(RLIMIT_FSIZE, &limited);
-    _started = posix_spawn(&_pid, all[0].c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+    _started = posix_spawn(&_pid, all[0].c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
     setrlimit(RLIMIT_FSIZE, &old);
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~AppProcess() {
     if (_started && !_ended) {
@@ -96,6 +125,11 @@ std::string UniqueName(const char* hint) {
 
 std::string UserFolder(const std::string& name) {
   return std::string(std::getenv("XDG_DATA_HOME")) + "/QmTest/" + name + "/";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // The log's entries without their time stamps; the BOM checked and dropped.
@@ -226,9 +260,16 @@ TEST(ApplicationRunTest, SecondCopyBringsTheFirstForwardAndEnds) {
   ASSERT_TRUE(WaitForLogLine(name, L"Test application: deactivated."));
   const std::vector<std::wstring> before = ReadLog(name);
 
-  AppProcess second({"-name", name, "-frames", "1"});
+  // The same user folder, nothing else shared: the second copy's temporary
+  // and runtime folders are its own.
+  const std::string own = QmTest::NewTempFolder("second");
+  fs::create_directories(own + "/tmp");
+  fs::create_directories(own + "/run");
+  AppProcess second({"-name", name, "-frames", "1"}, RLIM_INFINITY,
+                    {{"TMPDIR=" + own + "/tmp", "XDG_RUNTIME_DIR=" + own + "/run"}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(ReadFile(own + "/stderr"), "") << "a copy that raised the first ends silently";
   // The first copy came forward and, as this program does then, closed.
   EXPECT_EQ(first.Wait(), 0);
 
@@ -249,6 +290,24 @@ TEST(ApplicationRunTest, SecondCopyBringsTheFirstForwardAndEnds) {
   EXPECT_EQ(Count(log, L"LLF library."), 1);
   EXPECT_GE(Find(log, L"Test application: 4 passes."), 0);
   EXPECT_EQ(Find(log, L"Test application: brought forward."), -1);
+}
+
+// A second copy on a user folder whose holder does not listen (here this
+// test, holding the lock) leaves with one line on standard error, before
+// it writes anything there.
+TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndEnds) {
+  const std::string name = UniqueName("Held");
+  LLF::InstanceLock holder;
+  ASSERT_EQ(holder.Acquire(LLF::Utf8Decode(UserFolder(name)), L"LLFAppLock_" + LLF::Utf8Decode(name)),
+            LLF::InstanceLock::Result::OBTAINED);
+  const std::string own = QmTest::NewTempFolder("second");
+  AppProcess second({"-name", name, "-frames", "1"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(ReadFile(own + "/stderr"),
+            name + " is already running on the user folder " + UserFolder(name) + "; this copy ends.\n");
+  EXPECT_FALSE(fs::exists(UserFolder(name) + "log.txt"));
+  EXPECT_FALSE(fs::exists(own + "/QmTest"));
 }
 
 TEST(ApplicationRunTest, SizeCoveringTheDesktopRunsFullScreen) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -291,7 +292,8 @@ TEST(ApplicationTest, RefusedStartupLeavesNoTrace) {
   EXPECT_FALSE(fs::exists(std::string(std::getenv("TMPDIR")) + "/QmTest/" + LLF::Utf8Encode(name)));
   // The lock was never asked for: another copy could take it.
   LLF::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
+  EXPECT_EQ(lock.Acquire(app.GetUserDataFolder(), L"LLFAppLock_" + name),
+            LLF::InstanceLock::Result::OBTAINED);
 }
 
 TEST(ApplicationTest, WithoutWindowNothingIsStarted) {
@@ -335,9 +337,11 @@ TEST(ApplicationTest, WithoutWindowNothingIsStarted) {
   EXPECT_FALSE(LLF::FontsManager::GetInstance().RegisterCodec(&LLF::FontCodecTTF::GetInstance()));
   EXPECT_FALSE(LLF::FontsManager::GetInstance().RegisterCodec(&LLF::FontCodecXML::GetInstance()));
   EXPECT_FALSE(sound.RegisterCodec(&LLF::SoundCodecSilent::GetInstance()));
-  // The lock is given back at the end.
+  // The lock was taken in the user folder and is given back at the end.
+  EXPECT_TRUE(fs::exists(user + "LLFAppLock_" + LLF::Utf8Encode(name)));
   LLF::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
+  EXPECT_EQ(lock.Acquire(app.GetUserDataFolder(), L"LLFAppLock_" + name),
+            LLF::InstanceLock::Result::OBTAINED);
 }
 
 // Leaves an image and a font loaded, loaded through the codecs Init
@@ -570,32 +574,58 @@ struct RaiseWaiter {
   }
 };
 
-TEST(InstanceLockTest, SecondHolderIsRefusedAndReachesTheFirst) {
+// One holder per folder: a second lock on the same folder, by any spelling,
+// is refused and reaches the holder; a lock of the same name on another
+// folder is a lock of its own, and raises reach only their own holder.
+TEST(InstanceLockTest, OneHolderPerFolderAndRaisesReachOnlyIt) {
   const std::wstring name = UniqueName(L"Lock");
-  RaiseWaiter waiter;
+  const std::wstring lockName = L"LLFAppLock_" + name;
+  const std::wstring channel = L"LLFAppWindowClass" + name;
+  const std::string folder = QmTest::NewTempFolder("user");
+  const std::string otherFolder = QmTest::NewTempFolder("user");
+  RaiseWaiter waiter, otherWaiter;
   LLF::InstanceLock first;
-  ASSERT_EQ(first.Acquire(L"LLFAppLock_" + name, L"LLFAppWindowClass" + name, waiter.Callback()),
+  ASSERT_EQ(first.Acquire(LLF::FromOsPath(folder), lockName, channel, waiter.Callback()),
             LLF::InstanceLock::Result::OBTAINED);
   EXPECT_TRUE(first.IsHeld());
-  EXPECT_EQ(first.GetPath(),
-            std::string(std::getenv("XDG_RUNTIME_DIR")) + "/LLFAppLock_" + LLF::Utf8Encode(name));
+  EXPECT_EQ(first.GetPath(), folder + "/LLFAppLock_" + LLF::Utf8Encode(name));
+  LLF::InstanceLock other;
+  ASSERT_EQ(other.Acquire(LLF::FromOsPath(otherFolder + "/"), lockName, channel, otherWaiter.Callback()),
+            LLF::InstanceLock::Result::OBTAINED);
 
   LLF::InstanceLock second;
-  EXPECT_EQ(second.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::HELD);
+  EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName, channel), LLF::InstanceLock::Result::HELD);
   EXPECT_FALSE(second.IsHeld());
-  EXPECT_TRUE(LLF::InstanceLock::RequestRaise(L"LLFAppWindowClass" + name));
-  EXPECT_TRUE(LLF::InstanceLock::RequestRaise(L"LLFAppWindowClass" + name));
+  EXPECT_TRUE(second.RaiseHolder());
+  EXPECT_TRUE(second.RaiseHolder());
   EXPECT_TRUE(waiter.WaitFor(2));
-  EXPECT_FALSE(LLF::InstanceLock::RequestRaise(L"LLFAppWindowClass" + name + L"-other"));
+  const std::string link = QmTest::NewTempFolder("link") + "/user";
+  fs::create_directory_symlink(folder, link);
+  LLF::InstanceLock viaLink;
+  EXPECT_EQ(viaLink.Acquire(LLF::FromOsPath(link), lockName, channel), LLF::InstanceLock::Result::HELD);
+  EXPECT_TRUE(viaLink.RaiseHolder());
+  EXPECT_TRUE(waiter.WaitFor(3));
+  LLF::InstanceLock secondOther;
+  EXPECT_EQ(secondOther.Acquire(LLF::FromOsPath(otherFolder), lockName, channel),
+            LLF::InstanceLock::Result::HELD);
+  EXPECT_TRUE(secondOther.RaiseHolder());
+  EXPECT_TRUE(otherWaiter.WaitFor(1));
+  {
+    std::lock_guard<std::mutex> guard(waiter.lock);
+    EXPECT_EQ(waiter.raised, 3);
+  }
 
   first.Release();
   EXPECT_FALSE(first.IsHeld());
-  EXPECT_FALSE(LLF::InstanceLock::RequestRaise(L"LLFAppWindowClass" + name));
-  EXPECT_EQ(second.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
-  // Names with separators stay one file in the lock folder.
+  EXPECT_FALSE(second.RaiseHolder());
+  EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName, channel), LLF::InstanceLock::Result::OBTAINED);
+  EXPECT_FALSE(second.RaiseHolder()) << "a holder raises nobody";
+  // Names with separators stay one file in the folder, which is made when
+  // missing.
   LLF::InstanceLock slashed;
-  EXPECT_EQ(slashed.Acquire(L"LLFAppLock_a/b" + name), LLF::InstanceLock::Result::OBTAINED);
-  EXPECT_EQ(fs::path(slashed.GetPath()).parent_path(), fs::path(std::getenv("XDG_RUNTIME_DIR")));
+  EXPECT_EQ(slashed.Acquire(LLF::FromOsPath(folder + "/made/deeper"), L"LLFAppLock_a/b" + name),
+            LLF::InstanceLock::Result::OBTAINED);
+  EXPECT_EQ(fs::path(slashed.GetPath()).parent_path(), fs::path(folder + "/made/deeper"));
 }
 
 // posix_spawnp returns once the child has left this program's memory, a
@@ -604,8 +634,9 @@ TEST(InstanceLockTest, SecondHolderIsRefusedAndReachesTheFirst) {
 // child (cat): by then it runs its own program, and still runs.
 TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
   const std::wstring name = UniqueName(L"Child");
+  const std::wstring folder = LLF::FromOsPath(QmTest::NewTempFolder("user"));
   LLF::InstanceLock lock;
-  ASSERT_EQ(lock.Acquire(L"LLFAppLock_" + name, L"LLFAppWindowClass" + name, [] {}),
+  ASSERT_EQ(lock.Acquire(folder, L"LLFAppLock_" + name, L"LLFAppWindowClass" + name, [] {}),
             LLF::InstanceLock::Result::OBTAINED);
   int toChild[2];
   int fromChild[2];
@@ -631,8 +662,12 @@ TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
 
   lock.Release();
   LLF::InstanceLock again;
-  EXPECT_EQ(again.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
-  EXPECT_FALSE(LLF::InstanceLock::RequestRaise(L"LLFAppWindowClass" + name));
+  EXPECT_EQ(again.Acquire(folder, L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
+  // Nobody listens: the child kept no copy of the channel either.
+  LLF::InstanceLock probe;
+  EXPECT_EQ(probe.Acquire(folder, L"LLFAppLock_" + name, L"LLFAppWindowClass" + name),
+            LLF::InstanceLock::Result::HELD);
+  EXPECT_FALSE(probe.RaiseHolder());
   // End of input ends the child.
   ::close(toChild[1]);
   int status = 0;
@@ -641,31 +676,53 @@ TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
   ::close(fromChild[0]);
 }
 
-TEST(InstanceLockTest, WithoutAPlaceForTheLockTheProgramStillRuns) {
-  const std::wstring name = UniqueName(L"NoPlace");
-  const std::string file = "LLFAppLock_" + LLF::Utf8Encode(name);
-  // Links are never followed, so links in both places leave no lock file.
-  const std::string runtimePath = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + file;
-  const std::string tmpPath =
-      std::string(std::getenv("TMPDIR")) + "/" + file + "." + std::to_string(::getuid());
-  fs::create_symlink("/nonexistent", runtimePath);
-  fs::create_symlink("/nonexistent", tmpPath);
+// A lock that can't be taken, and a TMPDIR that names no folder, are said
+// in a line on standard error and in the log, and the program runs on.
+TEST(InstanceLockTest, WithoutTheLockOrTheTemporaryFolderTheProgramSaysSoAndRuns) {
+  const std::string base = QmTest::NewTempFolder("noplace");
+  std::ofstream(base + "/file") << "a file where a folder should be";
   LLF::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::FAILED);
+  EXPECT_EQ(lock.Acquire(LLF::FromOsPath(base + "/file/user"), L"LLFAppLock_x"),
+            LLF::InstanceLock::Result::FAILED);
+  EXPECT_EQ(lock.GetError(), ENOTDIR);
+  // Never through a link.
+  fs::create_symlink("/nonexistent", base + "/LLFAppLock_x");
+  EXPECT_EQ(lock.Acquire(LLF::FromOsPath(base), L"LLFAppLock_x"), LLF::InstanceLock::Result::FAILED);
+  EXPECT_EQ(lock.GetError(), ELOOP);
   EXPECT_FALSE(fs::exists("/nonexistent"));
 
-  ProbeApp app(name);
-  QmTest::LogCapture capture;
-  LLF::Application::Start(L"", &app);
-  EXPECT_EQ(app.inits, 1);
-  EXPECT_EQ(capture.Count(L"Warning: Can't take the single-instance lock LLFAppLock_" + name +
-                          L". Running without it."),
-            1);
-  // Without the runtime folder the temporary folder holds the lock.
-  fs::remove(tmpPath);
-  QmTest::ScopedEnv noRuntime("XDG_RUNTIME_DIR", "/no/such/folder");
-  EXPECT_EQ(lock.Acquire(L"LLFAppLock_" + name), LLF::InstanceLock::Result::OBTAINED);
-  EXPECT_EQ(lock.GetPath(), tmpPath);
+  const std::wstring name = UniqueName(L"NoPlace");
+  {
+    // The user folder can't be made: no lock, and no log either.
+    QmTest::ScopedEnv data("XDG_DATA_HOME", (base + "/file").c_str());
+    ProbeApp app(name);
+    ::testing::internal::CaptureStderr();
+    LLF::Application::Start(L"", &app);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.inits, 1);
+    EXPECT_NE(told.find("Warning: Can't take the single-instance lock LLFAppLock_" + LLF::Utf8Encode(name) +
+                        " in " + base + "/file/QmTest/" + LLF::Utf8Encode(name) +
+                        "/ (Not a directory). Running without it.\n"),
+              std::string::npos)
+        << told;
+  }
+  {
+    const std::string missing = base + "/no-such-folder";
+    QmTest::ScopedEnv tmp("TMPDIR", missing.c_str());
+    ProbeApp app(name);
+    QmTest::LogCapture capture;
+    ::testing::internal::CaptureStderr();
+    LLF::Application::Start(L"", &app);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    fs::remove_all("/tmp/QmTest/" + LLF::Utf8Encode(name));
+    EXPECT_EQ(app.inits, 1);
+    const std::string line = "Warning: TMPDIR " + missing +
+                             " is not a folder; temporary files go to /tmp/QmTest/" + LLF::Utf8Encode(name) +
+                             "/.";
+    EXPECT_EQ(told, line + "\n");
+    EXPECT_EQ(capture.Count(LLF::Utf8Decode(line)), 1);
+    EXPECT_FALSE(fs::exists(missing));
+  }
 }
 
 }  // namespace

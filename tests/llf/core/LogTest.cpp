@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -149,20 +150,59 @@ TEST_F(LogTest, EchoReceivesTheSameCharacters) {
 // When the folder cannot be made, entries are dropped, the lock is given
 // back, standard error says so once with the folder, and logging works
 // again once the folder can be used.
-TEST_F(LogTest, UnwritableFolderDropsEntries) {
+// A log that can't be opened, or stops taking entries (a full disk), says
+// so on standard error once, with the system's reason; its error lines
+// (errors, warnings, exception records) go there instead, other entries are
+// dropped, and other threads can still log.
+TEST_F(LogTest, UnwritableLogSendsErrorLinesToStandardError) {
   std::ofstream(_folder + "/blocker") << "a file where a folder should be";
   Log& log = Log::GetInstance();
   log.SetFolder(LLF::FromOsPath(_folder + "/blocker/sub"));
   ::testing::internal::CaptureStderr();
   log.Write(L"lost");
-  auto other = std::async(std::launch::async, [&log] { log.Write(L"lost too"); });
+  log.Write(L"Error: Can't write profiles.xml (No space left on device).");
+  auto other = std::async(std::launch::async, [&log] { log.Write(L"WARNING: two\r\nlines"); });
   ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the lock was kept";
-  const std::string told = ::testing::internal::GetCapturedStderr();
+  log.Write(L"errors of another kind are not error lines");
+  try {
+    logtest::Fail(3);
+  } catch (const LLF::Exception&) {
+  }
+  std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(log.IsOpen());
-  EXPECT_EQ(told, "Error: log.txt is not written: it can't be opened in " + _folder + "/blocker/sub/.\n");
+  const std::string record = "An exception has been thrown!\n";
+  const size_t at = told.find(record);
+  ASSERT_NE(at, std::string::npos) << told;
+  EXPECT_NE(told.find("Description: Something broke.\n", at), std::string::npos) << told;
+  told.erase(at, told.find("Source: \n", at) + 9 - at);
+  EXPECT_EQ(told, "Error: log.txt is not written: it can't be opened in " + _folder +
+                      "/blocker/sub/ (Not a directory).\n"
+                      "Error: Can't write profiles.xml (No space left on device).\n"
+                      "WARNING: two\nlines\n");
+
   log.SetFolder(LLF::FromOsPath(_folder));
   log.Write(L"kept");
-  EXPECT_EQ(Texts(LogFile()), std::vector<std::wstring>{L"kept"});
+  // Long enough that what standard error gets stays below the limit (gtest
+  // captures it in a file).
+  const std::wstring padding(400, L'k');
+  log.Write(padding);
+  {
+    QmTest::FileSizeLimit full(ReadBytes(LogFile()).size());
+    ::testing::internal::CaptureStderr();
+    log.Write(L"lost at the limit");
+    log.Write(L"Error: past the limit");
+    log.Write(L"Error: still past it");
+    told = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(told,
+            "Error: log.txt is not written further (File too large); error lines go to standard error.\n"
+            "Error: past the limit\n"
+            "Error: still past it\n");
+  // Told whether or not the file takes it.
+  ::testing::internal::CaptureStderr();
+  log.WriteAndTell(L"told and kept");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "told and kept\n");
+  EXPECT_EQ(Texts(LogFile()), (std::vector<std::wstring>{L"kept", padding, L"told and kept"}));
 }
 
 // Entries from several threads never mix within a line.

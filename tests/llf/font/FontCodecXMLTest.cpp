@@ -240,7 +240,9 @@ TEST_F(FontCodecXMLTest, PictureIsSavedFirstAndAFailureStopsTheSave) {
   log.Clear();
   EXPECT_FALSE(FontCodecXML::GetInstance().Save(font.get(), Path("taken.xml")));
   EXPECT_TRUE(std::filesystem::exists(folder + "/taken.xml.png"));
-  EXPECT_EQ(log.Count(L"Error: SaveToFile failed. Can't write XML file. Filename: " + Path("taken.xml")), 1);
+  EXPECT_EQ(log.Count(L"Error: SaveToFile failed. Can't write XML file (Is a directory). Filename: " +
+                      Path("taken.xml")),
+            1);
 
   log.Clear();
   EXPECT_FALSE(FontCodecXML::GetInstance().Save(nullptr, Path("null.xml")));

@@ -161,7 +161,8 @@ TEST(CodecPngTest, WriteFailureIsReported) {
   LLF::Image image(64, 64, LLF::IMGFORMAT_R8G8B8A8);
   EXPECT_FALSE(CodecPng::GetInstance().Save(&image, L"/dev/full"));
   EXPECT_EQ(LastError(), L"Exception caught inside of PNGLib. Filename: /dev/full");
-  EXPECT_EQ(log.Count(L"PNGLIB warning: Write Error"), 1);
+  EXPECT_EQ(log.Count(L"PNGLIB warning: Write Error (No space left on device)"), 1);
+  EXPECT_EQ(log.Count(L"Description: Write Error (No space left on device)"), 1);
   EXPECT_EQ(log.Count(L"Source: llf_png_error callback."), 1);
   // The image lock was given back: another thread can take it.
   bool filled = false;

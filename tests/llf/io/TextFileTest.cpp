@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "core/StringUtils.h"
 #include "io/TextFile.h"
@@ -251,6 +254,42 @@ TEST(TextFileTest, OpenWritesAndSkipsTheMark) {
   ASSERT_TRUE(tf.ReadText(text));
   EXPECT_EQ(text, L"") << "nothing left reads as an empty text";
   EXPECT_TRUE(tf.IsKindOf("TextFile") && tf.IsKindOf("File") && tf.IsKindOf("Object"));
+}
+
+// A failed WriteAll keeps the system's reason for the caller's line; a
+// later success clears it.
+TEST(TextFileTest, FailedWriteAllTellsTheSystemsReason) {
+  namespace fs = std::filesystem;
+  const std::string folder = QmTest::NewTempFolder("reasons");
+  std::ofstream(folder + "/plain") << "x";
+  fs::create_symlink("loop.xml", folder + "/loop.xml");
+  struct Case {
+    std::string path;
+    rlim_t sizeLimit;  // RLIM_INFINITY: none
+    int error;
+    const wchar_t* note;
+  } const cases[] = {
+      {folder + "/plain/doc.xml", RLIM_INFINITY, ENOTDIR, L" (Not a directory)"},
+      {folder + "/loop.xml", RLIM_INFINITY, ELOOP, L" (Too many levels of symbolic links)"},
+      {folder + "/large.xml", 8, EFBIG, L" (File too large)"},
+      {folder + "/fine.xml", RLIM_INFINITY, 0, L""},
+  };
+  LLF::TextFile writer;
+  for (const Case& c : cases) {
+    bool written;
+    {
+      std::unique_ptr<QmTest::FileSizeLimit> limit;
+      if (c.sizeLimit != RLIM_INFINITY) limit = std::make_unique<QmTest::FileSizeLimit>(c.sizeLimit);
+      written =
+          writer.WriteAll(LLF::FromOsPath(c.path), std::wstring(64, L'a'), LLF::TextFile::ENCODING_UTF8);
+    }
+    EXPECT_EQ(written, c.error == 0) << c.path;
+    EXPECT_EQ(writer.GetError(), c.error) << c.path;
+    EXPECT_EQ(writer.GetErrorNote(), c.note) << c.path;
+  }
+  // Nothing but the written file is left.
+  EXPECT_FALSE(fs::exists(folder + "/large.xml"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 }  // namespace

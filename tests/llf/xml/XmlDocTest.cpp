@@ -614,10 +614,12 @@ TEST(XmlDocTest, FilesInEveryEncoding) {
   EXPECT_EQ(ReadBytes(kept), before);
   std::ofstream(folder + "/plain", std::ios::binary) << "x";
   EXPECT_FALSE(doc.SaveToFile(LLF::FromOsPath(folder + "/plain/doc.xml")));
-  EXPECT_EQ(Joined(log.Take()), L"Error: SaveToFile failed. Can't write XML file. Filename: " +
-                                    LLF::FromOsPath(kept) + L" | " +
-                                    L"Error: SaveToFile failed. Can't write XML file. Filename: " +
-                                    LLF::FromOsPath(folder + "/plain/doc.xml"));
+  // The second names the system's reason; the first failed before any
+  // system call.
+  EXPECT_EQ(Joined(log.Take()),
+            L"Error: SaveToFile failed. Can't write XML file. Filename: " + LLF::FromOsPath(kept) + L" | " +
+                L"Error: SaveToFile failed. Can't write XML file (Not a directory). Filename: " +
+                LLF::FromOsPath(folder + "/plain/doc.xml"));
 }
 
 // A document the reader would refuse is not written: the save fails with a

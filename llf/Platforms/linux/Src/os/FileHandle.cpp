@@ -19,21 +19,23 @@ bool FileHandle::CreateNew(const std::wstring& path, unsigned mode) {
 
 bool FileHandle::OpenWith(const std::wstring& path, int flags, unsigned mode) {
   Close();
+  _error = 0;
   if (path.empty()) {
-    return false;
+    return Failed(ENOENT);
   }
   int fd;
   do {
     fd = ::open(ToOsPath(path).c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    return false;
+    return Failed(errno);
   }
   // Opening a folder read-only succeeds here; callers test for a file.
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    return false;
+    return Failed(error);
   }
   _fd = fd;
   return true;
@@ -43,23 +45,26 @@ bool FileHandle::Close() {
   if (_fd < 0) {
     return false;
   }
+  _error = 0;
   // The descriptor is gone after close even when it reports an error.
   const bool ok = ::close(_fd) == 0;
   _fd = -1;
-  return ok;
+  return ok || Failed(errno);
 }
 
 namespace {
 
 // Repeats a read or write over short transfers and interruptions; the bytes
-// moved.
+// moved. error becomes the system's reason when the transfer failed, and
+// stays as it was when it only met the end of the file.
 template <class Byte, class Op>
-unsigned Transfer(int fd, Byte* p, unsigned count, Op op) {
+unsigned Transfer(int fd, Byte* p, unsigned count, Op op, int& error) {
   if (fd < 0 || !p) return 0;
   unsigned done = 0;
   while (done < count) {
     const ssize_t n = op(fd, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
     if (n <= 0) break;
     done += static_cast<unsigned>(n);
   }
@@ -69,14 +74,20 @@ unsigned Transfer(int fd, Byte* p, unsigned count, Op op) {
 }  // namespace
 
 unsigned FileHandle::Read(void* buffer, unsigned count) {
-  return Transfer(_fd, static_cast<char*>(buffer), count, ::read);
+  _error = 0;
+  return Transfer(_fd, static_cast<char*>(buffer), count, ::read, _error);
 }
 
 unsigned FileHandle::Write(const void* buffer, unsigned count) {
-  return Transfer(_fd, static_cast<const char*>(buffer), count, ::write);
+  _error = 0;
+  const unsigned done = Transfer(_fd, static_cast<const char*>(buffer), count, ::write, _error);
+  // A write that takes nothing and names no reason still failed.
+  if (done < count && _error == 0) _error = _fd < 0 ? EBADF : EIO;
+  return done;
 }
 
 bool FileHandle::Seek(int origin, long long offset) {
+  _error = 0;
   if (_fd < 0) return false;
   int whence;
   switch (origin) {
@@ -92,7 +103,7 @@ bool FileHandle::Seek(int origin, long long offset) {
     default:
       return false;
   }
-  return ::lseek(_fd, static_cast<off_t>(offset), whence) >= 0;
+  return ::lseek(_fd, static_cast<off_t>(offset), whence) >= 0 || Failed(errno);
 }
 
 bool FileHandle::GetPosition(unsigned long long& position) const {
@@ -113,7 +124,8 @@ bool FileHandle::GetSize(unsigned long long& size) const {
 }
 
 bool FileHandle::Flush() {
-  return _fd >= 0 && ::fsync(_fd) == 0;
+  _error = 0;
+  return _fd >= 0 && (::fsync(_fd) == 0 || Failed(errno));
 }
 
 }  // namespace LLF

@@ -10,20 +10,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "core/OSUtils.h"
+#include "core/StringUtils.h"
 #include "io/TextEncoding.h"
 
 namespace LLF {
 
 namespace {
-
-bool IsFolder(const char* path) {
-  struct stat st;
-  return path && *path == '/' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // A name as one path component: no separators, never empty.
 std::string FileComponent(const std::wstring& name) {
@@ -34,29 +29,41 @@ std::string FileComponent(const std::wstring& name) {
   return out.empty() ? std::string("_") : out;
 }
 
-// Where the lock file may stand, in order: the per-user runtime folder, then
-// the temporary folder, shared between users, so the user's id goes into the
-// name there.
-std::vector<std::string> LockPaths(const std::wstring& lockName) {
-  const std::string file = FileComponent(lockName);
-  std::vector<std::string> paths;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); IsFolder(runtime)) {
-    paths.push_back(std::string(runtime) + "/" + file);
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  paths.push_back(std::string(IsFolder(tmp) ? tmp : "/tmp") + "/" + file + "." + std::to_string(::getuid()));
-  return paths;
+// The channel of the lock on the open file fd: the user's id and the file's
+// identity, then the channel's name (cut to the address's room, which the
+// identity always fits in).
+std::string ChannelName(int fd, const std::wstring& channelName) {
+  struct stat st;
+  if (channelName.empty() || ::fstat(fd, &st) != 0) return std::string();
+  std::string name = std::to_string(::getuid()) + "." + std::to_string(st.st_dev) + "." +
+                     std::to_string(st.st_ino) + "." + Utf8Encode(channelName);
+  name.resize(std::min(name.size(), sizeof(sockaddr_un::sun_path) - 1));
+  return name;
 }
 
 // The abstract socket address of a channel: a leading zero byte, then the
-// name and the user's id (cut to the address's room).
-socklen_t ChannelAddress(const std::wstring& channelName, sockaddr_un& address) {
+// name.
+socklen_t ChannelAddress(const std::string& channel, sockaddr_un& address) {
   std::memset(&address, 0, sizeof(address));
   address.sun_family = AF_UNIX;
-  std::string name = Utf8Encode(channelName) + "." + std::to_string(::getuid());
-  name.resize(std::min(name.size(), sizeof(address.sun_path) - 1));
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  std::memcpy(address.sun_path + 1, channel.data(), channel.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + channel.size());
+}
+
+// Opens the lock file, made when missing; an existing one in a folder that
+// takes no new files is opened for reading, which flock takes as well.
+// Never through a link.
+int OpenLockFile(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int error = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) errno = error;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -69,40 +76,52 @@ std::wstring InstanceLock::Dump() const {
   return IsHeld() ? L"InstanceLock: held on " + Utf8Decode(_path) : L"InstanceLock: not held";
 }
 
-InstanceLock::Result InstanceLock::Acquire(const std::wstring& lockName, const std::wstring& channelName,
-                                           std::function<void()> onRaise) {
+InstanceLock::Result InstanceLock::Acquire(const std::wstring& folder, const std::wstring& lockName,
+                                           const std::wstring& channelName, std::function<void()> onRaise) {
   Release();
-  bool held = false;
-  for (const std::string& path : LockPaths(lockName)) {
-    // Never through a link: the temporary folder is shared.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      _fd = fd;
-      _path = path;
-      break;
-    }
+  _channel.clear();
+  _error = 0;
+  if (folder.empty()) {
+    _error = ENOENT;
+    return Result::FAILED;
+  }
+  OS_CreateDirectories(folder);
+  std::string path = ToOsPath(folder);
+  if (path.back() != '/') path += '/';
+  path += FileComponent(lockName);
+  const int fd = OpenLockFile(path);
+  if (fd < 0) {
+    _error = errno;
+    return Result::FAILED;
+  }
+  _channel = ChannelName(fd, channelName);
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
     const int error = errno;
     ::close(fd);
-    if (error == EWOULDBLOCK) {
-      held = true;
-      break;
-    }
+    if (error == EWOULDBLOCK) return Result::HELD;
+    _error = error;
+    _channel.clear();
+    return Result::FAILED;
   }
-  if (_fd < 0) return held ? Result::HELD : Result::FAILED;
+  _fd = fd;
+  _path = path;
 
   // Without the channel the lock still works; a second copy then just ends.
-  if (!channelName.empty() && onRaise) {
+  if (!_channel.empty() && onRaise) {
     sockaddr_un address;
-    const socklen_t length = ChannelAddress(channelName, address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd, 4) == 0 &&
-        ::pipe2(_wakePipe, O_CLOEXEC) == 0) {
-      _listenFd = fd;
+    const socklen_t length = ChannelAddress(_channel, address);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFd >= 0 && ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        ::listen(socketFd, 4) == 0 && ::pipe2(_wakePipe, O_CLOEXEC) == 0) {
+      _listenFd = socketFd;
       _onRaise = std::move(onRaise);
       _listener = std::thread(&InstanceLock::Listen, this);
-    } else if (fd >= 0) {
-      ::close(fd);
+    } else if (socketFd >= 0) {
+      ::close(socketFd);
     }
   }
   return Result::OBTAINED;
@@ -145,9 +164,10 @@ void InstanceLock::Release() {
   _path.clear();
 }
 
-bool InstanceLock::RequestRaise(const std::wstring& channelName) {
+bool InstanceLock::RaiseHolder() const {
+  if (_channel.empty() || IsHeld()) return false;
   sockaddr_un address;
-  const socklen_t length = ChannelAddress(channelName, address);
+  const socklen_t length = ChannelAddress(_channel, address);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ std::wstring OS_GetTempDir() {
     return L"/tmp/";
   }
   LLF_THROW(7, L"Can't get temp directory path.", L"");
+}
+
+std::wstring OS_GetUnusableTempDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && !IsFolder(tmp) ? FromOsPath(tmp) : std::wstring();
 }
 
 std::wstring OS_GetCurrentDir() {
@@ -200,6 +206,7 @@ std::wstring OS_ResolveLinks(const std::wstring& path) {
     }
     current = std::move(next);
   }
+  errno = ELOOP;
   return std::wstring();
 }
 
@@ -228,6 +235,13 @@ bool OS_CreateFileLike(const std::wstring& path, const std::wstring& model) {
   }
   ::close(fd);
   return true;
+}
+
+std::wstring OS_ErrorText(int error) {
+  if (error == 0) return std::wstring();
+  char buffer[256];
+  // The GNU form: the text may stand in a static string instead of buffer.
+  return FromOsPath(::strerror_r(error, buffer, sizeof(buffer)));
 }
 
 // ---- listings ----

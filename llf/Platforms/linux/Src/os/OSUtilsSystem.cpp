@@ -10,6 +10,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,12 @@ using OSInternal::Trim;
 
 unsigned OS_GetProcessId() {
   return static_cast<unsigned>(::getpid());
+}
+
+bool OS_IsProcessRunning(unsigned processId) {
+  if (processId == 0 || processId > static_cast<unsigned>(INT_MAX)) return false;
+  // A process of another user answers "not permitted": it runs all the same.
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
 void OS_IgnoreFileSizeLimitSignal() {

@@ -637,8 +637,8 @@ std::wstring AppWindow::ClassName(const std::wstring& appName) {
   return L"LLFAppWindowClass" + appName;
 }
 
-bool AppWindow::ActivateExistingInstance(const std::wstring& appName) {
-  return InstanceLock::RequestRaise(ClassName(appName));
+bool AppWindow::ActivateExistingInstance(const InstanceLock& lock) {
+  return lock.RaiseHolder();
 }
 
 void AppWindow::RequestRaise() {
