@@ -280,7 +280,7 @@ TEST_F(LevelPicturesTest, EachSeekSceneHidesTwelveObjectsAThirdOfThemPartlyCover
     EXPECT_GE(hidden, 12);
     EXPECT_GE(covered * 3, hidden) << covered << " of " << hidden << " partly covered";
   }
-  EXPECT_EQ(seekLevels, 3);
+  EXPECT_EQ(seekLevels, 4);
 }
 
 }  // namespace

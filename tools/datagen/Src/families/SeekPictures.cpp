@@ -178,6 +178,8 @@ Rgba GrassColour(SeekPictures::Theme theme) {
       return Rgba::Bytes(74, 130, 44);
     case SeekPictures::Theme::Lake:
       return Rgba::Bytes(150, 136, 60);
+    case SeekPictures::Theme::Meadow:
+      return Rgba::Bytes(112, 128, 46);
     default:
       return Rgba::Bytes(36, 62, 44);
   }
@@ -225,6 +227,19 @@ Stage PaintBackdrop(Scene& scene, SeekPictures::Theme theme) {
       scenery("fir", 110, 200.0f, 318.0f);
       for (float x : {380.0f, 460.0f}) scenery("fir", 80, x, 316.0f);
       stage.groundTop = 322.0f;
+      break;
+    }
+    case SeekPictures::Theme::Meadow: {
+      scene.PaintSky(170.0f, Rgba::Bytes(120, 120, 190), Rgba::Bytes(250, 214, 170), true);
+      scene.PaintHills(120.0f, 36.0f, Rgba::Bytes(150, 130, 160), 100.0f, 0.15f);
+      scene.PaintHills(158.0f, 20.0f, Rgba::Bytes(120, 150, 80), 70.0f, 0.25f);
+      scene.PaintGround(172.0f, Rgba::Bytes(196, 190, 96), Rgba::Bytes(130, 136, 56), 0.35f);
+      scene.PaintPond(130.0f, 470.0f, 110.0f, 40.0f, Rgba::Bytes(70, 90, 140), Rgba::Bytes(200, 180, 190));
+      for (float x : {60.0f, 250.0f, 590.0f}) scenery("oak", 90, x, 190.0f);
+      scenery("house_green", 160, 440.0f, 232.0f);
+      scenery("fir", 100, 150.0f, 226.0f);
+      stage.groundTop = 206.0f;
+      stage.clear = {{30, 440, 210, 70}};
       break;
     }
     case SeekPictures::Theme::Night: {
@@ -283,6 +298,8 @@ SceneLight LightOf(SeekPictures::Theme theme) {
       return SceneLight{Rgba::Bytes(255, 250, 236), 0.7f, 0.3f, 0.05f};
     case SeekPictures::Theme::Lake:
       return SceneLight{Rgba::Bytes(255, 226, 190), -0.7f, 0.35f, 0.08f};
+    case SeekPictures::Theme::Meadow:
+      return SceneLight{Rgba::Bytes(255, 232, 204), 0.6f, 0.3f, 0.07f};
     default:
       return SceneLight{Rgba::Bytes(96, 110, 168), 0.5f, 0.3f, 0.1f};
   }
@@ -293,6 +310,30 @@ SceneLight LightOf(SeekPictures::Theme theme) {
 const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
   using C = Cover;
   static const std::vector<Level> levels = {
+      {"levels/d1_seek",
+       kSeed + 4,
+       Theme::Meadow,
+       false,
+       "normal",
+       {{"sailing_boat", "priority", 60, 0, C::None},
+        {"basket", "easy", 62, 0, C::Grass},
+        {"umbrella", "easy", 64, -20, C::None},
+        {"teapot", "easy", 58, 0, C::None},
+        {"wagon", "easy", 62, 0, C::Grass},
+        {"key", "normal", 46, 60, C::None},
+        {"apple", "normal", 44, 0, C::Grass},
+        {"cap", "normal", 48, 0, C::None},
+        {"candle", "normal", 50, 0, C::Stone},
+        {"lemon", "normal", 42, 0, C::None},
+        {"binoculars", "normal", 46, 15, C::None},
+        {"ladybird", "difficult", 34, 0, C::Grass},
+        {"snail", "difficult", 38, 0, C::None},
+        {"envelope", "difficult", 40, 25, C::Reeds},
+        {"spanner", "unknown", 50, -30, C::None},
+        {"glove", "unknown", 50, 0, C::Grass}},
+       {"swan",   "frog",       "chair",  "flower_pot", "tulips", "dog",      "cat",
+        "rabbit", "watermelon", "boot",   "shovel",     "rake",   "daffodil", "corn",
+        "bread",  "toadstool",  "clover", "bucket",     "horse",  "pumpkin",  "rooster"}},
       {"levels/d2_seek",
        kSeed + 1,
        Theme::Farm,

@@ -1,6 +1,7 @@
 #pragma once
 // The Seek levels, pictures and files:
-// - per level ("levels/d2_seek", "levels/d3_seek_grey", "levels/d3_seek_dark"):
+// - per level ("levels/d1_seek", "levels/d2_seek", "levels/d3_seek_grey",
+//   "levels/d3_seek_dark"):
 //   "scene.png" (630 x 600), a scene built of a painted landscape, clip-art
 //   houses, trees and a clutter of objects that are never asked for, with
 //   grass, reeds, stones, planks and bushes in front; one "obj_<id>.png" per
@@ -34,7 +35,7 @@ class SeekPictures : public AssetFamily {
     float degrees;     // turned by
     Cover cover;
   };
-  enum class Theme { Farm, Lake, Night };
+  enum class Theme { Farm, Lake, Night, Meadow };
   struct Level {
     const char* folder;  // "levels/d2_seek"
     unsigned seed;
