@@ -231,16 +231,16 @@ Raster DayPicture(int day) {
           std::pair{262.0f, 240.0f}, std::pair{300.0f, 120.0f}}) {
       picture.Paint(Shape::Polygon(Shape::StarPoints(x, y, 4, 7, 2)), kGold);
     }
-    // Home: three houses by the water with their windows lit.
+    // Home: three houses on the shore with their windows lit.
     for (int i = 0; i < 3; ++i) {
-      const float hx = 96.0f + float(i) * 34.0f;
+      const float hx = 250.0f + float(i) * 34.0f;
       const float base = 496.0f - float(i % 2) * 10.0f;
       picture.Paint(Shape::RoundedRect(hx, base - 34, hx + 28, base, 1.5f), Rgba::Bytes(150, 104, 62));
       picture.Paint(Shape::Polygon({{hx - 5, base - 32}, {hx + 14, base - 52}, {hx + 33, base - 32}}),
                     Rgba::Bytes(122, 70, 40));
       picture.Paint(Shape::RoundedRect(hx + 9, base - 25, hx + 19, base - 15, 1), Rgba::Bytes(255, 210, 110));
     }
-    cattails(104.0f, 512.0f, 8);
+    cattails(360.0f, 508.0f, 6);
     // The lighthouse on its rock, its beams over the water.
     const float lx = 662;
     const float top = 352;
