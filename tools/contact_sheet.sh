@@ -27,6 +27,8 @@ qm_e2e_init "$program"
 levels_file="$QM_DATA/scripts/game/levels.xml"
 [ -f "$levels_file" ] || qm_fail "no level list at $levels_file"
 count=0
+# Every day's opening page seen, so the maps and levels show at once.
+story_flags=$(for ((i = 1; i <= $(grep -c "<day[0-9]" "$levels_file"); i++)); do printf 'story_day%d_prestory="1" ' "$i"; done)
 
 # shot NAME: the game's 800 x 600 picture as the screen shows it now.
 shot() {
@@ -44,8 +46,8 @@ player() { # stats attributes
   mkdir -p "$QM_USER"
   rm -f "$QM_USER/profiles.xml" "$QM_USER/log.txt"
   sed 's/<game >/<game currentProfile="Fox" >/' "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"
-  printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats easyMode="false" startAnimation="true" story_day1_prestory="1" story_day2_prestory="1" story_day3_prestory="1" %s />\r\n\t</profile>\r\n</profiles>\r\n' \
-    "$1" >"$QM_USER/profiles.xml"
+  printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats easyMode="false" startAnimation="true" %s %s />\r\n\t</profile>\r\n</profiles>\r\n' \
+    "$story_flags" "$1" >"$QM_USER/profiles.xml"
 }
 
 # The opaque pixel of a picture nearest its middle, offset by (x, y).
@@ -164,6 +166,7 @@ while read -r day; do
     if [ "$type" = mirror ] && [ ! -f "$shots/results.done" ]; then
       # The rest found: the halves join and the results open.
       mirror_points "$folder" | tail -n +3 | click_slowly
+      qm_award_continue # every level awards a wallpaper: its screen comes first
       qm_wait_log 60 "GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS"
       sleep 2
       shot "${name}_results"

@@ -147,7 +147,7 @@ echo "left by the map button: scene 0 saved with $right_odd found, $time_left ms
 # Taken again from the map (day 2's second thumbnail): no goal message
 # now, the found item still gone, the other odd item there.
 qm_map_page 1
-qm_click 400 235
+qm_click 545 165
 qm_wait_log 30 "Items missed on both panes:" 6
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 2
 qm_settle 1.5

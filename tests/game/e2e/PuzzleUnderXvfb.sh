@@ -137,7 +137,7 @@ qm_to_menu
 # then the second thumbnail of day 1.
 qm_click 400 270
 qm_map_page 1
-qm_click 400 355
+qm_click 400 165
 qm_wait_log 60 "Image loaded \"levels/d1_puzzle/picture.png\"" 1
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 echo "the map started d1_puzzle"
@@ -241,12 +241,12 @@ echo "OK faded back to the map"
 
 grep -q 'd1_puzzle="complete"' "$profiles" || qm_fail "profiles.xml does not hold d1_puzzle as complete"
 grep -q 'score="2000"' "$profiles" || qm_fail "profiles.xml does not hold the score 2000"
-grep -q 'wallpapers="10001000000000000000"' "$profiles" || qm_fail "profiles.xml does not hold wallpapers 1 and 5"
-echo "profiles.xml: d1_puzzle complete, score 2000, wallpapers 1 and 5"
+grep -q 'wallpapers="11000000000000000000"' "$profiles" || qm_fail "profiles.xml does not hold wallpapers 1 and 2"
+echo "profiles.xml: d1_puzzle complete, score 2000, wallpapers 1 and 2"
 
 # Both levels of group 0 done: the map starts group 1's d1_mirror.
 qm_map_page 1
-qm_click 625 235
+qm_click 635 175
 qm_wait_log 60 "Image loaded \"levels/d1_mirror/original.png\"" 1
 echo "group 1 is open: the map started d1_mirror"
 [ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"
