@@ -25,7 +25,7 @@ qm_e2e_init "${1:?usage: MirrorUnderXvfb.sh PROGRAM}"
 mkdir -p "$QM_USER"
 sed 's|<game >|<game currentProfile="Walker" >|; s|showTips="true"|showTips="false"|' \
   "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"
-printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n<profile name="Walker" >\r\n<stats currentDay="0" easyMode="false" startAnimation="true" story_day1_prestory="1" timeLeft="900000" playDay="-1" playLev="-1" />\r\n<levels >\r\n<day_0 d1_jigsaw="complete" d1_puzzle="complete" />\r\n</levels>\r\n</profile>\r\n</profiles>\r\n' \
+printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n<profile name="Walker" >\r\n<stats currentDay="0" easyMode="false" startAnimation="true" story_day1_prestory="1" wallpapers="00100000000000000000" timeLeft="900000" playDay="-1" playLev="-1" />\r\n<levels >\r\n<day_0 d1_jigsaw="complete" d1_puzzle="complete" />\r\n</levels>\r\n</profile>\r\n</profiles>\r\n' \
   >"$QM_USER/profiles.xml"
 
 # The level's own picture and differences, from its files.
@@ -44,7 +44,7 @@ ring_colour="255 248 200 40"
 picture_at() { qm_pixel "$level/original.png" "$1" "$2"; }
 
 start_level() {
-  qm_click 625 235  # day 1's third thumbnail
+  qm_click 635 175  # day 1's third thumbnail
   qm_wait_log 60 'Image loaded "levels/d1_mirror/original.png"' "$1"
   qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" "$1"
 }
