@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the project and starts the game on the bundled data folder.
+# Builds the game (the program, its sound library and its data folder, no
+# test) and starts it on the bundled data folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+cmake --build "$build" --target quillmarsh
 exec "$build/bin/quillmarsh" "$@"

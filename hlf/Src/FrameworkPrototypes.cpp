@@ -71,6 +71,7 @@ void RegisterFrameworkPrototypes() {
   controls.Register(new Emitter());           // 21 "emitter"
   controls.Register(new TutorialDialog());    // 22 "tutorialdlg"
   controls.Register(new HyperLabel());        // 23 "hyperlabel"
+  controls.SetOwnElements(L"emitter", {L"particle", L"emitRegion"});
 
   ModifierFactory& modifiers = ModifierFactory::GetInstance();
   modifiers.Register(new Modifier());

@@ -9,7 +9,21 @@
 #include "DataGenerator.h"
 #include "DatagenRun.h"
 #include "Manifest.h"
+#include "Report.h"
+#include "Staging.h"
 #include "TestEnv.h"
+#include "core/Random.h"
+#include "families/ClockSounds.h"
+#include "families/FontFiles.h"
+#include "families/GallerySounds.h"
+#include "families/InterfaceSounds.h"
+#include "families/JigsawSounds.h"
+#include "families/MainMenuPictures.h"
+#include "families/MainMenuSounds.h"
+#include "families/MenuPictures.h"
+#include "families/PuzzleSounds.h"
+#include "families/ShowcaseBackdrop.h"
+#include "families/TutorialPicture.h"
 
 namespace QmTest {
 namespace {
@@ -70,6 +84,95 @@ TEST(DatagenRunTest, TwoProcessesWriteIdenticalFolders) {
   for (const auto& [name, bytes] : treeA) {
     EXPECT_TRUE(treeB.count(name) && treeB.at(name) == bytes) << name;
   }
+}
+
+// What a family's files hold follows from the family alone: neither the
+// framework's shared generator, which other families may have drawn from,
+// nor the order they ran in moves a number of theirs.
+class SharedDraws : public Datagen::AssetFamily {
+ public:
+  explicit SharedDraws(std::string file) : _file(std::move(file)) {}
+  std::string Name() const override { return "the shared draws"; }
+  bool Generate(const Datagen::GeneratorSettings&, Datagen::Staging& staging,
+                Datagen::Report& report) override {
+    std::string numbers;
+    for (int i = 0; i < 8; ++i) numbers += std::to_string(LLF::RandomInt()) + " ";
+    return _file.empty() || staging.Write(_file, numbers, report);
+  }
+
+ private:
+  std::string _file;
+};
+
+TEST(DatagenRunTest, AFamilysFilesDoNotDependOnWhatRanBeforeIt) {
+  // Families drawing from sequences of their own, made with the shared
+  // generator left in two different states.
+  std::vector<std::unique_ptr<Datagen::AssetFamily>> own;
+  own.push_back(std::make_unique<Datagen::ShowcaseBackdrop>());
+  own.push_back(std::make_unique<Datagen::MenuPictures>());
+  own.push_back(std::make_unique<Datagen::MainMenuPictures>());
+  own.push_back(std::make_unique<Datagen::TutorialPicture>());
+  own.push_back(std::make_unique<Datagen::GallerySounds>());
+  own.push_back(std::make_unique<Datagen::ClockSounds>());
+  own.push_back(std::make_unique<Datagen::JigsawSounds>());
+  own.push_back(std::make_unique<Datagen::InterfaceSounds>());
+  own.push_back(std::make_unique<Datagen::PuzzleSounds>());
+  own.push_back(std::make_unique<Datagen::MainMenuSounds>());
+  Datagen::GeneratorSettings settings;
+  settings.fontFolder = Datagen::DataGenerator::kDefaultFontFolder;
+  for (const auto& family : own) {
+    std::map<std::string, std::string> first;
+    for (const unsigned seed : {1u, 4242u}) {
+      std::ostringstream out;
+      std::ostringstream err;
+      Datagen::Report report(out, err);
+      Datagen::Staging staging(NewTempFolder("staging"), Datagen::Disk::System());
+      ASSERT_TRUE(staging.Create(report)) << err.str();
+      LLF::SeedRandom(seed);
+      ASSERT_TRUE(family->Generate(settings, staging, report)) << family->Name() << ": " << err.str();
+      std::map<std::string, std::string> hashes;
+      for (const auto& [name, file] : staging.Files()) hashes[name] = file.hash;
+      if (first.empty()) {
+        first = hashes;
+      } else {
+        EXPECT_EQ(hashes, first) << family->Name();
+      }
+    }
+  }
+
+  // A family that still draws from the shared generator, run alone and
+  // after another that drew from it.
+  std::vector<std::unique_ptr<Datagen::AssetFamily>> alone;
+  alone.push_back(std::make_unique<SharedDraws>("numbers.txt"));
+  std::vector<std::unique_ptr<Datagen::AssetFamily>> after;
+  after.push_back(std::make_unique<SharedDraws>(""));
+  after.push_back(std::make_unique<SharedDraws>("numbers.txt"));
+  const std::string one = NewTempFolder("alone");
+  const std::string two = NewTempFolder("after");
+  ASSERT_EQ(RunFamilies(one, std::move(alone), Datagen::Disk::System()).exitCode, 0);
+  ASSERT_EQ(RunFamilies(two, std::move(after), Datagen::Disk::System()).exitCode, 0);
+  EXPECT_EQ(ReadFile(one + "/numbers.txt"), ReadFile(two + "/numbers.txt"));
+}
+
+// The build runs the generator again when a font it reads changes: it
+// reads only those the build watches, and refuses another that lies beside
+// them with a line that says where to name it.
+TEST(DatagenRunTest, OnlyTheFontsTheBuildWatchesAreRead) {
+  Datagen::GeneratorSettings settings;
+  settings.fontFolder = Datagen::DataGenerator::kDefaultFontFolder;
+  ASSERT_TRUE(fs::exists(settings.fontFolder / "DejaVuSansMono.ttf"));
+  std::ostringstream out;
+  std::ostringstream err;
+  Datagen::Report report(out, err);
+  std::string path;
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf"}) {
+    EXPECT_TRUE(Datagen::FontFiles::Locate(settings, name, path, report)) << name;
+  }
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(Datagen::FontFiles::Locate(settings, "DejaVuSansMono.ttf", path, report));
+  EXPECT_EQ(err.str(),
+            "Error: font file DejaVuSansMono.ttf is not an input of the build; name it in "
+            "QM_DATAGEN_FONT_NAMES (tools/CMakeLists.txt)\n");
 }
 
 TEST(DatagenRunTest, OwnFilesFollowTheirSourcesAndDeletedOnesComeBack) {

@@ -1,8 +1,11 @@
 // The generator against what goes wrong around it: a run stopped at any
 // step of putting its files in place (a full disk, a kill), a disk with room
-// for little more than the data folder, two runs into one folder at once,
-// folder names that are not UTF-8, and the reason a write failed.
+// for little more than the data folder, a disk that fills while pictures are
+// made, two runs into one folder at once, folder and file names that are not
+// UTF-8, and the reason a write failed.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +15,11 @@
 #include <filesystem>
 
 #include "DatagenRun.h"
+#include "Staging.h"
 #include "TestEnv.h"
+#include "draw/Raster.h"
+#include "draw/Rng.h"
+#include "synth/Waveform.h"
 
 namespace QmTest {
 namespace {
@@ -202,6 +209,93 @@ TEST(DatagenFaultsTest, FolderNamesThatAreNotUtf8AreRefusedBeforeAnythingIsWritt
         << run.err;
     EXPECT_EQ(run.Lines("", ""), 1) << run.err;
     EXPECT_TRUE(fs::is_empty(root)) << "nothing made beside " << c.output;
+  }
+}
+
+// Pictures of noise (which no codec can shrink), larger and larger, and a
+// sound, each file tried whatever became of the one before, as a family of
+// many files does.
+class NoisePictures : public Datagen::AssetFamily {
+ public:
+  std::string Name() const override { return "the noise pictures"; }
+  bool Generate(const Datagen::GeneratorSettings&, Datagen::Staging& staging,
+                Datagen::Report& report) override {
+    Datagen::Rng rng(7);
+    bool ok = true;
+    for (int i = 0; i < 6; ++i) {
+      // From one that fits to one larger than the whole disk.
+      const int side = 160 + 110 * i;
+      Datagen::Raster picture(side, side);
+      for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+          picture.Blend(x, y, Datagen::Rgba{rng.Upto(1.0f), rng.Upto(1.0f), rng.Upto(1.0f), rng.Upto(1.0f)});
+        }
+      }
+      const std::string name = "images/noise_" + std::to_string(i);
+      ok = (i % 2 ? staging.SaveJpg(name + ".jpg", picture, report)
+                  : staging.SavePng(name + ".png", picture, report)) &&
+           ok;
+    }
+    Datagen::Waveform hiss(4.0, 9);
+    hiss.AddNoise(0.0, 4.0, 0.0, 1.0);
+    return staging.SaveWav("sounds/hiss.wav", hiss, report) && ok;
+  }
+};
+
+// A disk that fills while the pictures are made (a small file system of
+// its own, mounted in a mount namespace of a child process): the run fails
+// and says once that the disk is full, without a codec's exception for
+// each picture.
+TEST(DatagenFaultsTest, ADiskThatFillsWhilePicturesAreMadeIsToldOnceAsFull) {
+  const std::string out = NewTempFolder("small");
+  const std::string errFile = NewTempFolder("report") + "/err.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", out.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      _exit(77);
+    }
+    std::vector<std::unique_ptr<Datagen::AssetFamily>> families;
+    families.push_back(std::make_unique<NoisePictures>());
+    const DatagenRun run = RunFamilies(out, std::move(families), Datagen::Disk::System());
+    WriteFile(errFile, run.err);
+    _exit(run.exitCode);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own can be mounted here";
+  DatagenRun run;
+  run.exitCode = WEXITSTATUS(status);
+  run.err = ReadFile(errFile);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.Lines("Error: the disk of " + out + " is full (No space left on device): images/noise_", ""),
+            1)
+      << run.err;
+  EXPECT_EQ(run.Lines("Error: generating the noise pictures failed", ""), 1) << run.err;
+  EXPECT_EQ(run.Lines("", ""), 2) << run.err;
+  EXPECT_TRUE(fs::is_empty(out)) << "the mount is gone with the child's namespace";
+}
+
+// A file under the data folder whose name is not UTF-8 (or lies in a folder
+// whose name is not) is refused with a line naming it, and the run fails
+// before the output folder holds it under a name the game never reads.
+TEST(DatagenFaultsTest, DataFilesWhoseNamesAreNotUtf8AreRefused) {
+  for (const auto& [file, shown] :
+       {std::pair{std::string("images/caf\xE9.png"), "images/caf\\xE9.png"},
+        std::pair{std::string("levels/d\xFF/level.xml"), "levels/d\\xFF/level.xml"}}) {
+    const std::string data = NewTempFolder("data");
+    fs::copy(SourceDataFolder(), data, fs::copy_options::recursive);
+    fs::create_directories(fs::path(data + "/" + file).parent_path());
+    WriteFile(data + "/" + file, "\xEF\xBB\xBF<level />");
+    const std::string out = NewTempFolder("out");
+    const DatagenRun run = RunDatagen(out, data);
+    EXPECT_EQ(run.exitCode, 1) << shown;
+    EXPECT_EQ(run.Lines(std::string("Error: ") + shown, "in the data folder: its name is not UTF-8"), 1)
+        << run.err;
+    EXPECT_EQ(run.Lines("Error: ", ""), 2) << run.err;
+    EXPECT_FALSE(fs::exists(out + "/" + file)) << shown;
   }
 }
 

@@ -1,9 +1,12 @@
 #include "builder/LayerCrop.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "builder/BuildOutputs.h"
+#include "builder/LevelRules.h"
 #include "core/Log.h"
+#include "core/StringUtils.h"
 #include "image/ImagesManager.h"
 
 unsigned LayerCrop::NextPowerOfTwo(unsigned value) {
@@ -68,6 +71,46 @@ std::unique_ptr<LLF::Image> LayerCrop::LoadLayer(const std::wstring& path) {
     LLF::Log::GetInstance().Write(L"Warning: Layer \"" + path + L"\" has no alpha; it is kept whole.");
   }
   return image;
+}
+
+std::pair<int, int> LayerCrop::LayerSize(const std::wstring& path) {
+  std::FILE* in = std::fopen(LLF::ToOsPath(path).c_str(), "rb");
+  if (!in) return {0, 0};
+  unsigned char header[24] = {};
+  const size_t read = std::fread(header, 1, sizeof(header), in);
+  std::fclose(in);
+  if (read == sizeof(header) && std::memcmp(header + 1, "PNG", 3) == 0 &&
+      std::memcmp(header + 12, "IHDR", 4) == 0) {
+    const auto at = [&](int i) {
+      return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3];
+    };
+    return {at(16), at(20)};
+  }
+  std::unique_ptr<LLF::Image> image(LLF::ImagesManager::GetInstance().LoadImage(path, L"", true, true));
+  if (!image) return {0, 0};
+  return {static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())};
+}
+
+bool LayerCrop::LayersFitTheScreen(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                   const std::wstring& mode) {
+  bool fit = true;
+  for (const std::wstring& file : files) {
+    const std::wstring lower = LLF::StrToLower(file);
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0) continue;
+    const std::pair<int, int> size = LayerSize(folder + file);
+    // One that does not read is told where it is loaded.
+    if (size.first == 0 ||
+        (size.first == LevelRules::kScreenWidth && size.second == LevelRules::kScreenHeight)) {
+      continue;
+    }
+    fit = false;
+    LLF::Log::GetInstance().Write(L"Error: Layer \"" + file + L"\" is " + std::to_wstring(size.first) + L"x" +
+                                  std::to_wstring(size.second) + L"; " + mode +
+                                  L" layers must be 800x600, the " +
+                                  L"screen they are drawn on (export the whole canvas).");
+  }
+  if (!fit) LLF::Log::GetInstance().Write(L"Error: Nothing has been built.");
+  return fit;
 }
 
 bool LayerCrop::CropLayerImage(const std::wstring& source, const std::wstring& destination, LLF::Rect& out,

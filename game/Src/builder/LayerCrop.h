@@ -4,6 +4,8 @@
 // is what a level shows.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image/Image.h"
 #include "math/Rect.h"
@@ -27,6 +29,13 @@ class LayerCrop {
   // Loads source, saves its visible part at destination and sets out. The
   // source file stays: the caller deletes it once every output of its run
   // is written. The loaded image is freed on every path.
+  // The width and height of the layer at path: a PNG's from its header,
+  // another picture's by loading it; (0, 0) when it cannot be read.
+  static std::pair<int, int> LayerSize(const std::wstring& path);
+  // Whether every layer (file names in folder, XML files passed over) has
+  // the screen's size; each that has not is told, for the mode named.
+  static bool LayersFitTheScreen(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                 const std::wstring& mode);
   static bool CropLayerImage(const std::wstring& source, const std::wstring& destination, LLF::Rect& out,
                              bool powerOfTwo);
 };

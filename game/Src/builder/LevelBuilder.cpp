@@ -1,5 +1,6 @@
 #include "builder/LevelBuilder.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/Log.h"
 #include "core/OSUtils.h"
 #include "core/StringUtils.h"
+#include "datalint/DataFolder.h"
 #include "devtools/Console.h"
 
 LevelBuilder::Words LevelBuilder::ReadWords(const std::wstring& line) {
@@ -49,8 +51,17 @@ int LevelBuilder::MergeDistance(const std::wstring& option) {
 
 void LevelBuilder::BuildLevel(const std::wstring& line) {
   const Words words = ReadWords(line);
+  LLF::Log& log = LLF::Log::GetInstance();
   if (words.usage) {
-    LLF::Log::GetInstance().Write(L"Command buildlevel use: buildlevel level_type layers_folder_path");
+    log.Write(L"Command buildlevel use: buildlevel level_type layers_folder_path");
+    return;
+  }
+  // Every path the level's files name starts with the folder as typed, and
+  // an absolute one is found on no other machine.
+  if (std::filesystem::path(LLF::ToOsPath(words.folder)).is_absolute()) {
+    log.Write(L"Error: Folder \"" + words.folder +
+              L"\" is absolute; give it relative to the game's folder (as levels/my_level), so the level's "
+              L"files name paths that ship. Nothing has been built.");
     return;
   }
   std::vector<std::wstring> files;
@@ -58,35 +69,49 @@ void LevelBuilder::BuildLevel(const std::wstring& line) {
     // What a run killed while writing left behind: a picture's or a file's
     // temporary, no layer. This run writes its own over it.
     if (file.rfind(L'~', 0) == 0 || (file.size() > 4 && file.compare(file.size() - 4, 4, L".tmp") == 0)) {
-      LLF::Log::GetInstance().Write(L"Warning: \"" + file +
-                                    L"\" is a temporary file of an earlier run. Skipped.");
+      log.Write(L"Warning: \"" + file + L"\" is a temporary file of an earlier run. Skipped.");
       continue;
     }
     files.push_back(file);
   }
   // A mistyped folder would otherwise be made, holding an empty level.
   if (files.empty()) {
-    LLF::Log::GetInstance().Write(L"Error: Folder \"" + words.folder +
-                                  L"\" holds no files. Nothing has been built.");
+    log.Write(L"Error: Folder \"" + words.folder + L"\" holds no files. Nothing has been built.");
     return;
   }
   // A level is built when its level.xml is new: the builders never write
   // over one.
   const std::string levelFolder = LLF::ToOsPath(words.folder);
   const bool hadLevel = LevelRules::ExistsInThatCase("", levelFolder + "level.xml");
+  bool built = false;
   if (words.type == L"mirror") {
     MirrorLevelBuilder::Build(words.folder, files, MergeDistance(words.option));
+    built = true;
   } else if (words.type == L"pair") {
-    PairLevelBuilder::Build(words.folder, files, words.option == L"exportImages");
+    built = PairLevelBuilder::Build(words.folder, files, words.option);
   } else {
-    SeekLevelBuilder::Build(words.folder, files);
+    built = SeekLevelBuilder::Build(words.folder, files);
   }
-  if (hadLevel || !LevelRules::ExistsInThatCase("", levelFolder + "level.xml")) {
+  if (!built || hadLevel || !LevelRules::ExistsInThatCase("", levelFolder + "level.xml")) {
     return;
   }
-  // What the game would find wrong in play, told now.
-  for (const std::string& line :
-       LevelRules::BuiltLevelWarnings("", levelFolder, LLF::WideToAnsi(words.type))) {
-    LLF::Log::GetInstance().Write(L"Warning: " + LLF::AnsiToWide(line));
+  // What the player would meet, told now, by the rules the ship gate keeps.
+  DataLint::DataFolder data("");
+  LevelRules::Level(data, levelFolder, LLF::WideToAnsi(words.type));
+  for (const std::string& fault : data.Faults()) log.Write(L"Error: " + LLF::AnsiToWide(fault));
+  if (!LevelRules::IsListed(data, levelFolder)) {
+    log.Write(
+        L"Warning: " + LLF::AnsiToWide(levelFolder) +
+        L": no level of scripts/game/levels.xml names this folder yet, so the map does not offer it (add a "
+        L"level element with folder=\"" +
+        LLF::AnsiToWide(levelFolder) + L"\" and its thumbnail in scripts/dialogs/levelsmap.xml)");
+  }
+  const size_t faults = data.Faults().size();
+  if (faults > 0) {
+    log.Write(L"Error: Level has been written, but it breaks " + std::to_wstring(faults) +
+              (faults == 1 ? L" rule" : L" rules") +
+              L" (above), which a player would meet; fix them, then run datalint before it ships.");
+  } else if (words.type != L"mirror") {
+    log.Write(L"Level has been created!");
   }
 }

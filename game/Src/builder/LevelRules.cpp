@@ -1,17 +1,13 @@
 #include "builder/LevelRules.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <utility>
 
 #include "core/StringUtils.h"
 #include "image/Image.h"
-#include "image/ImagesManager.h"
 #include "math/Point.h"
 #include "math/Vector2.h"
 #include "model/XmlDocEx.h"
@@ -26,69 +22,153 @@ namespace LevelRules {
 namespace {
 
 namespace fs = std::filesystem;
+using DataLint::Attribute;
+using DataLint::DataFolder;
+using DataLint::Elements;
+using DataLint::Narrow;
+using DataLint::ReadInteger;
+using DataLint::WithSlash;
 
-std::string Narrow(const std::wstring& text) {
-  return LLF::WideToAnsi(text);
+const char kLevelsFile[] = "scripts/game/levels.xml";
+const char kLevuiFile[] = "scripts/game/levui.xml";
+
+std::string Quoted(const std::wstring& text) {
+  return "\"" + Narrow(text) + "\"";
 }
 
-std::wstring Attribute(LLF::XmlElement& element, const wchar_t* name) {
-  return element.GetAttribute(name, std::wstring()).GetValue();
+std::string Pair(int a, int b) {
+  return std::to_string(a) + "," + std::to_string(b);
 }
 
-// A decimal integer of at most nine digits, optionally negative.
-bool ReadInteger(const std::wstring& text, int& value) {
-  const size_t start = !text.empty() && text[0] == L'-' ? 1 : 0;
-  if (text.size() <= start || text.size() > 9) return false;
-  for (size_t i = start; i < text.size(); ++i) {
-    if (text[i] < L'0' || text[i] > L'9') return false;
-  }
-  value = std::stoi(Narrow(text));
-  return true;
+std::string Span(int from, int to) {
+  return std::to_string(from) + " to " + std::to_string(to);
 }
 
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
+bool Overlap(const LLF::Rect& a, const LLF::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-bool Load(LLF::XmlDoc& doc, const std::string& file) {
-  return doc.LoadFromFile(LLF::FromOsPath(file));
-}
-
-// The width and height of a picture: a PNG's from its header, any other
-// through the images manager; (0, 0) when it cannot be read.
-std::pair<int, int> PictureSize(const std::string& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return {0, 0};
-  unsigned char header[24] = {};
-  const size_t read = std::fread(header, 1, sizeof(header), in);
-  std::fclose(in);
-  if (read == sizeof(header) && std::memcmp(header + 1, "PNG", 3) == 0 &&
-      std::memcmp(header + 12, "IHDR", 4) == 0) {
-    const auto at = [&](int i) {
-      return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3];
-    };
-    return {at(16), at(20)};
-  }
-  std::unique_ptr<LLF::Image> picture(
-      LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(file), L"", true, true));
-  if (!picture) return {0, 0};
-  return {static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight())};
+bool Inside(const LLF::Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
 // The "src" of each image of the level's asset.xml list LEVOBJECTS by its
-// name; false when the file or the list does not read.
-bool LevelPictures(const std::string& dataFolder, const std::string& levelFolder,
+// name; false, told, when it is not there.
+bool LevelPictures(DataFolder& data, const std::string& levelFolder,
                    std::map<std::wstring, std::wstring>& sources) {
-  HLF::XmlDocEx assets;
-  if (!Load(assets, dataFolder + levelFolder + "asset.xml")) return false;
-  LLF::XmlElement* list = assets.GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS");
-  if (!list) return false;
-  for (int i = 0; i < list->GetChildsCount(); ++i) {
-    LLF::XmlElement* image = list->GetChild(i);
-    if (!image->IsComment()) sources[Attribute(*image, L"name")] = Attribute(*image, L"src");
+  const std::string file = levelFolder + "asset.xml";
+  LLF::XmlElement* document = data.Document(file);
+  if (!document) return false;
+  LLF::XmlElement* list = document->GetChildByPath(L"assets/LEVOBJECTS");
+  if (!list) {
+    data.Fault(
+        file,
+        "it has no list game/assets/LEVOBJECTS, which holds the level's pictures (buildlevel writes it)");
+    return false;
+  }
+  for (LLF::XmlElement* image : Elements(*list))
+    sources[Attribute(*image, L"name")] = Attribute(*image, L"src");
+  return true;
+}
+
+// The level file's <level> element, or null (told).
+LLF::XmlElement* LevelElement(DataFolder& data, const std::string& file) {
+  LLF::XmlElement* root = data.Document(file);
+  if (root && root->GetName() != L"level") {
+    data.Fault(file, "its root element is <" + Narrow(root->GetName()) + ">; a level file's root is <level>");
+    return nullptr;
+  }
+  return root;
+}
+
+// The file of an image of scripts/images.xml, any list; "" when none.
+std::string RegistryImage(DataFolder& data, const std::wstring& name) {
+  LLF::XmlElement* document = data.Document("scripts/images.xml");
+  LLF::XmlElement* assets = document ? document->FindChild(L"assets") : nullptr;
+  for (LLF::XmlElement* list : assets ? Elements(*assets) : std::vector<LLF::XmlElement*>()) {
+    if (LLF::XmlElement* image = HLF::XmlDocEx::FindNamedChild(*list, name)) {
+      return LLF::ToOsPath(Attribute(*image, L"src"));
+    }
+  }
+  return std::string();
+}
+
+LLF::Rect RectOf(LLF::XmlElement& element, const LLF::Point& offset) {
+  const LLF::Vector2 pos = element.GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+  const LLF::Point size = element.GetAttribute(L"size", LLF::Point()).GetIntPair();
+  return {offset.x + static_cast<int>(pos.x), offset.y + static_cast<int>(pos.y), size.x, size.y};
+}
+
+// What lies over a Seek scene, from the level screen of its uiPos.
+struct SeekScreen {
+  struct Part {
+    std::string what;
+    LLF::Rect rect;
+  };
+  std::vector<Part> parts;  // the list panel, its buttons and the clock
+  LLF::Rect panel;
+  LLF::Rect playArea;  // the screen beside the panel
+  LLF::Point framePos;
+  const LLF::Image* frame = nullptr;
+  std::string section;
+};
+
+bool ReadSeekScreen(DataFolder& data, bool listLeft, SeekScreen& screen) {
+  HLF::XmlDocEx* levui = data.Xml(kLevuiFile);
+  screen.section = listLeft ? "level_seek_left" : "level_seek_right";
+  LLF::XmlElement* section = levui ? levui->GetSection(L"levui/" + LLF::AnsiToWide(screen.section)) : nullptr;
+  if (!section) {
+    if (levui) data.Fault(kLevuiFile, "it has no section levui/" + screen.section + ", the Seek screen");
+    return false;
+  }
+  LLF::XmlElement* ui = HLF::XmlDocEx::FindNamedChild(*section, L"level_ui");
+  LLF::XmlElement* panel = ui ? HLF::XmlDocEx::FindNamedChild(*ui, L"items_scroll") : nullptr;
+  if (!panel) {
+    data.Fault(kLevuiFile,
+               "levui/" + screen.section + " has no level_ui holding items_scroll, the list panel");
+    return false;
+  }
+  const LLF::Rect uiRect = RectOf(*ui, LLF::Point());
+  const LLF::Point uiAt(uiRect.x, uiRect.y);
+  screen.panel = RectOf(*panel, uiAt);
+  screen.parts.push_back({"the list panel", screen.panel});
+  for (const auto& [name, what] : {std::pair{L"hint_button", "the Hint button"},
+                                   {L"menu_button", "the Menu button"},
+                                   {L"map_button", "the Map button"}}) {
+    if (LLF::XmlElement* button = HLF::XmlDocEx::FindNamedChild(*ui, name)) {
+      screen.parts.push_back({what, RectOf(*button, uiAt)});
+    }
+  }
+  for (const auto& [name, what] :
+       {std::pair{L"clock_ribbon", "the clock"}, {L"clock_sand", "the clock's sand glass"}}) {
+    if (LLF::XmlElement* clock = HLF::XmlDocEx::FindNamedChild(*section, name)) {
+      screen.parts.push_back({what, RectOf(*clock, LLF::Point())});
+    }
+  }
+  const int panelRight = screen.panel.x + screen.panel.width;
+  screen.playArea = screen.panel.x <= 0 ? LLF::Rect(panelRight, 0, kScreenWidth - panelRight, kScreenHeight)
+                                        : LLF::Rect(0, 0, screen.panel.x, kScreenHeight);
+  if (LLF::XmlElement* frame = HLF::XmlDocEx::FindNamedChild(*section, L"frame")) {
+    const LLF::Rect rect = RectOf(*frame, LLF::Point());
+    screen.framePos = LLF::Point(rect.x, rect.y);
+    const std::string src = RegistryImage(data, Attribute(*frame, L"imageName"));
+    screen.frame = src.empty() ? nullptr : data.Picture(src);
   }
   return true;
+}
+
+bool Opaque(const LLF::Image* picture, int x, int y) {
+  if (!picture || x < 0 || y < 0 || x >= static_cast<int>(picture->GetWidth()) ||
+      y >= static_cast<int>(picture->GetHeight())) {
+    return false;
+  }
+  LLF::Color c;
+  picture->GetPixel(&c, x, y);
+  return c.a != 0;
+}
+
+std::string Describe(const LLF::Rect& r) {
+  return "x " + Span(r.x, r.x + r.width - 1) + ", y " + Span(r.y, r.y + r.height - 1);
 }
 
 }  // namespace
@@ -115,51 +195,43 @@ bool ExistsInThatCase(const std::string& base, const std::string& relative) {
   return fs::is_regular_file(at);
 }
 
-bool ForEachListedLevel(const std::string& dataFolder,
+bool IsKeptName(const std::wstring& name) {
+  return !name.empty() && std::none_of(name.begin(), name.end(),
+                                       [](wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); });
+}
+
+bool ForEachListedLevel(DataFolder& data,
                         const std::function<void(const std::string& day, LLF::XmlElement& level)>& visit) {
-  LLF::XmlDoc levels;
-  if (!Load(levels, dataFolder + "scripts/game/levels.xml")) return false;
-  LLF::XmlElement* root = levels.GetRoot()->FindChild(L"gamelevels");
-  if (!root) return false;
-  for (int d = 0; d < root->GetChildsCount(); ++d) {
-    LLF::XmlElement* day = root->GetChild(d);
-    for (int l = 0; !day->IsComment() && l < day->GetChildsCount(); ++l) {
-      if (!day->GetChild(l)->IsComment()) visit(Narrow(day->GetName()), *day->GetChild(l));
-    }
+  LLF::XmlElement* root = data.Document(kLevelsFile);
+  if (!root || root->GetName() != L"gamelevels") return false;
+  for (LLF::XmlElement* day : Elements(*root)) {
+    for (LLF::XmlElement* level : Elements(*day)) visit(Narrow(day->GetName()), *level);
   }
   return true;
 }
 
-std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
-  std::vector<std::string> faults;
-  auto fault = [&](const std::string& where, const std::string& what) {
-    faults.push_back(where + ": " + what);
+void LevelList(DataFolder& data) {
+  const auto fault = [&](const std::string& where, const std::string& what) {
+    data.Fault(std::string(kLevelsFile) + ": " + where + ": " + what);
   };
-  LLF::XmlDoc levels;
-  LLF::XmlDoc music;
-  if (!Load(levels, dataFolder + "scripts/game/levels.xml")) {
-    return {"scripts/game/levels.xml does not read as XML"};
+  LLF::XmlElement* root = data.Document(kLevelsFile);
+  if (!root) return;
+  if (root->GetName() != L"gamelevels") {
+    data.Fault(kLevelsFile, "its root element is <" + Narrow(root->GetName()) +
+                                ">; the level list's root is <gamelevels>, holding <day1>, <day2> ...");
+    return;
   }
   std::set<std::wstring> musicLists;
-  if (Load(music, dataFolder + "scripts/game/levmusic.xml")) {
-    if (LLF::XmlElement* lists = music.GetRoot()->GetChildByPath(L"game/assets")) {
-      for (int i = 0; i < lists->GetChildsCount(); ++i) {
-        if (!lists->GetChild(i)->IsComment()) musicLists.insert(lists->GetChild(i)->GetName());
-      }
+  if (LLF::XmlElement* music = data.Document("scripts/game/levmusic.xml")) {
+    if (LLF::XmlElement* lists = music->FindChild(L"assets")) {
+      for (LLF::XmlElement* list : Elements(*lists)) musicLists.insert(list->GetName());
     }
-  } else {
-    fault("scripts/game/levmusic.xml", "does not read as XML");
   }
-  LLF::XmlElement* root = levels.GetRoot()->FindChild(L"gamelevels");
-  if (!root) return {"scripts/game/levels.xml has no gamelevels (the level list's root)"};
-
   const std::set<std::wstring> types = {L"jigsaw", L"puzzle", L"mirror", L"pair", L"seek"};
   std::set<int> awardPages;
-  std::set<int> awards;
+  std::map<int, std::string> awards;
   int days = 0;
-  for (int d = 0; d < root->GetChildsCount(); ++d) {
-    LLF::XmlElement* day = root->GetChild(d);
-    if (day->IsComment()) continue;
+  for (LLF::XmlElement* day : Elements(*root)) {
     const std::string dayName = Narrow(day->GetName());
     ++days;
     if (day->GetName() != L"day" + LLF::ToString(days)) {
@@ -171,12 +243,10 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
     } else if (!ReadInteger(Attribute(*day, L"time"), time) || time <= 0) {
       fault(dayName, "time is no positive number of seconds");
     }
-    std::set<std::wstring> names;
+    std::map<std::wstring, std::string> names;
     std::set<int> groups;
     int levelCount = 0;
-    for (int l = 0; l < day->GetChildsCount(); ++l) {
-      LLF::XmlElement* level = day->GetChild(l);
-      if (level->IsComment()) continue;
+    for (LLF::XmlElement* level : Elements(*day)) {
       ++levelCount;
       const std::string where = dayName + "/" + Narrow(level->GetName());
       if (level->GetName() != L"level" + LLF::ToString(levelCount)) {
@@ -192,16 +262,16 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       const std::wstring name = Attribute(*level, L"name");
       if (!HLF::Player::IsXmlName(name)) {
         fault(where,
-              "the name \"" + Narrow(name) +
-                  "\" is not a valid level name (a letter A-Z, a-z or _ first, then those or digits 0-9; "
-                  "no blank, - or .)");
-      } else if (!names.insert(name).second) {
-        fault(where,
-              "the name \"" + Narrow(name) + "\" repeats a name of its day (names differ within a day)");
+              "the name " + Quoted(name) +
+                  " is not a valid level name (a letter A-Z, a-z or _ first, then those or digits 0-9; "
+                  "no blank, - or .: it keys the players' progress)");
+      } else if (!names.emplace(name, where).second) {
+        fault(where, "the name " + Quoted(name) + " repeats a name of its day, that of " + names[name] +
+                         " (names differ within a day: they key the players' progress)");
       }
       const std::wstring type = Attribute(*level, L"type");
       if (!types.count(type)) {
-        fault(where, "unknown type \"" + Narrow(type) + "\" (jigsaw, puzzle, mirror, pair or seek)");
+        fault(where, "unknown type " + Quoted(type) + " (jigsaw, puzzle, mirror, pair or seek)");
       }
       int group = 0;
       if (!ReadInteger(level->GetAttribute(L"group", L"0").GetValue(), group) || group < 0) {
@@ -212,21 +282,28 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       if (const LLF::XmlAttribute* wallpaper = level->GetAttribute(std::wstring(L"wallpaper"))) {
         int index = 0;
         if (!ReadInteger(wallpaper->GetValue(), index) || index < -1 || index >= 20) {
-          fault(where, "wallpaper \"" + Narrow(wallpaper->GetValue()) + "\" is not in -1..19");
+          fault(where, "wallpaper " + Quoted(wallpaper->GetValue()) + " is not in -1..19");
         } else if (index >= 0) {
-          if (!awards.insert(index).second) {
-            fault(where, "wallpaper " + std::to_string(index) + " is awarded twice (each wallpaper once)");
+          if (!awards.emplace(index, where).second) {
+            fault(where, "wallpaper " + std::to_string(index) + " is awarded twice, also by " +
+                             awards[index] + " (each wallpaper once)");
           }
           awardPages.insert(index / 4);
         }
       }
       const std::wstring musicAsset = Attribute(*level, L"musicAsset");
       if (!musicLists.count(musicAsset)) {
-        fault(where, "musicAsset \"" + Narrow(musicAsset) + "\" names no list of scripts/game/levmusic.xml");
+        fault(where, "musicAsset " + Quoted(musicAsset) + " names no list of scripts/game/levmusic.xml");
       }
       const std::string levelFolder = WithSlash(LLF::ToOsPath(Attribute(*level, L"folder")));
+      if (fs::path(levelFolder).is_absolute()) {
+        fault(where, "the folder \"" + levelFolder +
+                         "\" is absolute; give it relative to the game's folder (as levels/" + Narrow(name) +
+                         "/), so the level is found wherever the game is installed");
+        continue;
+      }
       for (const char* file : {"level.xml", "asset.xml"}) {
-        if (levelFolder.empty() || !ExistsInThatCase(dataFolder, levelFolder + file)) {
+        if (levelFolder.empty() || !ExistsInThatCase(data.Path(), levelFolder + file)) {
           fault(where, "the folder \"" + levelFolder + "\" lacks " + file +
                            " (names are matched in their exact case)");
         }
@@ -239,60 +316,187 @@ std::vector<std::string> LevelListFaults(const std::string& dataFolder) {
       }
     }
   }
-  if (days == 0) fault("scripts/game/levels.xml", "no day (the list holds day1 and on)");
+  if (days == 0) data.Fault(kLevelsFile, "no day (the list holds day1 and on)");
   // The gallery turns forward only to a page with an unlocked wallpaper.
   if (!awardPages.empty()) {
     for (int page = 0; page < *awardPages.rbegin(); ++page) {
       if (!awardPages.count(page)) {
-        fault("scripts/game/levels.xml", "gallery page " + std::to_string(page + 1) +
-                                             " has no award, so the later awards can never be seen"
-                                             " (wallpapers 4 to a page, every page up to the last one used)");
+        data.Fault(kLevelsFile, "gallery page " + std::to_string(page + 1) +
+                                    " has no award, so the later awards can never be seen"
+                                    " (wallpapers 4 to a page, every page up to the last one used)");
       }
     }
   }
-  return faults;
 }
 
-std::vector<std::string> SeekLevelFaults(const std::string& dataFolder, const std::string& levelFolder) {
-  std::vector<std::string> faults;
-  const auto fault = [&](const std::string& text) { faults.push_back(levelFolder + "level.xml: " + text); };
-  LLF::XmlDoc doc;
-  LLF::XmlElement* root =
-      Load(doc, dataFolder + levelFolder + "level.xml") ? doc.GetRoot()->FindChild(L"level") : nullptr;
+void SeekLevel(DataFolder& data, const std::string& levelFolder) {
+  const std::string file = levelFolder + "level.xml";
+  const auto fault = [&](const std::string& text) { data.Fault(file, text); };
+  LLF::XmlElement* root = LevelElement(data, file);
   std::map<std::wstring, std::wstring> sources;
-  if (!root || !LevelPictures(dataFolder, levelFolder, sources)) {
-    fault("it or its asset.xml does not read (asset.xml lists the pictures in game/assets/LEVOBJECTS)");
-    return faults;
+  if (!root || !LevelPictures(data, levelFolder, sources)) return;
+  const auto pictureOf = [&](LLF::XmlElement& element) -> std::string {
+    const std::wstring id = Attribute(element, L"imgName");
+    return sources.count(id) ? LLF::ToOsPath(sources[id]) : std::string();
+  };
+
+  const bool listLeft = LLF::StrEqualNoCase(Attribute(*root, L"uiPos"), L"left");
+  SeekScreen screen;
+  const bool screenRead = ReadSeekScreen(data, listLeft, screen);
+  const std::string uiPos = listLeft ? "uiPos=\"left\"" : "uiPos=\"right\"";
+
+  LLF::Point board;
+  LLF::XmlElement* background = root->FindChild(L"background");
+  if (!background) {
+    fault(
+        "it has no background: buildlevel makes it from the layer whose name ends in \"_base\" (as "
+        "scene_base.png), and a layer named otherwise becomes an object to find; name the background layer "
+        "so "
+        "and build again");
+  } else {
+    const LLF::Vector2 pos = background->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+    board = LLF::Point(static_cast<int>(pos.x), static_cast<int>(pos.y));
+    const std::string src = pictureOf(*background);
+    const std::pair<int, int> size = src.empty() ? std::pair(0, 0) : data.PictureSize(src);
+    if (size.first == 0) {
+      fault("no picture for its background " + Quoted(Attribute(*background, L"imgName")) +
+            " (the background's imgName is an image of asset.xml whose file reads)");
+    } else if (screenRead) {
+      const LLF::Rect drawn(board.x, board.y, size.first, size.second);
+      const LLF::Rect& area = screen.playArea;
+      if (drawn.x > area.x || drawn.y > area.y || drawn.x + drawn.width < area.x + area.width ||
+          drawn.y + drawn.height < area.y + area.height) {
+        fault("its background " + src + " (" + std::to_string(size.first) + " x " +
+              std::to_string(size.second) + " at " + Pair(board.x, board.y) +
+              ") leaves part of the play area (" + Describe(area) + " with " + uiPos +
+              ") uncovered, which shows black in play; export every layer at " +
+              std::to_string(kScreenWidth) + " x " + std::to_string(kScreenHeight));
+      }
+    }
   }
+
+  struct Object {
+    std::wstring name;
+    std::string picture;
+    LLF::Point at;  // on the screen
+    LLF::Point dims;
+    bool listed = false;
+  };
+  std::vector<Object> objects;
   std::map<std::wstring, int> classes;
-  std::set<std::wstring> names;
-  for (int i = 0; i < root->GetChildsCount(); ++i) {
-    LLF::XmlElement* object = root->GetChild(i);
-    if (object->IsComment() || object->GetName() != L"object") continue;
-    const std::wstring name = Attribute(*object, L"name");
-    if (!names.insert(LLF::StrToLower(name)).second) {
-      fault("the name \"" + Narrow(name) + "\" repeats (object names differ, whatever their case)");
+  std::map<std::wstring, std::string> names;  // lower case -> picture
+  for (LLF::XmlElement* element : Elements(*root)) {
+    if (element->GetName() != L"object") continue;
+    Object object;
+    object.name = Attribute(*element, L"name");
+    object.picture = pictureOf(*element);
+    const std::wstring flag = Attribute(*element, L"flag");
+    ++classes[flag];
+    object.listed = flag == L"easy" || flag == L"normal" || flag == L"difficult" || flag == L"priority" ||
+                    flag == L"unknown";
+    const std::string shown =
+        "object " + Quoted(object.name) + " (" +
+        (object.picture.empty() ? Narrow(Attribute(*element, L"imgName")) : object.picture) + ")";
+    if (!IsKeptName(object.name)) {
+      fault(shown +
+            ": the name is empty or holds a control character, which the players' progress cannot keep; "
+            "give it a plain name (the part of the layer's file name after its last \"_\")");
+    } else if (!names.emplace(LLF::StrToLower(object.name), object.picture).second) {
+      fault("the name " + Quoted(object.name) + " repeats: objects " + names[LLF::StrToLower(object.name)] +
+            " and " + object.picture +
+            " have it (object names differ, whatever their case); rename one layer");
     }
-    ++classes[Attribute(*object, L"flag")];
-    const std::wstring id = Attribute(*object, L"imgName");
     const std::pair<int, int> picture =
-        sources.count(id) ? PictureSize(dataFolder + LLF::ToOsPath(sources[id])) : std::pair<int, int>(0, 0);
-    const LLF::Point dims = object->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+        object.picture.empty() ? std::pair(0, 0) : data.PictureSize(object.picture);
+    object.dims = element->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+    const LLF::Vector2 pos = element->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+    object.at = LLF::Point(board.x + static_cast<int>(pos.x), board.y + static_cast<int>(pos.y));
     if (picture.first == 0) {
-      fault("\"" + Narrow(name) + "\": no picture for \"" + Narrow(id) +
-            "\" (each object's imgName is an image of asset.xml whose file reads)");
-    } else if (dims.x <= 0 || dims.y <= 0 || dims.x > picture.first || dims.y > picture.second) {
-      fault("\"" + Narrow(name) + "\": dims " + std::to_string(dims.x) + "," + std::to_string(dims.y) +
+      fault(shown + ": no picture for " + Quoted(Attribute(*element, L"imgName")) +
+            " (each object's imgName is an image of asset.xml whose file reads)");
+      object.picture.clear();
+    } else if (object.dims.x <= 0 || object.dims.y <= 0 || object.dims.x > picture.first ||
+               object.dims.y > picture.second) {
+      fault(shown + ": dims " + Pair(object.dims.x, object.dims.y) +
             " are not within its picture (an object's dims lie within its picture, which is " +
-            std::to_string(picture.first) + "," + std::to_string(picture.second) + ")");
+            Pair(picture.first, picture.second) + ")");
+      object.picture.clear();
+    }
+    objects.push_back(object);
+  }
+
+  // Where the player can click each object to find, and how much of it shows.
+  for (size_t i = 0; screenRead && i < objects.size(); ++i) {
+    const Object& object = objects[i];
+    if (!object.listed || object.picture.empty()) continue;
+    const std::string shown = "object " + Quoted(object.name) + " (" + object.picture + ")";
+    const LLF::Rect rect(object.at.x, object.at.y, object.dims.x, object.dims.y);
+    const std::string safe = "keep objects to find in the play area " + Describe(screen.playArea) +
+                             " (with " + uiPos + "), clear of the clock";
+    if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > kScreenWidth ||
+        rect.y + rect.height > kScreenHeight) {
+      fault(shown + " at " + Describe(rect) + " reaches off the " + std::to_string(kScreenWidth) + " x " +
+            std::to_string(kScreenHeight) + " screen; " + safe);
+      continue;
+    }
+    bool under = false;
+    for (const SeekScreen::Part& part : screen.parts) {
+      if (!under && Overlap(rect, part.rect)) {
+        under = true;
+        fault(shown + " at " + Describe(rect) + " lies under " + part.what + " (" + Describe(part.rect) +
+              "), where a click finds nothing; " + safe);
+      }
+    }
+    if (under) continue;
+    const LLF::Image* picture = data.Picture(object.picture);
+    int own = 0;
+    int covered = 0;
+    std::set<std::string> by;
+    for (int y = 0; y < object.dims.y; ++y) {
+      for (int x = 0; x < object.dims.x; ++x) {
+        if (!Opaque(picture, x, y)) continue;
+        ++own;
+        const int sx = object.at.x + x;
+        const int sy = object.at.y + y;
+        std::string over;
+        for (const SeekScreen::Part& part : screen.parts) {
+          if (over.empty() && Inside(part.rect, sx, sy)) over = part.what;
+        }
+        if (over.empty() && Opaque(screen.frame, sx - screen.framePos.x, sy - screen.framePos.y))
+          over = "the frame";
+        for (size_t j = i + 1; over.empty() && j < objects.size(); ++j) {
+          const Object& other = objects[j];
+          if (!other.picture.empty() &&
+              Opaque(data.Picture(other.picture), sx - other.at.x, sy - other.at.y)) {
+            over = "object " + Quoted(other.name);
+          }
+        }
+        if (!over.empty()) {
+          ++covered;
+          by.insert(over);
+        }
+      }
+    }
+    if (own > 0 && covered * 2 > own) {
+      std::string coverers;
+      for (const std::string& what : by) coverers += (coverers.empty() ? "" : ", ") + what;
+      fault(
+          shown + " shows " + std::to_string((own - covered) * 100 / own) +
+          "% of its own pixels, the rest covered by " + coverers +
+          " (objects later in level.xml are drawn over earlier ones); move it or what covers it so at least "
+          "half of it shows");
+    } else if (own == 0) {
+      fault(shown +
+            " has no visible pixel within its dims, so it can never be clicked; give its layer a picture");
     }
   }
+
   int easy = root->GetAttribute(L"seekEasy", -1).GetInt();
   int normal = root->GetAttribute(L"seekNormal", -1).GetInt();
   int difficult = root->GetAttribute(L"seekDifficult", -1).GetInt();
   if (easy < 0 || normal < 0 || difficult < 0) {
     fault("a count is missing (seekEasy, seekNormal and seekDifficult are numbers from 0)");
-    return faults;
+    return;
   }
   // The game takes a count past the list's lines as the list's length.
   easy = std::min(easy, kSeekListLength);
@@ -312,42 +516,36 @@ std::vector<std::string> SeekLevelFaults(const std::string& dataFolder, const st
   difficult += take(normal, L"normal");
   int unknown = take(difficult, L"difficult");
   if (unknown > classes[L"unknown"]) {
-    fault("not enough seekable objects: the counts ask for " + std::to_string(asked) +
-          " names, the easy, normal, difficult and unknown objects give " +
-          std::to_string(easy + normal + difficult + classes[L"unknown"]) +
-          " (the counts seekEasy + seekNormal + seekDifficult are met from those objects;"
-          " in play the game says \"Not enough seekable objects in the level\")");
+    fault(
+        "not enough seekable objects: the counts ask for " + std::to_string(asked) +
+        " names, the easy, normal, difficult and unknown objects give " +
+        std::to_string(easy + normal + difficult + classes[L"unknown"]) +
+        " (the counts seekEasy + seekNormal + seekDifficult are met from those objects;"
+        " in play the game says \"Not enough seekable objects in the level\"); add objects or lower a count");
     unknown = classes[L"unknown"];
   }
   const int total = classes[L"priority"] + easy + normal + difficult + unknown;
   if (total != kSeekListLength) {
     fault("the list comes to " + std::to_string(total) + " names, not " + std::to_string(kSeekListLength) +
           " (the priority objects and the counts seekEasy + seekNormal + seekDifficult make exactly " +
-          std::to_string(kSeekListLength) + " names)");
+          std::to_string(kSeekListLength) + " names); change a count or an object's flag");
   }
-  return faults;
 }
 
-int MirrorButtonBarTop(const std::string& dataFolder) {
-  HLF::XmlDocEx levui;
-  if (!Load(levui, dataFolder + "scripts/game/levui.xml")) return -1;
-  LLF::XmlElement* section = levui.GetSection(L"levui/level_mirror");
+int MirrorButtonBarTop(DataFolder& data) {
+  HLF::XmlDocEx* levui = data.Xml(kLevuiFile);
+  LLF::XmlElement* section = levui ? levui->GetSection(L"levui/level_mirror") : nullptr;
   LLF::XmlElement* frame = section ? HLF::XmlDocEx::FindNamedChild(*section, L"frame") : nullptr;
   return frame ? frame->GetAttribute(L"pos", LLF::Point()).GetIntPair().y : -1;
 }
 
-std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const std::string& levelFolder) {
-  std::vector<std::string> faults;
-  const auto fault = [&](const std::string& text) { faults.push_back(levelFolder + "level.xml: " + text); };
-  HLF::XmlDocEx level;
-  LLF::XmlElement* root =
-      Load(level, dataFolder + levelFolder + "level.xml") ? level.GetDocumentElement() : nullptr;
+void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
+  const std::string file = levelFolder + "level.xml";
+  const auto fault = [&](const std::string& text) { data.Fault(file, text); };
+  LLF::XmlElement* root = LevelElement(data, file);
   std::map<std::wstring, std::wstring> sources;
-  if (!root || root->GetName() != L"level" || !LevelPictures(dataFolder, levelFolder, sources)) {
-    fault("it or its asset.xml does not read (asset.xml lists the pictures in game/assets/LEVOBJECTS)");
-    return faults;
-  }
-  const int bar = MirrorButtonBarTop(dataFolder);
+  if (!root || !LevelPictures(data, levelFolder, sources)) return;
+  const int bar = MirrorButtonBarTop(data);
   if (bar < 0) fault("scripts/game/levui.xml gives no frame in level_mirror, so the button bar is not known");
   LLF::XmlElement* background = root->FindChild(L"background");
   if (!background || !sources.count(Attribute(*background, L"imgName"))) {
@@ -355,9 +553,8 @@ std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const 
   }
   std::vector<std::pair<LLF::Point, LLF::Point>> regions;  // in the coordinates of a half
   int number = 0;
-  for (int i = 0; i < root->GetChildsCount(); ++i) {
-    LLF::XmlElement* child = root->GetChild(i);
-    if (child->IsComment() || child->GetName() != L"object") continue;
+  for (LLF::XmlElement* child : Elements(*root)) {
+    if (child->GetName() != L"object") continue;
     const std::string where =
         "difference " + std::to_string(++number) + " (" + Narrow(Attribute(*child, L"imgName")) + ")";
     const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
@@ -391,9 +588,8 @@ std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const 
     const std::wstring id = Attribute(*child, L"imgName");
     if (!sources.count(id)) {
       fault(where + ": not listed in asset.xml (each difference's imgName is an image there)");
-    } else if (PictureSize(dataFolder + LLF::ToOsPath(sources[id])) != std::pair<int, int>(dims.x, dims.y)) {
-      fault(where + ": its picture is not drawn at its region's size " + std::to_string(dims.x) + "," +
-            std::to_string(dims.y));
+    } else if (data.PictureSize(LLF::ToOsPath(sources[id])) != std::pair<int, int>(dims.x, dims.y)) {
+      fault(where + ": its picture is not drawn at its region's size " + Pair(dims.x, dims.y));
     }
     const LLF::Point at(x - left, y);
     for (const auto& [otherAt, otherDims] : regions) {
@@ -409,29 +605,110 @@ std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const 
     fault("it has " + std::to_string(regions.size()) + " differences (a Mirror level has at least " +
           std::to_string(kMirrorLeastDifferences) + ")");
   }
-  return faults;
 }
 
-std::vector<std::string> BuiltLevelWarnings(const std::string& dataFolder, const std::string& levelFolder,
-                                            const std::string& type) {
-  std::vector<std::string> warnings;
-  if (type == "seek") {
-    warnings = SeekLevelFaults(dataFolder, levelFolder);
-  } else if (type == "mirror") {
-    warnings = MirrorLevelFaults(dataFolder, levelFolder);
+void PairLevel(DataFolder& data, const std::string& levelFolder) {
+  const std::string file = levelFolder + "level.xml";
+  const auto fault = [&](const std::string& text) { data.Fault(file, text); };
+  LLF::XmlElement* root = LevelElement(data, file);
+  if (!root) return;
+  const std::string library = LLF::ToOsPath(Attribute(*root, L"assetFile"));
+  const std::string export_ = "buildlevel pair FOLDER exportImages writes it as FOLDER/asset.xml";
+  LLF::XmlElement* items = nullptr;
+  if (library.empty()) {
+    fault("it has no assetFile, the item library that lists the items' pictures (" + export_ + ")");
+  } else if (fs::path(library).is_absolute()) {
+    fault("assetFile \"" + library + "\" is absolute; name the item library relative to the game's folder");
+  } else if (!ExistsInThatCase(data.Path(), library)) {
+    fault("assetFile \"" + library + "\" names no file in that exact case; point it at the item library (" +
+          export_ + ")");
+  } else if (LLF::XmlElement* document = data.Document(library)) {
+    items = document->GetChildByPath(L"assets/pairImages");
+    if (!items)
+      fault("its item library " + library + " has no list game/assets/pairImages (" + export_ + ")");
   }
+  // The frame strip at the bottom of the Pair screen.
+  HLF::XmlDocEx* levui = data.Xml(kLevuiFile);
+  LLF::XmlElement* section = levui ? levui->GetSection(L"levui/level_pair") : nullptr;
+  LLF::XmlElement* frame = section ? HLF::XmlDocEx::FindNamedChild(*section, L"frame") : nullptr;
+  const int strip = frame ? frame->GetAttribute(L"pos", LLF::Point()).GetIntPair().y : kScreenHeight;
+  int scenes = 0;
+  std::set<std::wstring> missing;
+  for (LLF::XmlElement* scene : Elements(*root)) {
+    if (scene->GetName().find(L"scene_") == std::wstring::npos) continue;
+    ++scenes;
+    const std::string sceneName = Narrow(scene->GetName());
+    std::multiset<std::wstring> panes[2];
+    int number = 0;
+    for (LLF::XmlElement* object : Elements(*scene)) {
+      if (object->GetName() != L"object") continue;
+      ++number;
+      const std::wstring name = Attribute(*object, L"name");
+      const std::string where = sceneName + ": item " + std::to_string(number) + " (" + Quoted(name) + ")";
+      bool complete = true;
+      for (const wchar_t* attribute : {L"name", L"dims", L"pane", L"imgName", L"pos"}) {
+        if (!object->GetAttribute(std::wstring(attribute))) {
+          fault(where + ": missing required attribute " + Narrow(attribute) +
+                " (an item has name, dims, pane, imgName and pos)");
+          complete = false;
+        }
+      }
+      if (!complete) continue;
+      if (!IsKeptName(name)) {
+        fault(where +
+              ": the name is empty or holds a control character, which the players' progress cannot "
+              "keep; give it a plain name");
+      }
+      const bool left = Attribute(*object, L"pane") == L"left";
+      panes[left ? 0 : 1].insert(name);
+      const LLF::Vector2 pos = object->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+      const LLF::Point dims = object->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+      const float paneLeft = left ? 10.0f : 410.0f;
+      if (dims.x <= 0 || dims.y <= 0) fault(where + ": dims are not positive");
+      if (!(pos.x >= paneLeft && pos.x + static_cast<float>(dims.x) <= paneLeft + 380.0f)) {
+        fault(where + ": it reaches past its pane (a left item lies in x 10..389, a right one in 410..789)");
+      }
+      if (!(pos.y >= 10.0f && pos.y + static_cast<float>(dims.y) <= static_cast<float>(strip))) {
+        fault(where + ": it reaches past y 10.." + std::to_string(strip - 1) +
+              ", under the frame (items lie above its strip at the bottom)");
+      }
+      const std::wstring image = Attribute(*object, L"imgName");
+      if (items && !HLF::XmlDocEx::FindNamedChild(*items, image) && missing.insert(image).second) {
+        fault(where + ": its picture " + Quoted(image) + " is not in the item library " + library +
+              " that assetFile names; point assetFile at the library that lists it (" + export_ +
+              "), or export the items there");
+      }
+    }
+    const auto unmatched = [&](int pane) {
+      return std::any_of(panes[pane].begin(), panes[pane].end(),
+                         [&](const std::wstring& name) { return panes[1 - pane].count(name) == 0; });
+    };
+    if (!unmatched(0) && !unmatched(1)) {
+      fault(sceneName +
+            ": every item has its partner on the other pane, so the scene has nothing to find and "
+            "can never be won; leave one item out of one pane");
+    }
+  }
+  if (scenes == 0) fault("it has no scene (a Pair level holds scene_01 and on)");
+}
+
+void Level(DataFolder& data, const std::string& levelFolder, const std::string& type) {
+  if (type == "seek") {
+    SeekLevel(data, levelFolder);
+  } else if (type == "mirror") {
+    MirrorLevel(data, levelFolder);
+  } else if (type == "pair") {
+    PairLevel(data, levelFolder);
+  }
+}
+
+bool IsListed(DataFolder& data, const std::string& levelFolder) {
   bool listed = false;
   const std::string wanted = WithSlash(levelFolder);
-  ForEachListedLevel(dataFolder, [&](const std::string&, LLF::XmlElement& level) {
+  ForEachListedLevel(data, [&](const std::string&, LLF::XmlElement& level) {
     listed = listed || WithSlash(LLF::ToOsPath(Attribute(level, L"folder"))) == wanted;
   });
-  if (!listed) {
-    warnings.push_back(levelFolder +
-                       ": no level of scripts/game/levels.xml names this folder yet, so the map "
-                       "does not offer it (add a level element with folder=\"" +
-                       levelFolder + "\" and its thumbnail in scripts/dialogs/levelsmap.xml)");
-  }
-  return warnings;
+  return listed;
 }
 
 }  // namespace LevelRules

@@ -1,16 +1,19 @@
 #pragma once
-// The rules the game's data must keep for a level to play, in one place:
-// the data lint checks a whole data folder against them (the ship gate),
-// and "buildlevel" checks the level it has just built, so the designer
-// reads then what the game would say in play. Each fault is one line that
-// names where it is and states the rule it breaks.
+// The rules a level keeps for the game to play it as designed: the data
+// lint checks every level of a data folder by them (the ship gate), and
+// "buildlevel" checks the level it has just built, so the designer reads
+// then what the player would meet. Each fault is one sentence in the data
+// folder's faults (DataLint::DataFolder) that names the file, the level or
+// object, the rule it breaks and what to change.
 //
-// Folders are OS paths; the data folder ends with '/' (empty: the current
-// folder, as the game runs); a level folder is as levels.xml names it
-// ("levels/d2_seek/"), relative to the data folder.
+// A level folder is as levels.xml names it ("levels/d2_seek/"), relative to
+// the data folder, OS path.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "datalint/DataFolder.h"
+#include "math/Rect.h"
 
 namespace LLF {
 class XmlElement;
@@ -22,41 +25,57 @@ namespace LevelRules {
 constexpr int kMirrorLeastDifferences = 5;
 // The names a Seek level lists to find.
 constexpr int kSeekListLength = 10;
+// The size of the screen every level is drawn on, and of the layers a
+// designer exports for it.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 // Whether base/relative is a file, every part of relative in that exact
 // case (the game's folder may lie on a case-sensitive file system).
 bool ExistsInThatCase(const std::string& base, const std::string& relative);
 
 // Each level element of scripts/game/levels.xml in order, with its day
-// ("day1") and its own element name ("level2"); false when the list does
-// not read.
-bool ForEachListedLevel(const std::string& dataFolder,
+// ("day1"); false when the list does not read.
+bool ForEachListedLevel(DataLint::DataFolder& data,
                         const std::function<void(const std::string& day, LLF::XmlElement& level)>& visit);
 
 // The level list: days and levels numbered without gaps, the required
 // attributes, names the profiles can hold and once per day, known types,
 // wallpapers in range with no gallery page left empty before the last
-// award, music lists that exist and a folder with its two files.
-std::vector<std::string> LevelListFaults(const std::string& dataFolder);
+// award, music lists that exist and a relative folder with its two files.
+void LevelList(DataLint::DataFolder& data);
 
-// One Seek level: its files read, its object names differ, each object's
-// dims lie within its picture, and its counts give exactly the list's ten
-// names from the objects it has.
-std::vector<std::string> SeekLevelFaults(const std::string& dataFolder, const std::string& levelFolder);
+// One Seek level: its files read; it has its background, which covers the
+// play area beside the list; its object names are kept by the progress and
+// differ; each object's dims lie within its picture; every object to find
+// lies in the play area, clear of the list panel, its buttons and the clock
+// of the level's own uiPos, and shows at least half of its own pixels; its
+// counts give exactly the list's ten names from the objects it has.
+void SeekLevel(DataLint::DataFolder& data, const std::string& levelFolder);
 
 // The top of the Mirror screen's button bar (the frame strip at the bottom
 // of scripts/game/levui.xml's "level_mirror"), or -1 when it cannot be read.
-int MirrorButtonBarTop(const std::string& dataFolder);
+int MirrorButtonBarTop(DataLint::DataFolder& data);
 
 // One Mirror level: its picture and each difference listed in asset.xml and
 // drawn at its region's size, each inside its half, above the button bar
 // and apart from the others, and enough of them.
-std::vector<std::string> MirrorLevelFaults(const std::string& dataFolder, const std::string& levelFolder);
+void MirrorLevel(DataLint::DataFolder& data, const std::string& levelFolder);
 
-// What "buildlevel" tells after building a level of the type ("seek",
-// "mirror", "pair") in the folder: the faults of the level by the rules
-// above, and a line when levels.xml does not list it yet.
-std::vector<std::string> BuiltLevelWarnings(const std::string& dataFolder, const std::string& levelFolder,
-                                            const std::string& type);
+// One Pair level: the item library its assetFile names lists every item's
+// picture; each item complete, with a name the progress keeps, inside its
+// pane and above the frame strip; every scene has an odd item to find.
+void PairLevel(DataLint::DataFolder& data, const std::string& levelFolder);
+
+// The rules of the level's type ("seek", "mirror", "pair"; others have
+// none here).
+void Level(DataLint::DataFolder& data, const std::string& levelFolder, const std::string& type);
+
+// Whether a name can be kept in the players' progress: not empty, and no
+// control character (an XML attribute cannot hold one).
+bool IsKeptName(const std::wstring& name);
+
+// Whether a level of scripts/game/levels.xml names the folder.
+bool IsListed(DataLint::DataFolder& data, const std::string& levelFolder);
 
 }  // namespace LevelRules

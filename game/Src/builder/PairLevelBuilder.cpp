@@ -51,26 +51,31 @@ PairLevelBuilder::ItemName PairLevelBuilder::ParseName(const std::wstring& fileN
   return item;
 }
 
-void PairLevelBuilder::Build(const std::wstring& folder, const std::vector<std::wstring>& files,
-                             bool exportImages) {
+bool PairLevelBuilder::Build(const std::wstring& folder, const std::vector<std::wstring>& files,
+                             const std::wstring& option) {
   Log(L"Level pairs images list:");
   for (const std::wstring& f : files) Log(f);
-  if (exportImages) {
-    ExportItems(folder, files);
-  } else {
-    BuildScene(folder, files);
-  }
+  if (option == L"exportImages") return ExportItems(folder, files);
+  return BuildScene(folder, files, LibraryOf(option));
 }
 
-void PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files) {
+std::wstring PairLevelBuilder::LibraryOf(const std::wstring& option) {
+  const std::wstring lower = LLF::StrToLower(option);
+  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0) return option;
+  return kDefaultLibrary;
+}
+
+bool PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                  const std::wstring& library) {
   BuildOutputs outputs(folder);
   outputs.Plan(L"level.xml");
-  if (!outputs.CheckNothingExists()) return;
+  if (!outputs.CheckNothingExists()) return false;
+  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Pair scene")) return false;
 
   LLF::XmlDoc level;
   LLF::XmlElement* root = level.GetRoot()->AddChild(L"level");
   root->AddAttribute(L"type", L"pair");
-  root->AddAttribute(L"assetFile", L"images/levels/pair/items/asset.xml");
+  root->AddAttribute(L"assetFile", library);
   LLF::XmlElement* scene = root->AddChild(L"scene_01");
   Log(L"Analyzing pairs...");
   for (size_t i = files.size(); i-- > 0;) {
@@ -93,7 +98,7 @@ void PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<
       Log(L"Warning: \"" + files[i] + L"\" names neither \"Left\" nor \"Right\"; it lies on the right pane.");
     }
     std::unique_ptr<LLF::Image> layer = LayerCrop::LoadLayer(folder + files[i]);
-    if (!layer) return;
+    if (!layer) return false;
     const LLF::Rect rect = LayerCrop::VisibleBounds(*layer);
     LLF::XmlElement* object = scene->AddChild(L"object");
     object->AddAttribute(L"imgName", LLF::Format(L"levobj_image_%03d", item.number));
@@ -102,11 +107,10 @@ void PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<
     object->AddAttribute(L"pos", std::to_wstring(rect.x) + L"," + std::to_wstring(rect.y));
     object->AddAttribute(L"dims", std::to_wstring(rect.width) + L"," + std::to_wstring(rect.height));
   }
-  if (!outputs.WriteXml(level, L"level.xml")) return;
-  Log(L"Level has been created!");
+  return outputs.WriteXml(level, L"level.xml");
 }
 
-void PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector<std::wstring>& files) {
+bool PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector<std::wstring>& files) {
   struct Item {
     std::wstring file;
     std::wstring output;
@@ -121,11 +125,11 @@ void PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector
   for (size_t i = files.size(); i-- > 0;) {
     if (IsXml(files[i])) continue;
     std::unique_ptr<LLF::Image> layer = LayerCrop::LoadLayer(folder + files[i]);
-    if (!layer) return;
+    if (!layer) return false;
     std::unique_ptr<LLF::Image> cut = LayerCrop::Cut(*layer, LayerCrop::VisibleBounds(*layer), true);
     if (!cut) {
       Log(L"Error: Can't save image file \"" + folder + LLF::Format(L"object_%03d.png", int(i + 1)));
-      return;
+      return false;
     }
     Item item{files[i], LLF::Format(L"object_%03d.png", int(i + 1)),
               LLF::Format(L"levobj_image_%03d", int(i + 1)), std::move(cut)};
@@ -133,7 +137,7 @@ void PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector
     items.push_back(std::move(item));
   }
   outputs.Plan(L"asset.xml");
-  if (!outputs.CheckNothingExists()) return;
+  if (!outputs.CheckNothingExists()) return false;
 
   LLF::XmlDoc assets;
   LLF::XmlElement* group = assets.GetRoot()->AddChild(L"game")->AddChild(L"assets")->AddChild(L"pairImages");
@@ -145,8 +149,9 @@ void PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector
   }
   if (!outputs.WriteXml(assets, L"asset.xml")) {
     outputs.RemoveWritten();
-    return;
+    return false;
   }
   outputs.DeleteConsumed();
   Log(L"Pair level assets have been created!");
+  return true;
 }

@@ -20,10 +20,20 @@ class PairLevelBuilder {
   };
 
   static ItemName ParseName(const std::wstring& fileName);
-  // folder ends with a separator; files is its sorted listing.
-  static void Build(const std::wstring& folder, const std::vector<std::wstring>& files, bool exportImages);
+  // The item library a scene names when the command names none.
+  static constexpr wchar_t kDefaultLibrary[] = L"images/levels/pair/items/asset.xml";
+  // The library a scene's level names for the option word: the word itself
+  // when it names an XML file (the asset.xml an item export wrote), else
+  // the default.
+  static std::wstring LibraryOf(const std::wstring& option);
+  // folder ends with a separator; files is its sorted listing. The option
+  // "exportImages" exports the item library; any other builds a scene.
+  // True when the files are written (a scene's success is not said here).
+  static bool Build(const std::wstring& folder, const std::vector<std::wstring>& files,
+                    const std::wstring& option);
 
  private:
-  static void BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files);
-  static void ExportItems(const std::wstring& folder, const std::vector<std::wstring>& files);
+  static bool BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files,
+                         const std::wstring& library);
+  static bool ExportItems(const std::wstring& folder, const std::vector<std::wstring>& files);
 };

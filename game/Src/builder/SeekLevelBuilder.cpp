@@ -1,10 +1,12 @@
 #include "builder/SeekLevelBuilder.h"
 
 #include <cwctype>
+#include <map>
 #include <memory>
 
 #include "builder/BuildOutputs.h"
 #include "builder/LayerCrop.h"
+#include "builder/LevelRules.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
@@ -55,24 +57,31 @@ std::wstring SeekLevelBuilder::FlagWord(int flag) {
   return flag >= 0 && flag < int(std::size(kWords)) ? kWords[flag] : L"";
 }
 
-void SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::wstring>& files) {
+bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::wstring>& files) {
   Log(L"Level pieces images list:");
   for (const std::wstring& f : files) Log(f);
   Log(L"Analyzing pieces...");
 
   BuildOutputs outputs(folder);
   std::vector<Layer> layers;
+  std::map<std::wstring, std::wstring> fileOfName;  // lower-case name -> its layer
   bool hasBackground = false;
   for (size_t i = files.size(); i-- > 0;) {
     if (IsXml(files[i])) continue;
     Layer layer;
     layer.file = files[i];
     LayerName(files[i], layer.name, layer.flag);
-    bool duplicate = false;
-    for (const Layer& other : layers) duplicate = duplicate || LLF::StrEqualNoCase(other.name, layer.name);
-    if (duplicate) {
+    if (!LevelRules::IsKeptName(layer.name)) {
+      Log(L"Error: Layer \"" + files[i] +
+          L"\" gives an empty name or one with a control character, which the players' progress cannot keep; "
+          L"name it ANYTHING_Name.png. Nothing has been built.");
+      return false;
+    }
+    const auto [first, unique] = fileOfName.emplace(LLF::StrToLower(layer.name), files[i]);
+    if (!unique) {
       // The layer stays in the folder: it was not used.
-      Log(L"Warning: Name \"" + layer.name + L"\" already exists in level. Skipped.");
+      Log(L"Warning: Name \"" + layer.name + L"\" already exists in level. Skipped. (\"" + files[i] +
+          L"\" and \"" + first->second + L"\" give it; names differ whatever their case.)");
       continue;
     }
     layer.background = layer.name == L"Base";
@@ -92,7 +101,18 @@ void SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
   if (hasBackground) outputs.Plan(L"background.jpg");
   outputs.Plan(L"level.xml");
   outputs.Plan(L"asset.xml");
-  if (!outputs.CheckNothingExists()) return;
+  if (!outputs.CheckNothingExists()) return false;
+  if (!hasBackground) {
+    // Another layer would become an object as large as the scene, drawn
+    // over the others, and the level would have no background.
+    std::wstring found;
+    for (const Layer& layer : layers) found += (found.empty() ? L"" : L", ") + layer.name;
+    Log(L"Error: No layer is the background: a Seek level needs one whose name ends in \"_base\" (as "
+        L"scene_base.png). The layer names found: " +
+        found + L". Nothing has been built.");
+    return false;
+  }
+  if (!LayerCrop::LayersFitTheScreen(folder, files, L"Seek")) return false;
 
   LLF::XmlDoc level;
   LLF::XmlElement* root = level.GetRoot()->AddChild(L"level");
@@ -136,8 +156,8 @@ void SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
   if (!ok) {
     outputs.RemoveWritten();
     Log(L"Error: The seek level could not be written. Nothing has been built.");
-    return;
+    return false;
   }
   outputs.DeleteConsumed();
-  Log(L"Level has been created!");
+  return true;
 }

@@ -12,6 +12,7 @@ class SeekLevelBuilder {
   static void LayerName(const std::wstring& fileName, std::wstring& name, int& flag);
   // The flag attribute's word; "" for flags that write none (6 to 9).
   static std::wstring FlagWord(int flag);
-  // folder ends with a separator; files is its sorted listing.
-  static void Build(const std::wstring& folder, const std::vector<std::wstring>& files);
+  // folder ends with a separator; files is its sorted listing. True when
+  // the level's files are written (nothing is said of success here).
+  static bool Build(const std::wstring& folder, const std::vector<std::wstring>& files);
 };

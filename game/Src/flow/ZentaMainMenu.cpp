@@ -854,13 +854,23 @@ void ZentaMainMenu::ShowBigPreview(HLF::Control* preview) {
   wallpaperPath = path;
   zoomedPreview = preview;
   bigPreviewImage = image;
+  // The whole wallpaper, as large as the screen above the ribbon lets it
+  // be, in the middle of that room: a picture wider than the screen scaled
+  // to its height alone would lose its right side.
+  const float wideWidth = float(image->GetWidth());
+  const float wideHeight = float(image->GetHeight());
+  const float ribbonTop = ribbon ? ribbon->GetPosition().y : 0.0f;
+  const float room = ribbonTop > 0.0f && ribbonTop < kScreenHeight ? ribbonTop : float(kScreenHeight);
+  const float bigScale =
+      std::min(kBigPreviewHeight / wideHeight, std::min(kScreenWidth / wideWidth, room / wideHeight));
+  const LLF::Vector2 corner(std::round((kScreenWidth - wideWidth * bigScale) * 0.5f),
+                            std::round((room - wideHeight * bigScale) * 0.5f));
   bigPreview = new HLF::StaticImage(L"BigPreview");
-  bigPreview->SetPosition(0.0f, 0.0f);
+  bigPreview->SetPosition(corner.x, corner.y);
   bigPreview->SetImageObject(image);
   bigPreview->AddAndStartModifier(
       new HLF::Fader(nullptr, nullptr, nullptr, HLF::Fader::FADE_RISE, 1, kZoomMs), false);
   bigPreview->SetAlpha(0);
-  const float bigScale = kBigPreviewHeight / float(image->GetHeight());
   bigPreview->SetScale(LLF::Vector2(bigScale, bigScale));
   galleryBackground->AddChild(bigPreview);
 
@@ -870,10 +880,10 @@ void ZentaMainMenu::ShowBigPreview(HLF::Control* preview) {
   const LLF::Image* thumb = thumbnail ? thumbnail->GetImage() : nullptr;
   float thumbHeight =
       thumb && thumb->GetCellHeight() > 0 ? float(thumb->GetCellHeight()) : float(preview->GetSize().y);
-  if (thumbHeight <= 0.0f) thumbHeight = kBigPreviewHeight;
-  const float zoom = kBigPreviewHeight / thumbHeight;
-  auto* mover =
-      new HLF::MoverTo(nullptr, new HLF::TimeWarpAccelerate(), LLF::Vector2(0.0f, 0.0f), kZoomMs, 0);
+  if (thumbHeight <= 0.0f) thumbHeight = wideHeight;
+  // The thumbnail lands on the large view.
+  const float zoom = wideHeight * bigScale / thumbHeight;
+  auto* mover = new HLF::MoverTo(nullptr, new HLF::TimeWarpAccelerate(), corner, kZoomMs, 0);
   screenFader = new HLF::Fader(nullptr, nullptr, this, HLF::Fader::FADE_FALL, kZoomFadeMs, kZoomMs);
   auto* scaler =
       new HLF::Scaler(nullptr, nullptr, LLF::Vector2(1.0f, 1.0f), LLF::Vector2(zoom, zoom), kZoomMs, 0);
@@ -909,6 +919,11 @@ void ZentaMainMenu::OpenBigPreview() {
   galleryBackground->RemoveChild(bigPreview, false);
   galleryBackground->SetVisible(false);
   AddChild(bigPreview);
+  if (HLF::Game* game = HLF::Game::GetInstance(); game && !clearSaved) {
+    game->GetClearSettings(savedClear, savedClearColor);
+    clearSaved = true;
+    game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
+  }
 
   setWallpaperButton->AddReceiver(this);
   close2Button->AddReceiver(this);
@@ -929,6 +944,7 @@ void ZentaMainMenu::CloseBigPreview() {
   RemoveChild(bigPreview, false);
   galleryBackground->SetVisible(true);
   galleryBackground->AddChild(bigPreview);
+  RestoreClearSettings();
   bigPreview->BringToFront();
   zoomedPreview->BringToFront();
   ribbonWide->BringToFront();
@@ -944,7 +960,18 @@ void ZentaMainMenu::CloseBigPreview() {
   ResetFrameTime();
 }
 
+void ZentaMainMenu::RestoreClearSettings() {
+  if (!clearSaved) {
+    return;
+  }
+  clearSaved = false;
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->SetClearSettings(savedClear, savedClearColor);
+  }
+}
+
 void ZentaMainMenu::TakeDownBigPreview() {
+  RestoreClearSettings();
   if (ribbonWide) {
     RemoveChild(ribbonWide, true);
   }

@@ -172,6 +172,7 @@ class ZentaMainMenu : public HLF::MainMenu {
   void OpenBigPreview();
   void CloseBigPreview();
   void TakeDownBigPreview();
+  void RestoreClearSettings();
   void SetWallpaper();
   // Whether wallpaper (1 to 20) is unlocked in the mask read at the click.
   bool IsUnlocked(int wallpaper) const;
@@ -225,4 +226,10 @@ class ZentaMainMenu : public HLF::MainMenu {
   std::array<LLF::Vector2, kPreviewsPerPage> previewHomes{};
   // The wide picture of the large view, released when it closes.
   LLF::Image* bigPreviewImage = nullptr;
+  // The screen is cleared while the large view stands alone: the picture
+  // does not cover it all, and nothing else is drawn around it. What the
+  // shell did before is put back when the gallery shows again.
+  bool clearSaved = false;
+  bool savedClear = false;
+  LLF::Color savedClearColor;
 };

@@ -473,10 +473,30 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
   LLF::Font* font = EditorFont();
   const LLF::Color grey(127, 127, 127, 255);
   const std::wstring allowed = std::wstring(Editor::kFontCharacters) + L" ";
-  const int bottom = WindowSize().y - 5;
-  constexpr int kColumn = 320;  // a label and its edit
-  constexpr int kPages = 170;   // the page buttons' column
-  int width = kPages + kColumn;
+  // The sheet is moved to fit the window once built, so its rows may use
+  // the window's whole height, and its columns share the window's width.
+  const LLF::Point window = WindowSize();
+  const int bottom = window.y - 5;
+  constexpr int kPages = 170;  // the page buttons' column
+  int columns = 1;
+  for (const PropertyGroup& group : groups) {
+    int y = 5 + TextHeight(font, group.title) + 5;
+    int count = 1;
+    for (const PropertyEntry& entry : group.entries) {
+      const int rowHeight = TextHeight(font, entry.label);
+      if (y + rowHeight > bottom && y > 40) {
+        ++count;
+        y = 5 + TextHeight(font, group.title) + 5;
+      }
+      y += rowHeight + 5;
+    }
+    columns = std::max(columns, count);
+  }
+  // A label and its edit.
+  const int column = std::min(320, std::max(120, (window.x - kPages) / columns));
+  const int labelWidth = column / 2 - 5;
+  const int editWidth = column - column / 2 - 10;
+  int width = kPages + column;
   int height = 5;
   _sheetPages.clear();
   for (size_t index = 0; index < groups.size(); ++index) {
@@ -495,20 +515,20 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
     auto* title = new Label(L"", group.title);
     title->SetFontObject(font);
     title->SetSize(titleWidth, titleHeight);
-    title->SetPosition(static_cast<float>(kPages + kColumn / 2 - titleWidth / 2), 5.0f);
+    title->SetPosition(static_cast<float>(kPages + column / 2 - titleWidth / 2), 5.0f);
     sheet->AddChild(title);
     page.push_back(title);
     int x = kPages;
     int y = 5 + titleHeight + 5;
     for (const PropertyEntry& entry : group.entries) {
       const int rowHeight = TextHeight(font, entry.label);
-      if (y + rowHeight > bottom - static_cast<int>(point.y) && y > 40) {
-        x += kColumn;
+      if (y + rowHeight > bottom && y > 40) {
+        x += column;
         y = 5 + titleHeight + 5;
       }
       auto* label = new Label(L"", entry.label);
       label->SetFontObject(font);
-      label->SetSize(160, rowHeight);
+      label->SetSize(labelWidth, rowHeight);
       label->SetPosition(static_cast<float>(x + 5), static_cast<float>(y));
       sheet->AddChild(label);
       page.push_back(label);
@@ -521,8 +541,8 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
       edit->SetFontObject(font);
       edit->SetAlignment(16);
       edit->SetStateColors(grey, grey, grey, grey);
-      edit->SetSize(145, rowHeight);
-      edit->SetPosition(static_cast<float>(x + 170), static_cast<float>(y));
+      edit->SetSize(editWidth, rowHeight);
+      edit->SetPosition(static_cast<float>(x + column / 2 + 5), static_cast<float>(y));
       edit->SetAllowedChars(allowed);
       edit->SetClipping(true);
       edit->AddReceiver(this);
@@ -530,7 +550,7 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
       page.push_back(edit);
       y += rowHeight + 5;
     }
-    width = std::max(width, x + kColumn);
+    width = std::max(width, x + column);
     height = std::max(height, y + 5);
     _sheetPages.push_back(std::move(page));
   }

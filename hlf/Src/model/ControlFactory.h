@@ -1,11 +1,15 @@
 #pragma once
 // Makes controls, with their child controls, from control elements. The
 // elements "vars", "effect" and "pages" and comments are no controls (their
-// owners read them themselves) and give null, at every depth. A control is
+// owners read them themselves) and give null, at every depth; any other
+// element that gives none is told with a warning naming the layout's file. A control is
 // loaded before its children exist; its OnCreated runs once all of them
 // are created and loaded, and a false answer drops the control with its
 // children.
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "core/Singleton.h"
@@ -30,13 +34,24 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
   // Told of each control made (children before their parent), with the
   // element it was made from, once its OnCreated has accepted it; for a
   // tool that writes a file back as the file had it. Empty: no one.
+  // The child elements a class (its tag) reads itself, which are no
+  // controls; any other child element that no class reads is told as
+  // unknown, with the layout's file.
+  void SetOwnElements(const std::wstring& tag, std::set<std::wstring> names) {
+    _ownElements[tag] = std::move(names);
+  }
+
   using MadeHook = std::function<void(const LLF::XmlElement& element, Control& control)>;
   void SetMadeHook(MadeHook hook) { _madeHook = std::move(hook); }
 
  private:
   ControlFactory() = default;
+  // Whether a child element that gave no control is one nothing reads: no
+  // control class's tag, no element the parent reads itself.
+  bool IsUnknownChild(const Control& parent, const LLF::XmlElement& child) const;
 
   MadeHook _madeHook;
+  std::map<std::wstring, std::set<std::wstring>> _ownElements;
 };
 
 }  // namespace HLF

@@ -1,5 +1,10 @@
 #include "model/ObjectFactory.h"
 
+#include <filesystem>
+
+#include "core/Log.h"
+#include "core/StringUtils.h"
+
 #include "model/Control.h"
 #include "model/XmlDocEx.h"
 #include "modifiers/Modifier.h"
@@ -49,11 +54,28 @@ T* ObjectFactory<T>::AskPrototypes(LLF::XmlElement& element) {
   return nullptr;
 }
 
+namespace {
+
+// Reads a layout file; when it is there but does not parse, the reader's
+// line (which names only the place) is followed by one naming the file.
+bool LoadLayout(XmlDocEx& doc, const std::wstring& file) {
+  if (doc.LoadFromFile(file)) return true;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(LLF::ToOsPath(file), error)) {
+    LLF::Log::GetInstance().Write(L"Error: Layout file \"" + file +
+                                  L"\" does not parse; the line before tells where (Line: counts from 0, "
+                                  L"the file's first line being Line: 0).");
+  }
+  return false;
+}
+
+}  // namespace
+
 template <class T>
 T* ObjectFactory<T>::LoadObjectFromXml(const std::wstring& file, const std::wstring& path) {
   const ReadingFile reading(file);
   XmlDocEx doc;
-  if (!doc.LoadFromFile(file)) {
+  if (!LoadLayout(doc, file)) {
     return nullptr;
   }
   LLF::XmlElement* element = doc.GetSection(path);
@@ -65,7 +87,7 @@ T* ObjectFactory<T>::LoadNamedObjectFromXml(const std::wstring& file, const std:
                                             const std::wstring& name) {
   const ReadingFile reading(file);
   XmlDocEx doc;
-  if (!doc.LoadFromFile(file)) {
+  if (!LoadLayout(doc, file)) {
     return nullptr;
   }
   LLF::XmlElement* section = doc.GetSection(path);

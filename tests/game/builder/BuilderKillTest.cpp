@@ -70,17 +70,19 @@ class BuilderKillTest : public ::testing::Test {
 };
 
 TEST_F(BuilderKillTest, EveryKillLeavesWholeFilesAndARunAfterItBuildsTheSameLevel) {
-  WriteLayer(dir + "M_base.png", {{{0, 0, 320, 240}, LLF::Color(0, 0, 200, 255)}}, 320, 240);
-  WriteLayer(dir + "L_lamp.png", {{{100, 50, 40, 40}, LLF::Color(200, 0, 0, 255)}}, 320, 240);
-  WriteLayer(dir + "A_cup--2.png", {{{10, 150, 30, 20}, LLF::Color(0, 200, 0, 255)}}, 320, 240);
-  WriteLayer(dir + "X_hat.png", {{{200, 20, 16, 16}, LLF::Color(200, 200, 0, 255)}}, 320, 240);
+  WriteLayer(dir + "M_base.png", {{{0, 0, 320, 240}, LLF::Color(0, 0, 200, 255)}});
+  WriteLayer(dir + "L_lamp.png", {{{100, 50, 40, 40}, LLF::Color(200, 0, 0, 255)}});
+  WriteLayer(dir + "A_cup--2.png", {{{10, 150, 30, 20}, LLF::Color(0, 200, 0, 255)}});
+  WriteLayer(dir + "X_hat.png", {{{200, 20, 16, 16}, LLF::Color(200, 200, 0, 255)}});
   layers = FolderBytes(dir);
 
   // A whole run, and the time it takes.
   const auto start = std::chrono::steady_clock::now();
   LevelBuilder::BuildLevel(kBuild);
   const auto runTime = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(log.Count(L"Level has been created!"), 1);
+  // Whole: written, whether or not the level keeps the game's rules (this
+  // folder holds no game to check it against).
+  ASSERT_EQ(log.Count(L"Level has been created!") + log.Count(L"Level has been written, but"), 1);
   const Files built = FolderBytes(dir);
   Files outputs;
   for (const auto& [name, bytes] : built) {

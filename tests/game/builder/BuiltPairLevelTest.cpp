@@ -62,5 +62,27 @@ TEST_F(BuiltPairLevelTest, ExportedItemsAndABuiltScenePlayAndBothOddItemsAreFoun
   }
 }
 
+// The README's worked example: the items exported into the level's own
+// folder, the scene built naming that library, and the level won by
+// finding both odd items.
+TEST_F(BuiltLevelFixture, APairLevelWithItsOwnLibraryIsBuiltAndWon) {
+  ASSERT_TRUE(Execute(L"buildlevel pair levels/built/pair_items exportImages"));
+  ASSERT_EQ(HeadlessVoyage::LogCount(L"Pair level assets have been created!"), 1);
+  ASSERT_TRUE(Execute(L"buildlevel pair levels/built/pair_scene levels/built/pair_items/asset.xml"));
+  ASSERT_EQ(HeadlessVoyage::LogCount(L"Level has been created!"), 1);
+
+  auto* pair = dynamic_cast<GameModePair*>(Start(L"pair_scene", L"pair"));
+  ASSERT_NE(pair, nullptr);
+  ASSERT_NE(pair->GetBoard().GetCurrentScene(), nullptr);
+  for (const BuilderInputs::PairPlacement& p : BuilderInputs::PairScene()) {
+    if (p.item != 5 && p.item != 6) continue;
+    const LLF::Point c = Centre(p.rect);
+    Click(c.x, c.y);
+  }
+  // The only scene done: the level is won and no scene takes clicks.
+  EXPECT_EQ(pair->GetBoard().GetCurrentScene(), nullptr);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"Error: Can't set image for PairModeScene item"), 0);
+}
+
 }  // namespace
 }  // namespace QmTest

@@ -20,6 +20,7 @@
 #include "builder/MirrorLevelBuilder.h"
 #include "builder/PairLevelBuilder.h"
 #include "builder/SeekLevelBuilder.h"
+#include "core/StringUtils.h"
 #include "image/CodecJpg.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
@@ -199,7 +200,12 @@ TEST_F(LevelBuilderTest, SeekBuildsCutsAndLevelAndKeepsTheSkippedDuplicate) {
   EXPECT_EQ(ImageSize(dir + "background.jpg"), LLF::Rect(0, 0, 800, 600));
 
   EXPECT_EQ(log.Count(L"Warning: Name \"Lamp\" already exists in level. Skipped."), 1);
-  EXPECT_EQ(log.Count(L"Level has been created!"), 1);
+  EXPECT_EQ(log.Count(L"(\"B_Lamp.png\" and \"L_lamp--5.png\" give it;"), 1);
+  // Four objects in a folder without the game's screens: written, with the
+  // rules it breaks told.
+  EXPECT_EQ(log.Count(L"Error: lv/seek/level.xml: not enough seekable objects"), 1);
+  EXPECT_EQ(log.Count(L"Error: Level has been written, but it breaks"), 1);
+  EXPECT_EQ(log.Count(L"Level has been created!"), 0);
   const std::vector<std::string> left = Names(dir);
   const std::vector<std::string> want = {"B_Lamp.png",      "asset.xml",       "background.jpg",
                                          "background.png",  "level.xml",       "notes.xml",
@@ -516,18 +522,71 @@ TEST_F(LevelBuilderTest, PairExportNumbersBySortedPlace) {
 
 TEST_F(LevelBuilderTest, ALayerWithoutAlphaIsKeptWholeAndOpaqueWithAWarning) {
   const std::string dir = folders.Program() + "/lv/rgb/";
-  WriteLayer(dir + "Layer_base.png", {{{0, 0, 30, 20}, kBlue}}, 30, 20, false);
+  WriteLayer(dir + "Layer_base.png", {{{0, 0, 30, 20}, kBlue}}, 800, 600, false);
   Run(L"buildlevel lv/rgb");
   EXPECT_EQ(log.Count(L"has no alpha; it is kept whole."), 1);
   const std::vector<Element> level = ReadChildren(dir + "level.xml");
   ASSERT_EQ(level.size(), 1u);
-  EXPECT_EQ(level[0].Get(L"dims"), L"30,20");
+  EXPECT_EQ(level[0].Get(L"dims"), L"800,600");
   std::unique_ptr<LLF::Image> cut(
       LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(dir + "background.png"), L"", true, true));
   ASSERT_NE(cut, nullptr);
   LLF::Color c;
   cut->GetPixel(&c, 29, 19);
   EXPECT_EQ(c.a, 255);
+}
+
+// What the builder refuses before it writes anything, each time saying what
+// to change: an absolute folder, layers of another size than the screen's,
+// and a Seek folder without its "_base" layer (naming the layers it found).
+TEST_F(LevelBuilderTest, ItRefusesAbsoluteFoldersWrongSizesAndASeekLevelWithoutItsBase) {
+  const std::string root = folders.Program() + "/lv/";
+  WriteLayer(root + "small/Layer_base.png", {{{0, 0, 640, 480}, kBlue}}, 640, 480);
+  WriteLayer(root + "small/O_lamp.png", {{{10, 10, 20, 20}, kRed}}, 640, 480);
+  WriteLayer(root + "nobase/O_lamp.png", {{{10, 10, 20, 20}, kRed}});
+  WriteLayer(root + "nobase/S_background.png", {{{0, 0, 800, 600}, kBlue}});
+  WriteLayer(root + "pairsmall/Left_01a.png", {{{10, 10, 20, 20}, kRed}}, 640, 480);
+  const struct {
+    std::wstring line;
+    std::string folder;
+    const wchar_t* told;
+  } cases[] = {
+      {L"buildlevel seek " + LLF::FromOsPath(root) + L"nobase", "nobase",
+       L"is absolute; give it relative to the game's folder"},
+      {L"buildlevel seek lv/small", "small",
+       L"Error: Layer \"Layer_base.png\" is 640x480; Seek layers must be 800x600"},
+      {L"buildlevel lv/nobase", "nobase",
+       L"a Seek level needs one whose name ends in \"_base\" (as scene_base.png). The layer names found: "
+       L"Background, Lamp. Nothing has been built."},
+      {L"buildlevel pair lv/pairsmall", "pairsmall",
+       L"Error: Layer \"Left_01a.png\" is 640x480; Pair scene layers must be 800x600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LLF::WideToAnsi(c.line));
+    const auto before = FolderBytes(root + c.folder);
+    Run(c.line);
+    EXPECT_EQ(log.Count(c.told), 1);
+    EXPECT_TRUE(FolderBytes(root + c.folder) == before);
+  }
+}
+
+// A scene names the item library its command names (the asset.xml an
+// export wrote); without one, the game's own.
+TEST_F(LevelBuilderTest, APairSceneNamesTheLibraryItIsGiven) {
+  const std::string root = folders.Program() + "/lv/";
+  for (const char* scene : {"mine", "default"}) {
+    WriteLayer(root + scene + "/Left_01a.png", {{{10, 10, 20, 20}, kRed}});
+    WriteLayer(root + scene + "/Right_02b.png", {{{500, 10, 20, 20}, kRed}});
+  }
+  Run(L"buildlevel pair lv/mine lv/items/asset.xml");
+  Run(L"buildlevel pair lv/default");
+  EXPECT_NE(ReadBytes(root + "mine/level.xml").find("assetFile=\"lv/items/asset.xml\""), std::string::npos);
+  EXPECT_NE(ReadBytes(root + "default/level.xml").find("assetFile=\"images/levels/pair/items/asset.xml\""),
+            std::string::npos);
+  // The library is not there: the rule says so, and the level is not
+  // called created.
+  EXPECT_EQ(log.Count(L"Error: lv/mine/level.xml: assetFile \"lv/items/asset.xml\" names no file"), 1);
+  EXPECT_EQ(log.Count(L"Level has been created!"), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "flow/ZentaMainMenu.h"
 #include "image/ImagesManager.h"
 #include "map/WallpaperMask.h"
+#include "shell/Game.h"
 #include "shell/Player.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -216,8 +217,8 @@ TEST(GalleryTest, PagesTurnToTheLastAndBack) {
   EXPECT_EQ(run.game.LogCount(L"ZentaMainMenu::DoState() - ZENTAMM_STATE_GALLERY_SHOWNEXT/PREV"), 5);
 }
 
-// Preview 3 of the second page is wallpaper 07: the large view shows its
-// wide picture 600 pixels high where the thumbnail landed; Close brings
+// Preview 3 of the second page is wallpaper 07: the large view shows the
+// whole of its wide picture where the thumbnail landed; Close brings
 // the page back and frees the picture; leaving the gallery frees its
 // images, and coming back starts on the first page with them loaded again.
 TEST(GalleryTest, TheLargeViewShowsTheThumbnailsWallpaper) {
@@ -240,17 +241,37 @@ TEST(GalleryTest, TheLargeViewShowsTheThumbnailsWallpaper) {
   Frame(menu, 1)->OnMouseUp(LLF::Message());
   EXPECT_EQ(LLF::ToOsPath(menu.GetWallpaperPath()), fs::canonical(wide).string());
 
+  bool clearBefore = true;
+  LLF::Color colourBefore;
+  HLF::Game::GetInstance()->GetClearSettings(clearBefore, colourBefore);
   ASSERT_TRUE(run.LargeViewOpen());
+  // Around the picture the screen is cleared black, not left as the page
+  // drew it last.
+  bool clear = false;
+  LLF::Color colour;
+  HLF::Game::GetInstance()->GetClearSettings(clear, colour);
+  EXPECT_TRUE(clear);
+  EXPECT_TRUE(colour == LLF::Color(0, 0, 0, 255));
   HLF::StaticImage* big = menu.GetBigPreview();
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->GetParent(), &menu);
   EXPECT_FALSE(menu.GetGalleryBackground()->IsVisible());
-  EXPECT_EQ(big->GetImage()->GetHeight(), 600u);
-  EXPECT_FLOAT_EQ(big->GetScale().x, 1.0f);
   EXPECT_EQ(big->GetAlpha(), 255);
+  // The whole 960 x 600 picture on the 800 x 600 screen, above the ribbon
+  // (from y 536), as large as that room allows: 800 x 500, in its middle.
+  const LLF::Image* picture = big->GetImage();
+  ASSERT_EQ(picture->GetWidth(), 960u);
+  ASSERT_EQ(picture->GetHeight(), 600u);
+  EXPECT_FLOAT_EQ(big->GetScale().x, 800.0f / 960.0f);
+  EXPECT_FLOAT_EQ(big->GetScale().y, 800.0f / 960.0f);
+  EXPECT_EQ(big->GetPosition().x, 0);
+  EXPECT_EQ(big->GetPosition().y, 18);
+  EXPECT_EQ(menu.GetRibbonWide()->GetPosition().y, 536) << "the room the picture was fitted to";
+  // The thumbnail landed on it: the same corner and size.
   HLF::Control* zoomed = menu.GetPreview(3);
-  EXPECT_FLOAT_EQ(zoomed->GetScale().y, 3.0f) << "the 200-pixel thumbnail grew to 600";
+  EXPECT_FLOAT_EQ(zoomed->GetScale().y, 2.5f) << "the 200-pixel thumbnail grew to 500";
   EXPECT_EQ(zoomed->GetPosition().x, 0);
+  EXPECT_EQ(zoomed->GetPosition().y, 18);
   EXPECT_NE(images.FindResource(LLF::FromOsPath(wide)), nullptr);
 
   Click(menu.GetClose2Button());
@@ -261,6 +282,8 @@ TEST(GalleryTest, TheLargeViewShowsTheThumbnailsWallpaper) {
   EXPECT_EQ(zoomed->GetPosition().y, 320);
   EXPECT_FLOAT_EQ(zoomed->GetScale().x, 1.0f);
   EXPECT_EQ(images.FindResource(LLF::FromOsPath(wide)), nullptr) << "the wide picture is freed";
+  HLF::Game::GetInstance()->GetClearSettings(clear, colour);
+  EXPECT_EQ(clear, clearBefore) << "the shell's own clearing is back";
   EXPECT_EQ(menu.GetPage(), 1);
 
   Click(menu.GetCloseButton());

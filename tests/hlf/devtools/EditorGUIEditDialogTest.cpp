@@ -488,3 +488,37 @@ TEST_F(EditorGUIEditDialogTest, MenusAndEveryPropertyRowAreReachableInTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet of a control with many rows, opened low at the right of the
+// window, keeps itself and every row of every page inside the 800 x 600
+// window.
+TEST_F(EditorGUIEditDialogTest, ThePropertySheetOfAManyRowedControlFitsTheWindow) {
+  folders.WriteProgramFile("many.xml",
+                           "<game><emitter name=\"sparks\" pos=\"740,540\" size=\"40,40\" />"
+                           "<listbox name=\"list\" pos=\"700,20\" size=\"80,60\" /></game>");
+  ASSERT_TRUE(editor->LoadLayout(L"many.xml"));
+  const auto inside = [](const Control& c) {
+    const LLF::Vector2 at = c.GetAbsolutePosition();
+    return at.x >= 0 && at.y >= 0 && at.x + c.GetSize().x <= 800 && at.y + c.GetSize().y <= 600;
+  };
+  for (const wchar_t* name : {L"sparks", L"list"}) {
+    SCOPED_TRACE(LLF::WideToAnsi(name));
+    RightClick(Element(name));
+    Menu(L"EDIT");
+    HLF::Dialog* sheet = editor->GetPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(inside(*sheet)) << sheet->GetAbsolutePosition().x << " + " << sheet->GetSize().x;
+    int rows = 0;
+    for (int i = 0; i < sheet->GetChildsCount(); ++i) {
+      const Control& row = *sheet->GetChild(i);
+      if (row.GetName().rfind(EditorGUIEditDialog::kPropertyEditPrefix, 0) != 0) continue;
+      ++rows;
+      EXPECT_TRUE(inside(row)) << LLF::WideToAnsi(row.GetName());
+    }
+    EXPECT_GT(rows, 20);
+  }
+}
+
+}  // namespace

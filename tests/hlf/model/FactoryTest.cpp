@@ -114,8 +114,12 @@ TEST_F(FactoryTest, BuildsNestedTreesAndSkipsWhatIsNoControl) {
   EXPECT_EQ(typeid(*a->GetChild(0)), typeid(HLF::Control));
   EXPECT_EQ(a->GetChild(1)->GetName(), L"a2");
   EXPECT_EQ(a->GetChild(1)->GetParent(), a);
-  // Unknown names are no failure worth a line.
-  EXPECT_TRUE(log.Lines().empty());
+  // An unknown name is told, where it stands; the skipped names are not.
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(
+      log.Count(L"Warning: Unknown element <unknown> in layout text, inside <part name=\"a\">: no control "
+                L"class reads it, so it is left out."),
+      1);
 }
 
 TEST_F(FactoryTest, WhatGivesNoControlAtTheTop) {
@@ -163,6 +167,25 @@ TEST_F(FactoryTest, LoadersReadFilesWithVariables) {
   EXPECT_EQ(controls.LoadObjectFromXml(L"scripts/layout.xml", L"layouts/nothing"), nullptr);
   EXPECT_EQ(controls.LoadObjectFromXml(L"scripts/missing.xml", L"layouts/part"), nullptr);
   EXPECT_EQ(controls.LoadObjectFromXmlText(L"<layouts"), nullptr);
+
+  // A layout that does not parse is named by its file, after the reader's
+  // line; an element no class reads is told with the file it stands in.
+  folders.WriteProgramFile("scripts/broken.xml", "<layouts>\n  <part name=\"a\">\n</layouts>\n");
+  folders.WriteProgramFile("scripts/typo.xml", "<layouts><part name=\"a\"><prat /></part></layouts>");
+  QmTest::LogRecorder log;
+  EXPECT_EQ(controls.LoadNamedObjectFromXml(L"scripts/broken.xml", L"layouts", L"a"), nullptr);
+  EXPECT_EQ(log.Count(L"Expected identifier part, found layouts. Line: 2"), 1);
+  EXPECT_EQ(
+      log.Count(L"Error: Layout file \"scripts/broken.xml\" does not parse; the line before tells where "
+                L"(Line: counts from 0, the file's first line being Line: 0)."),
+      1);
+  std::unique_ptr<HLF::Control> typo(controls.LoadObjectFromXml(L"scripts/typo.xml", L"layouts/part"));
+  ASSERT_NE(typo, nullptr);
+  EXPECT_EQ(
+      log.Count(L"Warning: Unknown element <prat> in layout \"scripts/typo.xml\", inside <part name=\"a\">"),
+      1);
+  EXPECT_EQ(controls.LoadObjectFromXml(L"scripts/missing.xml", L"layouts/part"), nullptr);
+  EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 TEST_F(FactoryTest, FrameworkPrototypesInRegistrationOrder) {

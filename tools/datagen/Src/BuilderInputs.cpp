@@ -171,10 +171,11 @@ const std::vector<BuilderInputs::SeekObject>& BuilderInputs::SeekObjects() {
     std::vector<SeekObject> result;
     int n = 0;
     for (const auto& o : list) {
-      // Four columns of three rows, each box in a cell of its own.
+      // Four columns of three rows, each box in a cell of its own, below the
+      // clock and left of the list panel.
       const int column = n % 4;
       const int row = n / 4;
-      const LLF::Rect rect(30 + column * 150 + (n * 13) % 40, 40 + row * 180 + (n * 7) % 50,
+      const LLF::Rect rect(30 + column * 150 + (n * 13) % 40, 80 + row * 170 + (n * 7) % 50,
                            40 + (n * 17) % 50, 30 + (n * 23) % 60);
       result.push_back({std::wstring(L"Obj_") + o.name + o.suffix + L".png", o.name, o.flag, rect});
       ++n;

@@ -1,5 +1,10 @@
 #include "Staging.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "Disk.h"
@@ -8,13 +13,43 @@
 #include "Report.h"
 #include "core/StringUtils.h"
 #include "draw/Raster.h"
+#include "encode/WavEncoder.h"
 #include "image/CodecJpg.h"
 #include "image/CodecPng.h"
 #include "image/Image.h"
+#include "synth/Waveform.h"
 
 namespace Datagen {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A file in memory that a codec, which writes only to named files, can be
+// handed by name: a picture is encoded without touching the disk, so the one
+// write of its bytes (through the run's disk) is where a full disk shows.
+class MemoryFile {
+ public:
+  MemoryFile() : _fd(::memfd_create("datagen-encoded", MFD_CLOEXEC)) {}
+  ~MemoryFile() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  bool IsOpen() const { return _fd >= 0; }
+  fs::path Path() const { return "/proc/self/fd/" + std::to_string(_fd); }
+
+ private:
+  int _fd;
+};
+
+// The system's words for a disk that has no room left.
+bool IsFullDisk(const std::string& error) {
+  return error == std::strerror(ENOSPC) || error == std::strerror(EDQUOT);
+}
+
+}  // namespace
 
 Staging::Staging(const fs::path& outputFolder, Disk& disk)
     : _output(outputFolder), _root(outputFolder / kFolderName), _folder(_root / "files"), _disk(disk) {}
@@ -80,7 +115,14 @@ bool Staging::Write(const std::string& relative, std::string_view bytes, Report&
       return false;
     }
     if (!_disk.Write(staged, bytes, error)) {
-      report.Error("cannot write " + staged.string() + ": " + error);
+      // A full disk is told once; every later write would only repeat it.
+      if (!IsFullDisk(error)) {
+        report.Error("cannot write " + staged.string() + ": " + error);
+      } else if (!_diskFull) {
+        _diskFull = true;
+        report.Error("the disk of " + _output.string() + " is full (" + error + "): " + relative +
+                     " and what follows cannot be written");
+      }
       return false;
     }
     file.staged = true;
@@ -93,14 +135,17 @@ template <class Codec>
 bool Staging::Encode(const std::string& relative, Codec& codec, const Raster& picture, bool opaque,
                      Report& report) {
   if (!Claim(relative, report)) return false;
-  const fs::path scratch = ScratchPath("encoded");
+  const MemoryFile memory;
+  if (!memory.IsOpen()) {
+    report.Error("cannot encode " + relative + ": no file in memory (" + std::strerror(errno) + ")");
+    return false;
+  }
+  const fs::path scratch = memory.Path();
   const std::unique_ptr<LLF::Image> image = picture.ToImage(opaque);
   std::string bytes;
   std::string error;
   const bool saved = codec.Save(image.get(), LLF::FromOsPath(scratch.string()));
   const bool read = saved && ReadBytes(scratch, bytes, error);
-  std::error_code ec;
-  fs::remove(scratch, ec);
   if (!saved) {
     report.Error("cannot save " + relative + ": " + LLF::WideToAnsi(codec.GetLastError()));
     return false;
@@ -118,6 +163,10 @@ bool Staging::SavePng(const std::string& relative, const Raster& picture, Report
 
 bool Staging::SaveJpg(const std::string& relative, const Raster& picture, Report& report) {
   return Encode(relative, LLF::CodecJpg::GetInstance(), picture, true, report);
+}
+
+bool Staging::SaveWav(const std::string& relative, const Waveform& wave, Report& report) {
+  return Write(relative, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
 }
 
 bool Staging::Copy(const std::string& relative, const fs::path& source, Report& report) {

@@ -17,6 +17,7 @@ namespace Datagen {
 class Disk;
 class Raster;
 class Report;
+class Waveform;
 
 class Staging {
  public:
@@ -42,6 +43,8 @@ class Staging {
   bool SavePng(const std::string& relative, const Raster& picture, Report& report, bool opaque = false);
   // As RGB JPEG (the alpha channel is dropped).
   bool SaveJpg(const std::string& relative, const Raster& picture, Report& report);
+  // As a RIFF WAVE file of 16-bit mono samples.
+  bool SaveWav(const std::string& relative, const Waveform& wave, Report& report);
   bool Copy(const std::string& relative, const std::filesystem::path& source, Report& report);
 
   // Every file of the run, sorted.
@@ -60,7 +63,7 @@ class Staging {
   // Checks the name (relative, no "..", not one of the generator's own, not
   // made yet).
   bool Claim(const std::string& relative, Report& report);
-  // Saves through a picture codec into a scratch file and takes its bytes.
+  // Saves through a picture codec into a file in memory and takes its bytes.
   template <class Codec>
   bool Encode(const std::string& relative, Codec& codec, const Raster& picture, bool opaque, Report& report);
 
@@ -70,6 +73,7 @@ class Staging {
   Disk& _disk;
   std::map<std::string, File> _files;
   bool _created = false;
+  bool _diskFull = false;  // told once
 };
 
 }  // namespace Datagen

@@ -1,8 +1,6 @@
 #include "families/ClockSounds.h"
 
 #include "Staging.h"
-#include "core/Random.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -11,16 +9,16 @@ namespace {
 
 constexpr unsigned kSeed = 0xC10C;
 
+// Each ends without a click.
 bool Save(Staging& staging, const char* file, Waveform& wave, Report& report) {
   wave.FadeOut(0.01);
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
+  return staging.SaveWav(file, wave, report);
 }
 
 }  // namespace
 
 bool ClockSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  LLF::SeedRandom(kSeed);
-  Waveform tick(0.08);
+  Waveform tick(0.08, kSeed);
   tick.AddBlip(0.0, 0.08, 2400.0, 2000.0, 0.001, 0.012, 0.8, 0.2);
   tick.AddNoise(0.0, 0.01, 0.4, 0.3);
   tick.Normalise(0.6);

@@ -51,14 +51,8 @@ void GoldRule(Raster& picture, float left, float top, float right, float bottom,
 
 bool Title(const GeneratorSettings& settings, Raster& picture, const std::wstring& text, int size,
            int baseline, Report& report) {
-  std::string path;
-  std::string reason;
-  if (!FontFiles::Locate(settings, "DejaVuSerif-Bold.ttf", path, report)) return false;
   Lettering serif;
-  if (!serif.Open(path, reason)) {
-    report.Error(reason);
-    return false;
-  }
+  if (!FontFiles::Open(settings, "DejaVuSerif-Bold.ttf", serif, report)) return false;
   const int margin = 8;
   const Lettering::Line line = serif.Set(text, size, 2, margin);
   const int left = (picture.Width() - line.mask.Width()) / 2;

@@ -1,8 +1,6 @@
 #include "families/JigsawSounds.h"
 
 #include "Staging.h"
-#include "core/Random.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -11,21 +9,21 @@ namespace {
 
 constexpr unsigned kSeed = 0x1165A;
 
+// Each ends without a click.
 bool Save(Staging& staging, const char* file, Waveform& wave, Report& report) {
   wave.FadeOut(0.01);
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
+  return staging.SaveWav(file, wave, report);
 }
 
 }  // namespace
 
 bool JigsawSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  LLF::SeedRandom(kSeed);
-  Waveform click(0.09);
+  Waveform click(0.09, kSeed);
   click.AddBlip(0.0, 0.09, 1400.0, 1100.0, 0.001, 0.015, 0.7, 0.4, 0.2);
   click.AddNoise(0.0, 0.012, 0.5, 0.4);
   click.Normalise(0.6);
 
-  Waveform change(0.3);
+  Waveform change(0.3, kSeed + 1);
   change.AddNoise(0.0, 0.26, 0.85, 0.5);
   change.AddBlip(0.0, 0.26, 300.0, 520.0, 0.03, 0.12, 0.5, 0.2);
   change.Normalise(0.5);

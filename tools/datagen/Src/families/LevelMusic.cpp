@@ -1,10 +1,8 @@
 #include "families/LevelMusic.h"
 
-#include <cmath>
 #include <vector>
 
 #include "Staging.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -12,16 +10,14 @@ namespace Datagen {
 namespace {
 
 constexpr double kChordSeconds = 2.0;
+// A3, 220 Hz: the note the chords count from.
+constexpr int kA3 = 57;
 
 struct Loop {
   const char* file;
-  // Each chord as semitones above A3 (220 Hz).
+  // Each chord as semitones above A3.
   std::vector<std::vector<int>> chords;
 };
-
-double Hz(int semitones) {
-  return 220.0 * std::pow(2.0, semitones / 12.0);
-}
 
 }  // namespace
 
@@ -37,13 +33,13 @@ bool LevelMusic::Generate(const GeneratorSettings&, Staging& staging, Report& re
     for (size_t c = 0; c < loop.chords.size(); ++c) {
       const double start = kChordSeconds * double(c);
       // The root an octave down carries each chord.
-      wave.AddTone(start, kChordSeconds, Hz(loop.chords[c][0] - 12), 0.5, 0.25, 0.6);
+      wave.AddTone(start, kChordSeconds, Waveform::NoteHz(kA3 + loop.chords[c][0] - 12), 0.5, 0.25, 0.6);
       for (const int note : loop.chords[c]) {
-        wave.AddTone(start, kChordSeconds, Hz(note), 0.3, 0.35, 0.7);
+        wave.AddTone(start, kChordSeconds, Waveform::NoteHz(kA3 + note), 0.3, 0.35, 0.7);
       }
     }
     wave.Normalise(kMusicPeak);
-    ok = staging.Write(loop.file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report) && ok;
+    ok = staging.SaveWav(loop.file, wave, report) && ok;
   }
   return ok;
 }

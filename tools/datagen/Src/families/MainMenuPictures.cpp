@@ -6,10 +6,11 @@
 
 #include "Report.h"
 #include "Staging.h"
-#include "core/Random.h"
 #include "draw/Lettering.h"
 #include "draw/PlateStrip.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 #include "families/FontFiles.h"
@@ -85,11 +86,11 @@ Raster MainMenuPictures::Band() {
         return mirror.Mix(Rgba::Bytes(40, 44, 84), 0.35f + depth * 0.35f).Shade((ripple - 0.5f) * 0.16f);
       });
   // Birds far off, each drawn at x and x + 1024 so the copies match.
-  LLF::SeedRandom(kSeed);
+  Rng rng(kSeed);
   for (int i = 0; i < 9; ++i) {
-    const float x = LLF::RandomRange(0.0f, kPeriod);
-    const float y = LLF::RandomRange(40.0f, 140.0f);
-    const float span = LLF::RandomRange(5.0f, 9.0f);
+    const float x = rng.Range(0.0f, kPeriod);
+    const float y = rng.Range(40.0f, 140.0f);
+    const float span = rng.Range(5.0f, 9.0f);
     for (const float shift : {0.0f, kPeriod, -kPeriod, 2.0f * kPeriod}) {
       const float bx = x + shift;
       if (bx < -20.0f || bx > float(kBandWidth) + 20.0f) continue;
@@ -124,10 +125,10 @@ Raster MainMenuPictures::LowerBackground() {
                   return water.Mix(Rgba::Bytes(214, 186, 196), haze * (0.4f + 0.4f * drift));
                 });
   // Lily pads on the water, smaller far off.
-  LLF::SeedRandom(kSeed + 9);
+  Rng rng(kSeed + 9);
   for (int i = 0; i < 26; ++i) {
-    const float y = LLF::RandomRange(250.0f, 500.0f);
-    const float x = LLF::RandomRange(0.0f, w);
+    const float y = rng.Range(250.0f, 500.0f);
+    const float x = rng.Range(0.0f, w);
     const float r = 6.0f + (y - 240.0f) / 14.0f;
     picture.PaintIn(int(x - r - 2), int(y - r), int(x + r + 2), int(y + r),
                     Shape::Ellipse(x, y, r, r * 0.32f), Rgba::Bytes(36, 74, 56, 230));
@@ -136,16 +137,12 @@ Raster MainMenuPictures::LowerBackground() {
   const Rgba reed = Rgba::Bytes(10, 14, 22);
   for (int i = 0; i < 150; ++i) {
     const bool left = i % 2 == 0;
-    const float edge = std::pow(LLF::Random(1.0f), 1.6f) * 250.0f;
+    const float edge = std::pow(rng.Upto(1.0f), 1.6f) * 250.0f;
     const float x = left ? edge : w - edge;
     const float ground = h + 10.0f;
-    const float height = 120.0f + (250.0f - edge) * 1.1f + LLF::Random(90.0f);
-    const float lean = LLF::RandomRange(-30.0f, 30.0f) + (left ? 10.0f : -10.0f);
-    picture.Paint(Shape::Tapered({x, ground}, {x + lean, ground - height}, 3.0f, 0.4f), reed);
-    if (LLF::RandomInt() % 3 == 0) {
-      const Point2 at{x + lean * 0.78f, ground - height * 0.78f};
-      picture.Paint(Shape::Tapered({at.x - lean * 0.05f, at.y + 16}, {at.x, at.y - 14}, 4.0f, 3.4f), reed);
-    }
+    const float height = 120.0f + (250.0f - edge) * 1.1f + rng.Upto(90.0f);
+    const float lean = rng.Range(-30.0f, 30.0f) + (left ? 10.0f : -10.0f);
+    PaintReed(picture, Reed{{x, ground}, height, lean, 3.0f, rng.Int() % 3 == 0 ? 30.0f : 0.0f}, reed);
   }
   // Darker towards the bottom, where the welcome line stands.
   picture.Paint(
@@ -291,14 +288,8 @@ namespace {
 // The game's name, as large as fits, gold over a dark outline and a soft
 // shadow; "Zenta" beneath between two rules.
 bool Logo(const GeneratorSettings& settings, Raster& picture, Report& report) {
-  std::string path;
-  std::string reason;
-  if (!FontFiles::Locate(settings, "DejaVuSerif-Bold.ttf", path, report)) return false;
   Lettering serif;
-  if (!serif.Open(path, reason)) {
-    report.Error(reason);
-    return false;
-  }
+  if (!FontFiles::Open(settings, "DejaVuSerif-Bold.ttf", serif, report)) return false;
   const int margin = 10;
   const auto place = [&](const std::wstring& text, int size, int spacing, int baseline, int maxWidth,
                          const Rgba& upper, const Rgba& lower) {

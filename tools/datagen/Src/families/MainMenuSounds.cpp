@@ -1,8 +1,6 @@
 #include "families/MainMenuSounds.h"
 
 #include "Staging.h"
-#include "core/Random.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -12,8 +10,7 @@ namespace {
 constexpr unsigned kSeed = 0x57C0;
 
 Waveform StoneColumns() {
-  LLF::SeedRandom(kSeed);
-  Waveform stone(MainMenuSounds::kColumnsSeconds);
+  Waveform stone(MainMenuSounds::kColumnsSeconds, kSeed);
   // Heavy smoothing leaves only the low grinding part of the noise.
   stone.AddNoise(0.0, 0.9, 0.96, 1.0);
   stone.AddNoise(0.05, 0.7, 0.85, 0.25);
@@ -25,14 +22,10 @@ Waveform StoneColumns() {
   return stone;
 }
 
-bool Save(Staging& staging, const char* file, const Waveform& wave, Report& report) {
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
-}
-
 }  // namespace
 
 bool MainMenuSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  return Save(staging, "sounds/stone_columns.wav", StoneColumns(), report);
+  return staging.SaveWav("sounds/stone_columns.wav", StoneColumns(), report);
 }
 
 }  // namespace Datagen

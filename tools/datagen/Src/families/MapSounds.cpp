@@ -1,18 +1,11 @@
 #include "families/MapSounds.h"
 
-#include <cmath>
-
 #include "Staging.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
 
 namespace {
-
-double Hz(int note) {
-  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
 
 struct Chord {
   int root;
@@ -27,14 +20,15 @@ Waveform Loop(double seconds, const Chord* chords, int count, const int* line, i
   for (int i = 0; i < count; ++i) {
     const double start = i * bar - overlap + (i == 0 ? seconds : 0.0);
     for (const int note : chords[i].pad) {
-      music.AddLoopNote(start, bar + 2.0 * overlap, Hz(note), 1.0, 1.2, padGain, 0.2, 0.05);
+      music.AddLoopNote(start, bar + 2.0 * overlap, Waveform::NoteHz(note), 1.0, 1.2, padGain, 0.2, 0.05);
     }
-    music.AddLoopNote(start, bar + 2.0 * overlap, Hz(chords[i].root), 0.6, 1.0, padGain * 1.6, 0.3, 0.1);
+    music.AddLoopNote(start, bar + 2.0 * overlap, Waveform::NoteHz(chords[i].root), 0.6, 1.0, padGain * 1.6,
+                      0.3, 0.1);
   }
   const double step = seconds / steps;
   for (int i = 0; line && i < steps; ++i) {
     if (line[i] == 0) continue;
-    music.AddLoopNote(i * step, step * 1.8, Hz(line[i]), 0.008, step * 1.6, lineGain, 0.3, 0.1);
+    music.AddLoopNote(i * step, step * 1.8, Waveform::NoteHz(line[i]), 0.008, step * 1.6, lineGain, 0.3, 0.1);
   }
   music.Normalise(kMusicPeak);
   return music;
@@ -54,15 +48,11 @@ Waveform StoryLoop() {
   return Loop(8.0, chords, 2, nullptr, 0, 0.16, 0.0);
 }
 
-bool Save(Staging& staging, const char* file, const Waveform& wave, Report& report) {
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
-}
-
 }  // namespace
 
 bool MapSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  return Save(staging, "music/levelsmap.wav", MapMusic(), report) &&
-         Save(staging, "sounds/story_loop.wav", StoryLoop(), report);
+  return staging.SaveWav("music/levelsmap.wav", MapMusic(), report) &&
+         staging.SaveWav("sounds/story_loop.wav", StoryLoop(), report);
 }
 
 }  // namespace Datagen

@@ -5,9 +5,10 @@
 
 #include "Report.h"
 #include "Staging.h"
-#include "core/Random.h"
 #include "draw/Lettering.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 #include "families/FontFiles.h"
@@ -83,18 +84,15 @@ void PaintHeron(Raster& picture, float cx, float feet, const Rgba& colour) {
   picture.Paint(Shape::Tapered({cx + 26, body + 62}, {cx + 6, body + 78}, 2.0f, 1.6f), colour);
 }
 
-void PaintReeds(Raster& picture, float ground, const Rgba& colour, int count) {
+// A bed of reeds along the water's edge, from a sequence of its own.
+void PaintReeds(Raster& picture, float ground, const Rgba& colour, int count, unsigned seed) {
+  Rng rng(seed);
   for (int i = 0; i < count; ++i) {
-    const float x = LLF::RandomRange(0.0f, float(MenuPictures::kWidth));
-    const float height = 60.0f + LLF::Random(150.0f);
-    const float lean = LLF::RandomRange(-26.0f, 26.0f);
-    picture.Paint(Shape::Tapered({x, ground + LLF::Random(30.0f)}, {x + lean, ground - height}, 2.6f, 0.4f),
-                  colour);
-    if (LLF::RandomInt() % 4 == 0) {
-      const float t = 0.8f;
-      const Point2 at{x + lean * t, ground - height * t};
-      picture.Paint(Shape::Tapered({at.x - lean * 0.06f, at.y + 14}, {at.x, at.y - 12}, 3.4f, 3.0f), colour);
-    }
+    const float x = rng.Range(0.0f, float(MenuPictures::kWidth));
+    const float height = 60.0f + rng.Upto(150.0f);
+    const float lean = rng.Range(-26.0f, 26.0f);
+    const float foot = ground + rng.Upto(30.0f);
+    PaintReed(picture, Reed{{x, foot}, height, lean, 2.6f, rng.Int() % 4 == 0 ? 26.0f : 0.0f}, colour);
   }
 }
 
@@ -128,9 +126,9 @@ Raster VendorSign(const Lettering& bold, const Lettering& regular) {
         return base.Mix(Rgba::Bytes(250, 226, 190), path * ripple * 0.55f);
       });
   const Rgba silhouette = Rgba::Bytes(6, 8, 20);
-  PaintReeds(picture, water + 6.0f, Rgba::Bytes(16, 20, 44), 70);
+  PaintReeds(picture, water + 6.0f, Rgba::Bytes(16, 20, 44), 70, kSeed + 1);
   PaintHeron(picture, moonX + 10.0f, water + 4.0f, silhouette);
-  PaintReeds(picture, water + 20.0f, silhouette, 46);
+  PaintReeds(picture, water + 20.0f, silhouette, 46, kSeed + 2);
   picture.PaintIn(
       0, int(water) + 10, MenuPictures::kWidth, int(water) + 60, [](float, float) { return 1.0f; },
       [&](float, float y) {
@@ -160,24 +158,13 @@ Raster Presents(const Lettering& bold, const Lettering& regular) {
   return picture;
 }
 
-bool OpenFace(const GeneratorSettings& settings, const char* name, Lettering& face, Report& report) {
-  std::string path;
-  std::string reason;
-  if (!FontFiles::Locate(settings, name, path, report)) return false;
-  if (!face.Open(path, reason)) {
-    report.Error(reason);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool MenuPictures::Generate(const GeneratorSettings& settings, Staging& staging, Report& report) {
   Lettering bold;
   Lettering regular;
-  if (!OpenFace(settings, "DejaVuSans-Bold.ttf", bold, report) ||
-      !OpenFace(settings, "DejaVuSans.ttf", regular, report)) {
+  if (!FontFiles::Open(settings, "DejaVuSans-Bold.ttf", bold, report) ||
+      !FontFiles::Open(settings, "DejaVuSans.ttf", regular, report)) {
     return false;
   }
   return staging.SavePng("images/splash/brenvik.png", VendorSign(bold, regular), report, true) &&

@@ -1,19 +1,11 @@
 #include "families/MenuSounds.h"
 
-#include <cmath>
-
 #include "Staging.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
 
 namespace {
-
-// Equal-tempered pitch of a MIDI note number.
-double Hz(int note) {
-  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
 
 Waveform ErrorSound() {
   Waveform error(0.36);
@@ -49,9 +41,10 @@ Waveform MenuMusic() {
   for (int i = 0; i < 4; ++i) {
     const double start = i * bar - overlap + (i == 0 ? MenuSounds::kMusicSeconds : 0.0);
     for (const int note : chords[i].pad) {
-      music.AddLoopNote(start, bar + 2.0 * overlap, Hz(note), 0.9, 1.2, 0.16, 0.22, 0.06);
+      music.AddLoopNote(start, bar + 2.0 * overlap, Waveform::NoteHz(note), 0.9, 1.2, 0.16, 0.22, 0.06);
     }
-    music.AddLoopNote(start, bar + 2.0 * overlap, Hz(chords[i].root), 0.5, 1.0, 0.28, 0.35, 0.1);
+    music.AddLoopNote(start, bar + 2.0 * overlap, Waveform::NoteHz(chords[i].root), 0.5, 1.0, 0.28, 0.35,
+                      0.1);
   }
   // A plucked line over the chords, on the A minor pentatonic; rests are 0.
   const int line[24] = {76, 0, 72, 74, 76, 0, 0,  69, 72, 0,  69, 67,
@@ -59,22 +52,18 @@ Waveform MenuMusic() {
   const double step = MenuSounds::kMusicSeconds / 24.0;
   for (int i = 0; i < 24; ++i) {
     if (line[i] == 0) continue;
-    music.AddLoopNote(i * step, step * 1.8, Hz(line[i]), 0.006, step * 1.6, 0.12, 0.3, 0.12);
+    music.AddLoopNote(i * step, step * 1.8, Waveform::NoteHz(line[i]), 0.006, step * 1.6, 0.12, 0.3, 0.12);
   }
   music.Normalise(kMusicPeak);
   return music;
 }
 
-bool Save(Staging& staging, const char* file, const Waveform& wave, Report& report) {
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
-}
-
 }  // namespace
 
 bool MenuSounds::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  return Save(staging, "sounds/profile_error.wav", ErrorSound(), report) &&
-         Save(staging, "sounds/options_test.wav", TestSound(), report) &&
-         Save(staging, "music/menu.wav", MenuMusic(), report);
+  return staging.SaveWav("sounds/profile_error.wav", ErrorSound(), report) &&
+         staging.SaveWav("sounds/options_test.wav", TestSound(), report) &&
+         staging.SaveWav("music/menu.wav", MenuMusic(), report);
 }
 
 }  // namespace Datagen

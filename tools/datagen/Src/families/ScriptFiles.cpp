@@ -9,6 +9,7 @@
 #include "Report.h"
 #include "Staging.h"
 #include "core/StringUtils.h"
+#include "io/TextEncoding.h"
 #include "xml/XmlDoc.h"
 
 namespace Datagen {
@@ -22,6 +23,23 @@ bool StartsWithUtf8Mark(const fs::path& file) {
   char mark[3] = {};
   in.read(mark, 3);
   return in.gcount() == 3 && mark[0] == '\xEF' && mark[1] == '\xBB' && mark[2] == '\xBF';
+}
+
+// The name with every byte that is not printable ASCII written as \xNN, so
+// a line can show a name that is not UTF-8.
+std::string Printable(const std::string& name) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const unsigned char c : name) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += char(c);
+    } else {
+      shown += "\\x";
+      shown += kDigits[c >> 4];
+      shown += kDigits[c & 15];
+    }
+  }
+  return shown;
 }
 
 bool IsHidden(const fs::path& relative) {
@@ -55,6 +73,13 @@ bool ScriptFiles::Generate(const GeneratorSettings& settings, Staging& staging, 
     const fs::path relative = file.lexically_relative(settings.dataFolder);
     if (IsHidden(relative)) continue;
     const std::string name = relative.generic_string();
+    // The game and the manifest take names as UTF-8: another name would be
+    // copied under one the game never asks for, and stay there stale.
+    if (!LLF::IsValidUtf8(name.data(), name.size())) {
+      report.Error(Printable(name) + " in the data folder: its name is not UTF-8; rename it");
+      ok = false;
+      continue;
+    }
     if (file.extension() == ".xml") {
       if (!StartsWithUtf8Mark(file)) {
         report.Error(name + " in the data folder must be saved as UTF-8 with its byte-order mark");

@@ -1,8 +1,9 @@
 #pragma once
 // The hand-written files of the data folder (the XML scripts, registries
 // and layouts), copied byte for byte. Every XML file must start with the
-// UTF-8 byte-order mark and parse, or the run fails naming it. Hidden files
-// (an editor's swap files) are passed over.
+// UTF-8 byte-order mark and parse, and every name must be UTF-8, or the run
+// fails naming the file. Hidden files (an editor's swap files) are passed
+// over.
 #include "AssetFamily.h"
 
 namespace Datagen {

@@ -1,7 +1,6 @@
 #include "families/SeekSounds.h"
 
 #include "Staging.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -20,10 +19,8 @@ bool SeekSounds::Generate(const GeneratorSettings&, Staging& staging, Report& re
   priority.Normalise(0.65);
   priority.FadeOut(0.01);
 
-  return staging.Write("sounds/seek_item_found.wav",
-                       WavEncoder::Encode(found.ToPcm16(), found.SampleRate(), 1), report) &&
-         staging.Write("sounds/seek_item_priorityfound.wav",
-                       WavEncoder::Encode(priority.ToPcm16(), priority.SampleRate(), 1), report);
+  return staging.SaveWav("sounds/seek_item_found.wav", found, report) &&
+         staging.SaveWav("sounds/seek_item_priorityfound.wav", priority, report);
 }
 
 }  // namespace Datagen

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "Staging.h"
-#include "core/Random.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 
@@ -43,7 +44,7 @@ Rgba Sky(float x, float y) {
   return c.Mix(Rgba::Bytes(255, 240, 214), glow);
 }
 
-void PaintSky(Raster& art, const ValueNoise& noise) {
+void PaintSky(Raster& art, const ValueNoise& noise, Rng& rng) {
   art.PaintIn(
       0, 0, ShowcaseBackdrop::kWidth, int(kHorizon) + 1, [](float, float) { return 1.0f; },
       [&](float x, float y) {
@@ -55,11 +56,11 @@ void PaintSky(Raster& art, const ValueNoise& noise) {
       });
   // Stars in the dark upper sky, fewer toward the horizon.
   for (int i = 0; i < 90; ++i) {
-    const float x = LLF::RandomRange(0.0f, float(ShowcaseBackdrop::kWidth));
-    const float y = LLF::Random(1.0f);
+    const float x = rng.Range(0.0f, float(ShowcaseBackdrop::kWidth));
+    const float y = rng.Upto(1.0f);
     const float sy = y * y * 230.0f;
-    const float r = 0.6f + LLF::Random(0.9f);
-    const float a = (0.35f + LLF::Random(0.6f)) * (1.0f - sy / 260.0f);
+    const float r = 0.6f + rng.Upto(0.9f);
+    const float a = (0.35f + rng.Upto(0.6f)) * (1.0f - sy / 260.0f);
     if (std::hypot(x - kMoonX, sy - kMoonY) < kMoonR * 2.2f) continue;
     art.PaintIn(int(x) - 3, int(sy) - 3, int(x) + 4, int(sy) + 4, Shape::Circle(x, sy, r),
                 Rgba::Bytes(255, 250, 235).WithAlpha(a));
@@ -93,7 +94,7 @@ void PaintHills(Raster& art, const ValueNoise& noise) {
       });
 }
 
-void PaintWater(Raster& art, const ValueNoise& noise) {
+void PaintWater(Raster& art, const ValueNoise& noise, Rng& rng) {
   const int w = ShowcaseBackdrop::kWidth;
   const int h = ShowcaseBackdrop::kHeight;
   art.PaintIn(
@@ -111,10 +112,10 @@ void PaintWater(Raster& art, const ValueNoise& noise) {
       });
   // Long flat ripple lines catching the light.
   for (int i = 0; i < 38; ++i) {
-    const float y = kHorizon + 6.0f + std::pow(LLF::Random(1.0f), 1.6f) * float(h - kHorizon - 10);
+    const float y = kHorizon + 6.0f + std::pow(rng.Upto(1.0f), 1.6f) * float(h - kHorizon - 10);
     const float depth = (y - kHorizon) / float(h - kHorizon);
-    const float x = LLF::RandomRange(-40.0f, float(w));
-    const float length = 30.0f + LLF::Random(120.0f) * (0.4f + depth);
+    const float x = rng.Range(-40.0f, float(w));
+    const float length = 30.0f + rng.Upto(120.0f) * (0.4f + depth);
     const float thick = 0.5f + depth * 1.2f;
     art.PaintIn(int(x) - 2, int(y) - 3, int(x + length) + 3, int(y) + 4,
                 Shape::Tapered({x, y}, {x + length, y}, thick * 0.3f, thick),
@@ -129,33 +130,7 @@ void PaintWater(Raster& art, const ValueNoise& noise) {
       });
 }
 
-// One reed: a slightly bent blade from its foot up, and on some a cattail.
-void PaintReed(Raster& art, float footX, float footY, float height, float lean, bool cattail,
-               const Rgba& colour) {
-  const int segments = 6;
-  Point2 previous{footX, footY};
-  float width = 2.4f + height / 110.0f;
-  for (int i = 1; i <= segments; ++i) {
-    const float t = float(i) / segments;
-    const Point2 next{footX + lean * t * t * height, footY - t * height};
-    const float nextWidth = width * (1.0f - 0.13f * float(i));
-    art.PaintIn(int(std::min(previous.x, next.x)) - 5, int(next.y) - 5, int(std::max(previous.x, next.x)) + 6,
-                int(previous.y) + 6, Shape::Tapered(previous, next, width, std::max(0.4f, nextWidth)),
-                colour);
-    previous = next;
-    width = std::max(0.4f, nextWidth);
-  }
-  if (cattail) {
-    const float t = 0.78f;
-    const float cx = footX + lean * t * t * height;
-    const float cy = footY - t * height;
-    art.PaintIn(int(cx) - 8, int(cy) - 20, int(cx) + 9, int(cy) + 21,
-                Shape::Tapered({cx - lean * 0.04f * height, cy + 13.0f}, {cx, cy - 13.0f}, 3.6f, 3.2f),
-                Rgba::Bytes(40, 22, 20));
-  }
-}
-
-void PaintBanks(Raster& art, const ValueNoise& noise) {
+void PaintBanks(Raster& art, const ValueNoise& noise, Rng& rng) {
   const int w = ShowcaseBackdrop::kWidth;
   const int h = ShowcaseBackdrop::kHeight;
   const Rgba bank = Rgba::Bytes(10, 14, 30);
@@ -175,15 +150,17 @@ void PaintBanks(Raster& art, const ValueNoise& noise) {
     const int count = layer == 0 ? 70 : 60;
     for (int i = 0; i < count; ++i) {
       // Clumps at the sides, a few in the middle.
-      float u = LLF::Random(1.0f);
+      float u = rng.Upto(1.0f);
       u = u < 0.5f ? std::pow(u * 2.0f, 1.8f) * 0.42f : 1.0f - std::pow((u - 0.5f) * 2.0f, 1.8f) * 0.36f;
       const float x = u * float(w);
       const float side = std::min(u / 0.42f, (1.0f - u) / 0.36f);
-      const float footY = float(h) - LLF::Random(70.0f) - (layer == 0 ? 40.0f : 0.0f);
-      const float height =
-          (layer == 0 ? 120.0f : 150.0f) + LLF::Random(140.0f) * (1.2f - std::min(1.0f, side));
-      const float lean = LLF::RandomRange(-0.18f, 0.18f);
-      PaintReed(art, x, footY, height, lean, LLF::RandomInt() % 5 == 0, colour);
+      const float footY = float(h) - rng.Upto(70.0f) - (layer == 0 ? 40.0f : 0.0f);
+      const float height = (layer == 0 ? 120.0f : 150.0f) + rng.Upto(140.0f) * (1.2f - std::min(1.0f, side));
+      const float lean = rng.Range(-0.18f, 0.18f);
+      PaintReed(
+          art,
+          Reed{{x, footY}, height, lean * height, 2.4f + height / 110.0f, rng.Int() % 5 == 0 ? 26.0f : 0.0f},
+          colour, Rgba::Bytes(40, 22, 20));
     }
   }
 }
@@ -192,12 +169,12 @@ void PaintBanks(Raster& art, const ValueNoise& noise) {
 
 Raster ShowcaseBackdrop::Draw() {
   const ValueNoise noise(kSeed);
-  LLF::SeedRandom(kSeed + 1);
+  Rng rng(kSeed + 1);
   Raster art(kWidth, kHeight);
-  PaintSky(art, noise);
+  PaintSky(art, noise, rng);
   PaintHills(art, noise);
-  PaintWater(art, noise);
-  PaintBanks(art, noise);
+  PaintWater(art, noise, rng);
+  PaintBanks(art, noise, rng);
   // A gentle vignette keeps the eye in the middle.
   art.Paint(
       [](float, float) { return 1.0f; },

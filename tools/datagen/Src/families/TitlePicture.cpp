@@ -115,14 +115,8 @@ void PaintLettering(Raster& picture, const Lettering::Line& line, int left, int 
 }  // namespace
 
 bool TitlePicture::Generate(const GeneratorSettings& settings, Staging& staging, Report& report) {
-  std::string fontPath;
-  if (!FontFiles::Locate(settings, "DejaVuSans-Bold.ttf", fontPath, report)) return false;
   Lettering bold;
-  std::string reason;
-  if (!bold.Open(fontPath, reason)) {
-    report.Error(reason);
-    return false;
-  }
+  if (!FontFiles::Open(settings, "DejaVuSans-Bold.ttf", bold, report)) return false;
 
   Raster picture(kWidth, kHeight);
   const Ribbon ribbon;
@@ -132,7 +126,7 @@ bool TitlePicture::Generate(const GeneratorSettings& settings, Staging& staging,
   const Lettering::Line title = bold.Set(L"The Quillmarsh", 38, 2, margin);
   const Lettering::Line subtitle = bold.Set(L"Zenta", 24, 4, margin);
   if (title.mask.Width() == 0 || subtitle.mask.Width() == 0) {
-    report.Error("the title font gives no glyphs: " + fontPath);
+    report.Error("the title font DejaVuSans-Bold.ttf gives no glyphs");
     return false;
   }
   const int titleLeft = (kWidth - title.mask.Width()) / 2;

@@ -5,6 +5,7 @@
 
 #include "Staging.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
@@ -15,14 +16,6 @@ constexpr float kHorizon = 84.0f;
 constexpr float kMoonX = 170.0f;
 constexpr float kMoonY = 38.0f;
 constexpr float kMoonR = 14.0f;
-
-// One reed: a tapered stalk leaning a little, with a seed head on top.
-void Reed(Raster& picture, float x, float height, float lean, const Rgba& colour) {
-  const Point2 foot{x, float(TutorialPicture::kHeight)};
-  const Point2 top{x + lean, float(TutorialPicture::kHeight) - height};
-  picture.Paint(Shape::Tapered(foot, top, 1.6f, 0.6f), colour);
-  picture.Paint(Shape::Ellipse(top.x, top.y + 4.0f, 2.2f, 6.0f), colour);
-}
 
 }  // namespace
 
@@ -61,8 +54,11 @@ Raster TutorialPicture::Draw() {
   const Rgba reed = Rgba::Bytes(6, 16, 24);
   const float left[][3] = {{10, 70, -3}, {18, 86, 2}, {27, 60, 4}, {36, 48, -2}};
   const float right[][3] = {{206, 52, 3}, {216, 78, -2}, {226, 66, -4}, {233, 90, 1}};
-  for (const auto& r : left) Reed(picture, r[0], r[1], r[2], reed);
-  for (const auto& r : right) Reed(picture, r[0], r[1], r[2], reed);
+  for (const auto* side : {left, right}) {
+    for (int i = 0; i < 4; ++i) {
+      PaintReed(picture, Reed{{side[i][0], h}, side[i][1], side[i][2], 1.6f, 12.0f}, reed);
+    }
+  }
   // A thin gold frame.
   picture.Paint(
       [&](float x, float y) {

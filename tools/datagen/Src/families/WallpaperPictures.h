@@ -9,11 +9,12 @@
 //   screen's thumbnail.
 // All three are 16:10 and the small ones are box-filtered from the wide
 // one (by 3 and by 4), so a thumbnail zoomed to 600 pixels high lands on
-// the wide picture. Each is a landscape in the levels' style (a summer
-// lake, an evening, autumn, a night, winter, spring by the sea, in turn)
-// with clip-art houses and trees along its hills, things in the air and
-// animals and things on its ground, chosen from a seed of its own.
+// the wide picture. Each is a scene composed on its own (a harbour at dusk,
+// a village street, a lighthouse in a storm ...): a painted setting of sky,
+// hills, sea or lake, ground and weather, and a few drawings of the clip-art
+// library placed by hand, none twice and none cut by the picture's edge.
 #include <string>
+#include <vector>
 
 #include "AssetFamily.h"
 
@@ -32,8 +33,15 @@ class WallpaperPictures : public AssetFamily {
   std::string Name() const override { return "the wallpapers"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
-  // Wallpaper 1 to 20.
-  static Raster Picture(int number);
+  // Where a drawing of a wallpaper landed, in pixels of the wide picture.
+  struct Box {
+    std::string drawing;  // its file in the library
+    int x, y, width, height;
+  };
+  // Wallpaper 1 to 20; the boxes of its drawings, back to front, when asked.
+  static Raster Picture(int number, std::vector<Box>* boxes = nullptr);
+  // What wallpaper 1 to 20 shows ("A village street").
+  static std::string Title(int number);
   // "01" to "20".
   static std::string TwoDigits(int number);
 };

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Random.h"
 #include "encode/WavEncoder.h"
 
 namespace Datagen {
 
-Waveform::Waveform(double seconds) : _samples(size_t(std::max(0.0, seconds) * kSampleRate), 0.0) {}
+Waveform::Waveform(double seconds, unsigned seed)
+    : _samples(size_t(std::max(0.0, seconds) * kSampleRate), 0.0), _noise(seed) {}
+
+double Waveform::NoteHz(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 void Waveform::AddBlip(double start, double duration, double startHz, double endHz, double attack,
                        double decay, double gain, double second, double third) {
@@ -64,7 +68,7 @@ void Waveform::AddNoise(double start, double duration, double smoothing, double 
   const size_t count = size_t(duration * kSampleRate);
   double state = 0.0;
   for (size_t i = 0; i < count && first + i < _samples.size(); ++i) {
-    const double white = double(LLF::RandomInt()) / LLF::kRandomMax * 2.0 - 1.0;
+    const double white = double(_noise.Int()) / Rng::kMax * 2.0 - 1.0;
     state += (white - state) * (1.0 - smoothing);
     const double fade = 1.0 - double(i) / double(count);
     _samples[first + i] += gain * fade * state;

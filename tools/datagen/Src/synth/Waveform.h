@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/Rng.h"
+
 namespace Datagen {
 
 // The peak every music loop is normalised to: well under the effects'
@@ -15,7 +17,12 @@ class Waveform {
  public:
   static constexpr int kSampleRate = 22050;
 
-  explicit Waveform(double seconds);
+  // seed: the sound's own sequence for its noise, so that making one
+  // sound moves no other's.
+  explicit Waveform(double seconds, unsigned seed = 0);
+
+  // Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
+  static double NoteHz(int note);
 
   int SampleRate() const { return kSampleRate; }
   size_t Size() const { return _samples.size(); }
@@ -35,8 +42,8 @@ class Waveform {
   // loop point without a break in its phase.
   void AddLoopNote(double start, double duration, double hz, double attack, double release, double gain,
                    double second = 0.0, double third = 0.0);
-  // White noise from the framework's random generator (seeded by the
-  // caller), smoothed by a one-pole low-pass, with a linear fade out.
+  // White noise from the sound's own sequence, smoothed by a one-pole
+  // low-pass, with a linear fade out.
   void AddNoise(double start, double duration, double smoothing, double gain);
   // Scales so the loudest sample reaches peak.
   void Normalise(double peak);
@@ -47,6 +54,7 @@ class Waveform {
 
  private:
   std::vector<double> _samples;
+  Rng _noise;
 };
 
 }  // namespace Datagen
