@@ -229,7 +229,7 @@ echo "Play again: the day page straight away (in $took s)"
 read -r sx sy <<<"$(qm_to_screen 400 250)"
 page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 250)
 [ "$(qm_alpha "$images/levelsmap/d1_map.png" 400 250)" = 0 ] || qm_fail "day 1's picture covers the page at 400,250"
-qm_click 175 235
+qm_click 165 175
 darkest=$(qm_brightness "$page_rgb")
 deadline=$((SECONDS + 10))
 until qm_log_has "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1 || [ "$SECONDS" -ge "$deadline" ]; do

@@ -14,10 +14,10 @@
 #     angle, and Play resumes the level with every piece as it was;
 #   - a click and at once the window's close (SIGTERM): profiles.xml holds
 #     the angle where that turn ends, and the next start resumes there;
-#   - the last turn wins: the award screen shows wallpaper 5, Continue opens
+#   - the last turn wins: the award screen shows wallpaper 2, Continue opens
 #     the results, their OK fades back to the map;
 #   - profiles.xml holds d1_puzzle "complete", a score of 2000 (1000 for the
-#     level without a hint) and wallpapers 1 and 5; the map now starts
+#     level without a hint) and wallpapers 1 and 2; the map now starts
 #     group 1's d1_mirror.
 # Usage: PuzzleUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool. QM_E2E_KEEP=1 keeps the captures (stored.png, hover.png,
@@ -220,14 +220,14 @@ qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
 no_message_again "1 1 3"
 echo "the next start resumed d1_puzzle at the turn's end"
 
-# The last turn wins; wallpaper 5 is awarded: its thumbnail on the award
+# The last turn wins; wallpaper 2 is awarded: its thumbnail on the award
 # screen, then Continue.
 click_cell 1 1
-thumb="$QM_DATA/images/wallpapers/thumb_wlp_05_wide.jpg"
-qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_05_wide.jpg\"" 1
+thumb="$QM_DATA/images/wallpapers/thumb_wlp_02_wide.jpg"
+qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_02_wide.jpg\"" 1
 qm_wait_pixels 20 "400 285 $(qm_pixel "$thumb" 120 75) 14" "330 240 $(qm_pixel "$thumb" 50 30) 14"
 cp "$QM_SHOT" "$QM_WORK/award.png"
-echo "the award screen shows wallpaper 5"
+echo "the award screen shows wallpaper 2"
 qm_award_continue
 qm_wait_log 20 "GameMode::DoState() - GM_STATE_SHOWWIN" 1
 qm_wait_log 20 "GameModePuzzle::DoState() - GMPZ_STATE_SHOWRESULTS" 1
