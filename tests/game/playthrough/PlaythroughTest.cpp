@@ -35,6 +35,7 @@
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace QmTest {
 namespace {
@@ -176,6 +177,8 @@ class PlaythroughTest : public ::testing::Test {
     if (key != lastPage) {
       storyPages.push_back("day " + std::to_string(ZentaLevelMap::GetCurrentDay() + 1) + " " +
                            LLF::WideToAnsi(page.GetName()));
+      const auto* title = dynamic_cast<const HLF::Label*>(page.GetChildByName(L"title"));
+      storyTitles[title ? LLF::WideToAnsi(title->GetFullText()) : "(no title)"].push_back(storyPages.back());
       if (storyPages.size() == 1) {
         game.Shot("story_page");
       }
@@ -247,6 +250,7 @@ class PlaythroughTest : public ::testing::Test {
   WindowedVoyage game{folders.Program()};
   std::unique_ptr<LLF::Image> results;
   std::vector<std::string> storyPages;
+  std::map<std::string, std::vector<std::string>> storyTitles;  // the pages met under each title
 };
 
 TEST_F(PlaythroughTest, EveryDayToTheGalleryWithEveryWallpaperWonAndTheProfileMadeAnew) {
@@ -371,6 +375,10 @@ TEST_F(PlaythroughTest, EveryDayToTheGalleryWithEveryWallpaperWonAndTheProfileMa
     pagesExpected.push_back("day " + std::to_string(day) + " poststory");
   }
   EXPECT_EQ(storyPages, pagesExpected) << "each day opens and closes with its page";
+  for (const auto& [title, pages] : storyTitles) {
+    EXPECT_EQ(pages.size(), 1u) << "\"" << title << "\" is the title of " << testing::PrintToString(pages)
+                                << ": each page tells a part of the story of its own";
+  }
   EXPECT_EQ(ReadWallpaperMask(), std::wstring(20, L'1')) << "every wallpaper won";
   EXPECT_EQ(Var(L"stats", L"score"), L"(absent)") << "the profile keeps only its wallpapers";
   EXPECT_EQ(Var(L"levels/day_0", L"d1_jigsaw"), L"(absent)");
