@@ -125,7 +125,24 @@ void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
     bake("fir", 60, 196.0f, 250.0f);
     bake("fir", 92, 336.0f, 262.0f);
     bake("fir", 72, 384.0f, 270.0f);
-    bake("cabin", 160, 92.0f, 300.0f);
+    // The cabin's drawing stands on a tuft of grass: under snow here, its
+    // shading kept.
+    const Raster cabin = scene.Lit(ClipArt::Fit(ObjectCatalog::Get("cabin").file, 160, 160));
+    Raster snowed(cabin.Width(), cabin.Height());
+    for (int y = 0; y < cabin.Height(); ++y) {
+      for (int x = 0; x < cabin.Width(); ++x) {
+        Rgba c = cabin.At(x, y);
+        if (c.a <= 0.0f) continue;
+        if (c.g > c.r + 0.08f && c.g > c.b + 0.04f) {
+          const float light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+          c = Rgba::Bytes(246, 248, 252)
+                  .Mix(Rgba::Bytes(190, 202, 226), Clamp01(1.0f - light * 1.5f))
+                  .WithAlpha(c.a);
+        }
+        snowed.Blend(x, y, c);
+      }
+    }
+    DrawItem(picture, snowed, Place(snowed, 92.0f, 300.0f), 0, 0);
     // The fence along the garden, its top at y 336, from the middle on.
     for (float x = 190.0f; x < 400.0f; x += 24.0f) {
       wood(x, 336.0f, x + 8.0f, 380.0f, Rgba::Bytes(136, 98, 64));
@@ -239,7 +256,7 @@ const std::vector<MirrorPictures::Level>& MirrorPictures::Levels() {
       {"levels/d2_mirror",
        2202u,
        Theme::Shore,
-       {{"sailing_boat", 62, 120.0f, 268.0f},
+       {{"sailing_boat", 62, 186.0f, 262.0f},
         {"umbrella", 78, 196.0f, 421.0f},
         {"beach_ball", 34, 120.0f, 508.0f},
         {"bucket", 34, 40.0f, 514.0f},
