@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A contact sheet of the game as a player sees it: the game is started under
 # a virtual X server (the walks' helpers, tests/game/e2e/lib.sh) and every
-# screen is captured once: the main menu, the map of each day, every level
-# of the level list when it opens and again after a few finds (or swaps, or
-# turns), the results of a won level, a gallery page and a wallpaper's large
-# view. The captures, labelled, are laid out in one picture.
+# screen is captured once: the main menu, the map of each day as it opens
+# and with every level shown, each day's opening and closing story pages,
+# every level of the level list when it opens and again after a few finds
+# (or swaps, or turns), the results of a won level, a gallery page and a
+# wallpaper's large view. The captures, labelled, are laid out in one picture.
 #
 # Usage: tools/contact_sheet.sh PROGRAM [SHEET.png]
 #   PROGRAM  the game program beside its generated data (build/bin/quillmarsh)
@@ -27,6 +28,8 @@ qm_e2e_init "$program"
 levels_file="$QM_DATA/scripts/game/levels.xml"
 [ -f "$levels_file" ] || qm_fail "no level list at $levels_file"
 count=0
+# Every day's opening page seen, so the maps and levels show at once.
+story_flags=$(for ((i = 1; i <= $(grep -c "<day[0-9]" "$levels_file"); i++)); do printf 'story_day%d_prestory="1" ' "$i"; done)
 
 # shot NAME: the game's 800 x 600 picture as the screen shows it now.
 shot() {
@@ -39,13 +42,26 @@ shot() {
   echo "captured $(basename "$file")"
 }
 
-# A player "Fox" with the given stats attributes and nothing else.
-player() { # stats attributes
+# A player "Fox" with the given stats attributes, the levels done (a
+# profile's <levels> content) and the story pages seen (every day's opening
+# page by default).
+player() { # stats-attributes [levels [story-flags]]
   mkdir -p "$QM_USER"
   rm -f "$QM_USER/profiles.xml" "$QM_USER/log.txt"
   sed 's/<game >/<game currentProfile="Fox" >/' "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"
-  printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats easyMode="false" startAnimation="true" story_day1_prestory="1" story_day2_prestory="1" story_day3_prestory="1" %s />\r\n\t</profile>\r\n</profiles>\r\n' \
-    "$1" >"$QM_USER/profiles.xml"
+  printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats easyMode="false" startAnimation="true" %s %s />\r\n\t\t<levels >%s</levels>\r\n\t</profile>\r\n</profiles>\r\n' \
+    "${3-$story_flags}" "$1" "${2:-}" >"$QM_USER/profiles.xml"
+}
+
+# The <levels> content of a player who has done day d's levels but its last
+# n (all of them with n = 0).
+days_done() { # d n
+  local names
+  mapfile -t names < <(sed -n "/<day$(($1 + 1)) /,/<\/day$(($1 + 1))>/p" "$levels_file" |
+    grep -o '<level[0-9]* [^>]*' | sed -E 's/.* name="([^"]*)".*/\1/')
+  printf '<day_%d ' "$1"
+  printf '%s="complete" ' "${names[@]:0:$((${#names[@]} - $2))}"
+  printf '/>'
 }
 
 # The opaque pixel of a picture nearest its middle, offset by (x, y).
@@ -119,16 +135,40 @@ sleep 1
 shot menu
 qm_game_stop
 
-days=$(grep -c '<day[0-9]' "$levels_file")
-for ((d = 0; d < days; d++)); do
-  player "currentDay=\"$d\""
+# map_open: Play from the menu, the map's opening animation already seen.
+map_open() {
   qm_game_start
   qm_to_menu
   qm_click 400 270
-  qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED"
-  sleep 2
-  shot "map_day$((d + 1))"
+}
+# story_shot NAME: the story page the map opens on, once its lines and
+# hint have all come in.
+story_shot() {
+  map_open
+  qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH"
+  qm_move $rest
+  sleep 9
+  shot "$1"
   qm_game_stop
+}
+days=$(grep -c '<day[0-9]' "$levels_file")
+for ((d = 0; d < days; d++)); do
+  # The day as it opens (its first group), then with every group open (all
+  # but its last level done).
+  for open in first all; do
+    if [ "$open" = first ]; then player "currentDay=\"$d\""; else player "currentDay=\"$d\"" "$(days_done "$d" 1)"; fi
+    map_open
+    qm_wait_log 60 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED"
+    qm_move $rest
+    sleep 2
+    shot "map_day$((d + 1))_$open"
+    qm_game_stop
+  done
+  # Its opening page (never seen), and its closing page (every level done).
+  player "currentDay=\"$d\"" "" ""
+  story_shot "story_day$((d + 1))_opening"
+  player "currentDay=\"$d\"" "$(days_done "$d" 0)"
+  story_shot "story_day$((d + 1))_closing"
 done
 
 # --- every level: as it opens, and after a few moves
@@ -164,6 +204,7 @@ while read -r day; do
     if [ "$type" = mirror ] && [ ! -f "$shots/results.done" ]; then
       # The rest found: the halves join and the results open.
       mirror_points "$folder" | tail -n +3 | click_slowly
+      qm_award_continue # every level awards a wallpaper: its screen comes first
       qm_wait_log 60 "GameModeMirror::DoState() - GMM_STATE_SHOWRESULTS"
       sleep 2
       shot "${name}_results"

@@ -334,7 +334,7 @@ TEST(GeneratedDataTest, EveryListedLevelHasItsFolder) {
       EXPECT_NE(assets.GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS"), nullptr) << folder;
     }
   }
-  EXPECT_EQ(folders, 11);
+  EXPECT_EQ(folders, 20);
 }
 
 // A mono 16-bit WAV file's samples; empty when it does not read.

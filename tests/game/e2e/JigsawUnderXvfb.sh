@@ -82,7 +82,7 @@ qm_to_menu
 # then the first level.
 qm_click 400 270
 qm_map_page 1
-qm_click 175 235
+qm_click 165 175
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 echo "the map started d1_jigsaw"
 
@@ -160,7 +160,7 @@ echo "profiles.xml: d1_jigsaw complete, score 1000, timeLeft"
 # frames after the click, the map has not begun to leave for it.
 qm_map_page 2
 leaving=$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_STARTLEVEL")
-qm_click 175 235
+qm_click 165 175
 qm_settle 1
 [ "$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_STARTLEVEL")" = "$leaving" ] &&
   [ "$(qm_log_count "GameMode::DoState() - GM_STATE_SHOWCLOCK")" = 2 ] || qm_fail "the finished level started again"

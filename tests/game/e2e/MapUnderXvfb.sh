@@ -110,9 +110,9 @@ parchment=("$(placed "$images/story/parchment.png" 0 0 20 300)"
 mapfile -t columns < <(qm_menu_points)
 day_page=("${columns[@]}" "$(placed "$images/levelsmap/daynum.png" 280 22 20 32)"
   "$(placed "$images/levelsmap/daynum.png" 280 22 40 20)")
-mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l1.png" 100 180 shown)
-mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l2.png" 325 300 shown)
-mapfile -t hidden < <(thumb_points "$images/levelsmap/d1_l3.png" 550 180 hidden)
+mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l1.png" 90 120 shown)
+mapfile -t -O "${#day_page[@]}" day_page < <(thumb_points "$images/levelsmap/d1_l2.png" 325 110 shown)
+mapfile -t hidden < <(thumb_points "$images/levelsmap/d1_l3.png" 560 120 hidden)
 [ "${#hidden[@]}" -ge 2 ] || qm_fail "level 3's thumbnail is too like the page to be told from it"
 day_page+=("${hidden[@]}")
 # The menu: its columns, its scroll and its lower background, neither of
@@ -224,7 +224,7 @@ echo "Play again: the day page straight away (in $took s)"
 read -r sx sy <<<"$(qm_to_screen 400 250)"
 page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 250)
 [ "$(qm_alpha "$images/levelsmap/d1_map.png" 400 250)" = 0 ] || qm_fail "day 1's picture covers the page at 400,250"
-qm_click 175 235
+qm_click 165 175
 darkest=$(qm_brightness "$page_rgb")
 deadline=$((SECONDS + 10))
 until qm_log_has "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1 || [ "$SECONDS" -ge "$deadline" ]; do

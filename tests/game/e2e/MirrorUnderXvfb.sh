@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # d1_mirror played from the map under a virtual X server, by a player whose
-# profile has day 1's first group done:
+# profile has every other level of day 1 done, so the mirror ends the day:
 #   - Play, the map, the level's thumbnail: both halves show the picture;
 #   - the mirrored cursor follows the mouse on the other half;
 #   - a click on the left half finds the difference drawn on the right and
@@ -20,12 +20,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 qm_e2e_init "${1:?usage: MirrorUnderXvfb.sh PROGRAM}"
 
-# The player Walker: day 1's group 0 (d1_jigsaw, d1_puzzle) done, the
-# map's opening and the day's first page seen, tips off.
+# The player Walker: the other four levels of day 1 done and their
+# wallpapers won, d1_mirror's own too (so its win meets the results without
+# the award screen), the map's opening and the day's first page seen, tips
+# off.
 mkdir -p "$QM_USER"
 sed 's|<game >|<game currentProfile="Walker" >|; s|showTips="true"|showTips="false"|' \
   "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"
-printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n<profile name="Walker" >\r\n<stats currentDay="0" easyMode="false" startAnimation="true" story_day1_prestory="1" timeLeft="900000" playDay="-1" playLev="-1" />\r\n<levels >\r\n<day_0 d1_jigsaw="complete" d1_puzzle="complete" />\r\n</levels>\r\n</profile>\r\n</profiles>\r\n' \
+printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n<profile name="Walker" >\r\n<stats currentDay="0" easyMode="false" startAnimation="true" story_day1_prestory="1" wallpapers="11111000000000000000" timeLeft="900000" playDay="-1" playLev="-1" />\r\n<levels >\r\n<day_0 d1_jigsaw="complete" d1_puzzle="complete" d1_seek="complete" d1_pair="complete" />\r\n</levels>\r\n</profile>\r\n</profiles>\r\n' \
   >"$QM_USER/profiles.xml"
 
 # The level's own picture and differences, from its files.
@@ -44,7 +46,7 @@ ring_colour="255 248 200 40"
 picture_at() { qm_pixel "$level/original.png" "$1" "$2"; }
 
 start_level() {
-  qm_click 625 235  # day 1's third thumbnail
+  qm_click 635 175  # day 1's third thumbnail
   qm_wait_log 60 'Image loaded "levels/d1_mirror/original.png"' "$1"
   qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" "$1"
 }

@@ -30,7 +30,7 @@ background="$QM_DATA/images/levels/pair/background.png"
 mkdir -p "$QM_USER"
 sed 's/<game >/<game currentProfile="Walker" >/' "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"
 grep -q 'currentProfile="Walker"' "$QM_USER/game.xml" || qm_fail "could not place the player in game.xml"
-printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Walker" >\r\n\t\t<stats currentDay="1" playDay="1" playLev="1" easyMode="false" startAnimation="true" story_day2_prestory="1" timeLeft="900000" />\r\n\t</profile>\r\n</profiles>\r\n' \
+printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Walker" >\r\n\t\t<stats currentDay="1" playDay="1" playLev="1" easyMode="false" startAnimation="true" story_day2_prestory="1" wallpapers="00000010000000000000" timeLeft="900000" />\r\n\t</profile>\r\n</profiles>\r\n' \
   >"$QM_USER/profiles.xml"
 
 # The items of scene N of the level file, in file order: "name pane x y".
@@ -147,7 +147,7 @@ echo "left by the map button: scene 0 saved with $right_odd found, $time_left ms
 # Taken again from the map (day 2's second thumbnail): no goal message
 # now, the found item still gone, the other odd item there.
 qm_map_page 1
-qm_click 400 235
+qm_click 545 165
 qm_wait_log 30 "Items missed on both panes:" 6
 qm_wait_log 60 "GameMode::DoState() - GM_STATE_HIDECLOCK" 2
 qm_settle 1.5

@@ -15,10 +15,10 @@
 #     piece as it was;
 #   - a click and at once the window's close (SIGTERM): profiles.xml holds
 #     the angle where that turn ends, and the next start resumes there;
-#   - the last turn wins: the award screen shows wallpaper 5, Continue opens
+#   - the last turn wins: the award screen shows wallpaper 2, Continue opens
 #     the results, their OK fades back to the map;
 #   - profiles.xml holds d1_puzzle "complete", a score of 2000 (1000 for the
-#     level without a hint) and wallpapers 1 and 5; the map now starts
+#     level without a hint) and wallpapers 1 and 2; the map now starts
 #     group 1's d1_mirror.
 # Usage: PuzzleUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
 # xdotool. QM_E2E_KEEP=1 keeps the captures (stored.png, hover.png,
@@ -138,7 +138,7 @@ qm_to_menu
 # then the second thumbnail of day 1.
 qm_click 400 270
 qm_map_page 1
-qm_click 400 355
+qm_click 400 165
 qm_wait_log 60 "Image loaded \"levels/d1_puzzle/picture.png\"" 1
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 echo "the map started d1_puzzle"
@@ -226,14 +226,14 @@ qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
 no_message_again "1 1 3"
 echo "the next start resumed d1_puzzle at the turn's end"
 
-# The last turn wins; wallpaper 5 is awarded: its thumbnail on the award
+# The last turn wins; wallpaper 2 is awarded: its thumbnail on the award
 # screen, then Continue.
 click_cell 1 1
-thumb="$QM_DATA/images/wallpapers/thumb_wlp_05_wide.jpg"
-qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_05_wide.jpg\"" 1
+thumb="$QM_DATA/images/wallpapers/thumb_wlp_02_wide.jpg"
+qm_wait_log 20 "Image loaded \"images/wallpapers/thumb_wlp_02_wide.jpg\"" 1
 qm_wait_pixels 20 "400 285 $(qm_pixel "$thumb" 120 75) 14" "330 240 $(qm_pixel "$thumb" 50 30) 14"
 cp "$QM_SHOT" "$QM_WORK/award.png"
-echo "the award screen shows wallpaper 5"
+echo "the award screen shows wallpaper 2"
 qm_award_continue
 qm_wait_log 20 "GameMode::DoState() - GM_STATE_SHOWWIN" 1
 qm_wait_log 20 "GameModePuzzle::DoState() - GMPZ_STATE_SHOWRESULTS" 1
@@ -247,12 +247,12 @@ echo "OK faded back to the map"
 
 grep -q 'd1_puzzle="complete"' "$profiles" || qm_fail "profiles.xml does not hold d1_puzzle as complete"
 grep -q 'score="2000"' "$profiles" || qm_fail "profiles.xml does not hold the score 2000"
-grep -q 'wallpapers="10001000000000000000"' "$profiles" || qm_fail "profiles.xml does not hold wallpapers 1 and 5"
-echo "profiles.xml: d1_puzzle complete, score 2000, wallpapers 1 and 5"
+grep -q 'wallpapers="11000000000000000000"' "$profiles" || qm_fail "profiles.xml does not hold wallpapers 1 and 2"
+echo "profiles.xml: d1_puzzle complete, score 2000, wallpapers 1 and 2"
 
 # Both levels of group 0 done: the map starts group 1's d1_mirror.
 qm_map_page 1
-qm_click 625 235
+qm_click 635 175
 qm_wait_log 60 "Image loaded \"levels/d1_mirror/original.png\"" 1
 echo "group 1 is open: the map started d1_mirror"
 [ "$(qm_log_count "Error:")" = 0 ] || qm_fail "error lines in the log"

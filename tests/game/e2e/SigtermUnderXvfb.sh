@@ -146,7 +146,7 @@ qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "600 420 $(qm_pixel
   "400 500 $(qm_pixel "$parchment" 400 500) 16"
 qm_click_until 4 6 400 300 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
 qm_map_page 1
-qm_click 175 235
+qm_click 165 175
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_SHOWCLOCK" 1
 qm_wait_log 30 "GameMode::DoState() - GM_STATE_HIDECLOCK" 1
 qm_wait_message 30

@@ -80,15 +80,15 @@ TEST(LevelMapGlTest, TheDayPageLooksFinished) {
   EXPECT_TRUE(LLF::ImagesManager::GetInstance().SaveImage(shot.get(), LLF::FromOsPath(file)));
 
   EXPECT_TRUE(IsParchment(At(*shot, 400, 470))) << "the page";
-  EXPECT_TRUE(IsParchment(At(*shot, 200, 140)));
+  EXPECT_TRUE(IsParchment(At(*shot, 480, 250)));
   const LLF::Color ribbon = At(*shot, 300, 60);
   EXPECT_TRUE(ribbon.r > 100 && ribbon.g < 70) << "the day ribbon";
-  // Day 1: level 1 at (100, 180) and level 2 at (325, 300) open, level 3
-  // at (550, 180) in the closed group.
-  EXPECT_TRUE(IsBadgeRed(At(*shot, 166, 268))) << "the number badges beside their digits";
-  EXPECT_TRUE(IsBadgeRed(At(*shot, 391, 388)));
-  EXPECT_FALSE(IsBadgeRed(At(*shot, 616, 268)));
-  const LLF::Color card = At(*shot, 130, 200);
+  // Day 1: level 1 at (90, 120) and level 2 at (325, 110) open, level 3
+  // at (560, 120) in the closed group.
+  EXPECT_TRUE(IsBadgeRed(At(*shot, 156, 208))) << "the number badges beside their digits";
+  EXPECT_TRUE(IsBadgeRed(At(*shot, 391, 198)));
+  EXPECT_FALSE(IsBadgeRed(At(*shot, 626, 208)));
+  const LLF::Color card = At(*shot, 120, 140);
   EXPECT_GT(card.r, 230) << "the card's face";
   const LLF::Color play = At(*shot, 614, 542);
   EXPECT_TRUE(play.r > 60 && play.r < 200 && play.r > play.b + 30)

@@ -201,7 +201,7 @@ TEST_F(LevelMapSceneTest, ANewPlayersFirstVisit) {
   ASSERT_EQ(MapState(), Map::LM_STATE_ANIM_FINISHED);
   EXPECT_EQ(CurrentMap()->GetStoryPage(), nullptr);
   ASSERT_NE(CurrentMap()->GetPage(), nullptr);
-  EXPECT_EQ(ThumbnailsShown(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(ThumbnailsShown(), (std::vector<bool>{true, true, false, false, false}));
   EXPECT_EQ(ProfileVar(L"stats", L"startAnimation"), L"true");
 
   Frames(1200);
@@ -382,7 +382,7 @@ TEST_P(LevelMapDayTest, AFinishedDayShowsItsClosingPageThenTheNextDay) {
   ZentaLevelMap::SetEasyMode(easy);
   SetProfileVar(L"stats", L"startAnimation", L"true");
   SetProfileVar(L"stats", L"timeLeft", L"1234");
-  Complete(0, {L"d1_jigsaw", L"d1_puzzle", L"d1_mirror"});
+  Complete(0, {L"d1_jigsaw", L"d1_puzzle", L"d1_mirror", L"d1_seek", L"d1_pair"});
   Play();
   ASSERT_TRUE(Until([&] { return CurrentMap() && CurrentMap()->GetStoryPage(); }));
   EXPECT_EQ(ProfileVar(L"stats", L"story_day1_poststory"), L"1");
@@ -396,7 +396,7 @@ TEST_P(LevelMapDayTest, AFinishedDayShowsItsClosingPageThenTheNextDay) {
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MENU_SHOWMAP"), 2) << "the map's state is entered anew for the next day";
   EXPECT_EQ(TheScript().GetState(), Script::CS_STATE_MENU_SHOWMAP);
   EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 1);
-  EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), easy ? L"2700000" : L"900000");
+  EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), easy ? L"3240000" : L"1080000");
   EXPECT_EQ(ProfileVar(L"stats", L"story_day2_prestory"), L"1");
   EXPECT_EQ(log.Count(L"No story page specified"), 0);
   EXPECT_EQ(MapsInGameLayer(), 1) << "the old map went before the new one came";
@@ -407,7 +407,7 @@ TEST_P(LevelMapDayTest, AFinishedDayShowsItsClosingPageThenTheNextDay) {
   }
   ASSERT_TRUE(Until([&] { return MapState() == Map::LM_STATE_ANIM_FINISHED && !second->GetStoryPage(); }));
   EXPECT_EQ(CurrentMap(), second);
-  EXPECT_EQ(ThumbnailsShown(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(ThumbnailsShown(), (std::vector<bool>{true, true, false, false, false}));
   EXPECT_EQ(MapsInGameLayer(), 1);
 }
 
@@ -418,12 +418,14 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, LevelMapDayTest, ::testing::Bool());
 // the menu back.
 TEST_F(LevelMapSceneTest, AfterTheLastDayTheProfileStartsAgainWithItsWallpapers) {
   Start();
-  ZentaLevelMap::SetCurrentDay(2);
-  ZentaLevelMap::SetStoryShown(2, false, true);
+  const int last = ZentaLevelMap::GetDaysCount() - 1;
+  ASSERT_EQ(last, 3);
+  ZentaLevelMap::SetCurrentDay(last);
+  ZentaLevelMap::SetStoryShown(last, false, true);
   SetProfileVar(L"stats", L"startAnimation", L"true");
   SetProfileVar(L"stats", L"score", L"5000");
   WriteWallpaperMask(L"10001000100000000001");
-  Complete(2, {L"d3_seek_grey", L"d3_seek_dark", L"d3_mirror", L"d3_pair", L"d3_puzzle"});
+  Complete(last, {L"d4_jigsaw", L"d4_puzzle", L"d4_mirror", L"d4_pair", L"d4_jigsaw2"});
   Play();
   ASSERT_TRUE(Until([&] { return MenuBack(); }));
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_SHOWMENU"), 1);
@@ -436,10 +438,10 @@ TEST_F(LevelMapSceneTest, AfterTheLastDayTheProfileStartsAgainWithItsWallpapers)
   const std::string profile = file.substr(ann, file.find("</profile>", ann) - ann);
   EXPECT_NE(profile.find("wallpapers=\"10001000100000000001\""), std::string::npos) << file;
   EXPECT_EQ(profile.find("score="), std::string::npos) << file;
-  for (const wchar_t* key : {L"score", L"currentDay", L"story_day3_poststory", L"startAnimation"}) {
+  for (const wchar_t* key : {L"score", L"currentDay", L"story_day4_poststory", L"startAnimation"}) {
     EXPECT_EQ(ProfileVar(L"stats", key), L"(absent)") << LLF::WideToAnsi(key);
   }
-  EXPECT_FALSE(ZentaLevelMap::IsLevelComplete(2, 0));
+  EXPECT_FALSE(ZentaLevelMap::IsLevelComplete(last, 0));
 }
 
 // Days that cannot be shown end on a day page or at the menu, never in a
@@ -458,8 +460,8 @@ TEST_F(LevelMapSceneTest, DaysBeyondTheListEndOnAPageOrTheMenu) {
        L"Error: ZentaLevelMap - scripts/game/levels.xml has no day to show; back to the main menu."},
       {"no days", "", L"0", true,
        L"Error: ZentaLevelMap - scripts/game/levels.xml has no day to show; back to the main menu."},
-      {"day 8 of 3", "generated", L"7", false,
-       L"Warning: ZentaLevelMap - the current day 8 lies beyond the last day 3; the last day is taken."},
+      {"day 8 of 4", "generated", L"7", false,
+       L"Warning: ZentaLevelMap - the current day 8 lies beyond the last day 4; the last day is taken."},
   };
   Start();
   const std::string generated = QmTest::ReadBytes(run.folders.Program() + "/scripts/game/levels.xml");
@@ -473,7 +475,7 @@ TEST_F(LevelMapSceneTest, DaysBeyondTheListEndOnAPageOrTheMenu) {
     }
     SetProfileVar(L"stats", L"currentDay", c.currentDay);
     SetProfileVar(L"stats", L"startAnimation", L"true");
-    ZentaLevelMap::SetStoryShown(2, true, true);
+    ZentaLevelMap::SetStoryShown(3, true, true);
     const int backs = ScriptEntered(L"CS_STATE_MAP_SHOWMENU");
     const int maps = ScriptEntered(L"CS_STATE_MENU_SHOWMAP");
     LogSince log;
@@ -487,7 +489,7 @@ TEST_F(LevelMapSceneTest, DaysBeyondTheListEndOnAPageOrTheMenu) {
     EXPECT_EQ(ScriptEntered(L"CS_STATE_MENU_SHOWMAP"), maps + 1) << "no chain of next days";
     EXPECT_EQ(log.Count(c.logLine), 1) << testing::PrintToString(log.Lines());
     if (!c.toMenu) {
-      EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 2);
+      EXPECT_EQ(ZentaLevelMap::GetCurrentDay(), 3);
       EXPECT_EQ(CurrentMap()->GetLevelButtons().size(), 5u);
     }
   }

@@ -94,7 +94,7 @@ class GameModeScoreTest : public ProbeGameFixture {
     ProbeGameFixture::SetUp();
   }
 
-  // Day 1's second level awards wallpaper 5 (index 4).
+  // Day 1's second level awards wallpaper 2 (index 1).
   void Prepare(const std::string& program) override {
     // A level screen of its own: the clock of the mirror's and a score label.
     std::string levui = ReadFile(program + "/scripts/game/levui.xml");
@@ -194,7 +194,7 @@ TEST_F(GameModeScoreTest, AWinStoresTheResultOnceWithTheNoHintBonus) {
       ASSERT_NO_FATAL_FAILURE(NewGame());
     }
     SetProfileVar(L"stats", L"score", L"1234");
-    SetProfileVar(L"stats", L"wallpapers", L"00001000000000000000");  // already won: no screen
+    SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");  // already won: no screen
     ScoringProbe* mode = Start();
     ASSERT_NE(mode, nullptr);
     mode->AddToScore(500);
@@ -232,13 +232,13 @@ TEST_F(GameModeScoreTest, TheAwardScreenUnlocksTheWallpaperAndLeadsOnToTheResult
   SetProfileVar(L"stats", L"score", L"100");
   ScoringProbe* mode = Start();
   ASSERT_NE(mode, nullptr);
-  ASSERT_EQ(mode->GetAwardIndex(), 4);
+  ASSERT_EQ(mode->GetAwardIndex(), 1);
   mode->AddToScore(300);
   mode->MeetGoal();
   HLF::Control* screen = mode->GetAwardScreen();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->GetParent(), Game().GetGameLayer());
-  EXPECT_EQ(ProfileVar(L"stats", L"wallpapers"), L"00001000000000000000");
+  EXPECT_EQ(ProfileVar(L"stats", L"wallpapers"), L"01000000000000000000");
   EXPECT_EQ(ProfileVar(L"stats", L"score"), L"1400");
   EXPECT_EQ(mode->SoundCount(L"award_earned"), 1);
   auto* preview = dynamic_cast<HLF::StaticImage*>(screen->GetChildByName(L"WallPreview"));
@@ -377,7 +377,7 @@ TEST_F(GameModeScoreTest, TheProfilesNumbersAreHeldToTheirRanges) {
 // wraps to nothing.
 TEST_F(GameModeScoreTest, AScoreAtTheTopStaysThereThroughAWin) {
   SetProfileVar(L"stats", L"score", L"2147483647");
-  SetProfileVar(L"stats", L"wallpapers", L"00001000000000000000");
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");
   // A hand-edited mask of help messages shown: its "1" stay, the rest is
   // written back as flags.
   SetProfileVar(L"stats", L"hintsShown", L"1e308");

@@ -120,7 +120,7 @@ TEST_F(GameModeTest, LoadingShowsTheDaysTimeAndTheLevelNumber) {
   SetProfileVar(L"stats", L"timeLeft", L"900000");
   mode = StartLevel(2, 0);
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(static_cast<HLF::Label*>(mode->GetLevelNumberLabel())->GetFullText(), L"Level 7");
+  EXPECT_EQ(static_cast<HLF::Label*>(mode->GetLevelNumberLabel())->GetFullText(), L"Level 11");
   EXPECT_EQ(mode->GetRemainingMs(), 900000) << "timeLeft stays what the previous day left";
 }
 

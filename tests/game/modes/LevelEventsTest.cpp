@@ -9,8 +9,10 @@
 // application's handlers reach it as in the program; a close or a quit
 // ends the program (its shutdown writes the user files) and the checks
 // read what the next start finds. Each level is one move from its goal;
-// the move is made through the board's own click path. After every step it
-// checks what must hold whatever the order:
+// the move is made through the board's own click path. Each mode's table
+// plays on a day of its own, so every day of the level list (its progress
+// section, its full time) is met. After every step it checks what must
+// hold whatever the order:
 // - a won level stays won in the profile, and its stored progress is the
 //   won board;
 // - a won board takes no clicks;
@@ -52,6 +54,7 @@
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
 #include "widgets/Button.h"
+#include "xml/XmlDoc.h"
 #include "xml/XmlElement.h"
 
 // Found by argument lookup, so in the record's own namespace.
@@ -63,7 +66,36 @@ static void PrintTo(const StatsDialog::Stats& r, std::ostream* os) {
 namespace QmTest {
 namespace {
 
-constexpr int kDayMs = 900000;
+// The day a table plays on (its index from 0), and that day's full time
+// from the level list.
+int playDay = 0;
+
+int DayMs() {
+  return GameMode::GetDayFullTime();
+}
+
+// The level of the current day's list of the given type.
+LevelInfo LevelOfDay(const std::wstring& type) {
+  const int day = ZentaLevelMap::GetCurrentDay();
+  for (int level = 0; level < ZentaLevelMap::GetLevelsCount(day); ++level) {
+    const LevelInfo info = ZentaLevelMap::GetLevelInfo(day, level);
+    if (info.type == type) return info;
+  }
+  return LevelInfo();
+}
+
+// How many children of the level file's root have a name holding part.
+int Children(const std::string& program, const LevelInfo& info, const std::wstring& part) {
+  LLF::XmlDoc doc;
+  if (!doc.LoadFromFile(LLF::FromOsPath(program + "/" + LLF::WideToAnsi(info.folder) + "level.xml")))
+    return 0;
+  LLF::XmlElement* root = doc.GetRoot()->FindChild(L"level");
+  int count = 0;
+  for (int i = 0; root && i < root->GetChildsCount(); ++i) {
+    count += root->GetChild(i)->GetName().find(part) != std::wstring::npos ? 1 : 0;
+  }
+  return count;
+}
 
 // What the table needs of a running mode beyond its public face.
 class OpenMode {
@@ -207,7 +239,7 @@ class PuzzleCase : public ModeCase {
   std::wstring Stored(const std::wstring& name) override { return ProfileVar(ProgressOf(name), L"angles"); }
 };
 
-// The first Mirror level of the generated data, all but its fifth
+// The day's Mirror level of the generated data, all but its last
 // difference found (or its last two); the winning click goes where the
 // level puts the first one not found.
 class MirrorCase : public ModeCase {
@@ -215,10 +247,11 @@ class MirrorCase : public ModeCase {
   const char* Name() const override { return "mirror"; }
   std::wstring Type() const override { return L"mirror"; }
   GameMode* Make() const override { return new Open<GameModeMirror>(); }
-  LevelInfo Prepare(GameAtMenu&, bool award, int moves) override {
-    LevelInfo info = ZentaLevelMap::GetLevelInfo(0, 2);
+  LevelInfo Prepare(GameAtMenu& game, bool award, int moves) override {
+    LevelInfo info = LevelOfDay(Type());
     info.wallpaper = award ? 0 : -1;
-    for (int i = 0; i < 5 - moves; ++i)
+    differences = Children(game.Program(), info, L"object");
+    for (int i = 0; i + moves < differences; ++i)
       SetProfileVar(ProgressOf(info.name), GameModeMirror::CollectedKey(i), L"true");
     return info;
   }
@@ -257,23 +290,27 @@ class MirrorCase : public ModeCase {
   }
   std::wstring Stored(const std::wstring& name) override {
     std::wstring found;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < differences; ++i)
       found += ProfileVar(ProgressOf(name), GameModeMirror::CollectedKey(i)) == L"true" ? L"1" : L"0";
     return found;
   }
+
+ private:
+  int differences = 0;
 };
 
-// The generated Pair level of day 2, resumed at its last scene: its two
-// odd items are the two moves.
+// The day's generated Pair level, resumed at its last scene: its two odd
+// items are the two moves.
 class PairCase : public ModeCase {
  public:
   const char* Name() const override { return "pair"; }
   std::wstring Type() const override { return L"pair"; }
   GameMode* Make() const override { return new Open<GameModePair>(); }
-  LevelInfo Prepare(GameAtMenu&, bool award, int) override {
-    LevelInfo info = ZentaLevelMap::GetLevelInfo(1, 1);
+  LevelInfo Prepare(GameAtMenu& game, bool award, int) override {
+    LevelInfo info = LevelOfDay(Type());
     info.wallpaper = award ? 0 : -1;
-    SetProfileVar(ProgressOf(info.name), L"current_scene", L"2");
+    SetProfileVar(ProgressOf(info.name), L"current_scene",
+                  LLF::ToString(Children(game.Program(), info, L"scene_") - 1));
     return info;
   }
   static PairModeManager& Board(GameMode& mode) { return static_cast<GameModePair&>(mode).GetBoard(); }
@@ -413,6 +450,7 @@ const char* NameOf(Event e) {
 class LevelEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    playDay = 0;
     ASSERT_TRUE(game.Start());
     Drive();
   }
@@ -468,9 +506,10 @@ class LevelEventsTest : public ::testing::Test {
   // A fresh player's day: no progress, no resume position, the day's full
   // time, no wallpaper.
   static void FreshDay() {
+    ZentaLevelMap::SetCurrentDay(playDay);
     ForgetLevels();
     HLF::Player player;
-    player.SetVar(L"stats", L"timeLeft", LLF::ToString(kDayMs));
+    player.SetVar(L"stats", L"timeLeft", LLF::ToString(DayMs()));
     player.SetVar(L"stats", L"playDay", L"-1");
     player.SetVar(L"stats", L"playLev", L"-1");
     player.SetVar(L"stats", L"wallpapers", std::wstring(20, L'0'));
@@ -652,7 +691,7 @@ class LevelEventsTest : public ::testing::Test {
     Step(4200, mc);
     GameMode* mode = Mode();
     if (!mode || mode->IsResultStored()) return false;
-    if (mode->GetRemainingMs() >= kDayMs) return false;  // the clock runs before the goal
+    if (mode->GetRemainingMs() >= DayMs()) return false;  // the clock runs before the goal
     switch (moment) {
       case Moment::BeforeGoal:
         return true;
@@ -749,7 +788,7 @@ class LevelEventsTest : public ::testing::Test {
 
   void CheckInvariants(ModeCase& mc) {
     if (won) {
-      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"complete")
+      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(playDay), info.name), L"complete")
           << "a won level stays won";
       if (storedAfterWin) {
         EXPECT_EQ(mc.Stored(info.name), wonBoard) << "the stored progress is the won board";
@@ -770,7 +809,7 @@ class LevelEventsTest : public ::testing::Test {
     }
     if (timedOut) {
       EXPECT_FALSE(won) << "a level that ran out of time is not won";
-      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"(absent)");
+      EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(playDay), info.name), L"(absent)");
     }
   }
 
@@ -782,11 +821,11 @@ class LevelEventsTest : public ::testing::Test {
     if (timedOut) {
       EXPECT_EQ(level, -1) << "a timed-out day resumes no level";
       EXPECT_FALSE(HasProgress(info.name)) << "nor keeps its progress";
-      EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(kDayMs));
+      EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(DayMs()));
     } else if (won || mapExit) {
       EXPECT_EQ(level, -1);
     } else {
-      EXPECT_EQ(day, 0);
+      EXPECT_EQ(day, playDay);
       EXPECT_EQ(level, info.level) << "the unfinished level is resumed";
     }
   }
@@ -829,26 +868,31 @@ class LevelEventsTest : public ::testing::Test {
 };
 
 TEST_F(LevelEventsTest, Jigsaw) {
+  playDay = 0;
   JigsawCase mc;
   RunTable(mc);
 }
 
 TEST_F(LevelEventsTest, Puzzle) {
+  playDay = 1;
   PuzzleCase mc;
   RunTable(mc);
 }
 
 TEST_F(LevelEventsTest, Mirror) {
+  playDay = 2;
   MirrorCase mc;
   RunTable(mc);
 }
 
 TEST_F(LevelEventsTest, Pair) {
+  playDay = 3;
   PairCase mc;
   RunTable(mc);
 }
 
 TEST_F(LevelEventsTest, Seek) {
+  playDay = 1;
   SeekCase mc;
   RunTable(mc);
 }
@@ -904,12 +948,12 @@ TEST_F(LevelEventsTest, AQuickWinWithAnAwardKeepsTheClockAndTheGoalMessageAway) 
     EXPECT_NE(onDisk.find(LLF::WideToAnsi(info.name) + "=\"complete\""), std::string::npos) << onDisk;
     EXPECT_NE(onDisk.find("wallpapers=\"10000000000000000000\""), std::string::npos) << onDisk;
     const int left = Mode()->GetRemainingMs();
-    EXPECT_EQ(left, kDayMs) << "won before the clock started";
+    EXPECT_EQ(left, DayMs()) << "won before the clock started";
     Step(12000, *mc);
     ASSERT_NE(Mode(), nullptr);
     EXPECT_EQ(Mode()->GetRemainingMs(), left);
     EXPECT_EQ(Mode()->GetMessageDialog(), nullptr) << "no goal message over the award";
-    EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(0), info.name), L"complete");
+    EXPECT_EQ(ProfileVar(ZentaLevelMap::DayProgressPath(playDay), info.name), L"complete");
   }
 }
 
@@ -1003,13 +1047,14 @@ TEST_F(LevelEventsTest, TheResultsFollowEachModesWay) {
 // The time ran out and its OK restarted the day; the window closes while the
 // screen fades: only the day's time is stored, and Play opens the map.
 TEST_F(LevelEventsTest, ClosingTheWindowDuringTheTimeOutsFadeKeepsTheDayRestarted) {
+  playDay = ZentaLevelMap::GetDaysCount() - 1;  // the last day restarts as any other
   JigsawCase mc;
   ASSERT_TRUE(Reach(mc, Moment::TimeOutFade));
   EXPECT_TRUE(game->CanClose());
   EXPECT_FALSE(HasProgress(info.name));
   EXPECT_EQ(ProfileVar(L"stats", L"playDay"), L"-1");
   EXPECT_EQ(ProfileVar(L"stats", L"playLev"), L"-1");
-  EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(kDayMs));
+  EXPECT_EQ(ProfileVar(L"stats", L"timeLeft"), LLF::ToString(DayMs()));
 }
 
 // Mirror and Pair show the time on the timer block of their strip; the

@@ -35,6 +35,7 @@
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace QmTest {
 namespace {
@@ -176,6 +177,8 @@ class PlaythroughTest : public ::testing::Test {
     if (key != lastPage) {
       storyPages.push_back("day " + std::to_string(ZentaLevelMap::GetCurrentDay() + 1) + " " +
                            LLF::WideToAnsi(page.GetName()));
+      const auto* title = dynamic_cast<const HLF::Label*>(page.GetChildByName(L"title"));
+      storyTitles[title ? LLF::WideToAnsi(title->GetFullText()) : "(no title)"].push_back(storyPages.back());
       if (storyPages.size() == 1) {
         game.Shot("story_page");
       }
@@ -247,16 +250,17 @@ class PlaythroughTest : public ::testing::Test {
   WindowedVoyage game{folders.Program()};
   std::unique_ptr<LLF::Image> results;
   std::vector<std::string> storyPages;
+  std::map<std::string, std::vector<std::string>> storyTitles;  // the pages met under each title
 };
 
-TEST_F(PlaythroughTest, DaysOneToThreeToTheGalleryAndTheProfileMadeAnew) {
+TEST_F(PlaythroughTest, EveryDayToTheGalleryWithEveryWallpaperWonAndTheProfileMadeAnew) {
   std::unique_ptr<LLF::Image> menuFrame = game.Shot("menu");
   ASSERT_NE(menuFrame, nullptr);
   EXPECT_GT(VariedSamples(*menuFrame), 12) << "the menu's scene is on screen";
 
   ASSERT_TRUE(PlayFromMenu());
   const int days = ZentaLevelMap::GetDaysCount();
-  ASSERT_EQ(days, 3);
+  ASSERT_EQ(days, 4);
   std::set<std::wstring> shotModes;
   bool hintTaken[2] = {false, false};  // Mirror, Seek
   bool wrongClickMade = false;
@@ -365,15 +369,22 @@ TEST_F(PlaythroughTest, DaysOneToThreeToTheGalleryAndTheProfileMadeAnew) {
                Menu().IsVisible();
       },
       100));
-  const std::vector<std::string> pagesExpected = {"day 1 prestory",  "day 1 poststory", "day 2 prestory",
-                                                  "day 2 poststory", "day 3 prestory",  "day 3 poststory"};
+  std::vector<std::string> pagesExpected;
+  for (int day = 1; day <= days; ++day) {
+    pagesExpected.push_back("day " + std::to_string(day) + " prestory");
+    pagesExpected.push_back("day " + std::to_string(day) + " poststory");
+  }
   EXPECT_EQ(storyPages, pagesExpected) << "each day opens and closes with its page";
-  EXPECT_EQ(ReadWallpaperMask(), L"10001000100010001000");
+  for (const auto& [title, pages] : storyTitles) {
+    EXPECT_EQ(pages.size(), 1u) << "\"" << title << "\" is the title of " << testing::PrintToString(pages)
+                                << ": each page tells a part of the story of its own";
+  }
+  EXPECT_EQ(ReadWallpaperMask(), std::wstring(20, L'1')) << "every wallpaper won";
   EXPECT_EQ(Var(L"stats", L"score"), L"(absent)") << "the profile keeps only its wallpapers";
   EXPECT_EQ(Var(L"levels/day_0", L"d1_jigsaw"), L"(absent)");
 
-  // The gallery: one award on each of its five pages, the others locked;
-  // the last page's award opens large.
+  // The gallery: every wallpaper of its five pages open; the last page's
+  // first opens large.
   game.ClickControl(Menu().GetGalleryButton());
   for (int page = 0; page < ZentaMainMenu::kGalleryPages; ++page) {
     SCOPED_TRACE("gallery page " + std::to_string(page + 1));
@@ -381,7 +392,7 @@ TEST_F(PlaythroughTest, DaysOneToThreeToTheGalleryAndTheProfileMadeAnew) {
     ASSERT_EQ(Menu().GetPage(), page);
     for (int i = 1; i <= ZentaMainMenu::kPreviewsPerPage; ++i) {
       HLF::Control* frame = Menu().GetPreview(i)->GetChild(0);
-      EXPECT_EQ(frame->IsEnabled(), i == 1) << "preview " << i;
+      EXPECT_TRUE(frame->IsEnabled()) << "preview " << i;
     }
     if (page == 0) {
       std::unique_ptr<LLF::Image> galleryFrame = game.Shot("gallery");

@@ -68,6 +68,7 @@ GameModeSeek::~GameModeSeek() {
     delete levelUi;
   }
   levelUi = nullptr;
+  Dispose(panelBackdrop);
   Dispose(frame);
 }
 
@@ -135,6 +136,12 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   layer->AddChild(&board);
 
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
+  // Optional: without it the side of the screen turns black while the
+  // panel fades away under the results.
+  panelBackdrop = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"panel_backdrop");
+  if (panelBackdrop) {
+    layer->AddChild(panelBackdrop);
+  }
   levelUi = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"level_ui");
   if (!levelUi) {
     WriteLog(L"Error: GameModeSeek - the section " + uiSection + L" of " + kLevUiFile +

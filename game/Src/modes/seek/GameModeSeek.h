@@ -65,6 +65,9 @@ class GameModeSeek : public GameMode {
   bool IsListOnRight() const { return listOnRight; }
   SeekModeManager& GetBoard() { return board; }
   HLF::Control* GetFrame() const { return frame; }
+  // What stands under the list panel, seen when the panel fades away under
+  // the results; null when the layout has none.
+  HLF::Control* GetPanelBackdrop() const { return panelBackdrop; }
   HLF::Label* GetListLabel(int i) const { return i >= 0 && i < kListLines ? listLabels[i] : nullptr; }
   HLF::StaticImage* GetListPicture(int i) const {
     return i >= 0 && i < kListLines ? listPictures[i] : nullptr;
@@ -82,6 +85,7 @@ class GameModeSeek : public GameMode {
   void BuildSilhouetteLine(int i, HLF::StaticImage& picture);
 
   HLF::Control* frame = nullptr;
+  HLF::Control* panelBackdrop = nullptr;
   HLF::Control* levelUi = nullptr;
   HLF::Label* listLabels[kListLines] = {};
   HLF::StaticImage* listPictures[kListLines] = {};

@@ -5,9 +5,11 @@
 // PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameAtMenu.h"
 #include "GlScreen.h"
@@ -15,6 +17,7 @@
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
 #include "core/Message.h"
+#include "core/StringUtils.h"
 #include "image/Image.h"
 #include "model/Control.h"
 #include "model/GameServices.h"
@@ -228,6 +231,70 @@ TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
     }
     EXPECT_GT(moved, 20) << "the clouds scroll";
     SaveShot(*later, "seek_grey_later.png");
+  }
+  game.Stop();
+}
+
+// Under the results the list panel fades away; beside the results the side
+// of the screen shows a picture, on either side the list stands, never the
+// black behind the layer.
+TEST(SeekModeGlTest, ThePanelFadesAwayOntoAPicture) {
+  GlScreen screen;
+  ASSERT_TRUE(screen.IsReady());
+  GameAtMenu start(true);
+  ASSERT_TRUE(start.Start());
+  HeadlessVoyage& game = start.Game();
+  {
+    SeekScreen seek(screen, game);
+    for (const wchar_t* level : {L"d2_seek", L"d3_seek_grey"}) {
+      SCOPED_TRACE(LLF::WideToAnsi(level));
+      GameModeSeek* mode = seek.Open(level, L"");
+      ASSERT_NE(mode, nullptr);
+      seek.Run(6500);
+      SeekModeManager& board = mode->GetBoard();
+      // Clicks come in screen coordinates; the board stands beside the list.
+      const LLF::Vector2 corner = board.GetAbsolutePosition();
+      const std::vector<std::wstring> names = board.GetSearchList();
+      for (const std::wstring& name : names) {
+        const SeekModeManager::SeekObject* object = board.FindObject(name);
+        ASSERT_NE(object, nullptr);
+        bool clicked = false;
+        for (int y = int(object->y); y < int(object->y) + object->h && !clicked; ++y) {
+          for (int x = int(object->x); x < int(object->x) + object->w && !clicked; ++x) {
+            const int at = board.ObjectAt(x, y);
+            if (at >= 0 && board.GetObjects()[size_t(at)].name == name) {
+              board.OnMouseUp(LLF::Message(nullptr, 0, 0, x + int(corner.x), y + int(corner.y), L""));
+              clicked = true;
+            }
+          }
+        }
+        ASSERT_TRUE(clicked) << LLF::WideToAnsi(name);
+        seek.Run(200);
+      }
+      ASSERT_TRUE(board.AllFound()) << LLF::WideToAnsi(board.ItemsFoundValue());
+      seek.Run(9000);
+      ASSERT_EQ(mode->GetState(), GameModeSeek::GMS_STATE_SHOWRESULTS);
+      std::unique_ptr<LLF::Image> shot = seek.Shot();
+      ASSERT_TRUE(shot);
+      SaveShot(*shot, (LLF::WideToAnsi(level) + "_results.png").c_str());
+      const int left = mode->IsListOnRight() ? 640 : 10;
+      for (const int top : {20, 500}) {
+        const Stats side = Measure(*shot, left, top, 150, 80);
+        EXPECT_LT(side.dark, side.pixels / 10) << "black beside the results at y " << top;
+        // A picture, not a plain colour: its brightness spreads.
+        int lowest = 765;
+        int highest = 0;
+        for (int y = top; y < top + 80; ++y) {
+          for (int x = left; x < left + 150; ++x) {
+            LLF::Color c;
+            shot->GetPixel(&c, x, y);
+            lowest = std::min(lowest, c.r + c.g + c.b);
+            highest = std::max(highest, c.r + c.g + c.b);
+          }
+        }
+        EXPECT_GT(highest - lowest, 40) << "a picture beside the results at y " << top;
+      }
+    }
   }
   game.Stop();
 }

@@ -171,8 +171,13 @@ void Painting::Put(Scene& scene, const Feature& feature) {
 
 Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, int theme,
                        const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
+  return Board(width, height, cols, rows, seed, Theme(theme), scenery, features);
+}
+
+Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, const PaintingTheme& theme,
+                       const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
   float groundTop = 0.0f;
-  Scene scene = Landscape(width, height, seed, Theme(theme), &groundTop);
+  Scene scene = Landscape(width, height, seed, theme, &groundTop);
   for (size_t i = 0; i < scenery.size(); ++i) {
     const float x = (float(i) + 0.5f) / float(scenery.size());
     Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});

@@ -46,6 +46,9 @@ class Painting {
   // along its hills and a feature in each of the cols x rows cells.
   static Raster Board(int width, int height, int cols, int rows, unsigned seed, int theme,
                       const std::vector<const char*>& scenery, const std::vector<const char*>& features);
+  // The same in a theme of the caller's own.
+  static Raster Board(int width, int height, int cols, int rows, unsigned seed, const PaintingTheme& theme,
+                      const std::vector<const char*>& scenery, const std::vector<const char*>& features);
   static void FillCells(Scene& scene, int cols, int rows, float groundTop,
                         const std::vector<const char*>& features);
 };

@@ -1,9 +1,10 @@
 #pragma once
 // The Jigsaw levels' pictures:
-// - "levels/d1_jigsaw/picture.jpg" (4 x 3 pieces) and
-//   "levels/d2_jigsaw/picture.jpg" (5 x 4), both 640 x 480, the size of the
-//   frame's window: each a landscape of its own (a summer lake, a warm
-//   evening) with clip-art houses, trees, animals and things, one of them
+// - "levels/d1_jigsaw/picture.jpg" (4 x 3 pieces), "levels/d2_jigsaw"
+//   (5 x 4), "levels/d4_jigsaw" (6 x 4) and "levels/d4_jigsaw2" (6 x 5),
+//   all 640 x 480, the size of the frame's window: each a landscape of its
+//   own (a summer lake, a warm evening, a harbour at dawn, harvest time)
+//   with clip-art houses, trees, animals and things, one of them
 //   in every piece, so no two pieces look alike; written through the
 //   framework's JPEG codec;
 // - "images/jigsaw/background.png" (800 x 600, opaque): the level's wooden

@@ -14,6 +14,7 @@
 #include "draw/Lettering.h"
 #include "draw/PlateStrip.h"
 #include "draw/Raster.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 #include "families/FontFiles.h"
@@ -58,17 +59,27 @@ Rgba Parchment(const ValueNoise& noise, float x, float y, float w, float h) {
   return Rgba::Bytes(238, 222, 180).Shade(-(stain - 0.45f) * 0.3f - edge * 0.35f);
 }
 
-void Reeds(Raster& picture, float x, float y, int count, const Rgba& colour) {
+void Reeds(Raster& picture, Rng& rng, float x, float y, int count, const Rgba& colour) {
   for (int i = 0; i < count; ++i) {
-    const float fx = x + LLF::RandomRange(-14.0f, 14.0f);
-    const float h = 14.0f + LLF::Random(16.0f);
-    const float lean = LLF::RandomRange(-5.0f, 5.0f);
+    const float fx = x + rng.Range(-14.0f, 14.0f);
+    const float h = 14.0f + rng.Upto(16.0f);
+    const float lean = rng.Range(-5.0f, 5.0f);
     picture.Paint(Shape::Tapered({fx, y}, {fx + lean, y - h}, 1.2f, 0.3f), colour);
   }
 }
 
+// The river's middle at t (0 where it enters on the left, 1 where it
+// leaves on the right), and its half width there.
+Point2 RiverAt(float t) {
+  return Point2{-20.0f + 840.0f * t, 120.0f + 380.0f * t + 60.0f * std::sin(t * 9.0f)};
+}
+float RiverHalfWidth(float t) {
+  return 11.0f + 9.0f * t;
+}
+
 Raster Page() {
   const ValueNoise noise(kSeed);
+  Rng rng(kSeed);
   Raster page(800, 600);
   page.Paint([](float, float) { return 1.0f; },
              [&](float x, float y) { return Parchment(noise, x, y, 800, 600); });
@@ -76,10 +87,8 @@ Raster Page() {
   for (int i = 0; i < 80; ++i) {
     const float t0 = i / 80.0f;
     const float t1 = (i + 1) / 80.0f;
-    auto at = [](float t) {
-      return Point2{-20.0f + 840.0f * t, 120.0f + 380.0f * t + 60.0f * std::sin(t * 9.0f)};
-    };
-    page.Paint(Shape::Tapered(at(t0), at(t1), 9.0f + 8.0f * t0, 9.0f + 8.0f * t1), kWater.WithAlpha(0.55f));
+    page.Paint(Shape::Tapered(RiverAt(t0), RiverAt(t1), RiverHalfWidth(t0), RiverHalfWidth(t1)),
+               kWater.WithAlpha(0.55f));
   }
   const float pools[][3] = {{150, 470, 46}, {640, 200, 36}, {420, 140, 30}, {600, 430, 34}};
   for (const auto& p : pools) {
@@ -90,16 +99,23 @@ Raster Page() {
           return Shape::FromDistance(std::fabs(d) - 0.8f);
         },
         kInk.WithAlpha(0.5f));
-    Reeds(page, p[0] - p[2], p[1] + 4, 6, kInk.WithAlpha(0.7f));
-    Reeds(page, p[0] + p[2] * 1.2f, p[1] + 6, 5, kInk.WithAlpha(0.7f));
+    Reeds(page, rng, p[0] - p[2], p[1] + 4, 6, kInk.WithAlpha(0.7f));
+    Reeds(page, rng, p[0] + p[2] * 1.2f, p[1] + 6, 5, kInk.WithAlpha(0.7f));
   }
+  // Reeds scattered over the land; those that would stand in the river
+  // where the opening's boat rows are moved onto its bank.
   for (int i = 0; i < 24; ++i) {
-    Reeds(page, LLF::RandomRange(40.0f, 760.0f), LLF::RandomRange(110.0f, 500.0f), 3, kInk.WithAlpha(0.45f));
+    const float x = rng.Range(40.0f, 760.0f);
+    float y = rng.Range(110.0f, 500.0f);
+    const float t = (x + 20.0f) / 840.0f;
+    const float river = RiverAt(t).y;
+    if (std::fabs(y - river) < RiverHalfWidth(t) + 34.0f) y = river + RiverHalfWidth(t) + 34.0f;
+    Reeds(page, rng, x, y, 3, kInk.WithAlpha(0.45f));
   }
   // A compass in the top right corner, clear of the stone column that
   // stands over the page's outer 64 pixels on each side.
-  const float cx = 676;
-  const float cy = 80;
+  const float cx = MapPictures::kCompassX;
+  const float cy = MapPictures::kCompassY;
   page.Paint(Shape::Ring(cx, cy, 30, 1.2f), kInk.WithAlpha(0.8f));
   page.Paint(Shape::Polygon(Shape::StarPoints(cx, cy, 4, 40, 8)), kInk.WithAlpha(0.75f));
   page.Paint(Shape::Polygon(Shape::StarPoints(cx, cy, 4, 20, 5)), Rgba::Bytes(176, 62, 40, 220));
@@ -119,12 +135,14 @@ Raster Page() {
 
 // What each day's page adds to the shared one, over a clear ground: day 1
 // the sun rising over the quiet water, day 2 the fisher's hut and its
-// lantern, day 3 the mist and the heron's nest. All of it inside the frame;
-// the picture ends above the page's buttons, so that they take their clicks
+// lantern, day 3 the mist and the heron's nest, day 4 the village at home
+// under the moon and the lighthouse that guides the boat. All of it inside
+// the frame and beside the places where the day's thumbnails stand; the
+// picture ends above the page's buttons, so that they take their clicks
 // (the day's thumbnails stand in it).
 Raster DayPicture(int day) {
   Raster picture(800, 520);
-  // Cattails by a fixed pattern: the shared random sequence is left alone.
+  // Cattails by a fixed pattern: the drawing draws no random numbers.
   const auto cattails = [&picture](float x, float y, int count) {
     for (int i = 0; i < count; ++i) {
       const float fx = x + i * 11.0f;
@@ -135,21 +153,25 @@ Raster DayPicture(int day) {
     }
   };
   if (day == 1) {
+    // The sun half risen between the lower thumbnails.
     const float cx = 400;
-    const float cy = 170;
-    for (int i = 0; i < 12; ++i) {
-      const float a = float(i) * 3.14159265f / 6.0f;
-      picture.Paint(Shape::Tapered({cx + 40 * std::cos(a), cy + 40 * std::sin(a)},
+    const float cy = 506;
+    for (int i = 1; i < 6; ++i) {
+      const float a = 3.14159265f + float(i) * 3.14159265f / 6.0f;
+      picture.Paint(Shape::Tapered({cx + 42 * std::cos(a), cy + 42 * std::sin(a)},
                                    {cx + 70 * std::cos(a), cy + 70 * std::sin(a)}, 3.0f, 0.8f),
                     kGold.WithAlpha(0.85f));
     }
-    picture.Paint(Shape::Circle(cx, cy, 32), Rgba::Bytes(240, 172, 72));
-    picture.Paint(Shape::Ring(cx, cy, 32, 1.2f), kInk.WithAlpha(0.7f));
-    cattails(130.0f, 490.0f, 12);
-    cattails(560.0f, 494.0f, 10);
+    const Raster::Coverage sun = Shape::Circle(cx, cy, 32);
+    picture.PaintIn(
+        int(cx) - 40, int(cy) - 40, int(cx) + 41, 514,
+        [&](float x, float y) { return y < 512.0f ? sun(x, y) : 0.0f; }, Rgba::Bytes(240, 172, 72));
+    picture.Paint(Shape::Tapered({cx - 90, 512}, {cx + 90, 512}, 1.4f, 1.4f), kInk.WithAlpha(0.7f));
+    cattails(96.0f, 490.0f, 10);
+    cattails(620.0f, 494.0f, 9);
   } else if (day == 2) {
-    // The hut on its stilts.
-    const float x = 150;
+    // The hut on its stilts, in the top left corner.
+    const float x = 92;
     const float y = 150;
     for (const float px : {x + 10, x + 40, x + 70, x + 100}) {
       picture.Paint(Shape::Tapered({px, y + 70}, {px, y + 110}, 2.5f, 2.0f), kInk);
@@ -159,19 +181,19 @@ Raster DayPicture(int day) {
                   Rgba::Bytes(122, 70, 40));
     picture.Paint(Shape::RoundedRect(x + 44, y + 40, x + 66, y + 72, 2), kInk.WithAlpha(0.9f));
     // The lantern on its post, and its glow on the water.
-    const float lx = 640;
-    const float ly = 150;
+    const float lx = 668;
+    const float ly = 170;
     picture.Paint(
         [&](float px, float py) {
-          return std::max(0.0f, 1.0f - std::hypot(px - lx, py - ly) / 70.0f) * 0.6f;
+          return std::max(0.0f, 1.0f - std::hypot(px - lx, py - ly) / 60.0f) * 0.6f;
         },
         Rgba::Bytes(255, 214, 120));
-    picture.Paint(Shape::Tapered({lx - 30, ly - 20}, {lx - 30, ly + 110}, 3.0f, 3.0f), kInk);
-    picture.Paint(Shape::Tapered({lx - 30, ly - 20}, {lx, ly - 20}, 2.0f, 2.0f), kInk);
+    picture.Paint(Shape::Tapered({lx - 26, ly - 20}, {lx - 26, ly + 100}, 3.0f, 3.0f), kInk);
+    picture.Paint(Shape::Tapered({lx - 26, ly - 20}, {lx, ly - 20}, 2.0f, 2.0f), kInk);
     picture.Paint(Shape::RoundedRect(lx - 9, ly - 14, lx + 9, ly + 12, 3), Rgba::Bytes(255, 196, 80));
     picture.Paint(Shape::Ring(lx, ly - 1, 12, 1.0f), kInk.WithAlpha(0.8f));
     cattails(330.0f, 496.0f, 14);
-  } else {
+  } else if (day == 3) {
     // Mist lying in bands over the marsh.
     const ValueNoise noise(kSeed + 50);
     picture.PaintIn(
@@ -196,13 +218,55 @@ Raster DayPicture(int day) {
     for (const float ex : {nx - 14, nx + 2, nx + 18}) {
       picture.Paint(Shape::Ellipse(ex, ny - 12, 8, 6), Rgba::Bytes(236, 232, 214));
     }
+  } else {
+    // The moon and a few stars in the gaps between the upper thumbnails.
+    const float mx = 276;
+    const float my = 176;
+    const Raster::Coverage disc = Shape::Circle(mx, my, 18);
+    const Raster::Coverage shade = Shape::Circle(mx + 9, my - 5, 16);
+    picture.Paint([&](float x, float y) { return std::min(disc(x, y), 1.0f - shade(x, y)); },
+                  Rgba::Bytes(246, 226, 150));
+    for (const auto& [x, y] :
+         {std::pair{512.0f, 150.0f}, std::pair{540.0f, 200.0f}, std::pair{500.0f, 240.0f},
+          std::pair{262.0f, 240.0f}, std::pair{300.0f, 120.0f}}) {
+      picture.Paint(Shape::Polygon(Shape::StarPoints(x, y, 4, 7, 2)), kGold);
+    }
+    // Home: three houses on the shore with their windows lit.
+    for (int i = 0; i < 3; ++i) {
+      const float hx = 250.0f + float(i) * 34.0f;
+      const float base = 496.0f - float(i % 2) * 10.0f;
+      picture.Paint(Shape::RoundedRect(hx, base - 34, hx + 28, base, 1.5f), Rgba::Bytes(150, 104, 62));
+      picture.Paint(Shape::Polygon({{hx - 5, base - 32}, {hx + 14, base - 52}, {hx + 33, base - 32}}),
+                    Rgba::Bytes(122, 70, 40));
+      picture.Paint(Shape::RoundedRect(hx + 9, base - 25, hx + 19, base - 15, 1), Rgba::Bytes(255, 210, 110));
+    }
+    cattails(360.0f, 508.0f, 6);
+    // The lighthouse on its rock, its beams over the water.
+    const float lx = 662;
+    const float top = 352;
+    const float foot = 496;
+    for (const float side : {-1.0f, 1.0f}) {
+      picture.Paint(Shape::Polygon({{lx, top + 6}, {lx + side * 56, top - 8}, {lx + side * 56, top + 24}}),
+                    Rgba::Bytes(255, 226, 130, 110));
+    }
+    picture.Paint(Shape::Ellipse(lx, foot, 40, 10), Rgba::Bytes(110, 100, 90));
+    picture.Paint(Shape::Polygon({{lx - 16, foot}, {lx - 9, top + 18}, {lx + 9, top + 18}, {lx + 16, foot}}),
+                  Rgba::Bytes(236, 226, 204));
+    for (const float band : {foot - 40.0f, foot - 86.0f}) {
+      picture.Paint(
+          Shape::Polygon({{lx - 15, band}, {lx - 13, band - 18}, {lx + 13, band - 18}, {lx + 15, band}}),
+          Rgba::Bytes(176, 62, 40));
+    }
+    picture.Paint(Shape::RoundedRect(lx - 11, top, lx + 11, top + 18, 2), Rgba::Bytes(255, 214, 110));
+    picture.Paint(Shape::Polygon({{lx - 14, top}, {lx, top - 14}, {lx + 14, top}}), kInk);
   }
   return picture;
 }
 
-Raster DayNumbers(const Faces& faces) {
-  Raster strip(240 * 3, 64);
-  for (int cell = 0; cell < 3; ++cell) {
+// The day ribbon, one cell per day of the level list.
+Raster DayNumbers(const Faces& faces, int days) {
+  Raster strip(240 * days, 64);
+  for (int cell = 0; cell < days; ++cell) {
     const float left = cell * 240.0f;
     std::vector<Point2> ribbon = {{left + 4, 14},   {left + 30, 8},   {left + 210, 8},  {left + 236, 14},
                                   {left + 222, 32}, {left + 236, 50}, {left + 210, 56}, {left + 30, 56},
@@ -263,16 +327,17 @@ Raster Heron() {
   return heron;
 }
 
+// The boat of the opening, small enough to row on the river: its keel, the
+// lowest row of the hull, is what stands in the water.
 Raster Boat() {
-  Raster boat(260, 140);
-  boat.Paint(Shape::Polygon({{10, 96}, {250, 96}, {214, 128}, {44, 128}}), Rgba::Bytes(110, 64, 30));
-  boat.Paint(Shape::Tapered({130, 96}, {130, 8}, 2.5f, 1.5f), kInk);
-  boat.Paint(Shape::Polygon({{136, 12}, {214, 86}, {136, 86}}), Rgba::Bytes(236, 226, 196));
-  boat.Paint(Shape::Polygon({{124, 24}, {124, 86}, {64, 86}}), Rgba::Bytes(214, 196, 160));
-  for (int i = 0; i < 3; ++i) {
-    const float y = 132.0f - i * 0.0f;
-    boat.Paint(Shape::Tapered({30.0f + i * 70, y}, {80.0f + i * 70, y}, 1.6f, 0.4f), kWater);
-  }
+  Raster boat(MapPictures::kBoatWidth, MapPictures::kBoatHeight);
+  const float keel = MapPictures::kBoatKeel;
+  boat.Paint(Shape::Polygon({{6, keel - 14}, {124, keel - 14}, {104, keel}, {26, keel}}),
+             Rgba::Bytes(110, 64, 30));
+  boat.Paint(Shape::Tapered({30, keel - 10}, {100, keel - 10}, 1.2f, 1.2f), Rgba::Bytes(150, 98, 52));
+  boat.Paint(Shape::Tapered({65, keel - 14}, {65, 4}, 1.8f, 1.1f), kInk);
+  boat.Paint(Shape::Polygon({{68, 6}, {108, keel - 18}, {68, keel - 18}}), Rgba::Bytes(236, 226, 196));
+  boat.Paint(Shape::Polygon({{62, 12}, {62, keel - 18}, {30, keel - 18}}), Rgba::Bytes(214, 196, 160));
   return boat;
 }
 
@@ -398,16 +463,8 @@ bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, 
       !OpenFace(settings, "DejaVuSans.ttf", faces.regular, report)) {
     return false;
   }
-  if (!staging.SavePng("images/levelsmap/page.png", Page(), report, true) ||
-      !staging.SavePng("images/levelsmap/daynum.png", DayNumbers(faces), report) ||
-      !staging.SavePng("images/levelsmap/button.png", MapButton(), report) ||
-      !staging.SavePng("images/levelsmap/anim_title.png", AnimationTitle(faces), report) ||
-      !staging.SavePng("images/levelsmap/anim_heron.png", Heron(), report) ||
-      !staging.SavePng("images/levelsmap/anim_boat.png", Boat(), report) ||
-      !staging.SavePng("images/story/parchment.png", StoryParchment(), report, true)) {
-    return false;
-  }
-  // One card per level of the list, showing its mode.
+  // The level list: a ribbon cell and a page picture per day, a card per
+  // level showing its mode.
   const std::filesystem::path levelsFile = settings.dataFolder / "scripts/game/levels.xml";
   LLF::XmlDoc levels;
   if (!levels.LoadFromFile(LLF::FromOsPath(levelsFile.string()))) {
@@ -415,10 +472,25 @@ bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, 
     return false;
   }
   LLF::XmlElement* root = levels.GetRoot()->FindChild(L"gamelevels");
-  int day = 0;
+  std::vector<LLF::XmlElement*> days;
   for (int d = 0; root && d < root->GetChildsCount(); ++d) {
-    LLF::XmlElement* dayElement = root->GetChild(d);
-    if (dayElement->IsComment()) continue;
+    if (!root->GetChild(d)->IsComment()) days.push_back(root->GetChild(d));
+  }
+  if (days.empty()) {
+    report.Error(levelsFile.string() + " lists no day for the map");
+    return false;
+  }
+  if (!staging.SavePng("images/levelsmap/page.png", Page(), report, true) ||
+      !staging.SavePng("images/levelsmap/daynum.png", DayNumbers(faces, int(days.size())), report) ||
+      !staging.SavePng("images/levelsmap/button.png", MapButton(), report) ||
+      !staging.SavePng("images/levelsmap/anim_title.png", AnimationTitle(faces), report) ||
+      !staging.SavePng("images/levelsmap/anim_heron.png", Heron(), report) ||
+      !staging.SavePng("images/levelsmap/anim_boat.png", Boat(), report) ||
+      !staging.SavePng("images/story/parchment.png", StoryParchment(), report, true)) {
+    return false;
+  }
+  int day = 0;
+  for (LLF::XmlElement* dayElement : days) {
     ++day;
     int level = 0;
     for (int l = 0; l < dayElement->GetChildsCount(); ++l) {

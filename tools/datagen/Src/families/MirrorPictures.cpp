@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "Report.h"
 #include "Staging.h"
@@ -103,6 +104,70 @@ void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
     wood(30.0f, 452.0f, 210.0f, 462.0f, Rgba::Bytes(130, 84, 46));
     wood(42.0f, 460.0f, 52.0f, 510.0f, Rgba::Bytes(110, 70, 38));
     wood(188.0f, 460.0f, 198.0f, 510.0f, Rgba::Bytes(110, 70, 38));
+  } else if (theme == MirrorPictures::Theme::Shore) {
+    scene.PaintSky(214.0f, Rgba::Bytes(76, 146, 218), Rgba::Bytes(234, 240, 236), true);
+    // The sea to the horizon, the sand in front of it.
+    scene.PaintPond(200.0f, 254.0f, 430.0f, 54.0f, Rgba::Bytes(36, 104, 166), Rgba::Bytes(128, 198, 220));
+    scene.PaintGround(296.0f, Rgba::Bytes(238, 216, 164), Rgba::Bytes(212, 184, 124), 0.3f);
+    bake("lighthouse", 190, 352.0f, 300.0f);
+    bake("house_yellow", 128, 72.0f, 322.0f);
+    // The boardwalk across the beach, its top at y 420, on posts.
+    wood(0.0f, 420.0f, 400.0f, 432.0f, Rgba::Bytes(168, 122, 74));
+    for (float x = 20.0f; x < 400.0f; x += 90.0f)
+      wood(x, 430.0f, x + 10.0f, 470.0f, Rgba::Bytes(124, 86, 50));
+  } else if (theme == MirrorPictures::Theme::Snow) {
+    scene.PaintSky(200.0f, Rgba::Bytes(92, 122, 182), Rgba::Bytes(228, 234, 246), true);
+    scene.PaintHills(150.0f, 40.0f, Rgba::Bytes(170, 184, 212), 90.0f, 0.15f);
+    scene.PaintHills(192.0f, 22.0f, Rgba::Bytes(226, 232, 244), 70.0f, 0.2f);
+    // The frozen pond, then the snow.
+    scene.PaintPond(260.0f, 222.0f, 130.0f, 20.0f, Rgba::Bytes(150, 182, 214), Rgba::Bytes(222, 236, 248));
+    scene.PaintGround(244.0f, Rgba::Bytes(242, 246, 252), Rgba::Bytes(206, 216, 234), 0.25f);
+    bake("fir", 60, 196.0f, 250.0f);
+    bake("fir", 92, 336.0f, 262.0f);
+    bake("fir", 72, 384.0f, 270.0f);
+    // The cabin's drawing stands on a tuft of grass: under snow here, its
+    // shading kept.
+    const Raster cabin = scene.Lit(ClipArt::Fit(ObjectCatalog::Get("cabin").file, 160, 160));
+    Raster snowed(cabin.Width(), cabin.Height());
+    for (int y = 0; y < cabin.Height(); ++y) {
+      for (int x = 0; x < cabin.Width(); ++x) {
+        Rgba c = cabin.At(x, y);
+        if (c.a <= 0.0f) continue;
+        if (c.g > c.r + 0.08f && c.g > c.b + 0.04f) {
+          const float light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+          c = Rgba::Bytes(246, 248, 252)
+                  .Mix(Rgba::Bytes(190, 202, 226), Clamp01(1.0f - light * 1.5f))
+                  .WithAlpha(c.a);
+        }
+        snowed.Blend(x, y, c);
+      }
+    }
+    DrawItem(picture, snowed, Place(snowed, 92.0f, 300.0f), 0, 0);
+    // The fence along the garden, its top at y 336, from the middle on.
+    for (float x = 190.0f; x < 400.0f; x += 24.0f) {
+      wood(x, 336.0f, x + 8.0f, 380.0f, Rgba::Bytes(136, 98, 64));
+    }
+    wood(184.0f, 346.0f, 400.0f, 352.0f, Rgba::Bytes(118, 84, 54));
+    wood(184.0f, 364.0f, 400.0f, 370.0f, Rgba::Bytes(118, 84, 54));
+    // The snowman: two balls of snow, coal eyes and buttons; its hat is
+    // an item of the level.
+    const Rgba snow = Rgba::Bytes(246, 248, 252);
+    const Rgba rim = Rgba::Bytes(170, 182, 206);
+    for (const auto& [cx, cy, r] : {std::tuple{100.0f, 452.0f, 34.0f}, std::tuple{100.0f, 398.0f, 24.0f}}) {
+      picture.PaintIn(int(cx - r) - 3, int(cy - r) - 3, int(cx + r) + 4, int(cy + r) + 4,
+                      Shape::Circle(cx, cy, r + 1.2f), rim);
+      picture.PaintIn(int(cx - r) - 2, int(cy - r) - 2, int(cx + r) + 3, int(cy + r) + 3,
+                      Shape::Circle(cx, cy, r), [&, cx, cy, r](float x, float y) {
+                        return snow.Shade(-0.18f * Clamp01((x - cx + y - cy) / (2 * r)));
+                      });
+    }
+    for (const auto& [x, y] : {std::pair{92.0f, 392.0f}, std::pair{108.0f, 392.0f}, std::pair{100.0f, 440.0f},
+                               std::pair{100.0f, 456.0f}}) {
+      picture.PaintIn(int(x) - 4, int(y) - 4, int(x) + 5, int(y) + 5, Shape::Circle(x, y, 2.6f),
+                      Rgba::Bytes(34, 30, 30));
+    }
+    picture.PaintIn(98, 398, 122, 406, Shape::Polygon({{100, 399}, {118, 402}, {100, 405}}),
+                    Rgba::Bytes(232, 120, 40));
   } else {
     scene.PaintSky(190.0f, Rgba::Bytes(60, 70, 140), Rgba::Bytes(250, 180, 120), true);
     scene.PaintHills(160.0f, 36.0f, Rgba::Bytes(110, 90, 130), 90.0f, 0.15f);
@@ -134,8 +199,16 @@ void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
 }
 
 SceneLight LightOf(MirrorPictures::Theme theme) {
-  return theme == MirrorPictures::Theme::Farm ? SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f}
-                                              : SceneLight{Rgba::Bytes(255, 214, 170), -0.6f, 0.35f, 0.08f};
+  switch (theme) {
+    case MirrorPictures::Theme::Farm:
+      return SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f};
+    case MirrorPictures::Theme::Shore:
+      return SceneLight{Rgba::Bytes(255, 252, 240), -0.5f, 0.3f, 0.05f};
+    case MirrorPictures::Theme::Snow:
+      return SceneLight{Rgba::Bytes(240, 244, 255), 0.5f, 0.25f, 0.06f};
+    default:
+      return SceneLight{Rgba::Bytes(255, 214, 170), -0.6f, 0.35f, 0.08f};
+  }
 }
 
 }  // namespace
@@ -180,6 +253,36 @@ const std::vector<MirrorPictures::Level>& MirrorPictures::Levels() {
         {{"mailbox", 46, 40.0f, 300.0f}, C::Turn, false, 0.0f},
         {{"balloon", 50, 230.0f, 90.0f}, C::Add, true, 0.0f},
         {{"basket", 40, 290.0f, 471.0f}, C::Recolour, false, 0.0f}}},
+      {"levels/d2_mirror",
+       2202u,
+       Theme::Shore,
+       {{"sailing_boat", 62, 186.0f, 262.0f},
+        {"umbrella", 78, 196.0f, 421.0f},
+        {"beach_ball", 34, 120.0f, 508.0f},
+        {"bucket", 34, 40.0f, 514.0f},
+        {"suitcase", 42, 356.0f, 508.0f},
+        {"dog", 50, 262.0f, 516.0f}},
+       {{{"seagull", 36, 330.0f, 421.0f}, C::Add, true, 0.0f},
+        {{"balloon", 54, 290.0f, 120.0f}, C::Recolour, false, 0.0f},
+        {{"ice_cream", 32, 130.0f, 421.0f}, C::Remove, true, 0.0f},
+        {{"bicycle", 62, 50.0f, 421.0f}, C::Move, false, 30.0f},
+        {{"rubber_duck", 30, 250.0f, 284.0f}, C::Turn, true, 0.0f},
+        {{"sunglasses", 32, 190.0f, 514.0f}, C::Recolour, false, 0.0f}}},
+      {"levels/d4_mirror",
+       4404u,
+       Theme::Snow,
+       {{"sledge", 70, 292.0f, 512.0f},
+        {"ice_skate", 34, 34.0f, 522.0f},
+        {"owl", 40, 250.0f, 337.0f},
+        {"dog", 52, 200.0f, 470.0f},
+        {"lantern", 30, 342.0f, 337.0f}},
+       {{{"top_hat", 34, 100.0f, 377.0f}, C::Recolour, true, 0.0f},
+        {{"crow", 34, 380.0f, 337.0f}, C::Add, false, 0.0f},
+        {{"rabbit", 36, 370.0f, 450.0f}, C::Turn, true, 0.0f},
+        {{"bells", 28, 210.0f, 337.0f}, C::Remove, false, 0.0f},
+        {{"balloon", 50, 80.0f, 96.0f}, C::Add, true, 0.0f},
+        {{"teddy_bear", 38, 176.0f, 522.0f}, C::Move, false, -30.0f},
+        {{"penguin", 40, 240.0f, 240.0f}, C::Recolour, true, 0.0f}}},
   };
   return levels;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The pictures and sounds of the Mirror levels:
-// - per level ("levels/d1_mirror", "levels/d3_mirror"): "original.png",
-//   400 x 600, a scene of a painted landscape with clip-art houses, trees,
-//   animals and things standing where they belong (birds on the fence or
-//   the wall, a teapot on the table, a boat on the lake); one
+// - per level ("levels/d1_mirror", "levels/d2_mirror", "levels/d3_mirror",
+//   "levels/d4_mirror"): "original.png", 400 x 600, a scene of a painted
+//   landscape (a farm, a village garden, a beach with its boardwalk, a
+//   snowy cabin) with clip-art houses, trees, animals and things standing
+//   where they belong (birds on the fence or the wall, a teapot on the
+//   table, a boat on the water, a hat on the snowman); one
 //   "diff_<i>.png" per difference: the part of the scene around an item as
 //   the other half shows it (the item added, gone, in other colours, moved
 //   along or turned round), drawn over its half; and the level's
@@ -24,7 +26,7 @@ namespace Datagen {
 
 class MirrorPictures : public AssetFamily {
  public:
-  enum class Theme { Farm, Village };
+  enum class Theme { Farm, Village, Shore, Snow };
   enum class Change { Add, Remove, Recolour, Move, Turn };
   struct Item {
     const char* id;  // in the object list

@@ -54,6 +54,11 @@ bool Arrange(const std::vector<const Raster*>& drawings, float left, std::vector
 
 const std::vector<PairPictures::Level>& PairPictures::Levels() {
   static const std::vector<Level> levels = {
+      {"levels/d1_pair",
+       0x1D1u,
+       {{"teapot", "apple", "cupcake", "mug", "banana", "cheese", "bread", "teacup", "pear", "milk"},
+        {"teddy_bear", "football", "rubber_duck", "toy_train", "puzzle_cube", "drum", "boomerang",
+         "beach_ball", "wagon", "paper_plane"}}},
       {"levels/d2_pair",
        0x2D2u,
        {{"teapot", "violin", "apple", "key", "rubber_duck", "alarm_clock", "boot", "cupcake", "candle",
@@ -72,6 +77,16 @@ const std::vector<PairPictures::Level>& PairPictures::Levels() {
          "carrot", "record"},
         {"harp", "sombrero", "pretzel", "lollipop", "ladybird", "bucket", "rocket", "alarm_clock", "cactus",
          "socks", "wool", "hot_dog", "saw"}}},
+      {"levels/d4_pair",
+       0x4D4u,
+       {{"shovel", "rake", "trowel", "bucket", "shears", "hammer", "spanner", "broom", "flower_pot", "glove",
+         "padlock", "snail", "wheelbarrow"},
+        {"guitar", "violin", "trumpet", "horn", "harp", "maracas", "drum", "record", "paintbrush", "pencil",
+         "quill", "camera", "megaphone"},
+        {"top_hat", "cap", "sombrero", "boot", "socks", "t_shirt", "shorts", "bow_tie", "sunglasses",
+         "handbag", "ice_skate", "umbrella", "suitcase", "wool"},
+        {"pizza", "burger", "fries", "hot_dog", "pancakes", "pie", "croissant", "pretzel", "ice_lolly",
+         "candy_cane", "sweet", "juice", "orange", "grapes"}}},
   };
   return levels;
 }

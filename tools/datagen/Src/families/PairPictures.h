@@ -7,7 +7,7 @@
 // - "images/levels/pair/items/<id>.png": the items, clip-art objects drawn
 //   to fit 56 x 56, and "images/levels/pair/items/asset.xml", their list
 //   "pairImages";
-// - per level ("levels/d2_pair", "levels/d3_pair"): "level.xml", each scene
+// - per level ("levels/d1_pair" to "levels/d4_pair"): "level.xml", each scene
 //   a set of objects standing on the shelves of both cupboards, every one
 //   on both but one on each side, and "asset.xml".
 #include <string>

@@ -1,8 +1,9 @@
 #pragma once
 // The Puzzle levels' pictures:
-// - "levels/d1_puzzle/picture.png" and "levels/d3_puzzle/picture.png"
-//   (480 x 480, square, since the pieces are): each a landscape of its own
-//   (spring by the sea, winter) with a clear up and down, so a player can
+// - "levels/d1_puzzle/picture.png" (3 x 3 pieces), "levels/d2_puzzle"
+//   (4 x 4), "levels/d3_puzzle" (4 x 4) and "levels/d4_puzzle" (5 x 5),
+//   480 x 480, square, since the pieces are: each a landscape of its own
+//   (spring by the sea, a spring garden, winter, a tropical island) with a clear up and down, so a player can
 //   tell which way each turned piece belongs: the sky with a balloon and a
 //   plane above, clip-art houses, boats, animals and things standing on the
 //   ground below, one of them in every piece;
