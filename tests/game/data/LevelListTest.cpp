@@ -115,7 +115,8 @@ TEST(LevelListTest, EveryLevelOfTheListStartsInItsMode) {
       GameMode* mode = driver.Restart(info);
       ASSERT_NE(mode, nullptr) << "the level did not load";
       EXPECT_EQ(mode->GetLevelInfo().name, info.name);
-      for (int i = 0; i < 20; ++i) game->Frame(50);
+      // The board plays once the screen's opening fade is over.
+      for (int i = 0; i < 200 && !(driver.host.GetMode() == mode && mode->IsPlaying()); ++i) game->Frame(50);
       EXPECT_TRUE(driver.host.GetMode() == mode && mode->IsPlaying()) << "the level plays";
       ++started;
     }
