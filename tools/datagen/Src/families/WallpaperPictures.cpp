@@ -200,20 +200,30 @@ void PaintRange(Canvas& c, const Range& r) {
   const ValueNoise& noise = c.Noise();
   const SceneLight light = c.scene.Light();
   const Rgba haze = c.haze;
+  // The ridge at every column's middle, and a few columns beyond either
+  // side for its slope; the range reaches down as far as land or water will
+  // cover it.
+  constexpr int kPad = 4;
+  std::vector<float> ridges(size_t(kW) + 2 * kPad);
+  for (size_t i = 0; i < ridges.size(); ++i) ridges[i] = Ridge(noise, r, float(int(i) - kPad) + 0.5f);
+  const auto ridgeAt = [ridges = std::move(ridges)](float x) {
+    return ridges[size_t(std::clamp(int(std::floor(x)) + kPad, 0, int(kW) + 2 * kPad - 1))];
+  };
   c.Picture().PaintIn(
-      0, int(r.base - r.height) - 2, int(kW), int(kH),
-      [=, &noise](float x, float y) { return Clamp01(y - Ridge(noise, r, x) + 0.5f); },
+      0, int(r.base - r.height) - 2, int(kW), int(std::min(kH, r.base + 90.0f)),
+      [=](float x, float y) { return Clamp01(y - ridgeAt(x) + 0.5f); },
       [=, &noise](float x, float y) {
-        const float ridge = Ridge(noise, r, x);
+        const float ridge = ridgeAt(x);
         // Faces turned to the light are brighter: the ridge's slope near
         // the top, the folds of the rock below it.
         const float wander = (noise.Fractal(x / 30.0f, y / 18.0f + r.seed, 3) - 0.5f) * 24.0f;
-        const float slope = (Ridge(noise, r, x + 3.0f) - Ridge(noise, r, x - 3.0f)) / 6.0f;
+        const float slope = (ridgeAt(x + 3.0f) - ridgeAt(x - 3.0f)) / 6.0f;
         const float fold = (noise.Fractal((x + 3.0f) / 26.0f, y / 40.0f + r.seed, 4) -
                             noise.Fractal((x - 3.0f) / 26.0f, y / 40.0f + r.seed, 4)) *
                            8.0f;
         const float below = std::exp(-(y - ridge) / 30.0f);
-        const float lit = std::clamp((slope * below * 1.4f - fold * r.sharp) * light.fromLeft, -0.25f, 0.25f);
+        const float lit =
+            std::clamp((slope * below * 1.4f - fold * r.sharp * 0.5f) * light.fromLeft, -0.25f, 0.25f);
         const float grain = noise.Fractal(x / 7.0f, y / 5.0f + r.seed * 5.0f, 3) - 0.5f;
         Rgba colour = r.colour.Shade(lit + grain * 0.12f);
         if (r.snow > 0.0f) {
@@ -568,11 +578,19 @@ void PaintTree(Canvas& c, TreeKind kind, float x, float foot, float height, cons
                               return leaf.Shade((x - px) / half * light.fromLeft * 0.22f + n * 0.25f);
                             });
         if (look.snow > 0.0f) {
-          const float sy = bottom - h * 0.02f;
+          // Snow lying along the layer's skirt, broken where branches show.
+          const Rgba snow = Rgba::Bytes(246, 248, 255).Mix(c.haze, look.haze);
+          const float seed = float(i) * 7.0f;
           c.Picture().PaintIn(
-              int(x - half) - 2, int(sy - h * 0.05f) - 2, int(x + half) + 3, int(bottom) + 3,
-              Shape::Ellipse(x - half * 0.1f, sy, half * 0.85f, h * 0.022f),
-              Rgba::Bytes(246, 248, 255).WithAlpha(look.snow).Mix(c.haze.WithAlpha(look.snow), look.haze));
+              int(x - half) - 2, int(bottom - h * 0.08f) - 2, int(x + half) + 3, int(bottom) + 3,
+              [=, &c](float px, float py) {
+                const float u = (px - x) / half;
+                const float line = bottom - h * 0.035f - std::fabs(u) * h * 0.01f;
+                const float broken = Smooth(0.4f, 0.6f, c.Noise().Fractal(px / 5.0f + seed, py / 3.0f, 2));
+                return Clamp01(1.0f - std::fabs(py - line) / (h * 0.014f)) *
+                       Clamp01((1.0f - std::fabs(u)) * 4.0f) * broken * look.snow;
+              },
+              snow);
         }
       }
       break;
@@ -942,18 +960,19 @@ void PaintLitter(Canvas& c, float y0, float y1, int count, const std::vector<Rgb
   }
 }
 
-// Snow heaped round a foot, so a drawing stands in the snow and not on it;
-// the snow takes the colour the ground has beside the foot.
-void PaintDrift(Canvas& c, float x, float foot, float width) {
+// Snow heaped round a foot, so a drawing stands in the snow and not on it,
+// banked up to side pixels at its ends; the snow takes the colour the
+// ground has beside the foot.
+void PaintDrift(Canvas& c, float x, float foot, float width, float side = 0.0f) {
   const SceneLight light = c.scene.Light();
   const Rgba snow =
       c.Picture().At(std::clamp(int(x - width * 0.75f), 0, int(kW) - 1), int(foot) + 2).WithAlpha(1.0f);
-  for (int i = 0; i < 9; ++i) {
-    const float t = float(i) / 8.0f * 2.0f - 1.0f;
-    const float rx = width * c.R(0.13f, 0.2f) * (1.0f - 0.3f * std::fabs(t));
-    const float ry = rx * c.R(0.4f, 0.55f);
-    const float cx = x + t * width * 0.58f;
-    const float cy = foot - ry * 0.1f;
+  for (int i = 0; i < 11; ++i) {
+    const float t = float(i) / 10.0f * 2.0f - 1.0f;
+    const float rx = width * c.R(0.12f, 0.18f);
+    const float ry = std::max(rx * c.R(0.4f, 0.55f), side * 0.6f * t * t);
+    const float cx = x + t * width * 0.55f;
+    const float cy = foot - ry * 0.3f;
     c.Picture().PaintIn(int(cx - rx) - 2, int(cy - ry) - 2, int(cx + rx) + 3, int(cy + ry) + 3,
                         Shape::Ellipse(cx, cy, rx, ry), [=](float px, float py) {
                           return snow.Shade(((cx - px) / rx * light.fromLeft - (py - cy) / ry) * 0.05f);
@@ -1042,12 +1061,12 @@ void SnowyLake(Canvas& c) {
   PaintRange(c, {c.eye + 2.0f, 150.0f, 200.0f, 1.0f, Rgba::Bytes(118, 128, 160), 0.35f, 0.5f, 0.55f, 2.0f});
   PaintRange(c, {c.eye + 6.0f, 60.0f, 150.0f, 0.6f, Rgba::Bytes(88, 98, 128), 0.2f, 0.45f, 0.35f, 7.0f});
   PaintWood(c, {0.0f, kW, Flat(c.eye + 12.0f), 18.0f, Rgba::Bytes(56, 74, 80), true});
-  PaintWater(c, {c.eye + 10.0f, 400.0f, Rgba::Bytes(196, 210, 228), 0.45f, 0.15f, {}});
+  PaintWater(c, {c.eye + 10.0f, 412.0f, Rgba::Bytes(196, 210, 228), 0.45f, 0.15f, {}});
   const auto bank = [](float x) { return 392.0f + 10.0f * std::sin(x / 90.0f) + 6.0f * std::sin(x / 37.0f); };
   PaintGround(c, bank, 380.0f, Rgba::Bytes(232, 236, 246), Rgba::Bytes(246, 248, 255), 0.1f);
   Place(c, {"buildings/homes/home9.svg", 5.0f, 230.0f, 412.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
             0.0f, 0.14f});
-  PaintDrift(c, 230.0f, 412.0f, 230.0f);
+  PaintDrift(c, 230.0f, 412.0f, 210.0f, 60.0f);
   PaintTree(c, TreeKind::Fir, 60.0f, 470.0f, 260.0f, {Rgba::Bytes(40, 70, 56), kWood, {}, 0.85f});
   Place(c, {"recreation/holiday/snowman_01.svg", 1.6f, 640.0f, 500.0f});
   PaintDrift(c, 640.0f, 500.0f, 90.0f);
@@ -1466,11 +1485,11 @@ void WinterVillage(Canvas& c) {
   PaintGlow(c, 580.0f, 285.0f, 8.0f, Rgba::Bytes(255, 200, 120), 0.6f);
   Place(c, {"buildings/homes/home9.svg", 5.5f, 770.0f, 352.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
             0.0f, 0.14f});
-  PaintDrift(c, 770.0f, 352.0f, 130.0f);
+  PaintDrift(c, 770.0f, 352.0f, 120.0f, 34.0f);
   PaintGlow(c, 770.0f, 320.0f, 14.0f, Rgba::Bytes(255, 190, 110), 0.5f);
   Place(c, {"buildings/homes/home0.svg", 7.0f, 220.0f, 366.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
-            0.0f, 0.14f});
-  PaintDrift(c, 220.0f, 366.0f, 200.0f);
+            0.0f, 0.06f});
+  PaintDrift(c, 220.0f, 366.0f, 180.0f, 50.0f);
   PaintGlow(c, 220.0f, 320.0f, 20.0f, Rgba::Bytes(255, 190, 110), 0.5f);
   PaintGlow(c, 410.0f, 360.0f, 70.0f, Rgba::Bytes(255, 200, 120), 0.35f);
   Place(c, {"plants/trees/christmas_tree_mo_01.svg", 4.0f, 410.0f, 412.0f});
@@ -1858,6 +1877,9 @@ float WallpaperPictures::Horizon(int number) {
 Raster WallpaperPictures::Picture(int number, std::vector<Box>* boxes) {
   const Composition& composition = Compositions().at(size_t(number - 1));
   Canvas canvas(number, composition.eye, composition.camera, composition.light, composition.haze, boxes);
+  // A ground of the air's colour under everything, so that no seam
+  // between two painted layers shows through to nothing.
+  canvas.Picture().Paint([](float, float) { return 1.0f; }, composition.haze.WithAlpha(1.0f));
   composition.paint(canvas);
   return canvas.Picture();
 }
