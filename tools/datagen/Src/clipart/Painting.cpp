@@ -11,18 +11,6 @@
 
 namespace Datagen {
 
-namespace {
-
-Raster Flipped(const Raster& drawing) {
-  Raster flipped(drawing.Width(), drawing.Height());
-  for (int y = 0; y < drawing.Height(); ++y) {
-    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
-  }
-  return flipped;
-}
-
-}  // namespace
-
 PaintingTheme Painting::Theme(int index) {
   PaintingTheme t;
   switch (((index % 6) + 6) % 6) {
@@ -175,7 +163,7 @@ void Painting::Put(Scene& scene, const Feature& feature) {
   const float side = float(std::min(scene.Width(), scene.Height()));
   const int size = std::max(8, int(feature.size * side));
   Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(feature.id).file, size, size));
-  if (feature.flip) drawing = Flipped(drawing);
+  if (feature.flip) drawing = drawing.Flipped();
   const float x = feature.x * float(scene.Width());
   const float foot = feature.foot * float(scene.Height());
   scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);

@@ -760,14 +760,6 @@ std::string FileOf(const char* drawing) {
   return ObjectCatalog::Get(name).file;
 }
 
-Raster Flipped(const Raster& drawing) {
-  Raster flipped(drawing.Width(), drawing.Height());
-  for (int y = 0; y < drawing.Height(); ++y) {
-    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
-  }
-  return flipped;
-}
-
 Raster Tinted(const Raster& drawing, const Rgba& colour, float amount) {
   Raster tinted(drawing.Width(), drawing.Height());
   for (int y = 0; y < drawing.Height(); ++y) {
@@ -818,7 +810,7 @@ Corner Place(Canvas& c, const Put& put) {
   const float depth = put.depth > 0.0f ? put.depth : put.foot;
   const float px = std::max(6.0f, put.metres * c.Scale(depth));
   Raster drawing = c.scene.Lit(ClipArt::Fit(FileOf(put.drawing), int(px * put.wide), int(px), put.degrees));
-  if (put.flip) drawing = Flipped(drawing);
+  if (put.flip) drawing = drawing.Flipped();
   drawing = Tinted(drawing, c.haze, c.HazeAt(depth));
   if (put.crop > 0.0f) {
     Raster cropped(drawing.Width(), std::max(1, int(float(drawing.Height()) * (1.0f - put.crop))));
@@ -849,7 +841,7 @@ Corner Place(Canvas& c, const Put& put) {
 Corner Fly(Canvas& c, const char* file, float size, float x, float y, float haze, bool flip = false,
            float degrees = 0.0f) {
   Raster drawing = c.scene.Lit(ClipArt::Fit(FileOf(file), int(size * 3.0f), int(size), degrees));
-  if (flip) drawing = Flipped(drawing);
+  if (flip) drawing = drawing.Flipped();
   drawing = Tinted(drawing, c.haze, haze);
   const Corner corner{int(std::lround(x - drawing.Width() * 0.5f)),
                       int(std::lround(y - drawing.Height() * 0.5f))};
