@@ -69,6 +69,9 @@ class Canvas {
   float camera;
   Rgba haze;
   float visibility = 700.0f;  // metres at which the haze has taken 63%
+  // Where water lies on the ground, when a scene has some there: no grass
+  // or flower grows in it.
+  std::function<bool(float, float)> water;
   std::vector<WallpaperPictures::Box>* boxes;
 };
 
@@ -639,6 +642,7 @@ void PaintGrass(Canvas& c, float y0, float y1, int tufts, const Rgba& colour, fl
   for (int i = 0; i < tufts; ++i) {
     const float y = y0 + (y1 - y0) * std::sqrt(c.R(0.0f, 1.0f));
     const float x = c.R(x0, x1);
+    if (c.water && c.water(x, y)) continue;
     const float s = c.Scale(y);
     c.scene.GrassTuft(x, y, s * c.R(0.25f, 0.5f), s * c.R(0.25f, 0.45f),
                       c.Far(colour.Shade(c.R(-0.15f, 0.12f)), y));
@@ -653,6 +657,7 @@ void PaintFlowers(Canvas& c, float y0, float y1, int count, const std::vector<Rg
   for (int i = 0; i < count; ++i) {
     const float y = y0 + (y1 - y0) * std::sqrt(c.R(0.0f, 1.0f));
     const float x = c.R(x0, x1);
+    if (c.water && c.water(x, y)) continue;
     // Drifts: flowers thin out where the noise is low.
     if (noise.Fractal(x / 90.0f + 17.0f, y / 30.0f, 2) < 0.45f && c.R(0.0f, 1.0f) < 0.8f) continue;
     const float r = std::max(0.7f, c.Scale(y) * 0.035f * c.R(0.7f, 1.3f));
@@ -1555,6 +1560,16 @@ void Picnic(Canvas& c) {
               {Rgba::Bytes(110, 150, 70), kWood, {}, 0.0f, c.HazeAt(y)});
   }
   PaintWater(c, {c.eye + 12.0f, kH, Rgba::Bytes(70, 120, 140), 0.7f, 0.5f, inside});
+  // A bank of earth along the water's edge, wider nearer.
+  c.Picture().PaintIn(
+      0, int(c.eye) + 12, int(kW), int(kH),
+      [=](float x, float y) {
+        const float half = 2.6f * canvas->Scale(y);
+        const float d = std::fabs(std::fabs(x - middle(y)) - half);
+        return Clamp01(1.0f - d / std::max(1.0f, 0.12f * canvas->Scale(y))) * 0.7f;
+      },
+      Rgba::Bytes(96, 104, 60));
+  c.water = [inside](float x, float y) { return inside(x, y + 4.0f) > 0.0f; };
   PaintReeds(c, 560.0f, 640.0f, 430.0f, 90.0f, 16, Rgba::Bytes(90, 130, 60));
   Place(c, {"unsorted/Anatra.svg", 0.5f, 540.0f, 452.0f, Stand::Ground, true});
   // The picnic: a chequered cloth on the grass, a basket and a pie on it.
@@ -1721,7 +1736,7 @@ void RainyHarbour(Canvas& c) {
         const float n = noise.Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f;
         return canvas->Far(Rgba::Bytes(104, 100, 98)
                                .Shade(n * 0.25f - Smooth(0.45f, 0.5f, slab) * 0.2f)
-                               .Mix(Rgba::Bytes(150, 156, 166), puddle * 0.6f),
+                               .Mix(Rgba::Bytes(132, 138, 148), puddle * 0.35f),
                            y);
       });
   Place(c, {"house_yellow", 8.0f, 250.0f, 318.0f});
@@ -1748,6 +1763,25 @@ void RainyHarbour(Canvas& c) {
     Limb(c, {lx, y}, {lx, y - 3.5f * s}, 0.06f * s, 0.05f * s, c.Far(Rgba::Bytes(30, 30, 36), y));
     PaintGlow(c, lx, y - 3.6f * s, 0.2f * s, Rgba::Bytes(255, 220, 150), 0.9f);
     PaintGlow(c, lx, y - 3.6f * s, 1.0f * s, Rgba::Bytes(255, 200, 130), 0.25f);
+    // Its light running down the wet stones towards the eye.
+    c.Picture().PaintIn(
+        int(lx - s) - 2, int(y), int(lx + s) + 3, int(std::min(kH, y + 3.0f * s)),
+        [=](float px, float py) {
+          const float down = (py - y) / (3.0f * s);
+          return 0.3f * std::exp(-std::fabs(px - lx) / (0.12f * s * (1.0f + down))) * (1.0f - down);
+        },
+        Rgba::Bytes(255, 206, 140));
+  }
+  // Crates stacked by the cottage, waiting for a boat.
+  for (const Point2 crate :
+       {Point2{250.0f, 452.0f}, Point2{296.0f, 456.0f}, Point2{272.0f, 452.0f - 0.8f * c.Scale(452.0f)}}) {
+    const float s = c.Scale(crate.y > 420.0f ? crate.y : 452.0f);
+    const float half = 0.4f * s;
+    const Rgba wood = c.Far(Rgba::Bytes(120, 90, 60), crate.y);
+    c.scene.Shadow(crate.x, crate.y, 2.2f * half, 0.25f);
+    c.scene.Plank(crate.x - half, crate.y - 2.0f * half, crate.x + half, crate.y, wood);
+    c.scene.Plank(crate.x - half, crate.y - 1.1f * half, crate.x + half, crate.y - 0.9f * half,
+                  wood.Shade(-0.2f));
   }
   PaintRain(c, 1500, 0.15f, Rgba::Bytes(210, 216, 226, 70));
   PaintVignette(c, 0.35f);
