@@ -82,7 +82,6 @@ const std::map<std::string, std::pair<float, float>>& TrueHeights() {
       {"recreation/party/fire_valessio_soares_de_.svg", {0.4f, 1.5f}},
       {"recreation/toys/beach_ball_01.svg", {0.2f, 0.7f}},
       {"tools/hurricane_lamp_ganson.svg", {0.25f, 0.6f}},
-      {"tools/umbrella.svg", {1.6f, 2.8f}},
       {"transportation/boating/boat_jarno_vasamaa1.svg", {12.0f, 40.0f}},
       {"transportation/boating/boat_jarno_vasamaa_.svg", {5.0f, 14.0f}},
       {"transportation/boating/sailboat_illustration.svg", {5.0f, 14.0f}},

@@ -1222,15 +1222,50 @@ void Beach(Canvas& c) {
       Rgba::Bytes(176, 150, 112));
   PaintSurf(c, shore, 3, 9.0f, 0.9f);
   PaintLitter(c, 400.0f, 600.0f, 60, {Rgba::Bytes(250, 240, 230), Rgba::Bytes(240, 190, 180)}, 0.04f);
-  // A towel under the umbrella, stripes across it.
-  const Point2 t0{560.0f, 470.0f};
+  // Footprints from the foot of the picture down to the water's edge.
+  for (int i = 0; i < 26; ++i) {
+    const float t = float(i) / 25.0f;
+    const float y = 610.0f - t * (610.0f - shore(420.0f) - 8.0f);
+    const float s = c.Scale(y);
+    const float x = 300.0f + 140.0f * t + 40.0f * std::sin(t * 4.0f) + (i % 2 == 0 ? -0.12f : 0.12f) * s;
+    c.Picture().PaintIn(int(x - 0.1f * s) - 2, int(y - 0.05f * s) - 2, int(x + 0.1f * s) + 3,
+                        int(y + 0.05f * s) + 3, Shape::Ellipse(x, y, 0.06f * s, 0.03f * s),
+                        Rgba::Bytes(150, 126, 90, 110));
+  }
+  // A parasol planted in the sand, a towel in its shade.
+  const float foot = 470.0f;
+  const float s = c.Scale(foot);
+  const float px = 640.0f;
+  c.scene.Shadow(px + 0.6f * s, foot + 0.1f * s, 2.6f * s, 0.35f);
+  c.Picture().PaintIn(int(px - 1.6f * s), int(foot - 0.3f * s), int(px + 1.2f * s), int(foot + 0.5f * s),
+                      Shape::Polygon({{px - 1.3f * s, foot - 0.05f * s},
+                                      {px + 0.5f * s, foot - 0.15f * s},
+                                      {px + 0.8f * s, foot + 0.35f * s},
+                                      {px - 1.4f * s, foot + 0.4f * s}}),
+                      [=](float x, float) {
+                        return (int(std::floor((x - px) / (0.25f * s))) % 2 == 0)
+                                   ? Rgba::Bytes(230, 70, 60)
+                                   : Rgba::Bytes(250, 246, 236);
+                      });
+  const float top = foot - 2.3f * s;
+  Limb(c, {px, foot + 2.0f}, {px - 0.08f * s, top}, 0.03f * s, 0.025f * s, Rgba::Bytes(230, 226, 216));
+  const SceneLight light = c.scene.Light();
   c.Picture().PaintIn(
-      500, 440, 760, 520,
-      Shape::Polygon({{540.0f, 452.0f}, {700.0f, 446.0f}, {720.0f, 496.0f}, {530.0f, 504.0f}}),
-      [=](float x, float) {
-        return (int((x - t0.x) / 18.0f) % 2 == 0) ? Rgba::Bytes(230, 70, 60) : Rgba::Bytes(250, 246, 236);
+      int(px - 1.4f * s), int(top - 0.2f * s), int(px + 1.4f * s), int(top + 0.6f * s),
+      [=](float x, float y) {
+        // A low dome, scalloped along its rim.
+        const float u = (x - px) / (1.25f * s);
+        const float rim = top + 0.42f * s - 0.05f * s * std::fabs(std::sin(u * 3.0f * kPi));
+        const float crown = top + 0.42f * s * u * u - 0.02f * s;
+        return Clamp01(y - crown + 0.5f) * Clamp01(rim - y + 0.5f) *
+               Clamp01((1.0f - std::fabs(u)) * s * 0.5f);
+      },
+      [=](float x, float y) {
+        const float u = (x - px) / (1.25f * s);
+        const int panel = int(std::floor((u + 1.0f) * 3.0f));
+        const Rgba cloth = panel % 2 == 0 ? Rgba::Bytes(40, 120, 200) : Rgba::Bytes(250, 246, 236);
+        return cloth.Shade(-u * light.fromLeft * 0.15f - Clamp01((y - top) / (0.4f * s)) * 0.1f);
       });
-  Place(c, {"umbrella", 2.2f, 650.0f, 470.0f});
   Place(c, {"beach_ball", 0.4f, 430.0f, 522.0f});
   PaintTree(c, TreeKind::Palm, 70.0f, 640.0f, 560.0f, {Rgba::Bytes(58, 118, 52), Rgba::Bytes(140, 112, 80)});
   PaintGrass(c, 520.0f, 620.0f, 40, Rgba::Bytes(150, 160, 90), 800.0f, 980.0f);
@@ -1381,7 +1416,7 @@ void Tropics(Canvas& c) {
       Rgba::Bytes(120, 222, 210));
   Place(c, {"transportation/boating/sailboat_illustration.svg", 9.0f, 470.0f, 292.0f, Stand::Water, true,
             0.0f, 1.0f, 12.0f, 1.0f});
-  Place(c, {"buildings/homes/home4.svg", 5.0f, 740.0f, 372.0f, Stand::Water, false, 0.0f, 1.2f, 60.0f, 4.0f});
+  Place(c, {"buildings/homes/home4.svg", 5.0f, 620.0f, 372.0f, Stand::Water, false, 0.0f, 1.2f, 60.0f, 4.0f});
   Place(c, {"flamingo", 1.2f, 300.0f, 440.0f, Stand::Water, true, 0.0f, 1.0f, 50.0f, 4.0f});
   const auto shore = [](float x) { return 480.0f - 18.0f * std::sin(x / 200.0f + 0.3f); };
   PaintGround(c, shore, 455.0f, Rgba::Bytes(236, 220, 180), Rgba::Bytes(244, 230, 192), 0.18f);
@@ -1516,7 +1551,7 @@ void Meadow(Canvas& c) {
   PaintRange(c, {c.eye + 12.0f, 28.0f, 140.0f, 0.0f, Rgba::Bytes(110, 160, 80), 0.25f, 0.2f, 0.0f, 43.0f});
   PaintGround(c, Flat(c.eye + 12.0f), c.eye + 12.0f, Rgba::Bytes(130, 180, 80), Rgba::Bytes(80, 140, 40),
               0.3f);
-  Place(c, {"house_green", 7.0f, 640.0f, c.eye + 16.0f});
+  Place(c, {"house_green", 7.0f, 560.0f, c.eye + 16.0f});
   for (int i = 0; i < 5; ++i) {
     PaintTree(c, TreeKind::Poplar, 730.0f + float(i) * 26.0f, c.eye + 16.0f, c.R(70.0f, 90.0f),
               {Rgba::Bytes(70, 120, 50), kWood, {}, 0.0f, 0.3f});
@@ -1810,6 +1845,17 @@ void Garden(Canvas& c) {
   PaintFlowers(c, 368.0f, 400.0f, 900,
                {Rgba::Bytes(230, 70, 90), Rgba::Bytes(250, 200, 70), Rgba::Bytes(200, 100, 210),
                 Rgba::Bytes(255, 255, 255)});
+  // Stepping stones across the lawn to the cottage's gate.
+  for (int i = 0; i < 9; ++i) {
+    const float t = float(i) / 8.0f;
+    const float y = 600.0f - t * (600.0f - 380.0f);
+    const float x = 360.0f - 60.0f * t + 18.0f * std::sin(t * 5.0f);
+    const float st = c.Scale(y);
+    c.scene.Stone(x, y, 0.28f * st, 0.09f * st, c.Far(Rgba::Bytes(150, 144, 136), y));
+  }
+  PaintFlowers(c, 540.0f, 620.0f, 500,
+               {Rgba::Bytes(240, 90, 120), Rgba::Bytes(250, 210, 90), Rgba::Bytes(255, 255, 255)}, 0.0f,
+               260.0f);
   // A table beside the chair, a teapot on it.
   const float fy = 500.0f;
   const float s = c.Scale(fy);
@@ -1825,7 +1871,7 @@ void Garden(Canvas& c) {
   Place(c,
         {"teapot", 0.25f, tx + 0.05f * s, top + 0.02f * s, Stand::Ground, false, 0.0f, 2.0f, 0.0f, 0.0f, fy});
   Place(c, {"chair", 0.9f, 470.0f, 490.0f, Stand::Ground, true});
-  Place(c, {"dog", 0.6f, 250.0f, 560.0f});
+  Place(c, {"dog", 0.6f, 200.0f, 520.0f});
   PaintTree(c, TreeKind::Broad, 900.0f, 620.0f, 540.0f,
             {Rgba::Bytes(70, 110, 40), kWood, Rgba::Bytes(240, 140, 40)});
   Limb(c, {860.0f, 300.0f}, {700.0f, 260.0f}, 8.0f, 3.0f, kWood);
