@@ -380,7 +380,7 @@ void PaintRows(Canvas& c, const Raster::Coverage& inside, float top, float botto
 // A path or road along points (from near to far, pixels), its width given
 // in metres so that it narrows with its depth.
 void PaintPath(Canvas& c, const std::vector<Point2>& points, float metres, const Rgba& colour,
-               float edge = 0.25f) {
+               float edge = 0.25f, float narrowest = 0.0f) {
   const ValueNoise& noise = c.Noise();
   const Canvas* canvas = &c;
   // The middle at y, between the points (ordered from the foot upwards).
@@ -397,12 +397,12 @@ void PaintPath(Canvas& c, const std::vector<Point2>& points, float metres, const
   c.Picture().PaintIn(
       0, int(top) - 1, int(kW), int(kH),
       [=](float x, float y) {
-        const float half = metres * 0.5f * canvas->Scale(y);
+        const float half = std::max(narrowest, metres * 0.5f * canvas->Scale(y));
         const float ragged = (noise.Fractal(x / 6.0f, y / 6.0f, 2) - 0.5f) * half * 0.3f;
         return Clamp01(half + ragged - std::fabs(x - middle(y)) + 0.5f) * Clamp01((y - top) * 0.3f);
       },
       [=, &noise](float x, float y) {
-        const float half = std::max(1.0f, metres * 0.5f * canvas->Scale(y));
+        const float half = std::max({1.0f, narrowest, metres * 0.5f * canvas->Scale(y)});
         const float s = std::max(0.4f, canvas->Scale(y) / 14.0f);
         const float n = noise.Fractal(x / (3.0f * s), y / (2.0f * s) + 9.0f, 3) - 0.5f;
         const float rut = std::fabs(std::fabs(x - middle(y)) / half - 0.45f);
@@ -1091,8 +1091,8 @@ void Storm(Canvas& c) {
       0, int(eye), int(kW), int(kH),
       [=, &noise](float x, float y) {
         const float near = Clamp01((y - eye) / (kH - eye));
-        const float n = noise.Fractal(x / (25.0f + 90.0f * near) + 50.0f, y / (1.5f + 9.0f * near), 4);
-        return Smooth(0.6f, 0.72f, n) * (0.35f + 0.4f * near);
+        const float n = noise.Fractal(x / (40.0f + 160.0f * near) + 50.0f, y / (1.0f + 5.0f * near), 4);
+        return Smooth(0.62f, 0.7f, n) * (0.3f + 0.35f * near);
       },
       Rgba::Bytes(214, 224, 230));
   // The headland: a wedge of dark rock rising from the sea on the right,
@@ -1377,10 +1377,15 @@ void Castle(Canvas& c) {
     return 330.0f - 130.0f * std::exp(-std::pow((x - 620.0f) / 180.0f, 2.0f));
   };
   PaintGround(c, hill, 190.0f, Rgba::Bytes(120, 150, 70), Rgba::Bytes(80, 120, 40), 0.3f, 344.0f);
-  PaintWood(c, {400.0f, 540.0f, [hill](float x) { return hill(x) + 14.0f; }, 14.0f, Rgba::Bytes(56, 92, 44)});
-  PaintWood(c, {700.0f, 860.0f, [hill](float x) { return hill(x) + 16.0f; }, 14.0f, Rgba::Bytes(56, 92, 44)});
+  // Groves on the hill's flanks, the higher the smaller.
+  for (int i = 0; i < 16; ++i) {
+    const float x = i % 2 == 0 ? c.R(380.0f, 540.0f) : c.R(700.0f, 880.0f);
+    const float y = hill(x) + c.R(8.0f, 50.0f);
+    PaintTree(c, i % 4 == 1 ? TreeKind::Poplar : TreeKind::Broad, x, y,
+              c.R(26.0f, 40.0f) * (y - 190.0f) / 100.0f, {Rgba::Bytes(64, 104, 48), kWood, {}, 0.0f, 0.25f});
+  }
   PaintPath(c, {{420.0f, 610.0f}, {520.0f, 470.0f}, {470.0f, 380.0f}, {560.0f, 290.0f}, {614.0f, 206.0f}},
-            2.5f, Rgba::Bytes(196, 178, 140));
+            2.5f, Rgba::Bytes(196, 178, 140), 0.25f, 3.0f);
   Place(c, {"buildings/ch_teau-fort_01.svg", 18.0f, 620.0f, hill(620.0f) + 8.0f, Stand::Ground, false, 0.0f,
             1.0f, 0.0f, 0.0f, 344.0f});
   Fly(c, "balloon", 70.0f, 210.0f, 150.0f, 0.2f);
