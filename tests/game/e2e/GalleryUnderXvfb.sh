@@ -9,7 +9,7 @@
 #   - Next turns page by page to the fifth, where it is off (a click
 #     there turns nothing, as long);
 #   - wallpaper 17's thumbnail zooms into the large view, whose capture
-#     matches the wide picture's pixels;
+#     matches the wide picture's pixels scaled to fit above the ribbon;
 #   - with no desktop program to take it, Set wallpaper shows the
 #     "failed" dialog, both large-view buttons showing their disabled
 #     look until it is closed;
@@ -127,14 +127,17 @@ qm_click $next_button
 qm_settle 2
 [ "$(grep -cF 'ZENTAMM_STATE_GALLERY_SHOWNEXT/PREV' "$QM_LOG")" = 4 ] || qm_fail "Next turned past the last page"
 
-# Wallpaper 17 into the large view: the wide picture, pixel for pixel,
-# above the ribbon.
+# Wallpaper 17 into the large view: the whole wide picture fitted to the
+# screen above the ribbon (960 x 600 shown 800 x 500, 18 pixels down, in
+# the middle of the 536 above the ribbon's top).
 qm_click $((preview_x[1] + 160)) $((preview_y[1] + 100))
 wait_state 30 ZENTAMM_STATE_GALLERY_BIGPREVIEW 1
 wide="$walls/wallpaper_17_wide.jpg"
+fitted="$QM_WORK/wallpaper_17_fitted.png"
+convert "$wide" -resize '800x500!' "$fitted" || qm_fail "ImageMagick cannot scale $wide"
 mapfile -t large < <(for p in "100 300" "400 90" "700 450" "620 250"; do
   read -r x y <<<"$p"
-  echo "$x $y $(qm_pixel "$wide" "$x" "$y") 12"
+  echo "$x $y $(qm_pixel "$fitted" "$x" $((y - 18))) 12"
 done)
 qm_wait_pixels 20 "${large[@]}"
 keep large_view

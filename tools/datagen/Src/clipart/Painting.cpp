@@ -163,7 +163,7 @@ void Painting::Put(Scene& scene, const Feature& feature) {
   const float side = float(std::min(scene.Width(), scene.Height()));
   const int size = std::max(8, int(feature.size * side));
   Raster drawing = scene.Lit(ClipArt::Fit(ObjectCatalog::Get(feature.id).file, size, size));
-  if (feature.flip) drawing = Scene::Flipped(drawing);
+  if (feature.flip) drawing = drawing.Flipped();
   const float x = feature.x * float(scene.Width());
   const float foot = feature.foot * float(scene.Height());
   scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);

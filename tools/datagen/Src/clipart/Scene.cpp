@@ -240,12 +240,4 @@ Raster Scene::CutOut(const Raster& drawing, int x, int y) const {
   return cut;
 }
 
-Raster Scene::Flipped(const Raster& drawing) {
-  Raster flipped(drawing.Width(), drawing.Height());
-  for (int y = 0; y < drawing.Height(); ++y) {
-    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
-  }
-  return flipped;
-}
-
 }  // namespace Datagen

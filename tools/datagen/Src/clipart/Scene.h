@@ -101,8 +101,6 @@ class Scene {
     }
     return own > 0 ? float(hidden) / float(own) : 0.0f;
   }
-  // The drawing mirrored left to right.
-  static Raster Flipped(const Raster& drawing);
 
  private:
   // From this much cover on a pixel of a drawing behind is cut.

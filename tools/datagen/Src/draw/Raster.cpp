@@ -109,6 +109,14 @@ void Raster::Draw(const Raster& picture, int left, int top, float alpha) {
   }
 }
 
+Raster Raster::Flipped() const {
+  Raster flipped(_width, _height);
+  for (int y = 0; y < _height; ++y) {
+    for (int x = 0; x < _width; ++x) flipped.Blend(x, y, At(_width - 1 - x, y));
+  }
+  return flipped;
+}
+
 Raster Raster::Reduced(int factor) const {
   factor = std::max(1, factor);
   Raster small(_width / factor, _height / factor);

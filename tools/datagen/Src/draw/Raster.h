@@ -49,6 +49,8 @@ class Raster {
   // Box-filtered reduction by a whole factor (used to draw small pictures
   // at a larger size first).
   Raster Reduced(int factor) const;
+  // The picture mirrored left to right (a drawing facing the other way).
+  Raster Flipped() const;
 
   // An image with straight 8-bit channels, rounded: RGBA (format 1), or
   // with opaque RGB (format 0) for a picture without transparency.

@@ -297,7 +297,7 @@ class Layout {
     const float longSide =
         ObjectCatalog::Get(id).metres * _level.camera.PixelsPerMetre(depth) * (1.0f + spread);
     Raster drawing = _scene.Lit(Drawn(id, longSide, degrees), shade);
-    placed.drawing = flip ? Scene::Flipped(drawing) : drawing;
+    placed.drawing = flip ? drawing.Flipped() : drawing;
     placed.box.w = placed.drawing.Width();
     placed.box.h = placed.drawing.Height();
     if (s.Hangs()) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -10,8 +10,9 @@
 #include "Staging.h"
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
-#include "clipart/Painting.h"
+#include "clipart/Scene.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
@@ -21,182 +22,742 @@ namespace {
 constexpr unsigned kSeed = 0x3A11;
 constexpr float kW = float(WallpaperPictures::kWideWidth);
 constexpr float kH = float(WallpaperPictures::kWideHeight);
+// Pixels a metre spans one metre away: the lens every wallpaper is seen
+// through, which ties a thing's size on the picture to its depth.
+constexpr float kFocal = 900.0f;
+constexpr float kPi = 3.14159265f;
 
-enum class Water { None, Lake, Sea };
-enum class Weather { Clear, Rain, Snow };
+using Stand = WallpaperPictures::Stand;
 
-// The painted setting a wallpaper's drawings stand in.
-struct Setting {
-  int theme;  // Painting::Theme
-  Water water = Water::None;
-  Weather weather = Weather::Clear;
-  bool storm = false;     // a low grey sky over everything
-  bool path = false;      // a path winding from the foot of the picture to pathEnd
-  float pathEnd = 0.5f;   // where the path meets the horizon, of the width
-  float horizon = -1.0f;  // of the height; the theme's when negative
-  float shore = 0.0f;     // Sea: where the near shore starts, of the height
-};
-
-enum class Stand { Ground, Water, Air, Rock };  // Rock: on a rocky islet in the water
-
-// A drawing of the library placed by hand: fitted to a square box of size
-// pixels, its middle at x and its foot at foot (pixels of the 960 x 600
-// picture), turned by degrees.
-struct Placed {
-  const char* drawing;  // an id of the object list or the scenery, or a file of the library
-  float size;
-  float x;
-  float foot;
-  Stand stand = Stand::Ground;
-  bool flip = false;
-  float degrees = 0.0f;
-};
-
-struct Composition {
-  const char* title;
-  Setting setting;
-  std::vector<Placed> drawings;  // back to front
-};
-
-// Twenty scenes, each composed on its own: one subject, a few things that
-// belong with it, and room to breathe at the edges.
-const std::vector<Composition>& Compositions() {
-  using S = Stand;
-  static const std::vector<Composition> all = {
-      {"Harbour at dusk",
-       {1, Water::Sea, Weather::Clear, false, false, 0.5f, 0.5f, 0.8f},
-       {{"buildings/lighthouse_matthew_gates_.svg", 210, 820, 350, S::Rock},
-        {"transportation/boating/boat_jarno_vasamaa1.svg", 90, 200, 335, S::Water},
-        {"transportation/boating/boat_jarno_vasamaa_.svg", 230, 480, 420, S::Water},
-        {"seagull", 44, 640, 150, S::Air, true},
-        {"buildings/homes/home5.svg", 150, 130, 575}}},
-      {"A village street",
-       {0, Water::None, Weather::Clear, false, true, 0.53f, 0.47f},
-       {{"buildings/school_country__abiclipa_01.svg", 230, 760, 330},
-        {"house_yellow", 210, 200, 380},
-        {"buildings/homes/home3.svg", 170, 390, 345},
-        {"house_red", 130, 610, 330},
-        {"fir", 190, 850, 400},
-        {"cat", 70, 560, 550, S::Ground, true}}},
-      {"An orchard in autumn",
-       {2, Water::None, Weather::Clear, false, false, 0.5f, 0.45f},
-       {{"plants/trees/evergreen/tree_02.svg", 180, 800, 330},
-        {"plants/trees/cartoon_tree_01.svg", 220, 560, 380},
-        {"fruit_tree", 330, 230, 500},
-        {"wheelbarrow", 90, 470, 520, S::Ground, true},
-        {"basket", 56, 345, 540},
-        {"pumpkin", 60, 700, 555}}},
-      {"A snowy lake",
-       {4, Water::Lake, Weather::Snow, false, false, 0.5f, 0.44f},
-       {{"buildings/homes/home0.svg", 170, 270, 420},
-        {"plants/trees/evergreen/tree_02.svg", 210, 80, 440},
-        {"fir", 260, 810, 470},
-        {"recreation/holiday/snowman_01.svg", 140, 620, 530},
-        {"sledge", 70, 450, 545}}},
-      {"A lighthouse in a storm",
-       {3, Water::Sea, Weather::Rain, true, false, 0.5f, 0.46f, 0.86f},
-       {{"buildings/lighthouse_matthew_gates_.svg", 330, 720, 470, S::Rock},
-        {"transportation/boating/sailboat_illustration.svg", 120, 250, 420, S::Water, false, -12.0f},
-        {"seagull", 40, 430, 170, S::Air}}},
-      {"Moonrise over the pond",
-       {3, Water::Lake, Weather::Clear, false, false, 0.5f, 0.5f},
-       {{"fir", 260, 150, 460},
-        {"rabbit", 60, 420, 520, S::Ground, true},
-        {"cabin", 170, 640, 430},
-        {"owl", 90, 860, 560}}},
-      {"A day at the beach",
-       {5, Water::Sea, Weather::Clear, false, false, 0.5f, 0.42f, 0.62f},
-       {{"transportation/boating/boat_jarno_vasamaa1.svg", 90, 300, 330, S::Water, true},
-        {"dolphin", 70, 130, 345, S::Water},
-        {"palm", 320, 820, 530},
-        {"umbrella", 160, 560, 520},
-        {"beach_ball", 54, 360, 545}}},
-      {"A farm in summer",
-       {0, Water::None, Weather::Clear, false, true, 0.3f, 0.45f},
-       {{"buildings/homes/home6.svg", 180, 260, 320},
-        {"fruit_tree", 180, 460, 340},
-        {"horse", 150, 640, 460, S::Ground, true},
-        {"sheep", 80, 830, 500},
-        {"rooster", 70, 140, 540}}},
-      {"The castle on the hill",
-       {1, Water::None, Weather::Clear, false, true, 0.62f, 0.52f},
-       {{"buildings/ch_teau-fort_01.svg", 230, 620, 330},
-        {"balloon", 80, 220, 170, S::Air},
-        {"horse", 140, 240, 520},
-        {"plants/trees/evergreen/plain_tree_01.svg", 180, 880, 480}}},
-      {"A tropical shore",
-       {5, Water::Sea, Weather::Clear, false, false, 0.5f, 0.48f, 0.7f},
-       {{"buildings/homes/home4.svg", 170, 640, 470},
-        {"palm", 300, 150, 520},
-        {"transportation/boating/sailboat_illustration.svg", 110, 380, 370, S::Water},
-        {"flamingo", 110, 850, 545, S::Ground, true}}},
-      {"Camp by the lake",
-       {1, Water::Lake, Weather::Clear, false, false, 0.5f, 0.48f},
-       {{"tent", 150, 430, 460},
-        {"fir", 250, 150, 470},
-        {"bicycle", 110, 660, 500, S::Ground, true},
-        {"guitar", 80, 560, 530}}},
-      {"A balloon over the valley",
-       {0, Water::Lake, Weather::Clear, false, false, 0.5f, 0.58f},
-       {{"balloon", 130, 300, 230, S::Air},
-        {"aeroplane", 60, 620, 120, S::Air, true},
-        {"house_green", 80, 640, 384},
-        {"fir", 120, 820, 388},
-        {"sheep", 90, 200, 550, S::Ground, true}}},
-      {"A winter village",
-       {4, Water::None, Weather::Snow, false, true, 0.5f, 0.45f},
-       {{"buildings/homes/home9.svg", 160, 220, 340},
-        {"buildings/homes/home0.svg", 150, 720, 345},
-        {"plants/trees/christmas_tree_mo_01.svg", 170, 480, 400},
-        {"sledge", 80, 300, 540, S::Ground, true},
-        {"recreation/holiday/snowman_01.svg", 120, 800, 545}}},
-      {"A meadow in spring",
-       {0, Water::None, Weather::Clear, false, false, 0.5f, 0.5f},
-       {{"plants/trees/cartoon_tree_01.svg", 300, 700, 470},
-        {"tulips", 90, 250, 520},
-        {"rabbit", 70, 460, 530, S::Ground, true},
-        {"butterfly", 44, 330, 320, S::Air},
-        {"bee", 28, 560, 360, S::Air}}},
-      {"A seaside town",
-       {5, Water::Sea, Weather::Clear, false, false, 0.5f, 0.46f, 0.7f},
-       {{"house_yellow", 170, 690, 440},
-        {"buildings/homes/home5.svg", 120, 860, 430},
-        {"transportation/boating/boat_jarno_vasamaa_.svg", 180, 300, 390, S::Water},
-        {"seagull", 40, 520, 190, S::Air},
-        {"bicycle", 90, 520, 545}}},
-      {"Swans at sunset",
-       {1, Water::Lake, Weather::Clear, false, false, 0.5f, 0.5f},
-       {{"house_green", 80, 200, 336},
-        {"swan", 100, 400, 392, S::Water},
-        {"plants/trees/evergreen/tree_02.svg", 220, 840, 450},
-        {"frog", 50, 620, 520}}},
-      {"A starry night",
-       {3, Water::None, Weather::Clear, false, true, 0.4f, 0.55f},
-       {{"buildings/school_country__abiclipa_01.svg", 220, 560, 360},
-        {"plants/trees/evergreen/plain_tree_01.svg", 160, 780, 370},
-        {"owl", 90, 160, 550},
-        {"cat", 74, 360, 556}}},
-      {"An autumn afternoon",
-       {2, Water::Lake, Weather::Clear, false, false, 0.5f, 0.45f},
-       {{"house_red", 90, 660, 298},
-        {"plants/trees/cartoon_tree_01.svg", 260, 170, 490},
-        {"tractor", 130, 700, 520, S::Ground, true},
-        {"pumpkin", 64, 400, 545}}},
-      {"A rainy harbour",
-       {4, Water::Sea, Weather::Rain, true, false, 0.5f, 0.45f, 0.78f},
-       {{"buildings/homes/home9.svg", 140, 160, 560},
-        {"transportation/boating/boat_jarno_vasamaa_.svg", 190, 560, 410, S::Water, true},
-        {"buildings/lighthouse_matthew_gates_.svg", 150, 860, 335, S::Rock}}},
-      {"A summer evening in the garden",
-       {1, Water::None, Weather::Clear, false, false, 0.5f, 0.5f},
-       {{"house_green", 200, 300, 380},
-        {"fruit_tree", 220, 720, 420},
-        {"flower_pot", 70, 140, 540},
-        {"wagon", 90, 520, 545, S::Ground, true},
-        {"butterfly", 40, 590, 250, S::Air, true}}},
-  };
-  return all;
+float Smooth(float edge0, float edge1, float v) {
+  const float t = Clamp01((v - edge0) / (edge1 - edge0));
+  return t * t * (3.0f - 2.0f * t);
 }
+
+// A wallpaper being painted: its scene, and the eye that looks at it. The
+// ground is a plane seen from camera metres up with the horizon at eye
+// pixels, so a thing of m metres whose foot is at y stands m * Scale(y)
+// pixels tall, and the air between fades it towards haze.
+class Canvas {
+ public:
+  Canvas(int number, float eye, float camera, const SceneLight& light, const Rgba& haze,
+         std::vector<WallpaperPictures::Box>* boxes)
+      : scene(WallpaperPictures::kWideWidth, WallpaperPictures::kWideHeight, kSeed + unsigned(number) * 131u,
+              light),
+        eye(eye),
+        camera(camera),
+        haze(haze),
+        boxes(boxes) {}
+
+  Rng& Random() { return scene.Random(); }
+  const ValueNoise& Noise() const { return scene.Noise(); }
+  Raster& Picture() { return scene.Picture(); }
+  // Pixels per metre for a thing standing at y.
+  float Scale(float foot) const { return std::max(0.0f, foot - eye) / camera; }
+  // Metres from the eye to the ground at y.
+  float Distance(float foot) const { return camera * kFocal / std::max(0.5f, foot - eye); }
+  // How much of the haze lies between the eye and the ground at y.
+  float HazeAt(float foot) const { return 1.0f - std::exp(-Distance(foot) / visibility); }
+  Rgba Far(const Rgba& colour, float foot) const {
+    return colour.Mix(haze.WithAlpha(colour.a), HazeAt(foot));
+  }
+  // A random number in a..b.
+  float R(float a, float b) { return Random().Range(a, b); }
+
+  Scene scene;
+  float eye;
+  float camera;
+  Rgba haze;
+  float visibility = 700.0f;  // metres at which the haze has taken 63%
+  // Where water lies on the ground, when a scene has some there: no grass
+  // or flower grows in it.
+  std::function<bool(float, float)> water;
+  std::vector<WallpaperPictures::Box>* boxes;
+};
+
+// ---- sky -----------------------------------------------------------------
+
+struct Sky {
+  Rgba top, middle, low;  // the gradient from the top of the picture to the horizon
+  Point2 sun{-1000.0f, -1000.0f};
+  Rgba glow{};  // light round the sun, mixed in by its alpha
+  float glowSize = 160.0f;
+};
+
+void PaintSky(Canvas& c, const Sky& sky, float bottom) {
+  c.Picture().PaintIn(
+      0, 0, int(kW), int(bottom) + 1, [](float, float) { return 1.0f; },
+      [=](float x, float y) {
+        const float t = Clamp01(y / bottom);
+        Rgba colour = t < 0.55f ? sky.top.Mix(sky.middle, Smooth(0.0f, 0.55f, t))
+                                : sky.middle.Mix(sky.low, Smooth(0.55f, 1.0f, t));
+        const float d = std::hypot(x - sky.sun.x, (y - sky.sun.y) * 1.4f);
+        const float glow =
+            sky.glow.a * (std::exp(-d / sky.glowSize) + 0.35f * std::exp(-d / (sky.glowSize * 4.0f)));
+        return colour.Mix(sky.glow.WithAlpha(1.0f), Clamp01(glow)).WithAlpha(1.0f);
+      });
+}
+
+// Clouds between top and bottom, flattening towards the horizon, lit on
+// the side towards light (a point in the sky) and shaded away from it.
+struct Clouds {
+  float top, bottom;
+  float cover = 0.45f;  // 0 clear .. 1 overcast
+  float size = 1.0f;    // larger billows
+  Rgba lit, shade;
+  Point2 light{480.0f, -400.0f};
+  float seed = 0.0f;
+  float alpha = 1.0f;
+  float stretch = 3.0f;  // wider than high
+};
+
+void PaintClouds(Canvas& c, const Clouds& k) {
+  const ValueNoise& noise = c.Noise();
+  const auto density = [&noise, k](float x, float y) {
+    const float depth = Clamp01((y - k.top) / (k.bottom - k.top));
+    const float squash = 1.0f - 0.65f * depth;
+    const float fx = x / (150.0f * k.size) + k.seed;
+    const float fy = (y / (150.0f * k.size) * k.stretch) / squash + k.seed * 0.7f;
+    const float n = noise.Fractal(fx, fy, 5);
+    const float edge = Smooth(0.0f, 0.15f, depth) * Smooth(1.0f, 0.8f, depth);
+    return Clamp01((n - (1.0f - k.cover) * 0.75f) * 3.2f) * edge;
+  };
+  c.Picture().PaintIn(
+      0, int(k.top), int(kW), int(k.bottom) + 1, [=](float x, float y) { return density(x, y) * k.alpha; },
+      [=](float x, float y) {
+        const float dx = k.light.x - x;
+        const float dy = k.light.y - y;
+        const float len = std::max(1.0f, std::hypot(dx, dy));
+        const float toward = density(x + dx / len * 9.0f, y + dy / len * 9.0f);
+        const float lit = Clamp01(0.55f + (density(x, y) - toward) * 2.2f);
+        return k.shade.Mix(k.lit, lit);
+      });
+}
+
+void PaintSun(Canvas& c, float x, float y, float r, const Rgba& core) {
+  c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3, Shape::Circle(x, y, r),
+                      core);
+}
+
+void PaintMoon(Canvas& c, float x, float y, float r) {
+  Raster& p = c.Picture();
+  p.PaintIn(
+      int(x - r * 6), int(y - r * 6), int(x + r * 6), int(y + r * 6),
+      [=](float px, float py) { return 0.35f * std::exp(-std::hypot(px - x, py - y) / (r * 1.6f)); },
+      Rgba::Bytes(190, 200, 230));
+  const ValueNoise& noise = c.Noise();
+  p.PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3, Shape::Circle(x, y, r),
+            [=, &noise](float px, float py) {
+              const float seas = noise.Fractal(px / (r * 0.5f) + 40.0f, py / (r * 0.5f), 3);
+              return Rgba::Bytes(250, 248, 232).Shade(-Clamp01((seas - 0.5f) * 2.0f) * 0.22f);
+            });
+}
+
+void PaintStars(Canvas& c, float bottom, int count, float milkyWay) {
+  Raster& p = c.Picture();
+  const ValueNoise& noise = c.Noise();
+  if (milkyWay > 0.0f) {
+    // A faint band of light across the sky, thick with small stars.
+    p.PaintIn(
+        0, 0, int(kW), int(bottom),
+        [=, &noise](float x, float y) {
+          const float band = std::fabs((y - (kH * 0.05f + x * 0.32f)) / 70.0f);
+          const float n = noise.Fractal(x / 40.0f + 7.0f, y / 40.0f, 4);
+          return Clamp01(1.0f - band) * milkyWay * (0.3f + 0.7f * n) * Clamp01(1.0f - y / bottom * 0.9f);
+        },
+        Rgba::Bytes(170, 180, 220));
+  }
+  for (int i = 0; i < count; ++i) {
+    const float x = c.R(0.0f, kW);
+    const float y = c.R(0.0f, bottom) * c.R(0.3f, 1.0f);
+    const float r = c.R(0.0f, 1.0f) < 0.08f ? c.R(1.2f, 1.8f) : c.R(0.45f, 1.0f);
+    const float bright = Clamp01(1.0f - y / bottom) * c.R(0.5f, 1.0f);
+    p.PaintIn(int(x) - 3, int(y) - 3, int(x) + 4, int(y) + 4, Shape::Circle(x, y, r),
+              Rgba::Bytes(255, 250, 230).WithAlpha(bright));
+  }
+}
+
+// ---- land far away -------------------------------------------------------
+
+struct Range {
+  float base;    // where the range's foot lies (it reaches down to the picture's foot)
+  float height;  // how far its peaks rise above the foot
+  float period = 240.0f;
+  float sharp = 1.0f;  // 0 rolling hills .. 1 peaks
+  Rgba colour;
+  float haze = 0.4f;  // mixed towards the canvas' haze
+  float mist = 0.5f;  // haze gathering at the foot
+  float snow = 0.0f;  // share of the height under snow, from the top
+  float seed = 0.0f;
+};
+
+float Ridge(const ValueNoise& noise, const Range& r, float x) {
+  const float u = x / r.period + r.seed;
+  const float n = noise.Fractal(u, r.seed * 3.0f, 5);
+  const float peak = 1.0f - std::fabs(noise.Fractal(u * 0.7f + 9.0f, r.seed, 4) * 2.0f - 1.0f);
+  const float shape = (1.0f - r.sharp) * n + r.sharp * (0.35f * n + 0.75f * peak * peak);
+  return r.base - r.height * Clamp01(shape * 1.25f - 0.15f);
+}
+
+void PaintRange(Canvas& c, const Range& r) {
+  const ValueNoise& noise = c.Noise();
+  const SceneLight light = c.scene.Light();
+  const Rgba haze = c.haze;
+  // The ridge at every column's middle, and a few columns beyond either
+  // side for its slope; the range reaches down as far as land or water will
+  // cover it.
+  constexpr int kPad = 4;
+  std::vector<float> ridges(size_t(kW) + 2 * kPad);
+  for (size_t i = 0; i < ridges.size(); ++i) ridges[i] = Ridge(noise, r, float(int(i) - kPad) + 0.5f);
+  const auto ridgeAt = [ridges = std::move(ridges)](float x) {
+    return ridges[size_t(std::clamp(int(std::floor(x)) + kPad, 0, int(kW) + 2 * kPad - 1))];
+  };
+  c.Picture().PaintIn(
+      0, int(r.base - r.height) - 2, int(kW), int(std::min(kH, r.base + 90.0f)),
+      [=](float x, float y) { return Clamp01(y - ridgeAt(x) + 0.5f); },
+      [=, &noise](float x, float y) {
+        const float ridge = ridgeAt(x);
+        // Faces turned to the light are brighter: the ridge's slope near
+        // the top, the folds of the rock below it.
+        const float wander = (noise.Fractal(x / 30.0f, y / 18.0f + r.seed, 3) - 0.5f) * 24.0f;
+        const float slope = (ridgeAt(x + 3.0f) - ridgeAt(x - 3.0f)) / 6.0f;
+        const float fold = (noise.Fractal((x + 3.0f) / 26.0f, y / 40.0f + r.seed, 4) -
+                            noise.Fractal((x - 3.0f) / 26.0f, y / 40.0f + r.seed, 4)) *
+                           8.0f;
+        const float below = std::exp(-(y - ridge) / 30.0f);
+        const float lit =
+            std::clamp((slope * below * 1.4f - fold * r.sharp * 0.5f) * light.fromLeft, -0.25f, 0.25f);
+        const float grain = noise.Fractal(x / 7.0f, y / 5.0f + r.seed * 5.0f, 3) - 0.5f;
+        Rgba colour = r.colour.Shade(lit + grain * 0.12f);
+        if (r.snow > 0.0f) {
+          const float line = r.base - r.height * (1.0f - r.snow) + (grain + wander / 24.0f) * 18.0f;
+          const float snow = Clamp01((line - y) / 4.0f) * Clamp01(0.6f + lit * 3.0f);
+          colour = colour.Mix(Rgba::Bytes(244, 246, 252).Shade(lit * 0.5f), snow);
+        }
+        const float foot = Clamp01((y - ridge) / std::max(8.0f, r.base - ridge + 30.0f));
+        return colour.Mix(haze.WithAlpha(1.0f), Clamp01(r.haze + r.mist * foot * foot));
+      });
+}
+
+// Tree tops along a line, as a wood seen from afar: rounded crowns or
+// pointed firs, lit from the light's side.
+struct Wood {
+  float x0, x1;
+  std::function<float(float)> base;  // where the trunks stand at x
+  float crown;                       // a crown's height in pixels
+  Rgba colour;
+  bool firs = false;
+  float gaps = 0.0f;  // chance of a gap between trees
+};
+
+void PaintWood(Canvas& c, const Wood& w) {
+  const SceneLight light = c.scene.Light();
+  const ValueNoise& noise = c.Noise();
+  for (float x = w.x0; x < w.x1;) {
+    const float size = w.crown * c.R(0.7f, 1.3f);
+    const float foot = w.base(x) + c.R(-0.1f, 0.15f) * w.crown;
+    const Rgba leaf = w.colour.Shade(c.R(-0.12f, 0.1f));
+    if (c.R(0.0f, 1.0f) >= w.gaps) {
+      if (w.firs) {
+        const float half = size * 0.28f;
+        c.Picture().PaintIn(
+            int(x - half) - 2, int(foot - size) - 2, int(x + half) + 3, int(foot) + 3,
+            Shape::Polygon({{x, foot - size}, {x + half, foot}, {x - half, foot}}),
+            [=](float px, float) { return leaf.Shade((x - px) / half * light.fromLeft * 0.12f); });
+      } else {
+        const float r = size * 0.5f;
+        const float cy = foot - r;
+        c.Picture().PaintIn(
+            int(x - r) - 2, int(cy - r) - 2, int(x + r) + 3, int(foot) + 3,
+            Shape::Ellipse(x, cy, r * 0.9f, r), [=, &noise](float px, float py) {
+              const float n = noise.Fractal(px / 2.5f, py / 2.5f, 2) - 0.5f;
+              return leaf.Shade(((x - px) * light.fromLeft - (py - cy)) / r * 0.14f + n * 0.2f);
+            });
+      }
+    }
+    x += size * (w.firs ? 0.32f : 0.6f);
+  }
+}
+
+// ---- water ---------------------------------------------------------------
+
+struct Water {
+  float top, bottom;     // the far edge (the horizon of a sea) and where it ends near
+  Rgba tint;             // the water's own colour, more of it near
+  float mirror = 0.75f;  // how much of what stands above the water it reflects
+  float ripple = 1.0f;
+  std::function<float(float, float)> inside;  // coverage; the band top..bottom when empty
+};
+
+// Water reflecting what was painted above it, rippled, taking more of its
+// own colour where it is near.
+void PaintWater(Canvas& c, const Water& w) {
+  const Raster above = c.Picture();
+  const ValueNoise& noise = c.Noise();
+  const float top = w.top;
+  const auto inside = w.inside ? w.inside : [top](float, float y) { return Clamp01(y - top + 0.5f); };
+  c.Picture().PaintIn(
+      0, int(w.top), int(kW), int(std::ceil(w.bottom)) + 1, inside, [=, &above, &noise](float x, float y) {
+        const float near = Clamp01((y - w.top) / std::max(1.0f, w.bottom - w.top));
+        const float wave = noise.Fractal(x / (60.0f + 80.0f * near), y / (1.2f + 5.0f * near), 3) - 0.5f;
+        const float dx = wave * (6.0f + 30.0f * near) * w.ripple;
+        const float my = w.top - (y - w.top) * 1.05f + wave * 3.0f * w.ripple;
+        const Rgba seen = above.At(std::clamp(int(x + dx), 0, int(kW) - 1), std::max(0, int(my)));
+        Rgba colour = w.tint.Mix(seen.WithAlpha(1.0f), w.mirror * (1.0f - 0.45f * near));
+        colour = colour.Shade(wave * 0.35f * w.ripple - near * 0.1f);
+        return colour.WithAlpha(1.0f);
+      });
+}
+
+// A path of broken light on water under the sun or moon.
+void PaintGlitter(Canvas& c, float x, float top, float bottom, const Rgba& colour, float spread) {
+  const ValueNoise& noise = c.Noise();
+  c.Picture().PaintIn(
+      0, int(top), int(kW), int(bottom),
+      [=, &noise](float px, float py) {
+        const float near = Clamp01((py - top) / (bottom - top));
+        const float half = spread * (0.15f + near);
+        const float across = std::exp(-std::pow((px - x) / half, 2.0f));
+        const float n = noise.Fractal(px / (8.0f + 20.0f * near) + 5.0f, py / (0.8f + 2.0f * near), 3);
+        return across * Clamp01((n - 0.52f) * 5.0f) * (1.0f - 0.5f * near);
+      },
+      colour);
+}
+
+// Lines of foam along a shore whose line is y(x), and a few out at sea.
+void PaintSurf(Canvas& c, const std::function<float(float)>& shore, int lines, float spacing, float alpha) {
+  const ValueNoise& noise = c.Noise();
+  for (int i = 0; i < lines; ++i) {
+    const float offset = -spacing * float(i) * (1.0f + 0.2f * float(i));
+    const float seed = float(i) * 11.0f;
+    const float thick = std::max(0.8f, 2.2f - 0.4f * float(i));
+    c.Picture().PaintIn(
+        0, int(shore(0.0f) + offset) - 40, int(kW), int(shore(kW) + offset) + 40,
+        [=, &noise](float x, float y) {
+          const float line = shore(x) + offset + (noise.Fractal(x / 35.0f + seed, seed, 3) - 0.5f) * 8.0f;
+          const float broken = Clamp01((noise.Fractal(x / 22.0f + seed, 3.0f + seed, 3) - 0.38f) * 4.0f);
+          return Clamp01(thick - std::fabs(y - line)) * broken * alpha;
+        },
+        Rgba::Bytes(250, 252, 255));
+  }
+}
+
+// ---- ground --------------------------------------------------------------
+
+// Ground from the line top(x) down to the picture's foot: its colour
+// from far to near with a grain that grows nearer.
+void PaintGround(Canvas& c, const std::function<float(float)>& top, float highest, const Rgba& far,
+                 const Rgba& nearer, float texture, float hazeFrom = 0.0f) {
+  const ValueNoise& noise = c.Noise();
+  const float eye = c.eye;
+  const Canvas* canvas = &c;
+  c.Picture().PaintIn(
+      0, int(highest) - 2, int(kW), int(kH), [=](float x, float y) { return Clamp01(y - top(x) + 0.5f); },
+      [=, &noise](float x, float y) {
+        const float depth = Clamp01((y - highest) / (kH - highest));
+        const float s = std::max(0.3f, (y - eye) / 60.0f);
+        const float n = noise.Fractal(x / (4.0f * s) + 3.0f, y / (2.0f * s), 4) - 0.5f;
+        const float patch = noise.Fractal(x / 140.0f, y / 40.0f + 20.0f, 3) - 0.5f;
+        return canvas->Far(far.Mix(nearer, depth).Shade(n * texture + patch * 0.12f), std::max(y, hazeFrom));
+      });
+}
+
+// Rows of a field on the ground, running towards the vanishing point
+// (vx on the horizon), inside coverage.
+void PaintRows(Canvas& c, const Raster::Coverage& inside, float top, float bottom, float vx, float spacing,
+               const Rgba& a, const Rgba& b) {
+  const float eye = c.eye;
+  const Canvas* canvas = &c;
+  const ValueNoise& noise = c.Noise();
+  c.Picture().PaintIn(0, int(top), int(kW), int(bottom), inside, [=, &noise](float x, float y) {
+    const float u = (x - vx) / std::max(1.0f, y - eye) * 40.0f / spacing;
+    const float wave = 0.5f + 0.5f * std::sin(u * 2.0f * kPi);
+    const float n = noise.Fractal(x / 5.0f, y / 3.0f + 40.0f, 3) - 0.5f;
+    return canvas->Far(a.Mix(b, Smooth(0.3f, 0.7f, wave)).Shade(n * 0.2f), y);
+  });
+}
+
+// A path or road along points (from near to far, pixels), its width given
+// in metres so that it narrows with its depth.
+void PaintPath(Canvas& c, const std::vector<Point2>& points, float metres, const Rgba& colour,
+               float edge = 0.25f, float narrowest = 0.0f) {
+  const ValueNoise& noise = c.Noise();
+  const Canvas* canvas = &c;
+  // The middle at y, between the points (ordered from the foot upwards).
+  const auto middle = [points](float y) {
+    for (size_t i = 1; i < points.size(); ++i) {
+      if (y >= points[i].y) {
+        const float t = Smooth(points[i - 1].y, points[i].y, y);
+        return points[i - 1].x + (points[i].x - points[i - 1].x) * t;
+      }
+    }
+    return points.back().x;
+  };
+  const float top = points.back().y;
+  c.Picture().PaintIn(
+      0, int(top) - 1, int(kW), int(kH),
+      [=](float x, float y) {
+        const float half = std::max(narrowest, metres * 0.5f * canvas->Scale(y));
+        const float ragged = (noise.Fractal(x / 6.0f, y / 6.0f, 2) - 0.5f) * half * 0.3f;
+        return Clamp01(half + ragged - std::fabs(x - middle(y)) + 0.5f) * Clamp01((y - top) * 0.3f);
+      },
+      [=, &noise](float x, float y) {
+        const float half = std::max({1.0f, narrowest, metres * 0.5f * canvas->Scale(y)});
+        const float s = std::max(0.4f, canvas->Scale(y) / 14.0f);
+        const float n = noise.Fractal(x / (3.0f * s), y / (2.0f * s) + 9.0f, 3) - 0.5f;
+        const float rut = std::fabs(std::fabs(x - middle(y)) / half - 0.45f);
+        return canvas->Far(colour.Shade(n * 0.3f - Clamp01(1.0f - rut * 6.0f) * 0.08f -
+                                        Clamp01(std::fabs(x - middle(y)) / half - 0.8f) * edge),
+                           y);
+      });
+}
+
+// A wooden fence from a to b (its feet, pixels), posts and two rails of
+// metres height, sized by its depth.
+void PaintFence(Canvas& c, Point2 a, Point2 b, float metres, int posts, const Rgba& wood) {
+  const SceneLight light = c.scene.Light();
+  std::vector<Point2> tops;
+  std::vector<Point2> feet;
+  for (int i = 0; i < posts; ++i) {
+    const float t = float(i) / float(posts - 1);
+    const Point2 foot{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    feet.push_back(foot);
+    tops.push_back({foot.x, foot.y - metres * c.Scale(foot.y)});
+  }
+  for (int rail = 0; rail < 2; ++rail) {
+    const float at = rail == 0 ? 0.85f : 0.45f;
+    for (int i = 0; i + 1 < posts; ++i) {
+      const Point2 p0{feet[i].x, feet[i].y + (tops[i].y - feet[i].y) * at};
+      const Point2 p1{feet[i + 1].x, feet[i + 1].y + (tops[i + 1].y - feet[i + 1].y) * at};
+      const float r0 = std::max(0.6f, 0.05f * c.Scale(feet[i].y));
+      const float r1 = std::max(0.6f, 0.05f * c.Scale(feet[i + 1].y));
+      const Rgba colour = c.Far(wood.Shade(-0.05f), p0.y);
+      c.Picture().PaintIn(int(std::min(p0.x, p1.x) - r0) - 3, int(std::min(p0.y, p1.y) - r0) - 3,
+                          int(std::max(p0.x, p1.x) + r0) + 4, int(std::max(p0.y, p1.y) + r0) + 4,
+                          Shape::Tapered(p0, p1, r0, r1), colour);
+    }
+  }
+  for (int i = 0; i < posts; ++i) {
+    const float r = std::max(0.8f, 0.07f * c.Scale(feet[i].y));
+    const Rgba colour = c.Far(wood, feet[i].y);
+    c.Picture().PaintIn(
+        int(feet[i].x - r) - 3, int(tops[i].y - r) - 3, int(feet[i].x + r) + 4, int(feet[i].y) + 3,
+        Shape::Tapered(feet[i], tops[i], r, r * 0.9f),
+        [=](float x, float) { return colour.Shade((feet[i].x - x) / r * light.fromLeft * 0.2f); });
+  }
+}
+
+// ---- trees and plants ----------------------------------------------------
+
+enum class TreeKind { Broad, Fir, Poplar, Birch, Palm };
+
+struct TreeLook {
+  Rgba leaf;
+  Rgba trunk = Rgba::Bytes(92, 66, 44);
+  Rgba fruit{};       // dots among the leaves when its alpha is above 0
+  float snow = 0.0f;  // snow lying on the branches
+  float haze = 0.0f;
+  float bare = 0.0f;  // 0 full crown .. 1 few leaves
+};
+
+void Crown(Canvas& c, float cx, float cy, float rx, float ry, float cluster, const TreeLook& look) {
+  const SceneLight light = c.scene.Light();
+  const ValueNoise& noise = c.Noise();
+  const Rgba shadeLeaf = look.leaf.Shade(-0.3f).Mix(c.haze, look.haze);
+  const Rgba litLeaf = look.leaf.Shade(0.12f).Mix(c.haze, look.haze);
+  const int count =
+      int(std::clamp(rx * ry / (cluster * cluster) * 2.2f, 10.0f, 150.0f) * (1.0f - look.bare * 0.6f));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const float a = c.R(0.0f, 2.0f * kPi);
+      const float d = std::sqrt(c.R(0.0f, 1.0f)) * (pass == 0 ? 1.0f : 0.8f);
+      float x = cx + std::cos(a) * rx * d;
+      float y = cy + std::sin(a) * ry * d;
+      if (pass == 1) {
+        x -= light.fromLeft * rx * 0.15f;
+        y -= ry * 0.12f;
+      }
+      const float r = cluster * c.R(0.7f, 1.25f) * (pass == 0 ? 1.0f : 0.75f);
+      // Lit by how far the cluster sits towards the light and up.
+      const float towards = Clamp01(0.5f + ((cx - x) / rx * light.fromLeft - (y - cy) / ry) * 0.4f);
+      const Rgba base = shadeLeaf.Mix(litLeaf, Clamp01(towards * (pass == 0 ? 0.7f : 1.1f)));
+      c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+                          Shape::Circle(x, y, r), [=, &noise](float px, float py) {
+                            const float n = noise.Fractal(px / 2.2f, py / 2.2f + 30.0f, 2) - 0.5f;
+                            const float rim = ((x - px) * light.fromLeft - (py - y)) / r * 0.1f;
+                            return base.Shade(n * 0.3f + rim);
+                          });
+      if (look.snow > 0.0f && pass == 1 && c.R(0.0f, 1.0f) < look.snow) {
+        c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y) + 3,
+                            Shape::Ellipse(x, y - r * 0.55f, r * 0.8f, r * 0.35f),
+                            Rgba::Bytes(244, 248, 255).Mix(c.haze, look.haze));
+      }
+      if (look.fruit.a > 0.0f && pass == 1 && c.R(0.0f, 1.0f) < 0.45f) {
+        const float fr = std::max(1.2f, cluster * 0.22f);
+        const float fx = x + c.R(-r, r) * 0.6f;
+        const float fy = y + c.R(-r, r) * 0.6f;
+        const Rgba fruit = look.fruit.Mix(c.haze, look.haze);
+        c.Picture().PaintIn(int(fx - fr) - 2, int(fy - fr) - 2, int(fx + fr) + 3, int(fy + fr) + 3,
+                            Shape::Circle(fx, fy, fr), [=](float px, float py) {
+                              return fruit.Shade(((fx - px) * light.fromLeft - (py - fy)) / fr * 0.25f);
+                            });
+      }
+    }
+  }
+}
+
+void Limb(Canvas& c, Point2 a, Point2 b, float ra, float rb, const Rgba& colour) {
+  const SceneLight light = c.scene.Light();
+  const float r = std::max(ra, rb) + 2.0f;
+  const float len = std::max(1.0f, std::hypot(b.x - a.x, b.y - a.y));
+  const float nx = -(b.y - a.y) / len;
+  c.Picture().PaintIn(
+      int(std::min(a.x, b.x) - r) - 1, int(std::min(a.y, b.y) - r) - 1, int(std::max(a.x, b.x) + r) + 2,
+      int(std::max(a.y, b.y) + r) + 2, Shape::Tapered(a, b, ra, rb), [=](float x, float y) {
+        // Across the limb: the side towards the light brighter.
+        const float across = ((x - a.x) * nx + (y - a.y) * (b.x - a.x) / len) / std::max(1.0f, ra);
+        return colour.Shade(-across * light.fromLeft * 0.2f);
+      });
+}
+
+// A tree painted in the scene, height pixels tall from its foot.
+void PaintTree(Canvas& c, TreeKind kind, float x, float foot, float height, const TreeLook& look) {
+  const Rgba trunk = look.trunk.Mix(c.haze, look.haze);
+  const float h = height;
+  switch (kind) {
+    case TreeKind::Broad:
+    case TreeKind::Birch: {
+      const bool birch = kind == TreeKind::Birch;
+      const Rgba bark = birch ? Rgba::Bytes(226, 224, 214).Mix(c.haze, look.haze) : trunk;
+      const float lean = c.R(-0.04f, 0.04f) * h;
+      const float r0 = h * (birch ? 0.025f : 0.045f);
+      Limb(c, {x, foot + 2.0f}, {x + lean, foot - h * 0.55f}, r0, r0 * 0.55f, bark);
+      for (int i = 0; i < 4; ++i) {
+        const float at = c.R(0.3f, 0.55f);
+        const float side = (i % 2 == 0 ? -1.0f : 1.0f);
+        const Point2 from{x + lean * at, foot - h * at};
+        const Point2 to{from.x + side * h * c.R(0.12f, 0.24f), from.y - h * c.R(0.12f, 0.22f)};
+        Limb(c, from, to, r0 * 0.45f, r0 * 0.18f, bark);
+      }
+      if (birch) {
+        for (int i = 0; i < 8; ++i) {
+          const float at = c.R(0.05f, 0.5f);
+          const float bx = x + lean * at;
+          const float by = foot - h * at;
+          c.Picture().PaintIn(
+              int(bx - r0) - 2, int(by) - 2, int(bx + r0) + 3, int(by) + 3,
+              Shape::Tapered({bx - r0 * 0.8f, by}, {bx + r0 * c.R(-0.2f, 0.6f), by}, 0.8f, 0.5f),
+              Rgba::Bytes(40, 36, 32).Mix(c.haze, look.haze));
+        }
+      }
+      const float rx = h * (birch ? 0.26f : 0.36f);
+      const float ry = h * (birch ? 0.32f : 0.3f);
+      Crown(c, x + lean, foot - h * 0.66f, rx, ry, std::max(2.0f, h * 0.075f), look);
+      break;
+    }
+    case TreeKind::Poplar:
+      Limb(c, {x, foot + 2.0f}, {x, foot - h * 0.3f}, h * 0.025f, h * 0.015f, trunk);
+      Crown(c, x, foot - h * 0.56f, h * 0.12f, h * 0.42f, std::max(1.6f, h * 0.05f), look);
+      break;
+    case TreeKind::Fir: {
+      const SceneLight light = c.scene.Light();
+      Limb(c, {x, foot + 2.0f}, {x, foot - h * 0.2f}, h * 0.03f, h * 0.025f, trunk);
+      const int layers = 6;
+      for (int i = 0; i < layers; ++i) {
+        const float t = float(i) / float(layers);
+        const float bottom = foot - h * (0.12f + 0.82f * t * 0.95f);
+        const float top = bottom - h * (0.3f - 0.12f * t);
+        const float half = h * 0.25f * (1.0f - t * 0.8f);
+        std::vector<Point2> points{{x, std::max(top, foot - h)}};
+        const int jags = 5;
+        for (int j = 0; j <= jags; ++j) {
+          const float u = float(j) / float(jags);
+          points.push_back({x + half * (1.0f - 2.0f * u), bottom + (j % 2 == 0 ? 0.0f : -h * 0.03f)});
+        }
+        const Rgba leaf = look.leaf.Mix(c.haze, look.haze).Shade(-0.12f + 0.04f * float(i));
+        c.Picture().PaintIn(int(x - half) - 2, int(std::max(top, foot - h)) - 2, int(x + half) + 3,
+                            int(bottom) + 3, Shape::Polygon(points), [=, &c](float px, float py) {
+                              const float n = c.Noise().Fractal(px / 2.0f, py / 1.5f, 2) - 0.5f;
+                              return leaf.Shade((x - px) / half * light.fromLeft * 0.22f + n * 0.25f);
+                            });
+        if (look.snow > 0.0f) {
+          // Snow lying along the layer's skirt, broken where branches show.
+          const Rgba snow = Rgba::Bytes(246, 248, 255).Mix(c.haze, look.haze);
+          const float seed = float(i) * 7.0f;
+          c.Picture().PaintIn(
+              int(x - half) - 2, int(bottom - h * 0.08f) - 2, int(x + half) + 3, int(bottom) + 3,
+              [=, &c](float px, float py) {
+                const float u = (px - x) / half;
+                const float line = bottom - h * 0.035f - std::fabs(u) * h * 0.01f;
+                const float broken = Smooth(0.4f, 0.6f, c.Noise().Fractal(px / 5.0f + seed, py / 3.0f, 2));
+                return Clamp01(1.0f - std::fabs(py - line) / (h * 0.014f)) *
+                       Clamp01((1.0f - std::fabs(u)) * 4.0f) * broken * look.snow;
+              },
+              snow);
+        }
+      }
+      break;
+    }
+    case TreeKind::Palm: {
+      // A curving trunk of rings and fronds hanging from its top.
+      const float bend = h * 0.22f * (x < kW * 0.5f ? 1.0f : -1.0f);
+      Point2 from{x, foot + 2.0f};
+      const int rings = 14;
+      for (int i = 1; i <= rings; ++i) {
+        const float t = float(i) / float(rings);
+        const Point2 to{x + bend * t * t, foot - h * t * 0.9f};
+        const float r = h * (0.03f - 0.012f * t);
+        Limb(c, from, to, r, r * 0.92f, trunk.Shade(i % 2 == 0 ? 0.0f : -0.12f));
+        from = to;
+      }
+      const Rgba leaf = look.leaf.Mix(c.haze, look.haze);
+      for (int f = 0; f < 9; ++f) {
+        const float angle = -kPi * 0.5f + (float(f) - 4.0f) / 4.0f * kPi * 0.62f;
+        Point2 p = from;
+        float dir = angle;
+        const float len = h * c.R(0.33f, 0.42f);
+        for (int s = 0; s < 10; ++s) {
+          const Point2 q{p.x + std::cos(dir) * len / 10.0f, p.y + std::sin(dir) * len / 10.0f};
+          const float w = h * 0.012f * (1.0f - float(s) / 12.0f);
+          Limb(c, p, q, w, w * 0.9f, leaf.Shade(-0.1f));
+          // Leaflets either side, hanging.
+          for (int side = -1; side <= 1; side += 2) {
+            const float la = dir + float(side) * 1.2f + 0.35f;
+            const float ll = h * 0.07f * (1.0f - float(s) / 12.0f);
+            const Point2 tip{q.x + std::cos(la) * ll, q.y + std::sin(la) * ll + ll * 0.4f};
+            Limb(c, q, tip, w * 0.8f, 0.4f, leaf.Shade(side < 0 ? 0.05f : -0.15f));
+          }
+          p = q;
+          dir += (std::cos(dir) >= 0.0f ? 1.0f : -1.0f) * 0.09f;  // drooping as it goes
+        }
+      }
+      break;
+    }
+  }
+}
+
+// Grass blades in tufts over the ground between y0 and y1, larger nearer.
+void PaintGrass(Canvas& c, float y0, float y1, int tufts, const Rgba& colour, float x0 = 0.0f,
+                float x1 = kW) {
+  for (int i = 0; i < tufts; ++i) {
+    const float y = y0 + (y1 - y0) * std::sqrt(c.R(0.0f, 1.0f));
+    const float x = c.R(x0, x1);
+    if (c.water && c.water(x, y)) continue;
+    const float s = c.Scale(y);
+    c.scene.GrassTuft(x, y, s * c.R(0.25f, 0.5f), s * c.R(0.25f, 0.45f),
+                      c.Far(colour.Shade(c.R(-0.15f, 0.12f)), y));
+  }
+}
+
+// Flowers scattered in drifts between y0 and y1, larger nearer.
+void PaintFlowers(Canvas& c, float y0, float y1, int count, const std::vector<Rgba>& colours, float x0 = 0.0f,
+                  float x1 = kW) {
+  const ValueNoise& noise = c.Noise();
+  const SceneLight light = c.scene.Light();
+  for (int i = 0; i < count; ++i) {
+    const float y = y0 + (y1 - y0) * std::sqrt(c.R(0.0f, 1.0f));
+    const float x = c.R(x0, x1);
+    if (c.water && c.water(x, y)) continue;
+    // Drifts: flowers thin out where the noise is low.
+    if (noise.Fractal(x / 90.0f + 17.0f, y / 30.0f, 2) < 0.45f && c.R(0.0f, 1.0f) < 0.8f) continue;
+    const float r = std::max(0.7f, c.Scale(y) * 0.035f * c.R(0.7f, 1.3f));
+    const Rgba petal = c.Far(colours[c.Random().Index(colours.size())], y);
+    if (r > 2.5f) {
+      c.scene.GrassTuft(x, y + r, r * 1.2f, r * 2.5f, c.Far(Rgba::Bytes(70, 120, 50), y));
+      for (int k = 0; k < 5; ++k) {
+        const float a = float(k) / 5.0f * 2.0f * kPi;
+        const float px = x + std::cos(a) * r * 0.6f;
+        const float py = y - r * 1.8f + std::sin(a) * r * 0.45f;
+        c.Picture().PaintIn(int(px - r) - 2, int(py - r) - 2, int(px + r) + 3, int(py + r) + 3,
+                            Shape::Ellipse(px, py, r * 0.55f, r * 0.42f),
+                            petal.Shade(std::cos(a) * light.fromLeft * -0.1f));
+      }
+      c.Picture().PaintIn(int(x - r) - 1, int(y - r * 2.6f) - 1, int(x + r) + 2, int(y - r) + 2,
+                          Shape::Circle(x, y - r * 1.8f, r * 0.3f), Rgba::Bytes(250, 200, 60));
+    } else {
+      c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+                          Shape::Circle(x, y - r, r), petal);
+    }
+  }
+}
+
+void PaintReeds(Canvas& c, float x0, float x1, float foot, float height, int count, const Rgba& colour) {
+  for (int i = 0; i < count; ++i) {
+    Reed reed;
+    reed.foot = {c.R(x0, x1), foot + c.R(-4.0f, 6.0f)};
+    reed.height = height * c.R(0.55f, 1.0f);
+    reed.lean = c.R(-0.2f, 0.2f) * reed.height;
+    reed.width = std::max(1.2f, height / 90.0f);
+    reed.head = i % 3 == 0 ? height * 0.1f : 0.0f;
+    PaintReed(c.Picture(), reed, c.Far(colour.Shade(c.R(-0.2f, 0.1f)), foot),
+              c.Far(Rgba::Bytes(100, 62, 34), foot));
+  }
+}
+
+void PaintRocks(Canvas& c, float x, float foot, float width, int count, const Rgba& colour) {
+  for (int i = 0; i < count; ++i) {
+    const float t = count == 1 ? 0.0f : float(i) / float(count - 1) * 2.0f - 1.0f;
+    const float rx = width * 0.5f * (0.5f - 0.25f * std::fabs(t)) * c.R(0.7f, 1.2f);
+    const float ry = rx * c.R(0.5f, 0.75f);
+    const float cx = x + t * width * 0.4f + c.R(-0.05f, 0.05f) * width;
+    c.scene.Stone(cx, foot - ry * 0.6f + std::fabs(t) * ry * 0.4f, rx, ry,
+                  c.Far(colour.Shade(c.R(-0.15f, 0.1f)), foot));
+  }
+}
+
+// Light fading out towards the corners, as a painter darkens the edges to
+// hold the eye inside.
+void PaintVignette(Canvas& c, float strength, const Rgba& colour = Rgba::Bytes(10, 10, 20)) {
+  c.Picture().PaintIn(
+      0, 0, int(kW), int(kH),
+      [=](float x, float y) {
+        const float dx = (x / kW - 0.5f) * 2.0f;
+        const float dy = (y / kH - 0.5f) * 2.0f;
+        return strength * Smooth(0.55f, 1.5f, std::sqrt(dx * dx * 0.8f + dy * dy));
+      },
+      colour);
+}
+
+// A band of mist lying at y, height pixels thick.
+void PaintMist(Canvas& c, float y, float height, const Rgba& colour, float alpha) {
+  const ValueNoise& noise = c.Noise();
+  c.Picture().PaintIn(
+      0, int(y - height), int(kW), int(y + height),
+      [=, &noise](float x, float py) {
+        const float n = noise.Fractal(x / 120.0f + 31.0f, py / 14.0f, 3);
+        return alpha * std::exp(-std::pow((py - y) / (height * 0.5f), 2.0f)) * (0.5f + n);
+      },
+      colour);
+}
+
+void PaintRain(Canvas& c, int drops, float slant, const Rgba& colour) {
+  for (int i = 0; i < drops; ++i) {
+    const float x = c.R(-60.0f, kW);
+    const float y = c.R(-20.0f, kH);
+    const float length = c.R(12.0f, 26.0f);
+    c.Picture().PaintIn(int(x) - 2, int(y) - 2, int(x + length * slant) + 3, int(y + length) + 3,
+                        Shape::Tapered({x, y}, {x + length * slant, y + length}, 0.45f, 0.7f), colour);
+  }
+}
+
+void PaintSnowfall(Canvas& c, int flakes) {
+  for (int i = 0; i < flakes; ++i) {
+    const float x = c.R(0.0f, kW);
+    const float y = c.R(0.0f, kH);
+    const float r = c.R(0.0f, 1.0f) < 0.1f ? c.R(2.0f, 3.2f) : c.R(0.7f, 1.8f);
+    c.Picture().PaintIn(int(x - r) - 1, int(y - r) - 1, int(x + r) + 2, int(y + r) + 2,
+                        Shape::Circle(x, y, r), Rgba::Bytes(255, 255, 255, 210));
+  }
+}
+
+// Soft light pooled round a point (a window, a lamp, a fire).
+void PaintGlow(Canvas& c, float x, float y, float radius, const Rgba& colour, float alpha) {
+  c.Picture().PaintIn(
+      int(x - radius * 3), int(y - radius * 3), int(x + radius * 3), int(y + radius * 3),
+      [=](float px, float py) { return alpha * std::exp(-std::hypot(px - x, py - y) / radius); }, colour);
+}
+
+// ---- drawings of the library ---------------------------------------------
 
 std::string FileOf(const char* drawing) {
   const std::string name = drawing;
@@ -204,12 +765,15 @@ std::string FileOf(const char* drawing) {
   return ObjectCatalog::Get(name).file;
 }
 
-Raster Flipped(const Raster& drawing) {
-  Raster flipped(drawing.Width(), drawing.Height());
+Raster Tinted(const Raster& drawing, const Rgba& colour, float amount) {
+  Raster tinted(drawing.Width(), drawing.Height());
   for (int y = 0; y < drawing.Height(); ++y) {
-    for (int x = 0; x < drawing.Width(); ++x) flipped.Blend(x, y, drawing.At(drawing.Width() - 1 - x, y));
+    for (int x = 0; x < drawing.Width(); ++x) {
+      const Rgba c = drawing.At(x, y);
+      if (c.a > 0.0f) tinted.Blend(x, y, c.Mix(colour.WithAlpha(c.a), amount));
+    }
   }
-  return flipped;
+  return tinted;
 }
 
 // The drawing upside down, faded and tinted like the water it lies on,
@@ -218,7 +782,7 @@ Raster Reflection(const Raster& drawing, const Rgba& water, int rows) {
   Raster mirrored(drawing.Width(), std::clamp(rows, 1, std::max(1, drawing.Height())));
   const float h = float(std::max(1, drawing.Height()));
   for (int y = 0; y < mirrored.Height(); ++y) {
-    const float fade = 0.45f * (1.0f - float(y) / h);
+    const float fade = 0.5f * (1.0f - float(y) / h);
     for (int x = 0; x < drawing.Width(); ++x) {
       Rgba c = drawing.At(x, drawing.Height() - 1 - y);
       if (c.a <= 0.0f) continue;
@@ -229,108 +793,1148 @@ Raster Reflection(const Raster& drawing, const Rgba& water, int rows) {
   return mirrored;
 }
 
-// The open sea from the horizon to the shore, lighter towards the horizon,
-// with long flat ripples.
-void PaintSea(Scene& scene, float top, float shore, const PaintingTheme& theme) {
-  const ValueNoise& noise = scene.Noise();
-  scene.Picture().PaintIn(
-      0, int(top), scene.Width(), int(shore) + 2, [=](float, float y) { return Clamp01(y - top + 0.5f); },
-      [=, &noise](float x, float y) {
-        const float depth = Clamp01((y - top) / std::max(1.0f, shore - top));
-        const float ripple = noise.Fractal(x / 90.0f, y / (1.5f + 4.0f * depth), 3) - 0.5f;
-        const Rgba base = theme.waterShallow.Mix(theme.waterDeep, std::sqrt(depth));
-        // The sky's light along the horizon.
-        const float glint = std::exp(-(y - top) / 14.0f) * 0.35f;
-        return base.Shade(ripple * 0.22f).Mix(theme.skyLow, glint);
-      });
+struct Put {
+  const char* drawing;
+  float metres;  // its height in the world
+  float x;       // its middle
+  float foot;    // where it stands (pixels)
+  Stand stand = Stand::Ground;
+  bool flip = false;
+  float degrees = 0.0f;
+  float wide = 3.0f;     // the widest it may be, in heights
+  float reflect = 0.0f;  // rows of its reflection in water below its foot
+  float sink = 0.0f;     // pixels of its foot hidden under the waterline
+  float depth = 0.0f;    // the ground's y at its depth, when it stands above the ground (a hilltop, a table)
+  float crop = 0.0f;     // share of its height cut from its foot (a patch of ground drawn under it)
+};
+
+// Puts a drawing into the picture at the size its depth gives it, lit by the
+// scene's light and faded by the air between, over its shadow on the
+// ground; returns its corner.
+Corner Place(Canvas& c, const Put& put) {
+  const float depth = put.depth > 0.0f ? put.depth : put.foot;
+  const float px = std::max(6.0f, put.metres * c.Scale(depth));
+  Raster drawing = c.scene.Lit(ClipArt::Fit(FileOf(put.drawing), int(px * put.wide), int(px), put.degrees));
+  if (put.flip) drawing = drawing.Flipped();
+  drawing = Tinted(drawing, c.haze, c.HazeAt(depth));
+  if (put.crop > 0.0f) {
+    Raster cropped(drawing.Width(), std::max(1, int(float(drawing.Height()) * (1.0f - put.crop))));
+    cropped.Draw(drawing, 0, 0);
+    drawing = cropped;
+  }
+  if (put.reflect > 0.0f) {
+    const Raster reflection = Reflection(drawing, c.haze.Shade(-0.4f), int(put.reflect));
+    c.scene.Bake(reflection, int(std::lround(put.x - drawing.Width() * 0.5f)),
+                 int(std::lround(put.foot - put.sink)));
+  }
+  if (put.sink > 0.0f) {
+    // The waterline: rows under it are under the water.
+    Raster cut(drawing.Width(), std::max(1, drawing.Height() - int(put.sink)));
+    cut.Draw(drawing, 0, 0);
+    drawing = cut;
+  }
+  const float shadow = put.stand == Stand::Ground ? 0.3f : 0.0f;
+  const Corner corner = c.scene.Stand(drawing, put.x, put.foot - put.sink, shadow);
+  if (c.boxes) {
+    c.boxes->push_back({FileOf(put.drawing), corner.x, corner.y, drawing.Width(), drawing.Height(), put.stand,
+                        depth, float(drawing.Height() + int(put.sink)) / c.Scale(depth) / (1.0f - put.crop)});
+  }
+  return corner;
 }
 
-// A path of packed earth from the middle of the picture's foot to the
-// horizon, narrowing and bending as it goes.
-void PaintPath(Scene& scene, float groundTop, float end, const PaintingTheme& theme) {
-  const float h = kH;
-  const Rgba near = theme.groundNear.Mix(Rgba::Bytes(200, 176, 128), 0.55f);
-  const Rgba far = theme.groundFar.Mix(Rgba::Bytes(214, 194, 150), 0.45f);
-  const ValueNoise& noise = scene.Noise();
-  scene.Picture().PaintIn(
-      0, int(groundTop), scene.Width(), scene.Height(),
+// A drawing in the air, size pixels tall at (x, y), faded by haze.
+Corner Fly(Canvas& c, const char* file, float size, float x, float y, float haze, bool flip = false,
+           float degrees = 0.0f) {
+  Raster drawing = c.scene.Lit(ClipArt::Fit(FileOf(file), int(size * 3.0f), int(size), degrees));
+  if (flip) drawing = drawing.Flipped();
+  drawing = Tinted(drawing, c.haze, haze);
+  const Corner corner{int(std::lround(x - drawing.Width() * 0.5f)),
+                      int(std::lround(y - drawing.Height() * 0.5f))};
+  c.scene.Bake(drawing, corner.x, corner.y);
+  if (c.boxes) {
+    c.boxes->push_back({FileOf(file), corner.x, corner.y, drawing.Width(), drawing.Height(), Stand::Air,
+                        float(corner.y + drawing.Height()), 0.0f});
+  }
+  return corner;
+}
+
+// ---- the twenty scenes ---------------------------------------------------
+
+SceneLight Light(int r, int g, int b, float fromLeft, float contrast = 0.3f, float haze = 0.05f) {
+  return SceneLight{Rgba::Bytes(r, g, b), fromLeft, contrast, haze};
+}
+
+const Rgba kGrass = Rgba::Bytes(96, 140, 60);
+const Rgba kWood = Rgba::Bytes(120, 88, 58);
+const Rgba kRock = Rgba::Bytes(112, 106, 100);
+const std::vector<Rgba> kMeadowFlowers = {Rgba::Bytes(250, 250, 245), Rgba::Bytes(250, 220, 70),
+                                          Rgba::Bytes(220, 80, 90), Rgba::Bytes(170, 120, 220)};
+
+std::function<float(float)> Flat(float y) {
+  return [y](float) { return y; };
+}
+
+// A jetty of planks on posts from the picture's foot out into the water.
+void PaintJetty(Canvas& c, float nearLeft, float nearRight, float farLeft, float farRight, float farY) {
+  const float nearY = kH + 10.0f;
+  const SceneLight light = c.scene.Light();
+  // Posts standing in the water under the deck's edges.
+  for (int i = 0; i <= 6; ++i) {
+    const float t = float(i) / 6.0f;
+    const float y = nearY + (farY - nearY) * t * t;
+    for (const float side : {0.0f, 1.0f}) {
+      const float x = (side == 0.0f ? nearLeft + (farLeft - nearLeft) * t * t
+                                    : nearRight + (farRight - nearRight) * t * t);
+      const float s = c.Scale(y);
+      Limb(c, {x, y - 0.3f * s}, {x, y + 1.2f * s}, 0.14f * s, 0.14f * s, c.Far(kWood.Shade(-0.35f), y));
+    }
+  }
+  const ValueNoise& noise = c.Noise();
+  const Canvas* canvas = &c;
+  const auto edges = [=](float y, float& left, float& right) {
+    const float t = std::sqrt(Clamp01((nearY - y) / (nearY - farY)));
+    left = nearLeft + (farLeft - nearLeft) * t * t;
+    right = nearRight + (farRight - nearRight) * t * t;
+  };
+  c.Picture().PaintIn(
+      0, int(farY) - 1, int(kW), int(kH),
       [=](float x, float y) {
-        const float t = Clamp01((y - groundTop) / (h - groundTop));
-        const float middle = kW * (end + (0.5f - end) * t * t) + 40.0f * std::sin(t * 3.0f) * t;
-        const float half = 6.0f + 150.0f * t * t;
-        return Clamp01(half - std::fabs(x - middle) + 0.5f) * Clamp01((y - groundTop) * 0.3f);
+        float left = 0.0f, right = 0.0f;
+        edges(y, left, right);
+        return Clamp01(std::min(x - left, right - x) + 0.5f) * Clamp01(y - farY + 0.5f);
       },
       [=, &noise](float x, float y) {
-        const float t = Clamp01((y - groundTop) / (h - groundTop));
-        return far.Mix(near, t).Shade((noise.Fractal(x / 6.0f, y / 3.0f, 3) - 0.5f) * 0.25f);
+        float left = 0.0f, right = 0.0f;
+        edges(y, left, right);
+        const float u = (x - left) / std::max(1.0f, right - left);
+        // Planks across the jetty: their seams run evenly in depth.
+        const float depth = canvas->Distance(y);
+        const float seam = std::fabs(std::fmod(depth * 3.0f, 1.0f) - 0.5f);
+        const float grain = noise.Fractal(u * 40.0f, depth * 3.0f, 3) - 0.5f;
+        return canvas->Far(kWood.Shade(grain * 0.25f - Smooth(0.4f, 0.49f, seam) * 0.35f +
+                                       (0.5f - u) * light.fromLeft * 0.1f),
+                           y);
       });
 }
 
-// Heavy clouds rolling over the sky, down to the horizon.
-void PaintStorm(Scene& scene, float horizon) {
-  const ValueNoise& noise = scene.Noise();
-  scene.Picture().PaintIn(
-      0, 0, scene.Width(), int(horizon) + 1, [](float, float) { return 1.0f; },
-      [&noise, horizon](float x, float y) {
-        const float cloud = noise.Fractal(x / 140.0f + 3.0f, y / 36.0f, 5);
-        const float low = Clamp01(1.0f - y / horizon);
-        return Rgba::Bytes(28, 32, 42)
-            .Mix(Rgba::Bytes(120, 128, 140), Clamp01((cloud - 0.3f) * 1.8f))
-            .WithAlpha(0.8f * std::sqrt(low));
+void Harbour(Canvas& c) {
+  const Point2 sun{330.0f, 262.0f};
+  PaintSky(c,
+           {Rgba::Bytes(46, 50, 112), Rgba::Bytes(168, 104, 140), Rgba::Bytes(255, 178, 112), sun,
+            Rgba::Bytes(255, 214, 150, 230), 90.0f},
+           c.eye + 2.0f);
+  PaintClouds(c, {20.0f, c.eye - 20.0f, 0.42f, 1.1f, Rgba::Bytes(255, 186, 150), Rgba::Bytes(96, 70, 118),
+                  sun, 3.0f});
+  PaintSun(c, sun.x, sun.y, 17.0f, Rgba::Bytes(255, 236, 196));
+  PaintRange(c, {c.eye + 1.0f, 26.0f, 180.0f, 0.2f, Rgba::Bytes(104, 74, 110), 0.45f, 0.2f, 0.0f, 4.0f});
+  PaintWater(c, {c.eye, kH, Rgba::Bytes(64, 46, 92), 0.85f, 0.8f, {}});
+  PaintGlitter(c, sun.x, c.eye, kH, Rgba::Bytes(255, 216, 160), 40.0f);
+  // A rocky islet with its lighthouse, far out to the right.
+  PaintRocks(c, 800.0f, 328.0f, 130.0f, 9, Rgba::Bytes(80, 64, 76));
+  Place(c, {"lighthouse", 22.0f, 800.0f, 322.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 328.0f});
+  Place(c, {"transportation/boating/boat_jarno_vasamaa1.svg", 24.0f, 140.0f, 312.0f, Stand::Water, false,
+            0.0f, 1.5f, 26.0f, 1.0f});
+  Place(c, {"sailing_boat", 8.0f, 575.0f, 392.0f, Stand::Water, true, 0.0f, 1.0f, 80.0f, 4.0f});
+  PaintJetty(c, -80.0f, 250.0f, 236.0f, 290.0f, 420.0f);
+  // A gull on the jetty's last post, a lamp on its planks, another gull over the water.
+  Place(c, {"seagull", 0.5f, 282.0f, 425.0f, Stand::Ground, true, 0.0f, 1.0f, 0.0f, 0.0f, 432.0f});
+  Place(c, {"lantern", 0.45f, 96.0f, 545.0f});
+  Fly(c, "animals/birds/seagull_nicu_buculei_01.svg", 26.0f, 640.0f, 150.0f, 0.2f);
+  PaintVignette(c, 0.35f);
+}
+
+// Small things scattered on the ground between y0 and y1 (leaves, shells,
+// apples), larger nearer.
+void PaintLitter(Canvas& c, float y0, float y1, int count, const std::vector<Rgba>& colours, float size,
+                 float x0 = 0.0f, float x1 = kW) {
+  for (int i = 0; i < count; ++i) {
+    const float y = y0 + (y1 - y0) * std::sqrt(c.R(0.0f, 1.0f));
+    const float x = c.R(x0, x1);
+    const float r = std::max(0.6f, c.Scale(y) * size * c.R(0.6f, 1.3f));
+    const Rgba colour = c.Far(colours[c.Random().Index(colours.size())].Shade(c.R(-0.15f, 0.1f)), y);
+    c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+                        Shape::Ellipse(x, y, r, r * 0.55f), colour);
+  }
+}
+
+// Snow heaped round a foot, so a drawing stands in the snow and not on it,
+// banked up to side pixels at its ends; the snow takes the colour the
+// ground has beside the foot.
+void PaintDrift(Canvas& c, float x, float foot, float width, float side = 0.0f) {
+  const SceneLight light = c.scene.Light();
+  const Rgba snow =
+      c.Picture().At(std::clamp(int(x - width * 0.75f), 0, int(kW) - 1), int(foot) + 2).WithAlpha(1.0f);
+  for (int i = 0; i < 11; ++i) {
+    const float t = float(i) / 10.0f * 2.0f - 1.0f;
+    const float rx = width * c.R(0.12f, 0.18f);
+    const float ry = std::max(rx * c.R(0.4f, 0.55f), side * 0.6f * t * t);
+    const float cx = x + t * width * 0.55f;
+    const float cy = foot - ry * 0.3f;
+    c.Picture().PaintIn(int(cx - rx) - 2, int(cy - ry) - 2, int(cx + rx) + 3, int(cy + ry) + 3,
+                        Shape::Ellipse(cx, cy, rx, ry), [=](float px, float py) {
+                          return snow.Shade(((cx - px) / rx * light.fromLeft - (py - cy) / ry) * 0.05f);
+                        });
+  }
+}
+
+void Village(Canvas& c) {
+  const Point2 sun{150.0f, 80.0f};
+  PaintSky(c,
+           {Rgba::Bytes(78, 138, 210), Rgba::Bytes(150, 190, 230), Rgba::Bytes(226, 236, 240), sun,
+            Rgba::Bytes(255, 246, 220, 140), 120.0f},
+           c.eye + 20.0f);
+  PaintClouds(c, {10.0f, c.eye - 10.0f, 0.42f, 1.0f, Rgba::Bytes(255, 255, 252), Rgba::Bytes(168, 178, 200),
+                  sun, 5.0f});
+  PaintRange(c, {c.eye + 12.0f, 46.0f, 220.0f, 0.15f, Rgba::Bytes(112, 140, 172), 0.45f, 0.4f, 0.0f, 3.0f});
+  PaintRange(c, {c.eye + 18.0f, 22.0f, 140.0f, 0.0f, Rgba::Bytes(92, 128, 76), 0.25f, 0.3f, 0.0f, 8.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 18.0f), 13.0f, Rgba::Bytes(58, 96, 54)});
+  PaintGround(c, Flat(c.eye + 16.0f), c.eye + 16.0f, Rgba::Bytes(128, 158, 88), Rgba::Bytes(88, 128, 52),
+              0.3f);
+  PaintPath(c, {{470.0f, 610.0f}, {496.0f, 430.0f}, {528.0f, 310.0f}, {536.0f, c.eye + 16.0f}}, 4.5f,
+            Rgba::Bytes(184, 170, 146), 0.35f);
+  Place(c, {"buildings/school_country__abiclipa_01.svg", 13.0f, 660.0f, 292.0f});
+  Place(c, {"house_green", 7.0f, 395.0f, 302.0f});
+  Place(c, {"house_red", 6.5f, 740.0f, 372.0f});
+  Place(c, {"house_yellow", 8.0f, 175.0f, 400.0f});
+  PaintFlowers(c, 380.0f, 600.0f, 500,
+               {Rgba::Bytes(230, 70, 90), Rgba::Bytes(250, 210, 80), Rgba::Bytes(250, 250, 250)}, 0.0f,
+               250.0f);
+  PaintFlowers(c, 370.0f, 600.0f, 400,
+               {Rgba::Bytes(200, 90, 200), Rgba::Bytes(250, 150, 60), Rgba::Bytes(250, 250, 250)}, 740.0f,
+               960.0f);
+  PaintFence(c, {300.0f, 600.0f}, {470.0f, 296.0f}, 1.0f, 11, Rgba::Bytes(236, 232, 222));
+  PaintFence(c, {680.0f, 600.0f}, {582.0f, 300.0f}, 1.0f, 10, Rgba::Bytes(236, 232, 222));
+  Place(c, {"bicycle", 1.0f, 415.0f, 470.0f, Stand::Ground, true});
+  Place(c, {"mailbox", 1.3f, 640.0f, 500.0f});
+  Place(c, {"cat", 0.4f, 530.0f, 575.0f, Stand::Ground, true});
+  PaintTree(c, TreeKind::Broad, 1010.0f, 640.0f, 500.0f, {Rgba::Bytes(70, 122, 48)});
+  PaintVignette(c, 0.25f);
+}
+
+void Orchard(Canvas& c) {
+  const Point2 sun{110.0f, 120.0f};
+  PaintSky(c,
+           {Rgba::Bytes(90, 140, 200), Rgba::Bytes(196, 192, 200), Rgba::Bytes(250, 226, 182), sun,
+            Rgba::Bytes(255, 230, 170, 170), 110.0f},
+           c.eye + 10.0f);
+  PaintClouds(c, {20.0f, c.eye - 20.0f, 0.32f, 1.2f, Rgba::Bytes(255, 240, 220), Rgba::Bytes(170, 150, 160),
+                  sun, 2.0f});
+  PaintRange(c, {c.eye + 6.0f, 60.0f, 260.0f, 0.3f, Rgba::Bytes(140, 118, 140), 0.45f, 0.4f, 0.0f, 5.0f});
+  PaintRange(c, {c.eye + 12.0f, 22.0f, 160.0f, 0.0f, Rgba::Bytes(160, 130, 60), 0.2f, 0.3f, 0.0f, 9.0f});
+  PaintGround(c, Flat(c.eye + 10.0f), c.eye + 10.0f, Rgba::Bytes(176, 160, 80), Rgba::Bytes(118, 116, 44),
+              0.35f);
+  Place(c, {"house_red", 6.5f, 490.0f, c.eye + 16.0f});
+  const float vx = 470.0f;
+  const TreeLook look{Rgba::Bytes(124, 140, 52), Rgba::Bytes(96, 70, 46), Rgba::Bytes(210, 44, 30)};
+  for (float z = 96.0f; z > 9.0f; z -= 9.0f) {
+    for (const float side : {-13.0f, -5.5f, 5.5f, 13.0f}) {
+      const float y = c.eye + c.camera * kFocal / z;
+      const float x = vx + side * kFocal / z;
+      if (x < -300.0f || x > kW + 300.0f) continue;
+      TreeLook far = look;
+      far.haze = c.HazeAt(y);
+      PaintTree(c, TreeKind::Broad, x + c.R(-0.3f, 0.3f) * kFocal / z, y, 4.2f * kFocal / z, far);
+      PaintLitter(c, y - 4.0f, y + 12.0f * kFocal / z / 60.0f, 8, {Rgba::Bytes(200, 40, 30)}, 0.05f,
+                  x - 2.0f * kFocal / z, x + 2.0f * kFocal / z);
+    }
+  }
+  PaintLitter(c, 430.0f, 600.0f, 260,
+              {Rgba::Bytes(220, 140, 40), Rgba::Bytes(200, 80, 30), Rgba::Bytes(230, 190, 60)}, 0.035f);
+  PaintGrass(c, 460.0f, 620.0f, 60, Rgba::Bytes(140, 140, 60));
+  Place(c, {"wheelbarrow", 0.75f, 430.0f, 505.0f, Stand::Ground, true});
+  Place(c, {"basket", 0.4f, 560.0f, 522.0f});
+  PaintVignette(c, 0.3f, Rgba::Bytes(40, 20, 10));
+}
+
+void SnowyLake(Canvas& c) {
+  const Point2 sun{790.0f, 250.0f};
+  PaintSky(c,
+           {Rgba::Bytes(104, 136, 198), Rgba::Bytes(196, 188, 214), Rgba::Bytes(252, 214, 200), sun,
+            Rgba::Bytes(255, 214, 190, 200), 90.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {20.0f, c.eye - 60.0f, 0.3f, 1.0f, Rgba::Bytes(255, 232, 226), Rgba::Bytes(150, 150, 184),
+                  sun, 6.0f});
+  PaintSun(c, sun.x, sun.y, 14.0f, Rgba::Bytes(255, 240, 226));
+  PaintRange(c, {c.eye + 2.0f, 150.0f, 200.0f, 1.0f, Rgba::Bytes(118, 128, 160), 0.35f, 0.5f, 0.55f, 2.0f});
+  PaintRange(c, {c.eye + 6.0f, 60.0f, 150.0f, 0.6f, Rgba::Bytes(88, 98, 128), 0.2f, 0.45f, 0.35f, 7.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 12.0f), 18.0f, Rgba::Bytes(56, 74, 80), true});
+  PaintWater(c, {c.eye + 10.0f, 412.0f, Rgba::Bytes(196, 210, 228), 0.45f, 0.15f, {}});
+  const auto bank = [](float x) { return 392.0f + 10.0f * std::sin(x / 90.0f) + 6.0f * std::sin(x / 37.0f); };
+  PaintGround(c, bank, 380.0f, Rgba::Bytes(232, 236, 246), Rgba::Bytes(246, 248, 255), 0.1f);
+  Place(c, {"buildings/homes/home9.svg", 5.0f, 230.0f, 412.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
+            0.0f, 0.14f});
+  PaintDrift(c, 230.0f, 412.0f, 210.0f, 60.0f);
+  PaintTree(c, TreeKind::Fir, 60.0f, 470.0f, 260.0f, {Rgba::Bytes(40, 70, 56), kWood, {}, 0.85f});
+  Place(c, {"recreation/holiday/snowman_01.svg", 1.6f, 640.0f, 500.0f});
+  PaintDrift(c, 640.0f, 500.0f, 90.0f);
+  Place(c, {"sledge", 0.45f, 520.0f, 522.0f, Stand::Ground, true, 0.0f, 4.0f});
+  PaintTree(c, TreeKind::Fir, 905.0f, 640.0f, 520.0f, {Rgba::Bytes(36, 66, 52), kWood, {}, 0.9f});
+  PaintSnowfall(c, 220);
+  PaintVignette(c, 0.25f, Rgba::Bytes(30, 30, 70));
+}
+
+void Storm(Canvas& c) {
+  const Point2 gap{300.0f, 190.0f};
+  PaintSky(c,
+           {Rgba::Bytes(34, 38, 50), Rgba::Bytes(70, 78, 92), Rgba::Bytes(128, 136, 146), gap,
+            Rgba::Bytes(206, 214, 224, 110), 120.0f},
+           c.eye + 2.0f);
+  PaintClouds(c, {0.0f, c.eye, 0.85f, 1.4f, Rgba::Bytes(150, 158, 172), Rgba::Bytes(36, 40, 52), gap, 1.0f,
+                  1.0f, 2.5f});
+  PaintClouds(c, {0.0f, c.eye * 0.6f, 0.6f, 0.8f, Rgba::Bytes(90, 96, 110), Rgba::Bytes(24, 26, 36), gap,
+                  8.0f, 0.8f, 2.0f});
+  PaintWater(c, {c.eye, kH, Rgba::Bytes(36, 56, 66), 0.35f, 1.6f, {}});
+  // Foam on the crests, in streaks that widen nearer.
+  const ValueNoise& noise = c.Noise();
+  const float eye = c.eye;
+  c.Picture().PaintIn(
+      0, int(eye), int(kW), int(kH),
+      [=, &noise](float x, float y) {
+        const float near = Clamp01((y - eye) / (kH - eye));
+        const float n = noise.Fractal(x / (40.0f + 160.0f * near) + 50.0f, y / (1.0f + 5.0f * near), 4);
+        return Smooth(0.62f, 0.7f, n) * (0.3f + 0.35f * near);
+      },
+      Rgba::Bytes(214, 224, 230));
+  // The headland: a wedge of dark rock rising from the sea on the right,
+  // grass along its top.
+  const auto top = [&noise](float x) {
+    return 330.0f - 44.0f * Smooth(590.0f, 740.0f, x) + (noise.Fractal(x / 30.0f, 70.0f, 3) - 0.5f) * 14.0f;
+  };
+  const auto face = [&noise](float y) {
+    return 600.0f + (y - 320.0f) * 1.1f + (noise.Fractal(y / 20.0f, 80.0f, 3) - 0.5f) * 30.0f;
+  };
+  c.Picture().PaintIn(
+      560, 270, int(kW), int(kH),
+      [=](float x, float y) { return Clamp01(y - top(x) + 0.5f) * Clamp01(x - face(y) + 0.5f); },
+      [=, &noise](float x, float y) {
+        const float strata = noise.Fractal(x / 40.0f, y / 6.0f + 90.0f, 4) - 0.5f;
+        const float lit = Clamp01((x - face(y)) / 60.0f);
+        return Rgba::Bytes(60, 58, 60).Shade(strata * 0.35f + (1.0f - lit) * 0.15f);
+      });
+  c.Picture().PaintIn(
+      560, 270, int(kW), 360,
+      [=](float x, float y) {
+        return Clamp01(y - top(x) + 0.5f) * Clamp01(top(x) + 9.0f + 4.0f * std::sin(x / 7.0f) - y) *
+               Clamp01(x - face(y) + 0.5f);
+      },
+      Rgba::Bytes(72, 94, 60));
+  // Spray where the waves break against the rock.
+  for (int i = 0; i < 60; ++i) {
+    const float y = c.R(340.0f, 600.0f);
+    const float x = face(y) + c.R(-30.0f, 10.0f);
+    PaintGlow(c, x, y - c.R(0.0f, 30.0f), c.R(4.0f, 16.0f) * (0.4f + (y - 300.0f) / 300.0f),
+              Rgba::Bytes(232, 238, 242), 0.5f);
+  }
+  const float depth = 360.0f;
+  const float lighthouseFoot = top(830.0f) + 6.0f;
+  Place(c,
+        {"lighthouse", 22.0f, 830.0f, lighthouseFoot, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, depth});
+  // The lamp's beam sweeping out over the sea.
+  const Point2 lamp{826.0f, lighthouseFoot - 0.9f * 22.0f * c.Scale(depth)};
+  c.Picture().PaintIn(
+      0, 0, 830, 300,
+      [=](float x, float y) {
+        const float dx = lamp.x - x;
+        const float dy = (y - lamp.y) - dx * 0.08f;
+        return Clamp01(1.0f - std::fabs(dy) / (6.0f + dx * 0.1f)) * 0.35f * Clamp01(1.0f - dx / 900.0f);
+      },
+      Rgba::Bytes(255, 246, 200));
+  PaintGlow(c, lamp.x, lamp.y, 10.0f, Rgba::Bytes(255, 240, 190), 0.8f);
+  Place(c, {"transportation/boating/sailboat_illustration.svg", 9.0f, 300.0f, 330.0f, Stand::Water, false,
+            -18.0f, 1.2f, 0.0f, 3.0f});
+  Fly(c, "animals/birds/seagull_nicu_buculei_01.svg", 30.0f, 470.0f, 150.0f, 0.1f, true, 8.0f);
+  // A grassy bank in the near left, bent by the wind.
+  const auto dune = [](float x) { return 500.0f + x * 0.22f; };
+  PaintGround(c, dune, 500.0f, Rgba::Bytes(70, 84, 58), Rgba::Bytes(52, 64, 44), 0.4f);
+  for (int i = 0; i < 90; ++i) {
+    const float x = c.R(-20.0f, 500.0f);
+    const float y = dune(x) + c.R(0.0f, 40.0f);
+    c.scene.GrassTuft(x, y, c.R(10.0f, 30.0f), c.R(20.0f, 50.0f),
+                      Rgba::Bytes(90, 106, 70).Shade(c.R(-0.2f, 0.1f)));
+  }
+  PaintRain(c, 1300, 0.35f, Rgba::Bytes(200, 210, 226, 60));
+  PaintVignette(c, 0.45f);
+}
+
+void Moonrise(Canvas& c) {
+  const Point2 moon{640.0f, 200.0f};
+  PaintSky(c,
+           {Rgba::Bytes(6, 10, 32), Rgba::Bytes(22, 32, 72), Rgba::Bytes(58, 70, 118), moon,
+            Rgba::Bytes(150, 160, 214, 140), 110.0f},
+           c.eye + 2.0f);
+  PaintStars(c, c.eye, 420, 0.0f);
+  PaintClouds(c, {40.0f, c.eye - 40.0f, 0.25f, 0.9f, Rgba::Bytes(120, 128, 170), Rgba::Bytes(28, 34, 64),
+                  moon, 12.0f, 0.8f});
+  PaintMoon(c, moon.x, moon.y, 26.0f);
+  PaintRange(c, {c.eye + 6.0f, 45.0f, 200.0f, 0.2f, Rgba::Bytes(20, 28, 50), 0.25f, 0.3f, 0.0f, 6.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 14.0f), 24.0f, Rgba::Bytes(14, 24, 30)});
+  Place(c, {"cabin", 5.0f, 300.0f, c.eye + 15.0f});
+  PaintGlow(c, 300.0f, c.eye + 4.0f, 6.0f, Rgba::Bytes(255, 200, 120), 0.8f);
+  const auto bank = [](float x) { return 500.0f + 36.0f * std::sin(x / 170.0f + 0.6f); };
+  PaintWater(c, {c.eye + 14.0f, 540.0f, Rgba::Bytes(18, 28, 58), 0.8f, 0.5f,
+                 [bank, top = c.eye + 14.0f](float x, float y) {
+                   return Clamp01(y - top + 0.5f) * Clamp01(bank(x) - y + 0.5f);
+                 }});
+  PaintGlitter(c, moon.x, c.eye + 14.0f, 500.0f, Rgba::Bytes(230, 230, 200), 24.0f);
+  // Lily pads near the banks.
+  for (int i = 0; i < 18; ++i) {
+    const float x = c.R(0.0f, 1.0f) < 0.5f ? c.R(140.0f, 420.0f) : c.R(700.0f, 900.0f);
+    const float y = bank(x) - c.R(8.0f, 50.0f);
+    const float r = c.Scale(y) * 0.3f;
+    c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+                        Shape::Ellipse(x, y, r, r * 0.3f), Rgba::Bytes(30, 66, 44));
+  }
+  PaintGround(c, bank, 460.0f, Rgba::Bytes(22, 40, 34), Rgba::Bytes(12, 22, 18), 0.3f);
+  Place(c, {"rabbit", 0.4f, 560.0f, 552.0f});
+  PaintReeds(c, -10.0f, 190.0f, 520.0f, 250.0f, 40, Rgba::Bytes(30, 52, 40));
+  PaintReeds(c, 820.0f, 970.0f, 500.0f, 210.0f, 30, Rgba::Bytes(30, 52, 40));
+  PaintTree(c, TreeKind::Broad, -80.0f, 660.0f, 760.0f, {Rgba::Bytes(24, 40, 34), Rgba::Bytes(30, 26, 26)});
+  Limb(c, {-10.0f, 200.0f}, {250.0f, 222.0f}, 9.0f, 3.0f, Rgba::Bytes(34, 30, 30));
+  Fly(c, "owl", 64.0f, 190.0f, 222.0f - 30.0f, 0.0f);
+  for (int i = 0; i < 22; ++i) {
+    PaintGlow(c, c.R(20.0f, 940.0f), c.R(380.0f, 580.0f), c.R(1.2f, 2.2f), Rgba::Bytes(230, 250, 140), 0.9f);
+  }
+  PaintVignette(c, 0.4f, Rgba::Bytes(0, 0, 10));
+}
+
+void Beach(Canvas& c) {
+  const Point2 sun{820.0f, 70.0f};
+  PaintSky(c,
+           {Rgba::Bytes(56, 126, 208), Rgba::Bytes(118, 178, 230), Rgba::Bytes(214, 234, 242), sun,
+            Rgba::Bytes(255, 250, 232, 160), 100.0f},
+           c.eye + 2.0f);
+  PaintClouds(c, {40.0f, c.eye - 10.0f, 0.34f, 0.9f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(170, 184, 206),
+                  sun, 14.0f});
+  PaintSun(c, sun.x, sun.y, 18.0f, Rgba::Bytes(255, 252, 236));
+  PaintRange(c, {c.eye + 1.0f, 22.0f, 120.0f, 0.1f, Rgba::Bytes(100, 140, 150), 0.5f, 0.1f, 0.0f, 12.0f});
+  const auto shore = [](float x) {
+    return 372.0f + 12.0f * std::sin(x / 130.0f + 1.0f) + 5.0f * std::sin(x / 41.0f);
+  };
+  PaintWater(c, {c.eye, 400.0f, Rgba::Bytes(54, 172, 190), 0.35f, 0.8f, {}});
+  Place(c, {"transportation/boating/sailboat_illustration.svg", 9.0f, 300.0f, 264.0f, Stand::Water, false,
+            0.0f, 1.0f, 10.0f, 1.0f});
+  PaintGround(c, shore, 360.0f, Rgba::Bytes(222, 204, 164), Rgba::Bytes(238, 220, 178), 0.2f);
+  c.Picture().PaintIn(
+      0, 350, int(kW), 420,
+      [=](float x, float y) {
+        return Clamp01(y - shore(x) + 0.5f) * Clamp01(1.0f - (y - shore(x)) / 16.0f) * 0.55f;
+      },
+      Rgba::Bytes(176, 150, 112));
+  PaintSurf(c, shore, 3, 9.0f, 0.9f);
+  PaintLitter(c, 400.0f, 600.0f, 60, {Rgba::Bytes(250, 240, 230), Rgba::Bytes(240, 190, 180)}, 0.04f);
+  // Footprints from the foot of the picture down to the water's edge.
+  for (int i = 0; i < 26; ++i) {
+    const float t = float(i) / 25.0f;
+    const float y = 610.0f - t * (610.0f - shore(420.0f) - 8.0f);
+    const float s = c.Scale(y);
+    const float x = 300.0f + 140.0f * t + 40.0f * std::sin(t * 4.0f) + (i % 2 == 0 ? -0.12f : 0.12f) * s;
+    c.Picture().PaintIn(int(x - 0.1f * s) - 2, int(y - 0.05f * s) - 2, int(x + 0.1f * s) + 3,
+                        int(y + 0.05f * s) + 3, Shape::Ellipse(x, y, 0.06f * s, 0.03f * s),
+                        Rgba::Bytes(150, 126, 90, 110));
+  }
+  // A parasol planted in the sand, a towel in its shade.
+  const float foot = 470.0f;
+  const float s = c.Scale(foot);
+  const float px = 640.0f;
+  c.scene.Shadow(px + 0.6f * s, foot + 0.1f * s, 2.6f * s, 0.35f);
+  c.Picture().PaintIn(int(px - 1.6f * s), int(foot - 0.3f * s), int(px + 1.2f * s), int(foot + 0.5f * s),
+                      Shape::Polygon({{px - 1.3f * s, foot - 0.05f * s},
+                                      {px + 0.5f * s, foot - 0.15f * s},
+                                      {px + 0.8f * s, foot + 0.35f * s},
+                                      {px - 1.4f * s, foot + 0.4f * s}}),
+                      [=](float x, float) {
+                        return (int(std::floor((x - px) / (0.25f * s))) % 2 == 0)
+                                   ? Rgba::Bytes(230, 70, 60)
+                                   : Rgba::Bytes(250, 246, 236);
+                      });
+  const float top = foot - 2.3f * s;
+  Limb(c, {px, foot + 2.0f}, {px - 0.08f * s, top}, 0.03f * s, 0.025f * s, Rgba::Bytes(230, 226, 216));
+  const SceneLight light = c.scene.Light();
+  c.Picture().PaintIn(
+      int(px - 1.4f * s), int(top - 0.2f * s), int(px + 1.4f * s), int(top + 0.6f * s),
+      [=](float x, float y) {
+        // A low dome, scalloped along its rim.
+        const float u = (x - px) / (1.25f * s);
+        const float rim = top + 0.42f * s - 0.05f * s * std::fabs(std::sin(u * 3.0f * kPi));
+        const float crown = top + 0.42f * s * u * u - 0.02f * s;
+        return Clamp01(y - crown + 0.5f) * Clamp01(rim - y + 0.5f) *
+               Clamp01((1.0f - std::fabs(u)) * s * 0.5f);
+      },
+      [=](float x, float y) {
+        const float u = (x - px) / (1.25f * s);
+        const int panel = int(std::floor((u + 1.0f) * 3.0f));
+        const Rgba cloth = panel % 2 == 0 ? Rgba::Bytes(40, 120, 200) : Rgba::Bytes(250, 246, 236);
+        return cloth.Shade(-u * light.fromLeft * 0.15f - Clamp01((y - top) / (0.4f * s)) * 0.1f);
+      });
+  Place(c, {"beach_ball", 0.4f, 430.0f, 522.0f});
+  PaintTree(c, TreeKind::Palm, 70.0f, 640.0f, 560.0f, {Rgba::Bytes(58, 118, 52), Rgba::Bytes(140, 112, 80)});
+  PaintGrass(c, 520.0f, 620.0f, 40, Rgba::Bytes(150, 160, 90), 800.0f, 980.0f);
+  Fly(c, "animals/birds/seagull_nicu_buculei_01.svg", 22.0f, 560.0f, 120.0f, 0.1f);
+  PaintVignette(c, 0.2f);
+}
+
+// A round bale of hay lying in a mown field, its end towards the eye.
+void PaintBale(Canvas& c, float x, float foot, float metres) {
+  const float r = metres * 0.5f * c.Scale(foot);
+  const SceneLight light = c.scene.Light();
+  const Rgba hay = c.Far(Rgba::Bytes(214, 180, 96), foot);
+  c.scene.Shadow(x + r * 0.6f, foot, r * 3.0f, 0.3f);
+  c.Picture().PaintIn(int(x - r) - 2, int(foot - 2 * r) - 2, int(x + r * 1.8f) + 3, int(foot) + 3,
+                      Shape::RoundedRect(x, foot - 2.0f * r, x + r * 1.6f, foot, r * 0.3f),
+                      hay.Shade(-0.12f));
+  c.Picture().PaintIn(int(x - r) - 2, int(foot - 2 * r) - 2, int(x + r) + 3, int(foot) + 3,
+                      Shape::Circle(x, foot - r, r), [=](float px, float py) {
+                        const float d = std::hypot(px - x, py - (foot - r)) / r;
+                        const float spiral =
+                            0.5f + 0.5f * std::sin(d * 18.0f + std::atan2(py - foot + r, px - x));
+                        return hay.Shade(spiral * 0.12f - 0.06f + (x - px) / r * light.fromLeft * 0.08f);
+                      });
+}
+
+// Fields seen from high up: plots of crops, meadow and ploughland laid
+// out on the ground in perspective, each with its own rows.
+void PaintPatchwork(Canvas& c, float top) {
+  const ValueNoise& noise = c.Noise();
+  const Canvas* canvas = &c;
+  const std::vector<Rgba> crops = {Rgba::Bytes(150, 176, 80), Rgba::Bytes(214, 192, 100),
+                                   Rgba::Bytes(110, 150, 62), Rgba::Bytes(170, 130, 90),
+                                   Rgba::Bytes(190, 200, 96), Rgba::Bytes(96, 136, 60)};
+  c.Picture().PaintIn(
+      0, int(top), int(kW), int(kH), [=](float, float y) { return Clamp01(y - top + 0.5f); },
+      [=, &noise](float x, float y) {
+        const float z = canvas->Distance(y);
+        const float lateral = (x - kW * 0.5f) / kFocal * z;
+        const float u = lateral / 90.0f + (noise.Fractal(z / 300.0f, 3.0f, 2) - 0.5f) * 1.2f;
+        const float v = z / 110.0f + (noise.Fractal(lateral / 300.0f, 5.0f, 2) - 0.5f) * 1.2f;
+        const int cell = int(std::floor(u)) * 7 + int(std::floor(v)) * 13;
+        const Rgba crop = crops[size_t(((cell % 6) + 6) % 6)];
+        // Rows along the plot, a hedge along its edges.
+        const float rows = 0.5f + 0.5f * std::sin((cell % 2 == 0 ? lateral : z) * 1.4f);
+        const float edge = std::min(std::min(u - std::floor(u), std::ceil(u) - u) * 90.0f,
+                                    std::min(v - std::floor(v), std::ceil(v) - v) * 110.0f);
+        Rgba colour = crop.Shade((rows - 0.5f) * 0.12f);
+        colour = colour.Mix(Rgba::Bytes(60, 90, 44), Clamp01(1.0f - edge / 3.0f) * 0.8f);
+        return canvas->Far(colour, y);
       });
 }
 
-void PaintWeather(Scene& scene, Weather weather) {
-  Raster& picture = scene.Picture();
-  Rng& rng = scene.Random();
-  if (weather == Weather::Rain) {
-    for (int i = 0; i < 900; ++i) {
-      const float x = rng.Range(-40.0f, kW);
-      const float y = rng.Range(-20.0f, kH);
-      const float length = rng.Range(10.0f, 22.0f);
-      picture.PaintIn(int(x) - 2, int(y) - 2, int(x + length * 0.3f) + 3, int(y + length) + 3,
-                      Shape::Tapered({x, y}, {x + length * 0.25f, y + length}, 0.5f, 0.7f),
-                      Rgba::Bytes(210, 220, 236, 70));
-    }
-  } else if (weather == Weather::Snow) {
-    for (int i = 0; i < 500; ++i) {
-      const float x = rng.Upto(kW);
-      const float y = rng.Upto(kH);
-      const float r = rng.Range(0.8f, 2.4f);
-      picture.PaintIn(int(x - r) - 1, int(y - r) - 1, int(x + r) + 2, int(y + r) + 2, Shape::Circle(x, y, r),
-                      Rgba::Bytes(255, 255, 255, 200));
-    }
-  }
+void Farm(Canvas& c) {
+  const Point2 sun{800.0f, 70.0f};
+  PaintSky(c,
+           {Rgba::Bytes(62, 128, 210), Rgba::Bytes(140, 186, 232), Rgba::Bytes(222, 234, 240), sun,
+            Rgba::Bytes(255, 250, 230, 140), 110.0f},
+           c.eye + 10.0f);
+  PaintClouds(c, {20.0f, c.eye - 10.0f, 0.46f, 1.4f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(160, 172, 196),
+                  sun, 21.0f, 1.0f, 1.8f});
+  PaintRange(c, {c.eye + 6.0f, 36.0f, 200.0f, 0.1f, Rgba::Bytes(112, 140, 170), 0.5f, 0.4f, 0.0f, 13.0f});
+  PaintRange(c, {c.eye + 12.0f, 16.0f, 120.0f, 0.0f, Rgba::Bytes(100, 140, 70), 0.25f, 0.3f, 0.0f, 15.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 14.0f), 11.0f, Rgba::Bytes(60, 100, 50), false, 0.3f});
+  PaintGround(c, Flat(c.eye + 12.0f), c.eye + 12.0f, Rgba::Bytes(150, 170, 80), Rgba::Bytes(100, 140, 50),
+              0.3f);
+  PaintRows(
+      c,
+      [](float x, float y) {
+        return Clamp01(y - 282.0f) * Clamp01(372.0f - y) * Clamp01(500.0f - x + (y - 280.0f) * 0.8f);
+      },
+      280.0f, 374.0f, 180.0f, 3.0f, Rgba::Bytes(226, 196, 96), Rgba::Bytes(196, 164, 74));
+  PaintRows(
+      c, [](float x, float y) { return Clamp01(y - 278.0f) * Clamp01(330.0f - y) * Clamp01(x - 580.0f); },
+      276.0f, 332.0f, 800.0f, 3.0f, Rgba::Bytes(130, 170, 70), Rgba::Bytes(100, 140, 54));
+  Place(c, {"buildings/grain_elevator_ganson.svg", 16.0f, 330.0f, 296.0f, Stand::Ground, false, 0.0f, 1.0f,
+            0.0f, 0.0f, 0.0f, 0.06f});
+  Place(c, {"buildings/perspectival_house_01.svg", 5.0f, 200.0f, 298.0f});
+  for (float x = 120.0f; x < 420.0f; x += 14.0f)
+    c.scene.Bush(x, 300.0f + c.R(0.0f, 3.0f), 22.0f, 12.0f, c.Far(Rgba::Bytes(70, 110, 50), 300.0f));
+  Place(c, {"tractor", 2.8f, 700.0f, 310.0f, Stand::Ground, true});
+  PaintBale(c, 590.0f, 352.0f, 1.5f);
+  PaintBale(c, 780.0f, 362.0f, 1.5f);
+  PaintBale(c, 870.0f, 344.0f, 1.5f);
+  PaintPath(c, {{640.0f, 610.0f}, {520.0f, 440.0f}, {330.0f, 330.0f}, {250.0f, 300.0f}}, 3.0f,
+            Rgba::Bytes(190, 170, 130));
+  // The pasture's fence, with a gap where the track goes through.
+  PaintFence(c, {-30.0f, 430.0f}, {450.0f, 421.0f}, 1.2f, 7, kWood);
+  PaintFence(c, {560.0f, 419.0f}, {990.0f, 410.0f}, 1.2f, 6, kWood);
+  Place(c, {"rooster", 0.5f, 646.0f, 417.0f - 1.2f * c.Scale(417.0f) + 2.0f, Stand::Ground, false, 0.0f, 1.0f,
+            0.0f, 0.0f, 417.0f});
+  Place(c, {"horse", 1.7f, 380.0f, 475.0f, Stand::Ground, true});
+  Place(c, {"animals/mammals/vacca_pezzata_rossa_val_01.svg", 1.5f, 760.0f, 510.0f});
+  PaintGrass(c, 440.0f, 620.0f, 120, kGrass);
+  PaintFlowers(c, 440.0f, 620.0f, 500, {Rgba::Bytes(250, 220, 60), Rgba::Bytes(255, 255, 255)});
+  PaintTree(c, TreeKind::Broad, -60.0f, 640.0f, 560.0f, {Rgba::Bytes(66, 116, 46)});
+  PaintVignette(c, 0.22f);
 }
 
-void Place(Scene& scene, const Placed& placed, const PaintingTheme& theme, float waterBottom,
-           std::vector<WallpaperPictures::Box>* boxes) {
-  const int size = int(placed.size);
-  Raster drawing = scene.Lit(ClipArt::Fit(FileOf(placed.drawing), size, size, placed.degrees));
-  if (placed.flip) drawing = Flipped(drawing);
-  const float shadow = placed.stand == Stand::Ground ? 0.3f : 0.0f;
-  if (placed.stand == Stand::Rock) {
-    // Boulders heaped round its foot, the largest in the middle.
-    const float half = std::max(float(drawing.Width()) * 1.3f, placed.size * 0.38f);
-    const Rgba rock = theme.hillsFar.Mix(Rgba::Bytes(96, 90, 84), 0.6f);
-    Rng& rng = scene.Random();
-    for (int i = 0; i < 9; ++i) {
-      const float t = (float(i) + 0.5f) / 9.0f * 2.0f - 1.0f;
-      const float rx = half * (0.42f - 0.22f * std::fabs(t)) * rng.Range(0.8f, 1.1f);
-      const float ry = rx * rng.Range(0.45f, 0.6f);
-      scene.Stone(placed.x + t * half * 0.8f, placed.foot + 6.0f - ry * 0.5f + std::fabs(t) * 8.0f, rx, ry,
-                  rock.Shade(rng.Range(-0.15f, 0.1f)));
+void Castle(Canvas& c) {
+  const Point2 sun{150.0f, 150.0f};
+  PaintSky(c,
+           {Rgba::Bytes(70, 110, 180), Rgba::Bytes(170, 172, 204), Rgba::Bytes(252, 212, 170), sun,
+            Rgba::Bytes(255, 226, 170, 180), 110.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {20.0f, c.eye - 30.0f, 0.38f, 1.2f, Rgba::Bytes(255, 236, 214), Rgba::Bytes(150, 136, 168),
+                  sun, 25.0f});
+  PaintRange(c, {c.eye + 2.0f, 120.0f, 170.0f, 0.9f, Rgba::Bytes(116, 118, 150), 0.4f, 0.5f, 0.35f, 17.0f});
+  const auto hill = [](float x) {
+    return 330.0f - 130.0f * std::exp(-std::pow((x - 620.0f) / 180.0f, 2.0f));
+  };
+  PaintGround(c, hill, 190.0f, Rgba::Bytes(120, 150, 70), Rgba::Bytes(80, 120, 40), 0.3f, 344.0f);
+  // Groves on the hill's flanks, the higher the smaller.
+  for (int i = 0; i < 16; ++i) {
+    const float x = i % 2 == 0 ? c.R(380.0f, 540.0f) : c.R(700.0f, 880.0f);
+    const float y = hill(x) + c.R(8.0f, 50.0f);
+    PaintTree(c, i % 4 == 1 ? TreeKind::Poplar : TreeKind::Broad, x, y,
+              c.R(26.0f, 40.0f) * (y - 190.0f) / 100.0f, {Rgba::Bytes(64, 104, 48), kWood, {}, 0.0f, 0.25f});
+  }
+  PaintPath(c, {{420.0f, 610.0f}, {520.0f, 470.0f}, {470.0f, 380.0f}, {560.0f, 290.0f}, {614.0f, 206.0f}},
+            2.5f, Rgba::Bytes(196, 178, 140), 0.25f, 3.0f);
+  Place(c, {"buildings/ch_teau-fort_01.svg", 18.0f, 620.0f, hill(620.0f) + 8.0f, Stand::Ground, false, 0.0f,
+            1.0f, 0.0f, 0.0f, 344.0f});
+  Fly(c, "balloon", 70.0f, 210.0f, 150.0f, 0.2f);
+  Fly(c, "animals/birds/stormo_di_uccelli_archit_01.svg", 34.0f, 800.0f, 100.0f, 0.3f);
+  Place(c, {"horse", 1.7f, 250.0f, 452.0f});
+  PaintGrass(c, 420.0f, 620.0f, 100, kGrass);
+  PaintFlowers(c, 420.0f, 620.0f, 700, kMeadowFlowers);
+  PaintTree(c, TreeKind::Broad, 980.0f, 650.0f, 540.0f, {Rgba::Bytes(70, 112, 44)});
+  PaintVignette(c, 0.28f);
+}
+
+void Tropics(Canvas& c) {
+  const Point2 sun{200.0f, 60.0f};
+  PaintSky(c,
+           {Rgba::Bytes(40, 120, 210), Rgba::Bytes(110, 180, 232), Rgba::Bytes(220, 240, 244), sun,
+            Rgba::Bytes(255, 252, 236, 150), 110.0f},
+           c.eye + 2.0f);
+  PaintClouds(c, {90.0f, c.eye - 10.0f, 0.3f, 0.8f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(176, 196, 214),
+                  sun, 31.0f});
+  PaintSun(c, sun.x, sun.y, 18.0f, Rgba::Bytes(255, 252, 236));
+  // A far island with its palms.
+  c.Picture().PaintIn(520, int(c.eye) - 30, 880, int(c.eye) + 2,
+                      Shape::Ellipse(700.0f, c.eye + 2.0f, 150.0f, 20.0f),
+                      c.Far(Rgba::Bytes(70, 120, 80), c.eye + 1.0f));
+  for (int i = 0; i < 5; ++i) {
+    PaintTree(c, TreeKind::Palm, 620.0f + float(i) * 36.0f + c.R(-8.0f, 8.0f),
+              c.eye - 8.0f + std::fabs(float(i) - 2.0f) * 4.0f, c.R(36.0f, 50.0f),
+              {Rgba::Bytes(60, 110, 70), Rgba::Bytes(110, 100, 80), {}, 0.0f, 0.55f});
+  }
+  PaintWater(c, {c.eye, 505.0f, Rgba::Bytes(30, 170, 196), 0.35f, 0.7f, {}});
+  c.Picture().PaintIn(
+      0, 340, int(kW), 505, [](float, float y) { return Smooth(340.0f, 470.0f, y) * 0.6f; },
+      Rgba::Bytes(120, 222, 210));
+  Place(c, {"transportation/boating/sailboat_illustration.svg", 9.0f, 470.0f, 292.0f, Stand::Water, true,
+            0.0f, 1.0f, 12.0f, 1.0f});
+  Place(c, {"buildings/homes/home4.svg", 5.0f, 620.0f, 372.0f, Stand::Water, false, 0.0f, 1.2f, 60.0f, 4.0f});
+  Place(c, {"flamingo", 1.2f, 300.0f, 440.0f, Stand::Water, true, 0.0f, 1.0f, 50.0f, 4.0f});
+  const auto shore = [](float x) { return 480.0f - 18.0f * std::sin(x / 200.0f + 0.3f); };
+  PaintGround(c, shore, 455.0f, Rgba::Bytes(236, 220, 180), Rgba::Bytes(244, 230, 192), 0.18f);
+  PaintSurf(c, shore, 3, 8.0f, 0.8f);
+  PaintLitter(c, 480.0f, 600.0f, 50, {Rgba::Bytes(250, 240, 230), Rgba::Bytes(240, 180, 170)}, 0.04f);
+  PaintTree(c, TreeKind::Palm, 890.0f, 640.0f, 580.0f, {Rgba::Bytes(50, 120, 54), Rgba::Bytes(150, 120, 86)});
+  PaintVignette(c, 0.2f);
+}
+
+void Camp(Canvas& c) {
+  const Point2 glow{720.0f, 300.0f};
+  PaintSky(c,
+           {Rgba::Bytes(26, 28, 74), Rgba::Bytes(108, 70, 124), Rgba::Bytes(250, 150, 100), glow,
+            Rgba::Bytes(255, 180, 110, 200), 120.0f},
+           c.eye + 4.0f);
+  PaintStars(c, 160.0f, 90, 0.0f);
+  PaintClouds(c, {120.0f, c.eye - 40.0f, 0.3f, 1.0f, Rgba::Bytes(255, 170, 130), Rgba::Bytes(80, 50, 100),
+                  glow, 35.0f, 0.9f, 4.0f});
+  PaintRange(c, {c.eye + 2.0f, 120.0f, 160.0f, 1.0f, Rgba::Bytes(62, 50, 92), 0.25f, 0.35f, 0.0f, 19.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 8.0f), 20.0f, Rgba::Bytes(30, 28, 48), true});
+  PaintWater(c, {c.eye + 6.0f, 420.0f, Rgba::Bytes(50, 40, 80), 0.85f, 0.4f, {}});
+  const auto bank = [](float x) { return 410.0f + 10.0f * std::sin(x / 100.0f); };
+  PaintGround(c, bank, 398.0f, Rgba::Bytes(70, 66, 50), Rgba::Bytes(40, 38, 30), 0.35f);
+  PaintTree(c, TreeKind::Fir, 200.0f, 470.0f, 300.0f, {Rgba::Bytes(34, 52, 44), Rgba::Bytes(60, 44, 34)});
+  Place(c, {"tent", 2.4f, 430.0f, 452.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.07f});
+  Place(c, {"bicycle", 1.0f, 270.0f, 490.0f, Stand::Ground, true});
+  // The fire: a ring of stones, a log to sit on, warm light all round.
+  PaintGlow(c, 620.0f, 480.0f, 110.0f, Rgba::Bytes(255, 150, 60), 0.35f);
+  PaintRocks(c, 620.0f, 528.0f, 130.0f, 7, Rgba::Bytes(110, 96, 86));
+  Place(c, {"recreation/party/fire_valessio_soares_de_.svg", 0.8f, 620.0f, 524.0f, Stand::Ground, false, 0.0f,
+            1.0f});
+  PaintGlow(c, 620.0f, 500.0f, 40.0f, Rgba::Bytes(255, 200, 100), 0.45f);
+  Limb(c, {700.0f, 560.0f}, {860.0f, 540.0f}, 16.0f, 13.0f, Rgba::Bytes(110, 74, 48));
+  Place(c, {"guitar", 1.0f, 770.0f, 548.0f, Stand::Ground, false, 24.0f});
+  PaintTree(c, TreeKind::Fir, 60.0f, 600.0f, 560.0f, {Rgba::Bytes(30, 48, 40), Rgba::Bytes(60, 44, 34)});
+  PaintGrass(c, 420.0f, 620.0f, 60, Rgba::Bytes(70, 80, 50));
+  PaintVignette(c, 0.5f, Rgba::Bytes(10, 4, 20));
+}
+
+void Valley(Canvas& c) {
+  c.visibility = 9000.0f;
+  const Point2 sun{760.0f, 60.0f};
+  PaintSky(c,
+           {Rgba::Bytes(64, 126, 206), Rgba::Bytes(150, 190, 230), Rgba::Bytes(222, 232, 238), sun,
+            Rgba::Bytes(255, 250, 230, 140), 100.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {10.0f, c.eye - 10.0f, 0.4f, 1.3f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(170, 182, 204),
+                  sun, 41.0f, 1.0f, 2.0f});
+  PaintRange(c, {c.eye + 2.0f, 70.0f, 180.0f, 0.8f, Rgba::Bytes(120, 136, 176), 0.5f, 0.4f, 0.35f, 23.0f});
+  PaintPatchwork(c, c.eye + 2.0f);
+  PaintPath(c,
+            {{120.0f, 620.0f},
+             {330.0f, 480.0f},
+             {250.0f, 360.0f},
+             {420.0f, 260.0f},
+             {400.0f, 200.0f},
+             {460.0f, c.eye + 4.0f}},
+            26.0f, Rgba::Bytes(110, 156, 196), 0.1f);
+  for (int i = 0; i < 9; ++i) {
+    const float y = c.eye + 14.0f + float(i * i) * 5.5f;
+    const float x0 = c.R(0.0f, 700.0f);
+    PaintWood(c, {x0, x0 + c.R(60.0f, 260.0f), Flat(y), 12.0f * c.Scale(y) * 0.6f + 2.0f,
+                  c.Far(Rgba::Bytes(54, 92, 48), y)});
+  }
+  // Roofs of a village along the river.
+  for (int i = 0; i < 14; ++i) {
+    const float y = c.R(330.0f, 380.0f);
+    const float x = c.R(470.0f, 600.0f);
+    const float w = 10.0f * c.Scale(y);
+    c.Picture().PaintIn(int(x - w) - 2, int(y - w) - 2, int(x + w) + 3, int(y + 2) + 3,
+                        Shape::Polygon({{x - w * 0.5f, y},
+                                        {x - w * 0.3f, y - w * 0.35f},
+                                        {x + w * 0.3f, y - w * 0.35f},
+                                        {x + w * 0.5f, y}}),
+                        c.Far(Rgba::Bytes(190, 80, 60).Shade(c.R(-0.2f, 0.1f)), y));
+  }
+  PaintMist(c, c.eye + 20.0f, 30.0f, c.haze, 0.5f);
+  Fly(c, "balloon", 230.0f, 270.0f, 260.0f, 0.0f);
+  Fly(c, "animals/birds/stormo_di_uccelli_archit_01.svg", 46.0f, 700.0f, 120.0f, 0.25f);
+  Fly(c, "aeroplane", 30.0f, 860.0f, 60.0f, 0.4f, true);
+  PaintVignette(c, 0.2f);
+}
+
+void WinterVillage(Canvas& c) {
+  const Point2 glow{480.0f, 300.0f};
+  PaintSky(c,
+           {Rgba::Bytes(28, 38, 88), Rgba::Bytes(92, 100, 160), Rgba::Bytes(232, 172, 170), glow,
+            Rgba::Bytes(255, 190, 170, 150), 140.0f},
+           c.eye + 4.0f);
+  PaintStars(c, 140.0f, 70, 0.0f);
+  PaintRange(c, {c.eye + 4.0f, 40.0f, 160.0f, 0.2f, Rgba::Bytes(150, 160, 200), 0.4f, 0.3f, 0.8f, 29.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 8.0f), 14.0f, Rgba::Bytes(60, 70, 100), true, 0.2f});
+  PaintGround(c, Flat(c.eye + 6.0f), c.eye + 6.0f, Rgba::Bytes(196, 200, 232), Rgba::Bytes(214, 218, 242),
+              0.08f);
+  PaintPath(c, {{520.0f, 610.0f}, {500.0f, 420.0f}, {470.0f, c.eye + 8.0f}}, 3.5f, Rgba::Bytes(176, 180, 212),
+            0.1f);
+  Place(c, {"buildings/school_country__abiclipa_01.svg", 12.0f, 580.0f, 302.0f});
+  PaintGlow(c, 580.0f, 285.0f, 8.0f, Rgba::Bytes(255, 200, 120), 0.6f);
+  Place(c, {"buildings/homes/home9.svg", 5.5f, 770.0f, 352.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
+            0.0f, 0.14f});
+  PaintDrift(c, 770.0f, 352.0f, 120.0f, 34.0f);
+  PaintGlow(c, 770.0f, 320.0f, 14.0f, Rgba::Bytes(255, 190, 110), 0.5f);
+  Place(c, {"buildings/homes/home0.svg", 7.0f, 220.0f, 366.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
+            0.0f, 0.06f});
+  PaintDrift(c, 220.0f, 366.0f, 180.0f, 50.0f);
+  PaintGlow(c, 220.0f, 320.0f, 20.0f, Rgba::Bytes(255, 190, 110), 0.5f);
+  PaintGlow(c, 410.0f, 360.0f, 70.0f, Rgba::Bytes(255, 200, 120), 0.35f);
+  Place(c, {"plants/trees/christmas_tree_mo_01.svg", 4.0f, 410.0f, 412.0f});
+  PaintDrift(c, 410.0f, 412.0f, 90.0f);
+  for (const Point2 lamp : {Point2{330.0f, 440.0f}, Point2{650.0f, 400.0f}}) {
+    const float s = c.Scale(lamp.y);
+    Limb(c, lamp, {lamp.x, lamp.y - 3.2f * s}, 0.07f * s, 0.05f * s, Rgba::Bytes(40, 40, 50));
+    PaintGlow(c, lamp.x, lamp.y - 3.3f * s, 0.25f * s, Rgba::Bytes(255, 220, 150), 0.9f);
+    PaintGlow(c, lamp.x, lamp.y - 3.3f * s, 1.2f * s, Rgba::Bytes(255, 200, 130), 0.25f);
+  }
+  Place(c, {"recreation/holiday/snowman_01.svg", 1.6f, 150.0f, 520.0f});
+  PaintDrift(c, 150.0f, 520.0f, 80.0f);
+  Place(c, {"sledge", 0.45f, 640.0f, 545.0f, Stand::Ground, true, 0.0f, 4.0f});
+  PaintSnowfall(c, 450);
+  PaintVignette(c, 0.35f, Rgba::Bytes(10, 10, 40));
+}
+
+void Meadow(Canvas& c) {
+  const Point2 sun{150.0f, 80.0f};
+  PaintSky(c,
+           {Rgba::Bytes(70, 140, 220), Rgba::Bytes(140, 190, 236), Rgba::Bytes(220, 236, 244), sun,
+            Rgba::Bytes(255, 252, 236, 150), 110.0f},
+           c.eye + 10.0f);
+  PaintClouds(c, {10.0f, c.eye - 20.0f, 0.44f, 1.3f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(170, 184, 206),
+                  sun, 47.0f, 1.0f, 1.8f});
+  PaintRange(c, {c.eye + 4.0f, 50.0f, 220.0f, 0.1f, Rgba::Bytes(120, 160, 190), 0.5f, 0.4f, 0.0f, 37.0f});
+  PaintRange(c, {c.eye + 12.0f, 28.0f, 140.0f, 0.0f, Rgba::Bytes(110, 160, 80), 0.25f, 0.2f, 0.0f, 43.0f});
+  PaintGround(c, Flat(c.eye + 12.0f), c.eye + 12.0f, Rgba::Bytes(130, 180, 80), Rgba::Bytes(80, 140, 40),
+              0.3f);
+  Place(c, {"house_green", 7.0f, 560.0f, c.eye + 16.0f});
+  for (int i = 0; i < 5; ++i) {
+    PaintTree(c, TreeKind::Poplar, 730.0f + float(i) * 26.0f, c.eye + 16.0f, c.R(70.0f, 90.0f),
+              {Rgba::Bytes(70, 120, 50), kWood, {}, 0.0f, 0.3f});
+  }
+  PaintFlowers(c, c.eye + 20.0f, 620.0f, 3000, kMeadowFlowers);
+  PaintGrass(c, 400.0f, 620.0f, 160, kGrass);
+  Place(c, {"sheep", 0.9f, 300.0f, 420.0f});
+  Place(c, {"rabbit", 0.35f, 520.0f, 520.0f, Stand::Ground, true});
+  PaintTree(c, TreeKind::Broad, 880.0f, 600.0f, 520.0f,
+            {Rgba::Bytes(244, 196, 214), Rgba::Bytes(90, 66, 50)});
+  PaintLitter(c, 520.0f, 600.0f, 80, {Rgba::Bytes(250, 210, 226)}, 0.03f, 640.0f, 960.0f);
+  Fly(c, "butterfly", 34.0f, 420.0f, 380.0f, 0.0f);
+  Fly(c, "bee", 20.0f, 640.0f, 430.0f, 0.0f, true);
+  PaintVignette(c, 0.2f);
+}
+
+void Picnic(Canvas& c) {
+  const Point2 sun{700.0f, 80.0f};
+  PaintSky(c,
+           {Rgba::Bytes(66, 130, 208), Rgba::Bytes(150, 192, 232), Rgba::Bytes(226, 236, 238), sun,
+            Rgba::Bytes(255, 248, 226, 140), 110.0f},
+           c.eye + 6.0f);
+  PaintClouds(c, {10.0f, c.eye - 20.0f, 0.42f, 1.1f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(168, 180, 204),
+                  sun, 53.0f});
+  PaintRange(c, {c.eye + 4.0f, 40.0f, 200.0f, 0.1f, Rgba::Bytes(116, 146, 176), 0.5f, 0.4f, 0.0f, 59.0f});
+  PaintRange(c, {c.eye + 10.0f, 20.0f, 120.0f, 0.0f, Rgba::Bytes(96, 140, 70), 0.25f, 0.2f, 0.0f, 61.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 12.0f), 14.0f, Rgba::Bytes(60, 100, 50)});
+  PaintGround(c, Flat(c.eye + 10.0f), c.eye + 10.0f, Rgba::Bytes(130, 170, 76), Rgba::Bytes(84, 134, 46),
+              0.3f);
+  // The river comes from the far left and bends past the near right.
+  const Canvas* canvas = &c;
+  const auto middle = [](float y) {
+    return 430.0f + 620.0f * Smooth(300.0f, 560.0f, y) + 30.0f * std::sin(y / 40.0f);
+  };
+  const auto inside = [=](float x, float y) {
+    return Clamp01(2.6f * canvas->Scale(y) - std::fabs(x - middle(y)) + 0.5f) *
+           Clamp01(y - canvas->eye - 12.0f);
+  };
+  for (const float y : {308.0f, 322.0f, 345.0f}) {
+    PaintTree(c, TreeKind::Broad, middle(y) + 5.0f * c.Scale(y), y, 9.0f * c.Scale(y),
+              {Rgba::Bytes(110, 150, 70), kWood, {}, 0.0f, c.HazeAt(y)});
+  }
+  PaintWater(c, {c.eye + 12.0f, kH, Rgba::Bytes(70, 120, 140), 0.7f, 0.5f, inside});
+  // A bank of earth along the water's edge, wider nearer.
+  c.Picture().PaintIn(
+      0, int(c.eye) + 12, int(kW), int(kH),
+      [=](float x, float y) {
+        const float half = 2.6f * canvas->Scale(y);
+        const float d = std::fabs(std::fabs(x - middle(y)) - half);
+        return Clamp01(1.0f - d / std::max(1.0f, 0.12f * canvas->Scale(y))) * 0.7f;
+      },
+      Rgba::Bytes(96, 104, 60));
+  c.water = [inside](float x, float y) { return inside(x, y + 4.0f) > 0.0f; };
+  PaintReeds(c, 560.0f, 640.0f, 430.0f, 90.0f, 16, Rgba::Bytes(90, 130, 60));
+  Place(c, {"unsorted/Anatra.svg", 0.5f, 540.0f, 452.0f, Stand::Ground, true});
+  // The picnic: a chequered cloth on the grass, a basket and a pie on it.
+  const float fy = 500.0f;
+  const float s = c.Scale(fy);
+  c.Picture().PaintIn(150, 420, 560, 560,
+                      Shape::Polygon({{200.0f, fy - 0.9f * s * 0.35f},
+                                      {440.0f, fy - 0.9f * s * 0.35f},
+                                      {500.0f, fy + 0.9f * s * 0.35f},
+                                      {160.0f, fy + 0.9f * s * 0.35f}}),
+                      [=](float x, float y) {
+                        const int u = int(std::floor((x - 330.0f) / 22.0f - (y - fy) * 0.02f));
+                        const int v = int(std::floor((y - fy) / 9.0f));
+                        return ((u + v) % 2 == 0) ? Rgba::Bytes(210, 50, 50) : Rgba::Bytes(248, 244, 236);
+                      });
+  Place(c, {"basket", 0.45f, 270.0f, 492.0f});
+  Place(c, {"pie", 0.12f, 380.0f, 505.0f, Stand::Ground, false, 0.0f, 4.0f});
+  Place(c, {"dog", 0.6f, 560.0f, 548.0f, Stand::Ground, true});
+  PaintTree(c, TreeKind::Broad, -40.0f, 620.0f, 600.0f, {Rgba::Bytes(80, 130, 56)});
+  PaintGrass(c, 520.0f, 620.0f, 70, kGrass);
+  PaintFlowers(c, 420.0f, 620.0f, 400, {Rgba::Bytes(255, 255, 255), Rgba::Bytes(250, 220, 60)});
+  PaintVignette(c, 0.22f);
+}
+
+void Swans(Canvas& c) {
+  const Point2 sun{560.0f, 286.0f};
+  PaintSky(c,
+           {Rgba::Bytes(40, 40, 100), Rgba::Bytes(200, 100, 112), Rgba::Bytes(255, 184, 96), sun,
+            Rgba::Bytes(255, 214, 140, 240), 80.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {40.0f, c.eye - 30.0f, 0.4f, 1.1f, Rgba::Bytes(255, 190, 130), Rgba::Bytes(110, 60, 100),
+                  sun, 67.0f, 1.0f, 4.5f});
+  PaintSun(c, sun.x, sun.y, 22.0f, Rgba::Bytes(255, 232, 180));
+  PaintRange(c, {c.eye + 4.0f, 30.0f, 200.0f, 0.2f, Rgba::Bytes(90, 50, 80), 0.3f, 0.2f, 0.0f, 71.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 8.0f), 22.0f, Rgba::Bytes(50, 30, 50), false, 0.1f});
+  PaintWater(c, {c.eye + 6.0f, kH, Rgba::Bytes(80, 50, 80), 0.85f, 0.5f, {}});
+  PaintGlitter(c, sun.x, c.eye + 6.0f, kH, Rgba::Bytes(255, 206, 130), 36.0f);
+  Place(c, {"animals/birds/cigni_bianchi_e_neri_arc_01.svg", 1.1f, 340.0f, 402.0f, Stand::Water, false, 0.0f,
+            4.0f, 24.0f, 2.0f});
+  Place(c, {"animals/birds/cigno_architetto_frances_01.svg", 0.8f, 650.0f, 470.0f, Stand::Water, true, 0.0f,
+            3.0f, 30.0f, 3.0f});
+  PaintReeds(c, -10.0f, 200.0f, 600.0f, 330.0f, 50, Rgba::Bytes(50, 40, 40));
+  PaintReeds(c, 800.0f, 970.0f, 600.0f, 280.0f, 40, Rgba::Bytes(50, 40, 40));
+  Fly(c, "dragonfly", 34.0f, 210.0f, 300.0f, 0.0f);
+  PaintVignette(c, 0.4f, Rgba::Bytes(30, 10, 30));
+}
+
+void StarryNight(Canvas& c) {
+  PaintSky(c, {Rgba::Bytes(4, 6, 24), Rgba::Bytes(16, 24, 62), Rgba::Bytes(48, 60, 104), {}, {}, 1.0f},
+           c.eye + 4.0f);
+  PaintStars(c, c.eye, 800, 0.8f);
+  // A falling star.
+  c.Picture().PaintIn(600, 60, 800, 140, Shape::Tapered({620.0f, 70.0f}, {760.0f, 120.0f}, 0.3f, 1.4f),
+                      Rgba::Bytes(255, 250, 230, 200));
+  const auto hill = [](float x) { return 380.0f - 60.0f * std::exp(-std::pow((x - 560.0f) / 260.0f, 2.0f)); };
+  PaintRange(c, {c.eye + 4.0f, 30.0f, 200.0f, 0.1f, Rgba::Bytes(16, 22, 40), 0.15f, 0.1f, 0.0f, 73.0f});
+  PaintGround(c, hill, 318.0f, Rgba::Bytes(22, 34, 40), Rgba::Bytes(14, 22, 24), 0.3f, 430.0f);
+  PaintPath(c, {{300.0f, 620.0f}, {420.0f, 460.0f}, {520.0f, 380.0f}, {560.0f, 326.0f}}, 2.0f,
+            Rgba::Bytes(60, 62, 70));
+  for (const Point2 house : {Point2{480.0f, 332.0f}, Point2{640.0f, 334.0f}}) {
+    PaintGlow(c, house.x, house.y - 20.0f, 20.0f, Rgba::Bytes(255, 190, 110), 0.25f);
+  }
+  Place(c, {"buildings/school_country__abiclipa_01.svg", 13.0f, 560.0f, 326.0f, Stand::Ground, false, 0.0f,
+            1.0f, 0.0f, 0.0f, 332.0f});
+  Place(c, {"cabin", 5.0f, 482.0f, 332.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, 332.0f, 0.06f});
+  Place(c, {"house_red", 6.0f, 646.0f, 334.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, 332.0f});
+  for (const Point2 window : {Point2{482.0f, 322.0f}, Point2{560.0f, 290.0f}, Point2{650.0f, 320.0f}}) {
+    PaintGlow(c, window.x, window.y, 4.0f, Rgba::Bytes(255, 210, 130), 0.9f);
+  }
+  // A dry-stone wall across the foot of the picture, a cat on it watching the sky.
+  for (float x = -20.0f; x < kW + 20.0f;) {
+    const float w = c.R(30.0f, 56.0f);
+    for (int row = 0; row < 3; ++row) {
+      const float y = 560.0f - float(row) * 22.0f + c.R(-3.0f, 3.0f);
+      c.scene.Stone(x + c.R(-6.0f, 6.0f) + float(row % 2) * w * 0.5f, y, w * 0.55f, 13.0f,
+                    Rgba::Bytes(70, 74, 90));
     }
+    x += w;
   }
-  if (placed.stand == Stand::Water) {
-    // The hull sits a little in the water, its picture mirrored below.
-    const Raster reflection = Reflection(drawing, theme.waterDeep, int(waterBottom - placed.foot) + 2);
-    scene.Bake(reflection, int(std::lround(placed.x - drawing.Width() * 0.5f)),
-               int(std::lround(placed.foot)) - 2);
+  Place(c, {"cat", 0.5f, 760.0f, 518.0f, Stand::Ground, true, 0.0f, 1.0f, 0.0f, 0.0f, 600.0f});
+  PaintVignette(c, 0.35f, Rgba::Bytes(0, 0, 8));
+}
+
+void Harvest(Canvas& c) {
+  const Point2 sun{820.0f, 140.0f};
+  PaintSky(c,
+           {Rgba::Bytes(84, 130, 196), Rgba::Bytes(200, 190, 194), Rgba::Bytes(252, 218, 170), sun,
+            Rgba::Bytes(255, 222, 160, 190), 120.0f},
+           c.eye + 8.0f);
+  PaintClouds(c, {20.0f, c.eye - 30.0f, 0.36f, 1.2f, Rgba::Bytes(255, 236, 210), Rgba::Bytes(160, 140, 150),
+                  sun, 79.0f});
+  PaintRange(c, {c.eye + 6.0f, 40.0f, 220.0f, 0.2f, Rgba::Bytes(140, 120, 130), 0.45f, 0.4f, 0.0f, 83.0f});
+  PaintGround(c, Flat(c.eye + 10.0f), c.eye + 10.0f, Rgba::Bytes(190, 160, 80), Rgba::Bytes(140, 110, 50),
+              0.3f);
+  // The edge of a wood in its autumn colours behind the field.
+  const std::vector<Rgba> autumn = {Rgba::Bytes(220, 120, 40), Rgba::Bytes(190, 64, 30),
+                                    Rgba::Bytes(232, 190, 60), Rgba::Bytes(120, 120, 50),
+                                    Rgba::Bytes(200, 150, 50)};
+  for (int i = 0; i < 30; ++i) {
+    const float y = c.eye + 18.0f + c.R(0.0f, 14.0f);
+    const float x = c.R(-20.0f, kW + 20.0f);
+    if (x > 640.0f && x < 760.0f) continue;
+    PaintTree(c, i % 5 == 3 ? TreeKind::Poplar : TreeKind::Broad, x, y, 12.0f * c.Scale(y) * c.R(0.8f, 1.2f),
+              {autumn[c.Random().Index(autumn.size())], kWood, {}, 0.0f, c.HazeAt(y)});
   }
-  const Corner corner = scene.Stand(drawing, placed.x, placed.foot, shadow);
-  if (boxes)
-    boxes->push_back({FileOf(placed.drawing), corner.x, corner.y, drawing.Width(), drawing.Height()});
+  Place(c, {"house_red", 6.5f, 700.0f, c.eye + 30.0f});
+  PaintRows(
+      c, [eye = c.eye](float, float y) { return Clamp01(y - eye - 34.0f); }, c.eye + 34.0f, kH, 460.0f, 2.2f,
+      Rgba::Bytes(222, 190, 104), Rgba::Bytes(170, 136, 66));
+  for (const Point2 bale :
+       {Point2{250.0f, 360.0f}, Point2{560.0f, 350.0f}, Point2{820.0f, 380.0f}, Point2{130.0f, 420.0f}}) {
+    PaintBale(c, bale.x, bale.y, 1.5f);
+  }
+  Place(c, {"tractor", 2.8f, 420.0f, 396.0f, Stand::Ground, true});
+  PaintFence(c, {600.0f, 620.0f}, {990.0f, 480.0f}, 1.2f, 5, kWood);
+  Place(c, {"crow", 0.45f, 790.0f, 552.0f - 1.2f * c.Scale(552.0f) + 2.0f, Stand::Ground, true, 0.0f, 1.0f,
+            0.0f, 0.0f, 552.0f});
+  PaintLitter(c, 480.0f, 600.0f, 200, autumn, 0.035f);
+  PaintTree(c, TreeKind::Broad, -50.0f, 640.0f, 600.0f, {Rgba::Bytes(214, 110, 40), Rgba::Bytes(80, 56, 40)});
+  PaintVignette(c, 0.3f, Rgba::Bytes(40, 20, 10));
+}
+
+void RainyHarbour(Canvas& c) {
+  PaintSky(c,
+           {Rgba::Bytes(86, 94, 106), Rgba::Bytes(130, 138, 148), Rgba::Bytes(170, 176, 182), {}, {}, 1.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {0.0f,
+                  c.eye,
+                  0.8f,
+                  1.3f,
+                  Rgba::Bytes(170, 176, 186),
+                  Rgba::Bytes(70, 76, 88),
+                  {480.0f, -300.0f},
+                  89.0f,
+                  1.0f,
+                  2.5f});
+  PaintRange(c, {c.eye + 2.0f, 34.0f, 180.0f, 0.2f, Rgba::Bytes(96, 106, 116), 0.55f, 0.3f, 0.0f, 97.0f});
+  PaintWater(c, {c.eye, kH, Rgba::Bytes(56, 72, 80), 0.6f, 0.6f, {}});
+  // The breakwater far out to the right, its lighthouse at the end.
+  c.Picture().PaintIn(600, int(c.eye) - 4, int(kW), int(c.eye) + 12,
+                      Shape::RoundedRect(640.0f, c.eye + 2.0f, 960.0f, c.eye + 8.0f, 2.0f),
+                      c.Far(Rgba::Bytes(70, 70, 74), c.eye + 8.0f));
+  Place(c, {"lighthouse", 16.0f, 680.0f, c.eye + 5.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f,
+            c.eye + 8.0f});
+  // The quay: its paving on the left, its wall of blocks down to the water.
+  const float eye = c.eye;
+  const auto edge = [](float y) { return 330.0f + (y - 292.0f) * 0.62f; };
+  const Canvas* canvas = &c;
+  const ValueNoise& noise = c.Noise();
+  c.Picture().PaintIn(
+      0, int(eye) + 10, 500, int(kH),
+      [=](float x, float y) {
+        return Clamp01(edge(y) + 0.5f * canvas->Scale(y) - x + 0.5f) * Clamp01(y - 292.0f);
+      },
+      [=, &noise](float x, float y) {
+        if (x > edge(y)) {
+          const float block = std::fabs(std::fmod(canvas->Distance(y) * 1.2f, 1.0f) - 0.5f);
+          return canvas->Far(Rgba::Bytes(90, 86, 84).Shade(-Smooth(0.44f, 0.5f, block) * 0.3f), y);
+        }
+        // Wet paving, the sky's grey glinting in its puddles.
+        const float s = canvas->Scale(y) + 1.0f;
+        const float puddle = Smooth(0.66f, 0.7f, noise.Fractal(x / (1.5f * s) + 60.0f, y / (0.4f * s), 2));
+        const float slab = std::fabs(std::fmod(canvas->Distance(y) * 0.8f, 1.0f) - 0.5f);
+        const float n = noise.Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f;
+        return canvas->Far(Rgba::Bytes(104, 100, 98)
+                               .Shade(n * 0.25f - Smooth(0.45f, 0.5f, slab) * 0.2f)
+                               .Mix(Rgba::Bytes(132, 138, 148), puddle * 0.35f),
+                           y);
+      });
+  Place(c, {"house_yellow", 8.0f, 250.0f, 318.0f});
+  Place(c, {"buildings/homes/home3.svg", 7.0f, 110.0f, 380.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
+            0.0f, 0.1f});
+  for (const Point2 window : {Point2{110.0f, 330.0f}, Point2{250.0f, 300.0f}}) {
+    PaintGlow(c, window.x, window.y, 10.0f, Rgba::Bytes(255, 200, 120), 0.5f);
+  }
+  // Bollards along the quay's edge.
+  for (const float y : {380.0f, 450.0f, 560.0f}) {
+    const float s = c.Scale(y);
+    const float x = edge(y) - 0.4f * s;
+    c.Picture().PaintIn(int(x - 0.2f * s) - 2, int(y - 0.6f * s) - 2, int(x + 0.2f * s) + 3, int(y) + 3,
+                        Shape::RoundedRect(x - 0.15f * s, y - 0.55f * s, x + 0.15f * s, y, 0.08f * s),
+                        c.Far(Rgba::Bytes(40, 40, 44), y));
+  }
+  Place(c, {"seagull", 0.5f, edge(450.0f) - 0.4f * c.Scale(450.0f), 450.0f - 0.55f * c.Scale(450.0f),
+            Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 450.0f});
+  Place(c, {"sailing_boat", 8.0f, 560.0f, 440.0f, Stand::Water, true, 0.0f, 1.0f, 110.0f, 5.0f});
+  for (const float x : {200.0f, 420.0f}) {
+    const float y = x < 300.0f ? 440.0f : 360.0f;
+    const float s = c.Scale(y);
+    const float lx = x < 300.0f ? 200.0f : edge(y) - 1.0f * s;
+    Limb(c, {lx, y}, {lx, y - 3.5f * s}, 0.06f * s, 0.05f * s, c.Far(Rgba::Bytes(30, 30, 36), y));
+    PaintGlow(c, lx, y - 3.6f * s, 0.2f * s, Rgba::Bytes(255, 220, 150), 0.9f);
+    PaintGlow(c, lx, y - 3.6f * s, 1.0f * s, Rgba::Bytes(255, 200, 130), 0.25f);
+    // Its light running down the wet stones towards the eye.
+    c.Picture().PaintIn(
+        int(lx - s) - 2, int(y), int(lx + s) + 3, int(std::min(kH, y + 3.0f * s)),
+        [=](float px, float py) {
+          const float down = (py - y) / (3.0f * s);
+          return 0.3f * std::exp(-std::fabs(px - lx) / (0.12f * s * (1.0f + down))) * (1.0f - down);
+        },
+        Rgba::Bytes(255, 206, 140));
+  }
+  // Crates stacked by the cottage, waiting for a boat.
+  for (const Point2 crate :
+       {Point2{250.0f, 452.0f}, Point2{296.0f, 456.0f}, Point2{272.0f, 452.0f - 0.8f * c.Scale(452.0f)}}) {
+    const float s = c.Scale(crate.y > 420.0f ? crate.y : 452.0f);
+    const float half = 0.4f * s;
+    const Rgba wood = c.Far(Rgba::Bytes(120, 90, 60), crate.y);
+    c.scene.Shadow(crate.x, crate.y, 2.2f * half, 0.25f);
+    c.scene.Plank(crate.x - half, crate.y - 2.0f * half, crate.x + half, crate.y, wood);
+    c.scene.Plank(crate.x - half, crate.y - 1.1f * half, crate.x + half, crate.y - 0.9f * half,
+                  wood.Shade(-0.2f));
+  }
+  PaintRain(c, 1500, 0.15f, Rgba::Bytes(210, 216, 226, 70));
+  PaintVignette(c, 0.35f);
+}
+
+void Garden(Canvas& c) {
+  const Point2 sun{820.0f, 250.0f};
+  PaintSky(c,
+           {Rgba::Bytes(70, 80, 150), Rgba::Bytes(220, 150, 156), Rgba::Bytes(255, 202, 144), sun,
+            Rgba::Bytes(255, 220, 160, 220), 110.0f},
+           c.eye + 4.0f);
+  PaintClouds(c, {20.0f, c.eye - 40.0f, 0.35f, 1.1f, Rgba::Bytes(255, 200, 160), Rgba::Bytes(120, 80, 120),
+                  sun, 101.0f, 1.0f, 4.0f});
+  PaintSun(c, sun.x, sun.y, 20.0f, Rgba::Bytes(255, 236, 190));
+  PaintRange(c, {c.eye + 4.0f, 30.0f, 200.0f, 0.1f, Rgba::Bytes(150, 110, 130), 0.4f, 0.3f, 0.0f, 103.0f});
+  PaintWood(c, {0.0f, kW, Flat(c.eye + 10.0f), 20.0f, Rgba::Bytes(90, 100, 60)});
+  PaintGround(c, Flat(c.eye + 8.0f), c.eye + 8.0f, Rgba::Bytes(130, 150, 70), Rgba::Bytes(80, 120, 40),
+              0.25f);
+  Place(c, {"buildings/homes/home6.svg", 6.0f, 300.0f, 352.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
+            0.0f, 0.08f});
+  for (float x = -20.0f; x < kW + 20.0f; x += c.R(30.0f, 50.0f)) {
+    if (x > 200.0f && x < 400.0f) continue;
+    c.scene.Bush(x, 360.0f, c.R(40.0f, 70.0f), c.R(30.0f, 50.0f), Rgba::Bytes(70, 104, 50));
+  }
+  PaintFence(c, {-20.0f, 366.0f}, {980.0f, 360.0f}, 1.0f, 24, Rgba::Bytes(240, 236, 226));
+  PaintFlowers(c, 368.0f, 400.0f, 900,
+               {Rgba::Bytes(230, 70, 90), Rgba::Bytes(250, 200, 70), Rgba::Bytes(200, 100, 210),
+                Rgba::Bytes(255, 255, 255)});
+  // Stepping stones across the lawn to the cottage's gate.
+  for (int i = 0; i < 9; ++i) {
+    const float t = float(i) / 8.0f;
+    const float y = 600.0f - t * (600.0f - 380.0f);
+    const float x = 360.0f - 60.0f * t + 18.0f * std::sin(t * 5.0f);
+    const float st = c.Scale(y);
+    c.scene.Stone(x, y, 0.28f * st, 0.09f * st, c.Far(Rgba::Bytes(150, 144, 136), y));
+  }
+  PaintFlowers(c, 540.0f, 620.0f, 500,
+               {Rgba::Bytes(240, 90, 120), Rgba::Bytes(250, 210, 90), Rgba::Bytes(255, 255, 255)}, 0.0f,
+               260.0f);
+  // A table beside the chair, a teapot on it.
+  const float fy = 500.0f;
+  const float s = c.Scale(fy);
+  const float tx = 600.0f;
+  const float top = fy - 0.72f * s;
+  c.scene.Shadow(tx, fy, 0.9f * s, 0.3f);
+  Limb(c, {tx, fy}, {tx, top}, 0.04f * s, 0.04f * s, Rgba::Bytes(240, 236, 226));
+  Limb(c, {tx - 0.25f * s, fy + 2.0f}, {tx, fy - 0.1f * s}, 0.03f * s, 0.03f * s, Rgba::Bytes(240, 236, 226));
+  Limb(c, {tx + 0.25f * s, fy + 2.0f}, {tx, fy - 0.1f * s}, 0.03f * s, 0.03f * s, Rgba::Bytes(240, 236, 226));
+  c.Picture().PaintIn(int(tx - 0.5f * s) - 2, int(top - 0.2f * s) - 2, int(tx + 0.5f * s) + 3,
+                      int(top + 0.2f * s) + 3, Shape::Ellipse(tx, top, 0.42f * s, 0.12f * s),
+                      Rgba::Bytes(250, 246, 236));
+  Place(c,
+        {"teapot", 0.25f, tx + 0.05f * s, top + 0.02f * s, Stand::Ground, false, 0.0f, 2.0f, 0.0f, 0.0f, fy});
+  Place(c, {"chair", 0.9f, 470.0f, 490.0f, Stand::Ground, true});
+  Place(c, {"dog", 0.6f, 200.0f, 520.0f});
+  PaintTree(c, TreeKind::Broad, 900.0f, 620.0f, 540.0f,
+            {Rgba::Bytes(70, 110, 40), kWood, Rgba::Bytes(240, 140, 40)});
+  Limb(c, {860.0f, 300.0f}, {700.0f, 260.0f}, 8.0f, 3.0f, kWood);
+  Limb(c, {730.0f, 268.0f}, {730.0f, 300.0f}, 0.8f, 0.8f, Rgba::Bytes(60, 50, 40));
+  Fly(c, "lantern", 40.0f, 730.0f, 318.0f, 0.0f);
+  PaintGlow(c, 730.0f, 322.0f, 22.0f, Rgba::Bytes(255, 210, 130), 0.5f);
+  PaintGrass(c, 420.0f, 620.0f, 60, kGrass);
+  PaintVignette(c, 0.35f, Rgba::Bytes(30, 10, 30));
+}
+
+}  // namespace
+
+namespace {
+
+struct Composition {
+  const char* title;
+  float eye;
+  float camera;
+  SceneLight light;
+  Rgba haze;
+  void (*paint)(Canvas&);
+};
+
+const std::vector<Composition>& Compositions() {
+  static const std::vector<Composition> all = {
+      {"Harbour at dusk", 300.0f, 3.5f, Light(255, 206, 176, -0.7f, 0.35f, 0.08f), Rgba::Bytes(200, 140, 150),
+       Harbour},
+      {"A village street", 250.0f, 4.0f, Light(255, 250, 236, 0.6f), Rgba::Bytes(206, 222, 236), Village},
+      {"An orchard in autumn", 270.0f, 2.5f, Light(255, 228, 186, 0.7f), Rgba::Bytes(232, 212, 176), Orchard},
+      {"A snowy lake", 290.0f, 3.0f, Light(236, 240, 255, -0.5f), Rgba::Bytes(222, 222, 238), SnowyLake},
+      {"A lighthouse in a storm", 250.0f, 12.0f, Light(170, 178, 196, 0.5f, 0.3f, 0.08f),
+       Rgba::Bytes(118, 126, 138), Storm},
+      {"Moonrise over the pond", 330.0f, 2.5f, Light(130, 146, 200, -0.4f, 0.35f, 0.08f),
+       Rgba::Bytes(40, 52, 90), Moonrise},
+      {"A day at the beach", 250.0f, 3.0f, Light(255, 250, 240, 0.6f), Rgba::Bytes(200, 222, 236), Beach},
+      {"A farm in summer", 260.0f, 3.0f, Light(255, 248, 230, -0.5f), Rgba::Bytes(206, 220, 232), Farm},
+      {"The castle on the hill", 320.0f, 2.5f, Light(255, 236, 206, 0.5f), Rgba::Bytes(222, 210, 204),
+       Castle},
+      {"A tropical lagoon", 280.0f, 2.5f, Light(255, 250, 236, 0.6f), Rgba::Bytes(200, 230, 236), Tropics},
+      {"Camp by the lake", 300.0f, 1.8f, Light(230, 186, 196, -0.6f, 0.35f, 0.08f),
+       Rgba::Bytes(150, 120, 150), Camp},
+      {"A balloon over the valley", 170.0f, 120.0f, Light(255, 248, 230, -0.5f), Rgba::Bytes(200, 214, 230),
+       Valley},
+      {"A winter village at dusk", 280.0f, 3.5f, Light(206, 210, 240, 0.5f, 0.3f, 0.08f),
+       Rgba::Bytes(150, 160, 200), WinterVillage},
+      {"A meadow in spring", 320.0f, 1.6f, Light(255, 252, 240, 0.6f), Rgba::Bytes(210, 226, 240), Meadow},
+      {"A picnic by the river", 290.0f, 2.2f, Light(255, 248, 226, -0.6f), Rgba::Bytes(214, 224, 234),
+       Picnic},
+      {"Swans at sunset", 300.0f, 2.0f, Light(255, 200, 170, 0.7f, 0.35f, 0.08f), Rgba::Bytes(220, 150, 140),
+       Swans},
+      {"A starry night", 318.0f, 1.5f, Light(110, 126, 180, 0.4f, 0.3f, 0.1f), Rgba::Bytes(30, 40, 80),
+       StarryNight},
+      {"Harvest time", 280.0f, 3.0f, Light(255, 228, 186, -0.6f), Rgba::Bytes(232, 214, 186), Harvest},
+      {"A rainy harbour", 280.0f, 5.0f, Light(170, 178, 192, 0.4f), Rgba::Bytes(140, 148, 158), RainyHarbour},
+      {"A summer evening in the garden", 300.0f, 1.7f, Light(255, 214, 176, -0.7f, 0.35f, 0.08f),
+       Rgba::Bytes(230, 190, 170), Garden},
+  };
+  return all;
 }
 
 }  // namespace
@@ -343,39 +1947,18 @@ std::string WallpaperPictures::Title(int number) {
   return Compositions().at(size_t(number - 1)).title;
 }
 
+float WallpaperPictures::Horizon(int number) {
+  return Compositions().at(size_t(number - 1)).eye;
+}
+
 Raster WallpaperPictures::Picture(int number, std::vector<Box>* boxes) {
   const Composition& composition = Compositions().at(size_t(number - 1));
-  const Setting& setting = composition.setting;
-  PaintingTheme theme = Painting::Theme(setting.theme);
-  if (setting.horizon > 0.0f) theme.horizon = setting.horizon;
-  if (setting.storm) {
-    theme.sun = false;
-    theme.skyTop = Rgba::Bytes(46, 52, 66);
-    theme.skyLow = Rgba::Bytes(120, 128, 140);
-    theme.light.ambient = Rgba::Bytes(170, 180, 196);
-  }
-  theme.water = setting.water == Water::Lake;
-  Scene scene(kWideWidth, kWideHeight, kSeed + unsigned(number) * 131u, theme.light);
-  float groundTop = 0.0f;
-  if (setting.water == Water::Sea) {
-    // Sky, far hills low on the horizon, the sea, and the near shore.
-    const float horizon = kH * theme.horizon;
-    scene.PaintSky(horizon + kH * 0.02f, theme.skyTop, theme.skyLow, theme.clouds && !setting.storm);
-    scene.PaintHills(horizon - kH * 0.01f, kH * 0.04f, theme.hillsFar, kW * 0.2f, 0.12f);
-    const float shore = kH * setting.shore;
-    PaintSea(scene, horizon, shore, theme);
-    scene.PaintGround(shore, theme.groundFar, theme.groundNear, 0.3f);
-    groundTop = shore;
-  } else {
-    Scene painted =
-        Painting::Landscape(kWideWidth, kWideHeight, kSeed + unsigned(number) * 131u, theme, &groundTop);
-    scene = std::move(painted);
-  }
-  if (setting.storm) PaintStorm(scene, kH * theme.horizon);
-  if (setting.path) PaintPath(scene, groundTop, setting.pathEnd, theme);
-  for (const Placed& placed : composition.drawings) Place(scene, placed, theme, groundTop, boxes);
-  PaintWeather(scene, setting.weather);
-  return scene.Picture();
+  Canvas canvas(number, composition.eye, composition.camera, composition.light, composition.haze, boxes);
+  // A ground of the air's colour under everything, so that no seam
+  // between two painted layers shows through to nothing.
+  canvas.Picture().Paint([](float, float) { return 1.0f; }, composition.haze.WithAlpha(1.0f));
+  composition.paint(canvas);
+  return canvas.Picture();
 }
 
 bool WallpaperPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {

@@ -10,9 +10,13 @@
 // All three are 16:10 and the small ones are box-filtered from the wide
 // one (by 3 and by 4), so a thumbnail zoomed to 600 pixels high lands on
 // the wide picture. Each is a scene composed on its own (a harbour at dusk,
-// a village street, a lighthouse in a storm ...): a painted setting of sky,
-// hills, sea or lake, ground and weather, and a few drawings of the clip-art
-// library placed by hand, none twice and none cut by the picture's edge.
+// a village street, a lighthouse in a storm ...) as a painter would: a
+// painted sky, distance, water and ground seen through one eye, so that
+// nearer things stand lower, larger and clearer and far ones fade into the
+// air; painted trees, fences, reeds and rocks framing it, cut by the edge
+// where a painter would cut them; and drawings of the clip-art library
+// standing where they belong, each at the size its depth gives it, lit by
+// the scene's light, none twice and none cut by the picture's edge.
 #include <string>
 #include <vector>
 
@@ -33,11 +37,22 @@ class WallpaperPictures : public AssetFamily {
   std::string Name() const override { return "the wallpapers"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
+  // What a drawing stands on: the ground (or a jetty, a quay, a rock), the
+  // water (a boat, a swan), or nothing (a bird, a balloon).
+  enum class Stand { Ground, Water, Air };
   // Where a drawing of a wallpaper landed, in pixels of the wide picture.
   struct Box {
     std::string drawing;  // its file in the library
     int x, y, width, height;
+    Stand stand;
+    // Where the ground at its distance lies on the picture, in pixels from
+    // the top: its foot, or below a hilltop, a table or a post it stands on.
+    float depth;
+    float metres;  // its height in the scene, from its size and depth; 0 in the air
   };
+  // The horizon of wallpaper 1 to 20 in pixels from the top: the ground and
+  // the water lie below it.
+  static float Horizon(int number);
   // Wallpaper 1 to 20; the boxes of its drawings, back to front, when asked.
   static Raster Picture(int number, std::vector<Box>* boxes = nullptr);
   // What wallpaper 1 to 20 shows ("A village street").
