@@ -8,7 +8,6 @@
 #include "Report.h"
 #include "Staging.h"
 #include "clipart/Painting.h"
-#include "core/Random.h"
 #include "draw/BoardFrame.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
