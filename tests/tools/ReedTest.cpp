@@ -19,13 +19,8 @@ using Datagen::Rgba;
 // than the ink, though the blade is painted in pieces that overlap.
 TEST(ReedTest, ATranslucentBladeIsEvenAlongItsLength) {
   Raster picture(60, 100);
-  Reed reed;
-  reed.foot = {20.0f, 90.0f};
-  reed.height = 70.0f;
-  reed.lean = 14.0f;
-  reed.width = 2.5f;
-  reed.tip = 0.8f;
-  PaintReed(picture, reed, Rgba::Bytes(0, 0, 0).WithAlpha(0.5f));
+  PaintReed(picture, Reed{.foot = {20.0f, 90.0f}, .height = 70.0f, .lean = 14.0f, .width = 2.5f, .tip = 0.8f},
+            Rgba::Bytes(0, 0, 0).WithAlpha(0.5f));
   int rows = 0;
   for (int y = 22; y < 90; ++y) {
     float densest = 0.0f;
@@ -47,14 +42,13 @@ TEST(ReedTest, TheHeadStandsWhereAndAsWideAsAsked) {
   };
   for (const Case c : {Case{0.8f, 0.0f, 62, 3}, Case{0.5f, 4.0f, 110, 8}}) {
     Raster picture(40, 200);
-    Reed reed;
-    reed.foot = {20.0f, 190.0f};
-    reed.height = 160.0f;
-    reed.width = 1.0f;
-    reed.tip = 0.5f;
-    reed.head = 12.0f;
-    reed.headAt = c.headAt;
-    reed.headWidth = c.headWidth;
+    const Reed reed{.foot = {20.0f, 190.0f},
+                    .height = 160.0f,
+                    .width = 1.0f,
+                    .head = 12.0f,
+                    .tip = 0.5f,
+                    .headAt = c.headAt,
+                    .headWidth = c.headWidth};
     PaintReed(picture, reed, Rgba::Bytes(0, 255, 0), Rgba::Bytes(255, 0, 0));
     int top = picture.Height();
     int bottom = -1;

@@ -61,12 +61,12 @@ Rgba Parchment(const ValueNoise& noise, float x, float y, float w, float h) {
 
 void Reeds(Raster& picture, Rng& rng, float x, float y, int count, const Rgba& colour) {
   for (int i = 0; i < count; ++i) {
-    Reed reed;
-    reed.foot = {x + rng.Range(-14.0f, 14.0f), y};
-    reed.height = 14.0f + rng.Upto(16.0f);
-    reed.lean = rng.Range(-5.0f, 5.0f);
-    reed.width = 1.2f;
-    reed.tip = 0.3f;
+    // A braced list draws its numbers in the order written.
+    const Reed reed{.foot = {x + rng.Range(-14.0f, 14.0f), y},
+                    .height = 14.0f + rng.Upto(16.0f),
+                    .lean = rng.Range(-5.0f, 5.0f),
+                    .width = 1.2f,
+                    .tip = 0.3f};
     PaintReed(picture, reed, colour);
   }
 }
@@ -148,14 +148,13 @@ Raster DayPicture(int day) {
   // Cattails by a fixed pattern: the drawing draws no random numbers.
   const auto cattails = [&picture](float x, float y, int count) {
     for (int i = 0; i < count; ++i) {
-      Reed reed;
-      reed.foot = {x + i * 11.0f, y};
-      reed.height = 24.0f + float((i * 7) % 5) * 5.0f;
-      reed.lean = float((i * 3) % 5) - 2.0f;
-      reed.width = 1.3f;
-      reed.tip = 0.5f;
-      reed.head = 7.0f;
-      reed.headWidth = 2.6f;
+      const Reed reed{.foot = {x + i * 11.0f, y},
+                      .height = 24.0f + float((i * 7) % 5) * 5.0f,
+                      .lean = float((i * 3) % 5) - 2.0f,
+                      .width = 1.3f,
+                      .head = 7.0f,
+                      .tip = 0.5f,
+                      .headWidth = 2.6f};
       PaintReed(picture, reed, kInk.WithAlpha(0.8f), Rgba::Bytes(110, 66, 36));
     }
   };
