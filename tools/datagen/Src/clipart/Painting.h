@@ -17,8 +17,8 @@ struct PaintingTheme {
   bool stars = false;
   Rgba hillsFar, hillsNear;
   Rgba groundFar, groundNear;
-  float horizon = 0.45f;  // of the height: where the hills stand
-  bool water = false;     // a lake between the hills and the ground
+  float horizon = 0.45f;             // of the height: where the hills stand
+  bool water = false;                // a lake between the hills and the ground
   Rgba waterDeep{}, waterShallow{};  // unused without water
   SceneLight light;
 };
