@@ -40,7 +40,13 @@ std::string CopyOfData() {
 TEST(DatagenRunTest, TwoRunsWriteIdenticalFoldersAndARerunChangesNothing) {
   const std::string a = NewTempFolder("out");
   const std::string b = NewTempFolder("out");
+  // Every family draws from sequences of its own: a run neither seeds nor
+  // draws from the framework's shared generator.
+  LLF::SeedRandom(4242u);
+  const int next = LLF::RandomInt();
+  LLF::SeedRandom(4242u);
   const DatagenRun first = RunDatagen(a, SourceDataFolder());
+  EXPECT_EQ(LLF::RandomInt(), next) << "a family used the shared generator";
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.err, "");
   ASSERT_EQ(RunDatagen(b, SourceDataFolder()).exitCode, 0);
@@ -86,24 +92,9 @@ TEST(DatagenRunTest, TwoProcessesWriteIdenticalFolders) {
   }
 }
 
-// What a family's files hold follows from the family alone: neither the
-// framework's shared generator, which other families may have drawn from,
-// nor the order they ran in moves a number of theirs.
-class SharedDraws : public Datagen::AssetFamily {
- public:
-  explicit SharedDraws(std::string file) : _file(std::move(file)) {}
-  std::string Name() const override { return "the shared draws"; }
-  bool Generate(const Datagen::GeneratorSettings&, Datagen::Staging& staging,
-                Datagen::Report& report) override {
-    std::string numbers;
-    for (int i = 0; i < 8; ++i) numbers += std::to_string(LLF::RandomInt()) + " ";
-    return _file.empty() || staging.Write(_file, numbers, report);
-  }
-
- private:
-  std::string _file;
-};
-
+// What a family's files hold follows from the family alone: the
+// framework's shared generator, which a family before it may have drawn
+// from, moves no number of theirs.
 TEST(DatagenRunTest, AFamilysFilesDoNotDependOnWhatRanBeforeIt) {
   // Families drawing from sequences of their own, made with the shared
   // generator left in two different states.
@@ -139,19 +130,6 @@ TEST(DatagenRunTest, AFamilysFilesDoNotDependOnWhatRanBeforeIt) {
       }
     }
   }
-
-  // A family that still draws from the shared generator, run alone and
-  // after another that drew from it.
-  std::vector<std::unique_ptr<Datagen::AssetFamily>> alone;
-  alone.push_back(std::make_unique<SharedDraws>("numbers.txt"));
-  std::vector<std::unique_ptr<Datagen::AssetFamily>> after;
-  after.push_back(std::make_unique<SharedDraws>(""));
-  after.push_back(std::make_unique<SharedDraws>("numbers.txt"));
-  const std::string one = NewTempFolder("alone");
-  const std::string two = NewTempFolder("after");
-  ASSERT_EQ(RunFamilies(one, std::move(alone), Datagen::Disk::System()).exitCode, 0);
-  ASSERT_EQ(RunFamilies(two, std::move(after), Datagen::Disk::System()).exitCode, 0);
-  EXPECT_EQ(ReadFile(one + "/numbers.txt"), ReadFile(two + "/numbers.txt"));
 }
 
 // The build runs the generator again when a font it reads changes: it

@@ -13,8 +13,7 @@ void SeedRandom(unsigned seed) {
 }
 
 int RandomInt() {
-  g_state = g_state * 214013u + 2531011u;
-  return static_cast<int>((g_state >> 16) & 0x7FFFu);
+  return NextRandom(g_state);
 }
 
 float Random(float x) {

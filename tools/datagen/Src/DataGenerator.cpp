@@ -7,7 +7,6 @@
 #include "Report.h"
 #include "Staging.h"
 #include "core/Log.h"
-#include "core/Random.h"
 #include "core/StringUtils.h"
 #include "families/ButtonStrips.h"
 #include "families/ClockPictures.h"
@@ -96,13 +95,6 @@ bool IsUtf8Path(const fs::path& path) {
   return LLF::IsValidUtf8(text.data(), text.size());
 }
 
-// FNV-1a of the name: the same seed on every machine.
-unsigned NameSeed(const std::string& name) {
-  uint32_t hash = 2166136261u;
-  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
-  return hash;
-}
-
 }  // namespace
 
 DataGenerator::DataGenerator(const GeneratorSettings& settings, Report& report, Disk& disk)
@@ -184,10 +176,6 @@ bool DataGenerator::Run() {
   Manifest manifest;
   if (!manifest.Load(output / Manifest::kFileName, _report)) return false;
   for (const std::unique_ptr<AssetFamily>& family : _families) {
-    // A family that still draws from the framework's shared generator
-    // starts it from a seed of its own name, so what runs before it (or
-    // whether it runs at all) never moves its numbers.
-    LLF::SeedRandom(NameSeed(family->Name()));
     if (!family->Generate(_settings, staging, _report)) {
       _report.Error("generating " + family->Name() + " failed; the data folder " + output.string() +
                     " is left as it was");

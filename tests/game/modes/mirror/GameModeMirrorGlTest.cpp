@@ -120,28 +120,34 @@ int Dark(const LLF::Image& shot, int x0, int y0, int w, int h) {
   return count;
 }
 
-// The game's whole tree drawn.
-std::unique_ptr<LLF::Image> Draw(GlScreen& screen, MirrorLevelFixture& level) {
-  return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
-}
+// The Mirror levels in the real shell, drawn on a real OpenGL context.
+class GameModeMirrorGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screen.IsReady());
+    ASSERT_TRUE(level.Ready());
+  }
+  // The game's whole tree drawn.
+  std::unique_ptr<LLF::Image> Draw() {
+    return screen.Frame([&](LLF::IRenderSystem* rs) { level.Game().GetRootControl().Render(rs, nullptr); });
+  }
 
-TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   GlScreen screen;
-  ASSERT_TRUE(screen.IsReady());
   MirrorLevelFixture level;
-  ASSERT_TRUE(level.Ready());
+};
+
+TEST_F(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   // The menu's pictures (the sweep's among them) are in, as when a player
   // starts a level.
   ASSERT_TRUE(level.Game().FramesUntil(
       [] { return LLF::ImagesManager::GetInstance().FindResource(L"gradient_fade") != nullptr; }, 200));
   GameModeMirror* mode = level.Start("d1_mirror");
   ASSERT_NE(mode, nullptr);
-  const auto draw = [&] { return Draw(screen, level); };
   // The screen's opening fade over, the clock not yet running: the sweep
   // waits off the screen.
   level.Run(2000);
   ASSERT_EQ(mode->GetGradientCountdown(), 1500u);
-  std::unique_ptr<LLF::Image> waiting = draw();
+  std::unique_ptr<LLF::Image> waiting = Draw();
   ASSERT_TRUE(waiting);
   SaveShot(*waiting, "mirror_waiting.png");
   level.Run(2500);
@@ -171,7 +177,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   level.Run(1500);
   ASSERT_EQ(mode->GetGradientCountdown(), 0u);
   level.MoveMouse(700, 20);
-  std::unique_ptr<LLF::Image> start = draw();
+  std::unique_ptr<LLF::Image> start = Draw();
   ASSERT_TRUE(start);
   SaveShot(*start, "mirror_start.png");
   for (const Region& r : regions) {
@@ -207,7 +213,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   EXPECT_EQ(mode->GetBoard().LeftCount(), static_cast<int>(regions.size()) - 2);
   level.Run(1200);
   level.MoveMouse(450, 300);
-  std::unique_ptr<LLF::Image> play = draw();
+  std::unique_ptr<LLF::Image> play = Draw();
   ASSERT_TRUE(play);
   SaveShot(*play, "mirror_play.png");
   // The rings: 64 x 64 pictures shown at the highlight's size, centred on
@@ -240,7 +246,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   }
   ASSERT_TRUE(
       level.Game().FramesUntil([&] { return mode->GetState() == GameModeMirror::GMM_STATE_ZOOMIMG; }, 150));
-  std::unique_ptr<LLF::Image> joined = draw();
+  std::unique_ptr<LLF::Image> joined = Draw();
   ASSERT_TRUE(joined);
   SaveShot(*joined, "mirror_joined.png");
   // One picture over the whole screen, without a black column.
@@ -251,7 +257,7 @@ TEST(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   ASSERT_TRUE(level.Game().FramesUntil(
       [&] { return mode->GetState() == GameModeMirror::GMM_STATE_SHOWRESULTS; }, 50));
   level.Run(3000, 50);
-  std::unique_ptr<LLF::Image> results = draw();
+  std::unique_ptr<LLF::Image> results = Draw();
   ASSERT_TRUE(results);
   SaveShot(*results, "mirror_results.png");
   // The dialog dims what lies behind it by half.
@@ -306,17 +312,12 @@ int ApartFromDimmed(const LLF::Image& frame, const LLF::Image& reference, const 
 // maybe dimmed, never the two at once: no object shows doubled. The halves
 // are the level's picture at x 0 and 400; the joined picture is its wide
 // picture, or the picture alone at x 200.
-TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFrameOfBoth) {
-  GlScreen screen;
-  ASSERT_TRUE(screen.IsReady());
-  MirrorLevelFixture level;
-  ASSERT_TRUE(level.Ready());
+TEST_F(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFrameOfBoth) {
   for (const std::string name : {"d1_mirror", "t_mirror"}) {
     SCOPED_TRACE(name);
     GameModeMirror* mode = level.StartRunning(name);
     ASSERT_NE(mode, nullptr);
     MirrorModeManager& board = mode->GetBoard();
-    const auto draw = [&] { return Draw(screen, level); };
     const auto drawn = [&](const std::vector<std::pair<LLF::Image*, float>>& parts) {
       return screen.Frame([&](LLF::IRenderSystem* rs) {
         for (const auto& [image, x] : parts) {
@@ -366,7 +367,7 @@ TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFram
     std::unique_ptr<LLF::Image> worstFrame;
     const int end = wide ? GameModeMirror::GMM_STATE_SHOWRESULTS : GameModeMirror::GMM_STATE_ZOOMIMG;
     for (; mode->GetState() < end && frames < 400; ++frames) {
-      std::unique_ptr<LLF::Image> frame = draw();
+      std::unique_ptr<LLF::Image> frame = Draw();
       ASSERT_TRUE(frame);
       float kh = 0.0f;
       float kj = 0.0f;
@@ -387,7 +388,7 @@ TEST(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFram
     EXPECT_LT(worst, 3000) << "a frame of both, in state " << worstState;
     if (worstFrame) SaveShot(*worstFrame, ("mirror_end_worst_" + name + ".png").c_str());
     // The joined picture in full once the halves have gone.
-    std::unique_ptr<LLF::Image> last = draw();
+    std::unique_ptr<LLF::Image> last = Draw();
     ASSERT_TRUE(last);
     SaveShot(*last, ("mirror_end_joined_" + name + ".png").c_str());
     EXPECT_GT(lastFactor, 0.95f) << "the joined picture in full before the results";
@@ -418,18 +419,13 @@ int SeenAround(const LLF::Image& shot, const LLF::Rect& r) {
 // Every dialog that stops the clock over the board covers the whole
 // screen round it, so the picture cannot be studied while the clock
 // stands; closed, it gives the board back as it was.
-TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
-  GlScreen screen;
-  ASSERT_TRUE(screen.IsReady());
-  MirrorLevelFixture level;
-  ASSERT_TRUE(level.Ready());
+TEST_F(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
   ASSERT_TRUE(SetTips(true));
   GameModeMirror* mode = level.StartRunning("d1_mirror");
   ASSERT_NE(mode, nullptr);
   level.MoveMouse(700, 580);
-  const auto draw = [&] { return Draw(screen, level); };
   level.Run(1500);
-  std::unique_ptr<LLF::Image> board = draw();
+  std::unique_ptr<LLF::Image> board = Draw();
   ASSERT_TRUE(board);
   ASSERT_GT(SeenAround(*board, LLF::Rect(200, 180, 400, 250)), 200000) << "the picture before";
 
@@ -470,7 +466,7 @@ TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
     ASSERT_TRUE(mode->IsPaused());
     const LLF::Rect rect = dialog->GetAbsoluteRect();
     level.Run(400, 50);
-    std::unique_ptr<LLF::Image> covered = draw();
+    std::unique_ptr<LLF::Image> covered = Draw();
     ASSERT_TRUE(covered);
     SaveShot(*covered, ("mirror_covered_" + std::to_string(&opener - openers.data()) + ".png").c_str());
     EXPECT_LT(SeenAround(*covered, rect), 50) << "the board shows round the dialog";
@@ -487,7 +483,7 @@ TEST(GameModeMirrorGlTest, DialogsThatStopTheClockHideTheBoard) {
     }
     level.Run(400, 50);
     ASSERT_FALSE(mode->IsPaused());
-    std::unique_ptr<LLF::Image> back = draw();
+    std::unique_ptr<LLF::Image> back = Draw();
     ASSERT_TRUE(back);
     EXPECT_LT(DifferingBlocks(*back, 0, 0, *board, 0, 0, 800, 530), 800) << "the board back as it was";
   }

@@ -63,6 +63,8 @@ class SeekScreen {
   SeekScreen(GlScreen& screen, HeadlessVoyage& game) : _screen(screen), _game(game) {}
   ~SeekScreen() { Close(); }
 
+  // The level loaded and run past its opening, to play; null when it does
+  // not load.
   GameModeSeek* Open(const wchar_t* level, const wchar_t* levelInfoMode) {
     Close();
     LevelInfo info;
@@ -75,6 +77,7 @@ class SeekScreen {
     info.day = 1;
     _mode = std::make_unique<GameModeSeek>();
     if (!_mode->LoadLevel(info)) return nullptr;
+    Run(6500);
     return _mode.get();
   }
   void Run(unsigned total) {
@@ -83,8 +86,12 @@ class SeekScreen {
       _game.Frame(50);
     }
   }
-  std::unique_ptr<LLF::Image> Shot() {
-    return _screen.Frame([&](LLF::IRenderSystem* rs) { _game.GetRootControl().Render(rs, nullptr); });
+  // The screen drawn, saved under the file name when one is given.
+  std::unique_ptr<LLF::Image> Shot(const std::string& file = "") {
+    std::unique_ptr<LLF::Image> shot =
+        _screen.Frame([&](LLF::IRenderSystem* rs) { _game.GetRootControl().Render(rs, nullptr); });
+    if (shot && !file.empty()) SaveShot(*shot, file.c_str());
+    return shot;
   }
   void Close() {
     _mode.reset();
@@ -97,206 +104,195 @@ class SeekScreen {
   std::unique_ptr<GameModeSeek> _mode;
 };
 
-TEST(SeekModeGlTest, TheSeekLevelsOnScreen) {
+// The Seek levels in the shell at its menu, drawn on a real OpenGL context.
+class SeekModeGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screen.IsReady());
+    ASSERT_TRUE(start.Start());
+    _started = true;
+  }
+  void TearDown() override {
+    seek.Close();
+    if (_started) game.Stop();
+  }
+
   GlScreen screen;
-  ASSERT_TRUE(screen.IsReady());
-  GameAtMenu start(true);
-  ASSERT_TRUE(start.Start());
+  GameAtMenu start{true};
   HeadlessVoyage& game = start.Game();
-  {
-    SeekScreen seek(screen, game);
+  SeekScreen seek{screen, game};
 
-    // Silhouettes on the right of the plain scene.
-    GameModeSeek* mode = seek.Open(L"d2_seek", L"");
-    ASSERT_NE(mode, nullptr);
-    seek.Run(6500);
-    std::unique_ptr<LLF::Image> shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_silhouettes.png");
-    const Stats scene = Measure(*shot, 10, 200, 600, 390);
-    EXPECT_GT(scene.coloured, scene.pixels / 20) << "the scene";
-    const Stats list = Measure(*shot, 640, 70, 150, 400);
-    EXPECT_GT(list.white, 1500) << "ten white silhouettes";
-    EXPECT_GT(Measure(*shot, 655, 470, 120, 116).coloured, 1200) << "the buttons";
+ private:
+  bool _started = false;
+};
 
-    // A find flies towards the middle of the play area: the level's first
-    // priority object, always on the list.
-    const SeekModeManager::SeekObject* found = nullptr;
-    for (const SeekModeManager::SeekObject& object : mode->GetBoard().GetObjects()) {
-      if (!found && object.objectClass == SeekModeManager::CLASS_PRIORITY) found = &object;
+TEST_F(SeekModeGlTest, TheSeekLevelsOnScreen) {
+  // Silhouettes on the right of the plain scene.
+  GameModeSeek* mode = seek.Open(L"d2_seek", L"");
+  ASSERT_NE(mode, nullptr);
+  std::unique_ptr<LLF::Image> shot = seek.Shot("seek_silhouettes.png");
+  ASSERT_TRUE(shot);
+  const Stats scene = Measure(*shot, 10, 200, 600, 390);
+  EXPECT_GT(scene.coloured, scene.pixels / 20) << "the scene";
+  const Stats list = Measure(*shot, 640, 70, 150, 400);
+  EXPECT_GT(list.white, 1500) << "ten white silhouettes";
+  EXPECT_GT(Measure(*shot, 655, 470, 120, 116).coloured, 1200) << "the buttons";
+
+  // A find flies towards the middle of the play area: the level's first
+  // priority object, always on the list.
+  const SeekModeManager::SeekObject* found = nullptr;
+  for (const SeekModeManager::SeekObject& object : mode->GetBoard().GetObjects()) {
+    if (!found && object.objectClass == SeekModeManager::CLASS_PRIORITY) found = &object;
+  }
+  ASSERT_NE(found, nullptr);
+  // An opaque point of its picture, the nearest to its middle.
+  int fx = -1;
+  int fy = -1;
+  for (int y = 0; y < found->h; ++y) {
+    for (int x = 0; x < found->w; ++x) {
+      LLF::Color c;
+      found->picture->GetPixel(&c, x, y);
+      const auto off = [&](int px, int py) {
+        return std::abs(px - found->w / 2) + std::abs(py - found->h / 2);
+      };
+      if (c.a != 0 && (fx < 0 || off(x, y) < off(fx, fy))) fx = x, fy = y;
     }
-    ASSERT_NE(found, nullptr);
-    // An opaque point of its picture, the nearest to its middle.
-    int fx = -1;
-    int fy = -1;
-    for (int y = 0; y < found->h; ++y) {
-      for (int x = 0; x < found->w; ++x) {
-        LLF::Color c;
-        found->picture->GetPixel(&c, x, y);
-        const auto off = [&](int px, int py) {
-          return std::abs(px - found->w / 2) + std::abs(py - found->h / 2);
-        };
-        if (c.a != 0 && (fx < 0 || off(x, y) < off(fx, fy))) fx = x, fy = y;
-      }
-    }
-    ASSERT_GE(fx, 0);
-    mode->GetBoard().OnMouseUp(LLF::Message(nullptr, 0, 0, int(found->x) + fx, int(found->y) + fy, L""));
-    ASSERT_EQ(mode->GetBoard().GetFoundRecords().size(), 1u);
-    seek.Run(1500);
-    std::unique_ptr<LLF::Image> flown = seek.Shot();
-    ASSERT_TRUE(flown);
-    SaveShot(*flown, "seek_find.png");
-    int changed = 0;
-    for (int y = 230; y < 370; ++y) {
-      for (int x = 230; x < 400; ++x) {
-        LLF::Color a;
-        LLF::Color b;
-        shot->GetPixel(&a, x, y);
-        flown->GetPixel(&b, x, y);
-        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90 ? 1 : 0;
-      }
-    }
-    EXPECT_GT(changed, 300) << "the find in the middle of the play area";
-    shot = std::move(flown);
-
-    // Text on the right of the plain scene.
-    mode = seek.Open(L"d3_seek_dark", L"");
-    ASSERT_NE(mode, nullptr);
-    seek.Run(6500);
-    shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_text.png");
-    EXPECT_GT(Measure(*shot, 640, 70, 150, 400).ink, 600) << "the names written in the list";
-    EXPECT_LT(Measure(*shot, 640, 70, 150, 400).white, 50) << "no silhouettes";
-
-    // The dark scene: light only round the cursor.
-    mode = seek.Open(L"d3_seek_dark", L"dark");
-    ASSERT_NE(mode, nullptr);
-    seek.Run(6500);
-    LLF::Message move(&LLF::AppWindow::GetInstance(), LLF::WMSG_MOUSE_MOVE, 0, 200, 380, L"");
-    game.OnMessage(&move);
-    shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_dark.png");
-    const Stats lit = Measure(*shot, 180, 360, 40, 40);
-    const Stats far = Measure(*shot, 480, 60, 100, 100);
-    EXPECT_LT(lit.dark, lit.pixels / 10) << "clear under the cursor";
-    EXPECT_GT(far.dark, far.pixels * 9 / 10) << "dark away from it";
-
-    // A hint in the dark: its sparkles stand over the darkness, far from
-    // the light.
-    mode->UseHint();
-    HLF::Emitter* hint = mode->GetHintEmitter();
-    ASSERT_NE(hint, nullptr);
-    const LLF::Vector2 at = mode->GetBoard().GetAbsolutePosition() + hint->GetPosition();
-    const int hx = int(at.x);
-    const int hy = int(at.y);
-    // The light as far from the hint as the scene allows.
-    LLF::Message away(&LLF::AppWindow::GetInstance(), LLF::WMSG_MOUSE_MOVE, 0, hx < 400 ? 600 : 200,
-                      hy < 300 ? 520 : 60, L"");
-    game.OnMessage(&away);
-    std::unique_ptr<LLF::Image> unlit = seek.Shot();
-    ASSERT_TRUE(unlit);
-    seek.Run(400);
-    shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_dark_hint.png");
-    const auto box = [&](const LLF::Image& image) { return Measure(image, hx - 40, hy - 40, 80, 80); };
-    EXPECT_GT(box(*unlit).dark, box(*unlit).pixels * 9 / 10) << "dark there before the hint";
-    EXPECT_GT(box(*shot).bright, 60) << "the hint's sparkles over the darkness";
-
-    // The grey scene on the right of the list, the clouds behind its sky.
-    mode = seek.Open(L"d3_seek_grey", L"");
-    ASSERT_NE(mode, nullptr);
-    seek.Run(6500);
-    shot = seek.Shot();
-    ASSERT_TRUE(shot);
-    SaveShot(*shot, "seek_grey.png");
-    const Stats ground = Measure(*shot, 190, 300, 590, 280);
-    EXPECT_GT(ground.grey, ground.pixels * 9 / 10) << "grey";
-    const Stats sky = Measure(*shot, 190, 10, 590, 100);
-    EXPECT_GT(sky.bright, sky.pixels / 3) << "the clouds";
-    EXPECT_GT(Measure(*shot, 10, 70, 150, 400).ink, 600) << "the list on the left";
-    std::unique_ptr<LLF::Image> later;
-    seek.Run(3000);
-    later = seek.Shot();
-    ASSERT_TRUE(later);
-    int moved = 0;
-    for (int x = 190; x < 780; x += 3) {
+  }
+  ASSERT_GE(fx, 0);
+  mode->GetBoard().OnMouseUp(LLF::Message(nullptr, 0, 0, int(found->x) + fx, int(found->y) + fy, L""));
+  ASSERT_EQ(mode->GetBoard().GetFoundRecords().size(), 1u);
+  seek.Run(1500);
+  std::unique_ptr<LLF::Image> flown = seek.Shot("seek_find.png");
+  ASSERT_TRUE(flown);
+  int changed = 0;
+  for (int y = 230; y < 370; ++y) {
+    for (int x = 230; x < 400; ++x) {
       LLF::Color a;
       LLF::Color b;
-      shot->GetPixel(&a, x, 60);
-      later->GetPixel(&b, x, 60);
-      moved += std::abs(a.r - b.r) > 3 ? 1 : 0;
+      shot->GetPixel(&a, x, y);
+      flown->GetPixel(&b, x, y);
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90 ? 1 : 0;
     }
-    EXPECT_GT(moved, 20) << "the clouds scroll";
-    SaveShot(*later, "seek_grey_later.png");
   }
-  game.Stop();
+  EXPECT_GT(changed, 300) << "the find in the middle of the play area";
+  shot = std::move(flown);
+
+  // Text on the right of the plain scene.
+  mode = seek.Open(L"d3_seek_dark", L"");
+  ASSERT_NE(mode, nullptr);
+  shot = seek.Shot("seek_text.png");
+  ASSERT_TRUE(shot);
+  EXPECT_GT(Measure(*shot, 640, 70, 150, 400).ink, 600) << "the names written in the list";
+  EXPECT_LT(Measure(*shot, 640, 70, 150, 400).white, 50) << "no silhouettes";
+
+  // The dark scene: light only round the cursor.
+  mode = seek.Open(L"d3_seek_dark", L"dark");
+  ASSERT_NE(mode, nullptr);
+  LLF::Message move(&LLF::AppWindow::GetInstance(), LLF::WMSG_MOUSE_MOVE, 0, 200, 380, L"");
+  game.OnMessage(&move);
+  shot = seek.Shot("seek_dark.png");
+  ASSERT_TRUE(shot);
+  const Stats lit = Measure(*shot, 180, 360, 40, 40);
+  const Stats far = Measure(*shot, 480, 60, 100, 100);
+  EXPECT_LT(lit.dark, lit.pixels / 10) << "clear under the cursor";
+  EXPECT_GT(far.dark, far.pixels * 9 / 10) << "dark away from it";
+
+  // A hint in the dark: its sparkles stand over the darkness, far from
+  // the light.
+  mode->UseHint();
+  HLF::Emitter* hint = mode->GetHintEmitter();
+  ASSERT_NE(hint, nullptr);
+  const LLF::Vector2 at = mode->GetBoard().GetAbsolutePosition() + hint->GetPosition();
+  const int hx = int(at.x);
+  const int hy = int(at.y);
+  // The light as far from the hint as the scene allows.
+  LLF::Message away(&LLF::AppWindow::GetInstance(), LLF::WMSG_MOUSE_MOVE, 0, hx < 400 ? 600 : 200,
+                    hy < 300 ? 520 : 60, L"");
+  game.OnMessage(&away);
+  std::unique_ptr<LLF::Image> unlit = seek.Shot();
+  ASSERT_TRUE(unlit);
+  seek.Run(400);
+  shot = seek.Shot("seek_dark_hint.png");
+  ASSERT_TRUE(shot);
+  const auto box = [&](const LLF::Image& image) { return Measure(image, hx - 40, hy - 40, 80, 80); };
+  EXPECT_GT(box(*unlit).dark, box(*unlit).pixels * 9 / 10) << "dark there before the hint";
+  EXPECT_GT(box(*shot).bright, 60) << "the hint's sparkles over the darkness";
+
+  // The grey scene on the right of the list, the clouds behind its sky.
+  mode = seek.Open(L"d3_seek_grey", L"");
+  ASSERT_NE(mode, nullptr);
+  shot = seek.Shot("seek_grey.png");
+  ASSERT_TRUE(shot);
+  const Stats ground = Measure(*shot, 190, 300, 590, 280);
+  EXPECT_GT(ground.grey, ground.pixels * 9 / 10) << "grey";
+  const Stats sky = Measure(*shot, 190, 10, 590, 100);
+  EXPECT_GT(sky.bright, sky.pixels / 3) << "the clouds";
+  EXPECT_GT(Measure(*shot, 10, 70, 150, 400).ink, 600) << "the list on the left";
+  seek.Run(3000);
+  std::unique_ptr<LLF::Image> later = seek.Shot("seek_grey_later.png");
+  ASSERT_TRUE(later);
+  int moved = 0;
+  for (int x = 190; x < 780; x += 3) {
+    LLF::Color a;
+    LLF::Color b;
+    shot->GetPixel(&a, x, 60);
+    later->GetPixel(&b, x, 60);
+    moved += std::abs(a.r - b.r) > 3 ? 1 : 0;
+  }
+  EXPECT_GT(moved, 20) << "the clouds scroll";
 }
 
 // Under the results the list panel fades away; beside the results the side
 // of the screen shows a picture, on either side the list stands, never the
 // black behind the layer.
-TEST(SeekModeGlTest, ThePanelFadesAwayOntoAPicture) {
-  GlScreen screen;
-  ASSERT_TRUE(screen.IsReady());
-  GameAtMenu start(true);
-  ASSERT_TRUE(start.Start());
-  HeadlessVoyage& game = start.Game();
-  {
-    SeekScreen seek(screen, game);
-    for (const wchar_t* level : {L"d2_seek", L"d3_seek_grey"}) {
-      SCOPED_TRACE(LLF::WideToAnsi(level));
-      GameModeSeek* mode = seek.Open(level, L"");
-      ASSERT_NE(mode, nullptr);
-      seek.Run(6500);
-      SeekModeManager& board = mode->GetBoard();
-      // Clicks come in screen coordinates; the board stands beside the list.
-      const LLF::Vector2 corner = board.GetAbsolutePosition();
-      const std::vector<std::wstring> names = board.GetSearchList();
-      for (const std::wstring& name : names) {
-        const SeekModeManager::SeekObject* object = board.FindObject(name);
-        ASSERT_NE(object, nullptr);
-        bool clicked = false;
-        for (int y = int(object->y); y < int(object->y) + object->h && !clicked; ++y) {
-          for (int x = int(object->x); x < int(object->x) + object->w && !clicked; ++x) {
-            const int at = board.ObjectAt(x, y);
-            if (at >= 0 && board.GetObjects()[size_t(at)].name == name) {
-              board.OnMouseUp(LLF::Message(nullptr, 0, 0, x + int(corner.x), y + int(corner.y), L""));
-              clicked = true;
-            }
+TEST_F(SeekModeGlTest, ThePanelFadesAwayOntoAPicture) {
+  for (const wchar_t* level : {L"d2_seek", L"d3_seek_grey"}) {
+    SCOPED_TRACE(LLF::WideToAnsi(level));
+    GameModeSeek* mode = seek.Open(level, L"");
+    ASSERT_NE(mode, nullptr);
+    SeekModeManager& board = mode->GetBoard();
+    // Clicks come in screen coordinates; the board stands beside the list.
+    const LLF::Vector2 corner = board.GetAbsolutePosition();
+    const std::vector<std::wstring> names = board.GetSearchList();
+    for (const std::wstring& name : names) {
+      const SeekModeManager::SeekObject* object = board.FindObject(name);
+      ASSERT_NE(object, nullptr);
+      bool clicked = false;
+      for (int y = int(object->y); y < int(object->y) + object->h && !clicked; ++y) {
+        for (int x = int(object->x); x < int(object->x) + object->w && !clicked; ++x) {
+          const int at = board.ObjectAt(x, y);
+          if (at >= 0 && board.GetObjects()[size_t(at)].name == name) {
+            board.OnMouseUp(LLF::Message(nullptr, 0, 0, x + int(corner.x), y + int(corner.y), L""));
+            clicked = true;
           }
         }
-        ASSERT_TRUE(clicked) << LLF::WideToAnsi(name);
-        seek.Run(200);
       }
-      ASSERT_TRUE(board.AllFound()) << LLF::WideToAnsi(board.ItemsFoundValue());
-      seek.Run(9000);
-      ASSERT_EQ(mode->GetState(), GameModeSeek::GMS_STATE_SHOWRESULTS);
-      std::unique_ptr<LLF::Image> shot = seek.Shot();
-      ASSERT_TRUE(shot);
-      SaveShot(*shot, (LLF::WideToAnsi(level) + "_results.png").c_str());
-      const int left = mode->IsListOnRight() ? 640 : 10;
-      for (const int top : {20, 500}) {
-        const Stats side = Measure(*shot, left, top, 150, 80);
-        EXPECT_LT(side.dark, side.pixels / 10) << "black beside the results at y " << top;
-        // A picture, not a plain colour: its brightness spreads.
-        int lowest = 765;
-        int highest = 0;
-        for (int y = top; y < top + 80; ++y) {
-          for (int x = left; x < left + 150; ++x) {
-            LLF::Color c;
-            shot->GetPixel(&c, x, y);
-            lowest = std::min(lowest, c.r + c.g + c.b);
-            highest = std::max(highest, c.r + c.g + c.b);
-          }
+      ASSERT_TRUE(clicked) << LLF::WideToAnsi(name);
+      seek.Run(200);
+    }
+    ASSERT_TRUE(board.AllFound()) << LLF::WideToAnsi(board.ItemsFoundValue());
+    seek.Run(9000);
+    ASSERT_EQ(mode->GetState(), GameModeSeek::GMS_STATE_SHOWRESULTS);
+    std::unique_ptr<LLF::Image> shot = seek.Shot(LLF::WideToAnsi(level) + "_results.png");
+    ASSERT_TRUE(shot);
+    const int left = mode->IsListOnRight() ? 640 : 10;
+    for (const int top : {20, 500}) {
+      const Stats side = Measure(*shot, left, top, 150, 80);
+      EXPECT_LT(side.dark, side.pixels / 10) << "black beside the results at y " << top;
+      // A picture, not a plain colour: its brightness spreads.
+      int lowest = 765;
+      int highest = 0;
+      for (int y = top; y < top + 80; ++y) {
+        for (int x = left; x < left + 150; ++x) {
+          LLF::Color c;
+          shot->GetPixel(&c, x, y);
+          lowest = std::min(lowest, c.r + c.g + c.b);
+          highest = std::max(highest, c.r + c.g + c.b);
         }
-        EXPECT_GT(highest - lowest, 40) << "a picture beside the results at y " << top;
       }
+      EXPECT_GT(highest - lowest, 40) << "a picture beside the results at y " << top;
     }
   }
-  game.Stop();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -11,107 +12,129 @@
 
 namespace Datagen {
 
-PaintingTheme Painting::Theme(int index) {
-  PaintingTheme t;
-  switch (((index % 6) + 6) % 6) {
-    case 0:  // a summer day by the lake
-      t = {Rgba::Bytes(70, 128, 204),
-           Rgba::Bytes(222, 234, 242),
-           true,
-           true,
-           false,
-           Rgba::Bytes(124, 144, 180),
-           Rgba::Bytes(90, 140, 74),
-           Rgba::Bytes(132, 174, 80),
-           Rgba::Bytes(76, 126, 46),
-           0.42f,
-           true,
-           Rgba::Bytes(50, 96, 150),
-           Rgba::Bytes(150, 196, 222),
-           SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f}};
-      break;
-    case 1:  // a warm evening
-      t = {Rgba::Bytes(60, 60, 130),
-           Rgba::Bytes(252, 176, 110),
-           true,
-           true,
-           false,
-           Rgba::Bytes(120, 90, 130),
-           Rgba::Bytes(96, 100, 60),
-           Rgba::Bytes(150, 140, 70),
-           Rgba::Bytes(90, 84, 40),
-           0.5f,
-           false,
-           Rgba::Bytes(60, 60, 110),
-           Rgba::Bytes(220, 150, 120),
-           SceneLight{Rgba::Bytes(255, 214, 170), -0.7f, 0.35f, 0.08f}};
-      break;
-    case 2:  // autumn
-      t = {Rgba::Bytes(96, 150, 210),
-           Rgba::Bytes(240, 222, 190),
-           true,
-           true,
-           false,
-           Rgba::Bytes(150, 120, 140),
-           Rgba::Bytes(170, 110, 50),
-           Rgba::Bytes(190, 150, 70),
-           Rgba::Bytes(130, 90, 40),
-           0.46f,
-           true,
-           Rgba::Bytes(60, 90, 120),
-           Rgba::Bytes(170, 190, 200),
-           SceneLight{Rgba::Bytes(255, 236, 206), 0.5f, 0.3f, 0.06f}};
-      break;
-    case 3:  // a moonlit night
-      t = {Rgba::Bytes(8, 14, 40),
-           Rgba::Bytes(40, 56, 104),
-           false,
-           false,
-           true,
-           Rgba::Bytes(30, 40, 74),
-           Rgba::Bytes(24, 50, 44),
-           Rgba::Bytes(40, 66, 54),
-           Rgba::Bytes(20, 36, 30),
-           0.48f,
-           true,
-           Rgba::Bytes(14, 24, 54),
-           Rgba::Bytes(60, 80, 130),
-           SceneLight{Rgba::Bytes(130, 146, 200), 0.5f, 0.3f, 0.08f}};
-      break;
-    case 4:  // winter
-      t = {Rgba::Bytes(120, 160, 210),
-           Rgba::Bytes(236, 240, 248),
-           true,
-           true,
-           false,
-           Rgba::Bytes(170, 184, 210),
-           Rgba::Bytes(210, 220, 232),
-           Rgba::Bytes(240, 244, 250),
-           Rgba::Bytes(206, 216, 232),
-           0.44f,
-           true,
-           Rgba::Bytes(90, 130, 170),
-           Rgba::Bytes(190, 214, 236),
-           SceneLight{Rgba::Bytes(246, 250, 255), -0.5f, 0.3f, 0.05f}};
-      break;
-    default:  // spring by the sea
-      t = {Rgba::Bytes(90, 160, 226),
-           Rgba::Bytes(230, 240, 236),
-           true,
-           true,
-           false,
-           Rgba::Bytes(110, 160, 190),
-           Rgba::Bytes(120, 170, 90),
-           Rgba::Bytes(214, 200, 150),
-           Rgba::Bytes(190, 170, 110),
-           0.4f,
-           true,
-           Rgba::Bytes(30, 100, 150),
-           Rgba::Bytes(110, 190, 210),
-           SceneLight{Rgba::Bytes(255, 252, 240), -0.6f, 0.3f, 0.05f}};
-      break;
-  }
-  return t;
+PaintingTheme Painting::Theme(ThemeName name) {
+  // In the order of ThemeName.
+  static const PaintingTheme kThemes[] = {
+      // A summer day by the lake.
+      {.skyTop = Rgba::Bytes(70, 128, 204),
+       .skyLow = Rgba::Bytes(222, 234, 242),
+       .hillsFar = Rgba::Bytes(124, 144, 180),
+       .hillsNear = Rgba::Bytes(90, 140, 74),
+       .groundFar = Rgba::Bytes(132, 174, 80),
+       .groundNear = Rgba::Bytes(76, 126, 46),
+       .horizon = 0.42f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(50, 96, 150),
+       .waterShallow = Rgba::Bytes(150, 196, 222),
+       .light = SceneLight{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f}},
+      // A warm evening.
+      {.skyTop = Rgba::Bytes(60, 60, 130),
+       .skyLow = Rgba::Bytes(252, 176, 110),
+       .hillsFar = Rgba::Bytes(120, 90, 130),
+       .hillsNear = Rgba::Bytes(96, 100, 60),
+       .groundFar = Rgba::Bytes(150, 140, 70),
+       .groundNear = Rgba::Bytes(90, 84, 40),
+       .horizon = 0.5f,
+       .light = SceneLight{Rgba::Bytes(255, 214, 170), -0.7f, 0.35f, 0.08f}},
+      // Autumn.
+      {.skyTop = Rgba::Bytes(96, 150, 210),
+       .skyLow = Rgba::Bytes(240, 222, 190),
+       .hillsFar = Rgba::Bytes(150, 120, 140),
+       .hillsNear = Rgba::Bytes(170, 110, 50),
+       .groundFar = Rgba::Bytes(190, 150, 70),
+       .groundNear = Rgba::Bytes(130, 90, 40),
+       .horizon = 0.46f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(60, 90, 120),
+       .waterShallow = Rgba::Bytes(170, 190, 200),
+       .light = SceneLight{Rgba::Bytes(255, 236, 206), 0.5f, 0.3f, 0.06f}},
+      // A moonlit night.
+      {.skyTop = Rgba::Bytes(8, 14, 40),
+       .skyLow = Rgba::Bytes(40, 56, 104),
+       .clouds = false,
+       .sun = false,
+       .stars = true,
+       .hillsFar = Rgba::Bytes(30, 40, 74),
+       .hillsNear = Rgba::Bytes(24, 50, 44),
+       .groundFar = Rgba::Bytes(40, 66, 54),
+       .groundNear = Rgba::Bytes(20, 36, 30),
+       .horizon = 0.48f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(14, 24, 54),
+       .waterShallow = Rgba::Bytes(60, 80, 130),
+       .light = SceneLight{Rgba::Bytes(130, 146, 200), 0.5f, 0.3f, 0.08f}},
+      // Winter.
+      {.skyTop = Rgba::Bytes(120, 160, 210),
+       .skyLow = Rgba::Bytes(236, 240, 248),
+       .hillsFar = Rgba::Bytes(170, 184, 210),
+       .hillsNear = Rgba::Bytes(210, 220, 232),
+       .groundFar = Rgba::Bytes(240, 244, 250),
+       .groundNear = Rgba::Bytes(206, 216, 232),
+       .horizon = 0.44f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(90, 130, 170),
+       .waterShallow = Rgba::Bytes(190, 214, 236),
+       .light = SceneLight{Rgba::Bytes(246, 250, 255), -0.5f, 0.3f, 0.05f}},
+      // Spring by the sea.
+      {.skyTop = Rgba::Bytes(90, 160, 226),
+       .skyLow = Rgba::Bytes(230, 240, 236),
+       .hillsFar = Rgba::Bytes(110, 160, 190),
+       .hillsNear = Rgba::Bytes(120, 170, 90),
+       .groundFar = Rgba::Bytes(214, 200, 150),
+       .groundNear = Rgba::Bytes(190, 170, 110),
+       .horizon = 0.4f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(30, 100, 150),
+       .waterShallow = Rgba::Bytes(110, 190, 210),
+       .light = SceneLight{Rgba::Bytes(255, 252, 240), -0.6f, 0.3f, 0.05f}},
+      // A harbour at dawn: a rose sky over the sea, sand in front.
+      {.skyTop = Rgba::Bytes(96, 104, 170),
+       .skyLow = Rgba::Bytes(250, 196, 166),
+       .hillsFar = Rgba::Bytes(150, 134, 168),
+       .hillsNear = Rgba::Bytes(112, 146, 118),
+       .groundFar = Rgba::Bytes(226, 204, 160),
+       .groundNear = Rgba::Bytes(198, 168, 116),
+       .horizon = 0.4f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(58, 96, 150),
+       .waterShallow = Rgba::Bytes(236, 184, 170),
+       .light = SceneLight{Rgba::Bytes(255, 236, 222), -0.6f, 0.3f, 0.06f}},
+      // Harvest time: golden fields under a high sky, no water.
+      {.skyTop = Rgba::Bytes(104, 156, 214),
+       .skyLow = Rgba::Bytes(246, 232, 196),
+       .hillsFar = Rgba::Bytes(168, 150, 128),
+       .hillsNear = Rgba::Bytes(150, 142, 62),
+       .groundFar = Rgba::Bytes(220, 184, 84),
+       .groundNear = Rgba::Bytes(168, 126, 48),
+       .horizon = 0.4f,
+       .light = SceneLight{Rgba::Bytes(255, 242, 212), 0.5f, 0.3f, 0.05f}},
+      // A spring garden after rain: a fresh sky, a pond, young green.
+      {.skyTop = Rgba::Bytes(120, 150, 200),
+       .skyLow = Rgba::Bytes(232, 226, 236),
+       .hillsFar = Rgba::Bytes(150, 160, 196),
+       .hillsNear = Rgba::Bytes(118, 170, 104),
+       .groundFar = Rgba::Bytes(164, 206, 106),
+       .groundNear = Rgba::Bytes(92, 150, 70),
+       .horizon = 0.47f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(70, 120, 156),
+       .waterShallow = Rgba::Bytes(190, 214, 226),
+       .light = SceneLight{Rgba::Bytes(250, 252, 246), 0.4f, 0.25f, 0.06f}},
+      // A tropical island: a deep blue sky, a turquoise lagoon, warm sand.
+      {.skyTop = Rgba::Bytes(40, 120, 210),
+       .skyLow = Rgba::Bytes(250, 228, 184),
+       .hillsFar = Rgba::Bytes(196, 170, 128),
+       .hillsNear = Rgba::Bytes(96, 156, 84),
+       .groundFar = Rgba::Bytes(240, 210, 146),
+       .groundNear = Rgba::Bytes(214, 176, 108),
+       .horizon = 0.36f,
+       .water = true,
+       .waterDeep = Rgba::Bytes(20, 118, 160),
+       .waterShallow = Rgba::Bytes(96, 214, 210),
+       .light = SceneLight{Rgba::Bytes(255, 248, 230), 0.6f, 0.35f, 0.04f}},
+  };
+  static_assert(std::size(kThemes) == size_t(ThemeName::Count));
+  return kThemes[size_t(name)];
 }
 
 Scene Painting::Landscape(int width, int height, unsigned seed, const PaintingTheme& theme,
@@ -169,15 +192,10 @@ void Painting::Put(Scene& scene, const Feature& feature) {
   scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);
 }
 
-Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, int theme,
-                       const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
-  return Board(width, height, cols, rows, seed, Theme(theme), scenery, features);
-}
-
-Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, const PaintingTheme& theme,
+Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, ThemeName theme,
                        const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
   float groundTop = 0.0f;
-  Scene scene = Landscape(width, height, seed, theme, &groundTop);
+  Scene scene = Landscape(width, height, seed, Theme(theme), &groundTop);
   for (size_t i = 0; i < scenery.size(); ++i) {
     const float x = (float(i) + 0.5f) / float(scenery.size());
     Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});

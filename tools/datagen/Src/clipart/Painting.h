@@ -17,10 +17,25 @@ struct PaintingTheme {
   bool stars = false;
   Rgba hillsFar, hillsNear;
   Rgba groundFar, groundNear;
-  float horizon = 0.45f;  // of the height: where the hills stand
-  bool water = false;     // a lake between the hills and the ground
-  Rgba waterDeep, waterShallow;
+  float horizon = 0.45f;             // of the height: where the hills stand
+  bool water = false;                // a lake between the hills and the ground
+  Rgba waterDeep{}, waterShallow{};  // unused without water
   SceneLight light;
+};
+
+// The painter's set of themes.
+enum class ThemeName {
+  SummerLake,
+  WarmEvening,
+  Autumn,
+  MoonlitNight,
+  Winter,
+  SpringBySea,
+  DawnHarbour,
+  Harvest,
+  SpringGarden,
+  TropicalIsland,
+  Count
 };
 
 struct Feature {
@@ -33,8 +48,7 @@ struct Feature {
 
 class Painting {
  public:
-  // A theme of the painter's set (any index; they repeat).
-  static PaintingTheme Theme(int index);
+  static PaintingTheme Theme(ThemeName name);
   // The landscape of the theme at width x height; the ground's top in
   // pixels is where things may stand.
   static Scene Landscape(int width, int height, unsigned seed, const PaintingTheme& theme, float* groundTop);
@@ -44,10 +58,7 @@ class Painting {
   // its cell (the sky's cells get those that fly), in row order.
   // A board's picture (Jigsaw, Puzzle): the theme's landscape, scenery
   // along its hills and a feature in each of the cols x rows cells.
-  static Raster Board(int width, int height, int cols, int rows, unsigned seed, int theme,
-                      const std::vector<const char*>& scenery, const std::vector<const char*>& features);
-  // The same in a theme of the caller's own.
-  static Raster Board(int width, int height, int cols, int rows, unsigned seed, const PaintingTheme& theme,
+  static Raster Board(int width, int height, int cols, int rows, unsigned seed, ThemeName theme,
                       const std::vector<const char*>& scenery, const std::vector<const char*>& features);
   static void FillCells(Scene& scene, int cols, int rows, float groundTop,
                         const std::vector<const char*>& features);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/Reed.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
@@ -155,21 +156,26 @@ void Scene::GrassTuft(float cx, float foot, float width, float height, const Rgb
 }
 
 void Scene::Reeds(float cx, float foot, float width, float height, const Rgba& colour) {
+  const ReedBrush front = [this](int left, int top, int right, int bottom, const Raster::Coverage& coverage,
+                                 const Rgba& c) {
+    Front(left, top, right, bottom, coverage, [c](float, float) { return c; });
+  };
+  const Rgba head = Rgba::Bytes(104, 66, 34).Shade(-0.1f);
   const int stems = std::max(3, int(width / 6.0f));
   for (int i = 0; i < stems; ++i) {
-    const float bx = cx + _rng.Range(-width * 0.5f, width * 0.5f);
-    const float tall = height * _rng.Range(0.7f, 1.0f);
-    const float lean = _rng.Range(-0.15f, 0.15f) * tall;
-    const Point2 a{bx, foot + 2.0f};
-    const Point2 b{bx + lean, foot - tall};
-    const Rgba stem = colour.Shade(_rng.Range(-0.15f, 0.1f));
-    Stroke(a, b, 1.6f, 0.6f, [=](float, float) { return stem; });
+    Reed reed;
+    reed.foot = {cx + _rng.Range(-width * 0.5f, width * 0.5f), foot + 2.0f};
+    reed.height = height * _rng.Range(0.7f, 1.0f) + 2.0f;
+    reed.lean = _rng.Range(-0.15f, 0.15f) * reed.height;
+    reed.width = 1.6f;
+    reed.tip = 0.6f;
     if (i % 2 == 0) {
       // A brown head near the top.
-      const Point2 h0{b.x + (a.x - b.x) * 0.06f, b.y + (a.y - b.y) * 0.06f};
-      const Point2 h1{b.x + (a.x - b.x) * 0.22f, b.y + (a.y - b.y) * 0.22f};
-      Stroke(h0, h1, 2.6f, 2.8f, [](float, float) { return Rgba::Bytes(104, 66, 34).Shade(-0.1f); });
+      reed.head = reed.height * 0.16f;
+      reed.headAt = 0.86f;
+      reed.headWidth = 2.8f;
     }
+    PaintReed(front, reed, colour.Shade(_rng.Range(-0.15f, 0.1f)), head);
   }
 }
 

@@ -5,21 +5,19 @@
 // another draws, and noise made in between leaves the sequence alone.
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+
+#include "core/Random.h"
 
 namespace Datagen {
 
 class Rng {
  public:
-  static constexpr int kMax = 32767;
+  static constexpr int kMax = LLF::kRandomMax;
 
   explicit Rng(unsigned seed) : _state(seed) {}
 
   // Next integer in 0..32767.
-  int Int() {
-    _state = _state * 214013u + 2531011u;
-    return int((_state >> 16) & 0x7FFFu);
-  }
+  int Int() { return LLF::NextRandom(_state); }
   // 0..x inclusive.
   float Upto(float x) { return x * (float(Int()) / float(kMax)); }
   // a..b inclusive.
@@ -30,15 +28,7 @@ class Rng {
 
   template <class It>
   void Shuffle(It first, It last) {
-    const auto n = static_cast<size_t>(last - first);
-    for (size_t k = 1; k < n; ++k) {
-      size_t r = static_cast<size_t>(Int());
-      for (size_t range = static_cast<size_t>(kMax); range < k + 1; range = range << 15 | kMax) {
-        r = r << 15 | static_cast<size_t>(Int());
-      }
-      using std::swap;
-      swap(first[k], first[r % (k + 1)]);
-    }
+    LLF::ShuffleWith(first, last, [this] { return Int(); });
   }
 
  private:

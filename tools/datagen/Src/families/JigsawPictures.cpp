@@ -8,7 +8,6 @@
 #include "Report.h"
 #include "Staging.h"
 #include "clipart/Painting.h"
-#include "core/Random.h"
 #include "draw/BoardFrame.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
@@ -47,49 +46,21 @@ Raster Background(unsigned seed) {
   return table;
 }
 
-// A harbour at dawn: a rose sky over the sea, sand in front.
-PaintingTheme DawnHarbour() {
-  PaintingTheme t = Painting::Theme(5);
-  t.skyTop = Rgba::Bytes(96, 104, 170);
-  t.skyLow = Rgba::Bytes(250, 196, 166);
-  t.hillsFar = Rgba::Bytes(150, 134, 168);
-  t.hillsNear = Rgba::Bytes(112, 146, 118);
-  t.waterDeep = Rgba::Bytes(58, 96, 150);
-  t.waterShallow = Rgba::Bytes(236, 184, 170);
-  t.groundFar = Rgba::Bytes(226, 204, 160);
-  t.groundNear = Rgba::Bytes(198, 168, 116);
-  t.light = SceneLight{Rgba::Bytes(255, 236, 222), -0.6f, 0.3f, 0.06f};
-  return t;
-}
-
-// Harvest time: golden fields under a high sky, no water.
-PaintingTheme Harvest() {
-  PaintingTheme t = Painting::Theme(2);
-  t.skyTop = Rgba::Bytes(104, 156, 214);
-  t.skyLow = Rgba::Bytes(246, 232, 196);
-  t.hillsFar = Rgba::Bytes(168, 150, 128);
-  t.hillsNear = Rgba::Bytes(150, 142, 62);
-  t.groundFar = Rgba::Bytes(220, 184, 84);
-  t.groundNear = Rgba::Bytes(168, 126, 48);
-  t.horizon = 0.4f;
-  t.water = false;
-  t.light = SceneLight{Rgba::Bytes(255, 242, 212), 0.5f, 0.3f, 0.05f};
-  return t;
-}
-
 }  // namespace
 
 bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   try {
     return staging.SaveJpg(
                "levels/d1_jigsaw/picture.jpg",
-               Painting::Board(kPictureWidth, kPictureHeight, 4, 3, 0x1A5C01, 0, {"fir", "fir", "fir", "fir"},
+               Painting::Board(kPictureWidth, kPictureHeight, 4, 3, 0x1A5C01, ThemeName::SummerLake,
+                               {"fir", "fir", "fir", "fir"},
                                {"balloon", "aeroplane", "butterfly", "paper_plane", "house_red", "lighthouse",
                                 "sailing_boat", "cabin", "horse", "sheep", "tractor", "dog"}),
                report) &&
            staging.SaveJpg(
                "levels/d2_jigsaw/picture.jpg",
-               Painting::Board(kPictureWidth, kPictureHeight, 5, 4, 0x2B7E02, 1, {"fruit_tree", "fir", "fir"},
+               Painting::Board(kPictureWidth, kPictureHeight, 5, 4, 0x2B7E02, ThemeName::WarmEvening,
+                               {"fruit_tree", "fir", "fir"},
                                {"balloon",     "aeroplane",  "bee",          "rocket",      "dragonfly",
                                 "house_green", "fir",        "house_yellow", "fruit_tree",  "hut",
                                 "pig",         "rooster",    "bicycle",      "wheelbarrow", "cat",
@@ -98,7 +69,7 @@ bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report
            staging.SaveJpg(
                "levels/d4_jigsaw/picture.jpg",
                Painting::Board(
-                   kPictureWidth, kPictureHeight, 6, 4, 0x4D4A01, DawnHarbour(),
+                   kPictureWidth, kPictureHeight, 6, 4, 0x4D4A01, ThemeName::DawnHarbour,
                    {"palm", "house_red", "palm", "house_green"},
                    {"seagull",    "balloon",      "aeroplane", "pigeon",       "paper_plane", "dragonfly",
                     "lighthouse", "house_yellow", "tent",      "sailing_boat", "cabin",       "palm",
@@ -106,7 +77,7 @@ bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report
                     "bucket",     "beach_ball",   "umbrella",  "sunglasses",   "ice_cream",   "puffin"}),
                report) &&
            staging.SaveJpg("levels/d4_jigsaw2/picture.jpg",
-                           Painting::Board(kPictureWidth, kPictureHeight, 6, 5, 0x4D4A02, Harvest(),
+                           Painting::Board(kPictureWidth, kPictureHeight, 6, 5, 0x4D4A02, ThemeName::Harvest,
                                            {"oak", "fruit_tree", "oak", "fir", "fruit_tree"},
                                            {"crow",      "balloon",   "owl",     "bee",     "butterfly",
                                             "dragonfly", "house_red", "oak",     "tent",    "fruit_tree",

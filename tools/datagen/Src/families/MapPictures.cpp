@@ -9,11 +9,11 @@
 #include "GeneratorSettings.h"
 #include "Report.h"
 #include "Staging.h"
-#include "core/Random.h"
 #include "core/StringUtils.h"
 #include "draw/Lettering.h"
 #include "draw/PlateStrip.h"
 #include "draw/Raster.h"
+#include "draw/Reed.h"
 #include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
@@ -61,10 +61,13 @@ Rgba Parchment(const ValueNoise& noise, float x, float y, float w, float h) {
 
 void Reeds(Raster& picture, Rng& rng, float x, float y, int count, const Rgba& colour) {
   for (int i = 0; i < count; ++i) {
-    const float fx = x + rng.Range(-14.0f, 14.0f);
-    const float h = 14.0f + rng.Upto(16.0f);
-    const float lean = rng.Range(-5.0f, 5.0f);
-    picture.Paint(Shape::Tapered({fx, y}, {fx + lean, y - h}, 1.2f, 0.3f), colour);
+    // A braced list draws its numbers in the order written.
+    const Reed reed{.foot = {x + rng.Range(-14.0f, 14.0f), y},
+                    .height = 14.0f + rng.Upto(16.0f),
+                    .lean = rng.Range(-5.0f, 5.0f),
+                    .width = 1.2f,
+                    .tip = 0.3f};
+    PaintReed(picture, reed, colour);
   }
 }
 
@@ -145,11 +148,14 @@ Raster DayPicture(int day) {
   // Cattails by a fixed pattern: the drawing draws no random numbers.
   const auto cattails = [&picture](float x, float y, int count) {
     for (int i = 0; i < count; ++i) {
-      const float fx = x + i * 11.0f;
-      const float h = 24.0f + float((i * 7) % 5) * 5.0f;
-      const float lean = float((i * 3) % 5) - 2.0f;
-      picture.Paint(Shape::Tapered({fx, y}, {fx + lean, y - h}, 1.3f, 0.5f), kInk.WithAlpha(0.8f));
-      picture.Paint(Shape::Ellipse(fx + lean * 0.8f, y - h * 0.8f, 2.6f, 6.0f), Rgba::Bytes(110, 66, 36));
+      const Reed reed{.foot = {x + i * 11.0f, y},
+                      .height = 24.0f + float((i * 7) % 5) * 5.0f,
+                      .lean = float((i * 3) % 5) - 2.0f,
+                      .width = 1.3f,
+                      .head = 7.0f,
+                      .tip = 0.5f,
+                      .headWidth = 2.6f};
+      PaintReed(picture, reed, kInk.WithAlpha(0.8f), Rgba::Bytes(110, 66, 36));
     }
   };
   if (day == 1) {
@@ -444,23 +450,12 @@ Raster StoryParchment() {
   return sheet;
 }
 
-bool OpenFace(const GeneratorSettings& settings, const char* name, Lettering& face, Report& report) {
-  std::string path;
-  std::string reason;
-  if (!FontFiles::Locate(settings, name, path, report)) return false;
-  if (!face.Open(path, reason)) {
-    report.Error(reason);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, Report& report) {
   Faces faces;
-  if (!OpenFace(settings, "DejaVuSans-Bold.ttf", faces.bold, report) ||
-      !OpenFace(settings, "DejaVuSans.ttf", faces.regular, report)) {
+  if (!FontFiles::Open(settings, "DejaVuSans-Bold.ttf", faces.bold, report) ||
+      !FontFiles::Open(settings, "DejaVuSans.ttf", faces.regular, report)) {
     return false;
   }
   // The level list: a ribbon cell and a page picture per day, a card per

@@ -12,10 +12,8 @@
 #include "clipart/ObjectCatalog.h"
 #include "clipart/Scene.h"
 #include "clipart/XmlText.h"
-#include "core/Random.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
-#include "encode/WavEncoder.h"
 #include "synth/Waveform.h"
 
 namespace Datagen {
@@ -25,11 +23,6 @@ namespace {
 constexpr unsigned kSoundSeed = 0x3199;
 // Differences stay above the frame's strip (from y 536) with room to spare.
 constexpr int kLowest = 525;
-
-bool SaveSound(Staging& staging, const char* file, Waveform& wave, Report& report) {
-  wave.FadeOut(0.02);
-  return staging.Write(file, WavEncoder::Encode(wave.ToPcm16(), wave.SampleRate(), 1), report);
-}
 
 struct Region {
   int left, top, right, bottom;  // right, bottom exclusive
@@ -441,19 +434,20 @@ bool MirrorPictures::Generate(const GeneratorSettings&, Staging& staging, Report
   ok = staging.SavePng("images/levels/mirror/timer_block.png", DrawTimerBlock(), report) && ok;
   ok = staging.SavePng("images/gui/cursor_mirror.png", DrawCursor(), report) && ok;
 
-  LLF::SeedRandom(kSoundSeed);
   Waveform found(0.5);
   found.AddBlip(0.0, 0.25, 880.0, 990.0, 0.004, 0.1, 0.6, 0.2);
   found.AddBlip(0.09, 0.35, 1320.0, 1480.0, 0.004, 0.14, 0.6, 0.2);
   found.Normalise(0.6);
-  Waveform sides(2.2);
+  Waveform sides(2.2, kSoundSeed);
   sides.AddNoise(0.0, 2.0, 0.92, 0.5);
   sides.AddTone(0.0, 2.1, 262.0, 0.3, 0.6, 0.8);
   sides.AddTone(0.4, 1.7, 392.0, 0.25, 0.5, 0.8);
   sides.AddTone(0.8, 1.3, 523.0, 0.2, 0.4, 0.8);
   sides.Normalise(0.6);
-  ok = SaveSound(staging, "sounds/mirror_difference_found.wav", found, report) && ok;
-  ok = SaveSound(staging, "sounds/mirror_sides_anim.wav", sides, report) && ok;
+  found.FadeOut(0.02);
+  sides.FadeOut(0.02);
+  ok = staging.SaveWav("sounds/mirror_difference_found.wav", found, report) && ok;
+  ok = staging.SaveWav("sounds/mirror_sides_anim.wav", sides, report) && ok;
   return ok;
 }
 

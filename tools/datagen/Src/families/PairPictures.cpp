@@ -10,7 +10,7 @@
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
 #include "clipart/XmlText.h"
-#include "core/Random.h"
+#include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 
@@ -27,14 +27,14 @@ struct Spot {
 
 // Places the drawings on the shelves of the pane from left: each on a
 // shelf with room, apart from its neighbours; false when one finds none.
-bool Arrange(const std::vector<const Raster*>& drawings, float left, std::vector<Spot>& spots) {
+bool Arrange(const std::vector<const Raster*>& drawings, float left, Rng& rng, std::vector<Spot>& spots) {
   std::vector<std::vector<std::pair<int, int>>> used(std::size(PairPictures::kShelves));
   spots.clear();
   for (const Raster* drawing : drawings) {
     bool placed = false;
     for (int attempt = 0; attempt < 300 && !placed; ++attempt) {
-      const size_t shelf = size_t(LLF::RandomInt()) % used.size();
-      const int x = int(LLF::RandomRange(left + 12.0f, left + 368.0f - float(drawing->Width())));
+      const size_t shelf = rng.Index(used.size());
+      const int x = int(rng.Range(left + 12.0f, left + 368.0f - float(drawing->Width())));
       const int right = x + drawing->Width();
       const bool free = std::none_of(
           used[shelf].begin(), used[shelf].end(),
@@ -157,7 +157,8 @@ bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
 
     for (const Level& level : Levels()) {
       const std::string folder = std::string(level.folder) + "/";
-      LLF::SeedRandom(level.seed);
+      // The level's own sequence: where its items stand moves with nothing else.
+      Rng rng(level.seed);
       XmlText levelFile;
       levelFile.Open("level", {{"type", "pair"}, {"assetFile", std::string(kItemFolder) + "asset.xml"}});
       for (size_t s = 0; s < level.scenes.size(); ++s) {
@@ -171,11 +172,11 @@ bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
           for (size_t i = 0; i < names.size(); ++i) {
             if (i != (left ? 0u : 1u)) pane.push_back(names[i]);
           }
-          LLF::RandomShuffle(pane.begin(), pane.end());
+          rng.Shuffle(pane.begin(), pane.end());
           std::vector<const Raster*> drawings;
           for (const char* id : pane) drawings.push_back(&items.at(id));
           std::vector<Spot> spots;
-          if (!Arrange(drawings, left ? 10.0f : 410.0f, spots)) {
+          if (!Arrange(drawings, left ? 10.0f : 410.0f, rng, spots)) {
             report.Error(folder + sceneName + ": the shelves have no room for every item");
             return false;
           }
