@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include "Report.h"
 #include "Staging.h"
@@ -146,7 +145,13 @@ void PaintBackdrop(Scene& scene, MirrorPictures::Theme theme) {
     // an item of the level.
     const Rgba snow = Rgba::Bytes(246, 248, 252);
     const Rgba rim = Rgba::Bytes(170, 182, 206);
-    for (const auto& [cx, cy, r] : {std::tuple{100.0f, 452.0f, 34.0f}, std::tuple{100.0f, 398.0f, 24.0f}}) {
+    struct Ball {
+      float cx, cy, r;
+    };
+    for (const Ball& ball : {Ball{100.0f, 452.0f, 34.0f}, Ball{100.0f, 398.0f, 24.0f}}) {
+      const float cx = ball.cx;
+      const float cy = ball.cy;
+      const float r = ball.r;
       picture.PaintIn(int(cx - r) - 3, int(cy - r) - 3, int(cx + r) + 4, int(cy + r) + 4,
                       Shape::Circle(cx, cy, r + 1.2f), rim);
       picture.PaintIn(int(cx - r) - 2, int(cy - r) - 2, int(cx + r) + 3, int(cy + r) + 3,

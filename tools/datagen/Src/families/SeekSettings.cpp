@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "draw/Shape.h"
 
@@ -534,8 +533,13 @@ void PaintAttic(Scene& scene, const Level& level) {
   // A rug on the floor.
   Cloth(scene, cam, 2.4f, 3.6f, -0.2f, 1.2f, Rgba::Bytes(150, 50, 40), Rgba::Bytes(190, 140, 60), true);
   // Cobwebs in the roof's corners.
-  for (const auto& [cx, cy, turn] :
-       {std::tuple<float, float, float>{60.0f, 0.0f, 0.0f}, {570.0f, 0.0f, 1.0f}}) {
+  struct Corner {
+    float cx, cy, turn;
+  };
+  for (const Corner& corner : {Corner{60.0f, 0.0f, 0.0f}, Corner{570.0f, 0.0f, 1.0f}}) {
+    const float cx = corner.cx;
+    const float cy = corner.cy;
+    const float turn = corner.turn;
     Fill(
         scene, int(cx) - 80, 0, int(cx) + 80, 90,
         [=](float x, float y) {
