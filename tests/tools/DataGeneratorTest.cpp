@@ -3,6 +3,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -60,6 +61,14 @@ TEST(DatagenRunTest, TwoRunsWriteIdenticalFoldersAndARerunChangesNothing) {
     EXPECT_EQ(treeA.count(file), 1u) << file;
   }
   EXPECT_FALSE(fs::exists(a + "/.datagen-staging"));
+  // The run tells what it left: every file but the lock, their bytes, its time.
+  size_t bytes = 0;
+  for (const auto& [name, content] : treeA) bytes += name == ".datagen-lock" ? 0 : content.size();
+  char megabytes[32];
+  std::snprintf(megabytes, sizeof megabytes, "%.1f MB; made in ", bytes / (1024.0 * 1024.0));
+  EXPECT_NE(first.out.find("the data folder holds " + std::to_string(treeA.size() - 1) + " files, " + megabytes),
+            std::string::npos)
+      << first.out;
 
   const auto before = fs::last_write_time(a + "/images/title.png");
   const DatagenRun again = RunDatagen(a, SourceDataFolder());

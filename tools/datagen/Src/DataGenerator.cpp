@@ -45,6 +45,9 @@
 #include "families/WindowIcon.h"
 #include "io/TextEncoding.h"
 
+#include <chrono>
+#include <cstdio>
+
 #ifndef DATAGEN_DEFAULT_DATA_FOLDER
 #define DATAGEN_DEFAULT_DATA_FOLDER "data"
 #endif
@@ -93,6 +96,32 @@ Report* LogRelay::s_report = nullptr;
 bool IsUtf8Path(const fs::path& path) {
   const std::string& text = path.native();
   return LLF::IsValidUtf8(text.data(), text.size());
+}
+
+// The data folder's files and bytes as the run leaves them (the lock file aside).
+struct FolderSize {
+  size_t files = 0;
+  uintmax_t bytes = 0;
+};
+
+FolderSize MeasureFolder(const fs::path& folder) {
+  FolderSize size;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || ec || it->path().filename() == ".datagen-lock") continue;
+    const uintmax_t bytes = it->file_size(ec);
+    if (ec) continue;
+    ++size.files;
+    size.bytes += bytes;
+  }
+  return size;
+}
+
+std::string OneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
 }
 
 }  // namespace
@@ -149,6 +178,7 @@ void DataGenerator::AddStandardFamilies() {
 }
 
 bool DataGenerator::Run() {
+  const auto started = std::chrono::steady_clock::now();
   const fs::path output = _settings.outputFolder;
   for (const auto& [what, folder] :
        {std::pair{"output", &_settings.outputFolder}, std::pair{"data", &_settings.dataFolder},
@@ -190,6 +220,11 @@ bool DataGenerator::Run() {
                " unchanged, " + std::to_string(summary.removed) + " removed, " +
                std::to_string(summary.kept) + " left in place, " + std::to_string(summary.failed) +
                " failed, in " + output.string());
+  const FolderSize size = MeasureFolder(output);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  _report.Info("the data folder holds " + std::to_string(size.files) + " files, " +
+               OneDecimal(static_cast<double>(size.bytes) / (1024.0 * 1024.0)) + " MB; made in " +
+               OneDecimal(seconds) + " s");
   return summary.recorded && summary.failed == 0;
 }
 
