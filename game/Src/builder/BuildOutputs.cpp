@@ -1,5 +1,6 @@
 #include "builder/BuildOutputs.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -35,11 +36,14 @@ bool BuildOutputs::CheckNothingExists() const {
 
 bool BuildOutputs::SaveImage(LLF::Image& image, const std::wstring& path) {
   const std::wstring temporary = TemporaryOf(path);
-  if (LLF::ImagesManager::GetInstance().SaveImage(&image, temporary) && LLF::OS_MoveFile(temporary, path)) {
-    return true;
+  // A codec that fails has logged its reason; a move that fails is told here.
+  std::wstring reason;
+  if (LLF::ImagesManager::GetInstance().SaveImage(&image, temporary)) {
+    if (LLF::OS_MoveFile(temporary, path)) return true;
+    reason = L" (" + LLF::OS_ErrorText(errno) + L")";
   }
   LLF::OS_DeleteFile(temporary);
-  LLF::Log::GetInstance().Write(L"Error: Can't save image file \"" + path);
+  LLF::Log::GetInstance().Write(L"Error: Can't save image file \"" + path + L"\"" + reason);
   return false;
 }
 
@@ -55,7 +59,7 @@ bool BuildOutputs::WriteXml(const LLF::XmlDoc& doc, const std::wstring& name) {
     Wrote(name);
     return true;
   }
-  LLF::Log::GetInstance().Write(L"Error: Can't write file \"" + Path(name) + L"\"");
+  LLF::Log::GetInstance().Write(L"Error: Can't write file \"" + Path(name) + L"\"" + file.GetErrorNote());
   return false;
 }
 

@@ -148,8 +148,7 @@ class SaveBeside {
         _name(name.empty() ? LLF::ExtractFileName(target) : name),
         _temp(_folder + L"/" + _name),
         _companions(std::move(companions)) {
-    std::error_code ec;
-    std::filesystem::create_directory(LLF::ToOsPath(_folder), ec);
+    std::filesystem::create_directories(LLF::ToOsPath(_folder), _made);
   }
   ~SaveBeside() {
     std::error_code ec;
@@ -159,6 +158,15 @@ class SaveBeside {
   SaveBeside& operator=(const SaveBeside&) = delete;
 
   const std::wstring& TempPath() const { return _temp; }
+
+  // False, with an error line naming the system's reason, when the folder
+  // to write in could not be made (a read-only folder, a full disk).
+  bool Prepared() const {
+    if (!_made) return true;
+    TheLog().Write(L"Error: Can't make the folder " + _folder + L" (" + LLF::AnsiToWide(_made.message()) +
+                   L").");
+    return false;
+  }
 
   // The companions first, the main file last; false, with an error line,
   // when a rename fails.
@@ -183,6 +191,7 @@ class SaveBeside {
   std::wstring _name;
   std::wstring _temp;
   std::vector<std::wstring> _companions;
+  std::error_code _made;
 };
 
 // The picture a font file names; empty without a readable one.
@@ -204,7 +213,8 @@ bool SaveFontTo(LLF::Font* font, const std::wstring& destination) {
   const std::wstring name = LLF::ExtractFileName(destination);
   const std::wstring previous = PictureNamedBy(destination);
   SaveBeside save(destination, {L".png"}, previous == name + L".png" ? L"~" + name : name);
-  if (!LLF::FontsManager::GetInstance().SaveFont(font, save.TempPath()) || !save.Commit()) {
+  if (!save.Prepared() || !LLF::FontsManager::GetInstance().SaveFont(font, save.TempPath()) ||
+      !save.Commit()) {
     return false;
   }
   if (previous == name + L".png" || previous == L"~" + name + L".png") {
@@ -1037,7 +1047,7 @@ void Console::CmdImgUtil(const std::wstring& line) {
   image->Unlock();
   const std::wstring destination = GetParam(line, 4);
   SaveBeside save(destination, {});
-  if (images.SaveImage(image.get(), save.TempPath())) {
+  if (save.Prepared() && images.SaveImage(image.get(), save.TempPath())) {
     save.Commit();
   }
 }

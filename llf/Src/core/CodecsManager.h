@@ -202,8 +202,13 @@ class CodecsManager : public virtual Object {
         continue;
       }
       if (!codec->IsExtensionSupported(fileName)) continue;
+      codec->ClearLastError();
       if (!save(codec)) {
-        log.Write(_texts.saveFailed + fileName + L"\r\n" + dump + _texts.saveFailedCodec + codec->Dump());
+        // The codec's own account names the system's reason (a full disk).
+        const std::wstring reason = codec->GetLastError();
+        log.Write(_texts.saveFailed + fileName +
+                  (reason.empty() ? std::wstring() : L"\r\nReason: " + reason) + L"\r\n" + dump +
+                  _texts.saveFailedCodec + codec->Dump());
         return false;
       }
       log.Write(_texts.saved + fileName + L"\"");

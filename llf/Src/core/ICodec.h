@@ -24,6 +24,8 @@ class ICodec : public virtual Object {
   virtual std::wstring GetShortDescription() const { return _shortDescription; }
   virtual std::wstring GetExtensions() const { return _extensions; }
   virtual std::wstring GetLastError() const;
+  // Forgets the last failure, so the next one read is the next call's.
+  void ClearLastError() { SetLastError(std::wstring()); }
   // Whether the open file starts with this format's signature; the file
   // position is left where it was.
   virtual bool HasSignature(File& file) const;

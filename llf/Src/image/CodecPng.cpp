@@ -323,10 +323,11 @@ bool CodecPng::Save(Image* image, const std::wstring& fileName) {
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     image->Unlock();
+    const std::wstring reason = file.GetErrorNote();
     file.Close();
     RecordLibraryError(AnsiToWide(context->message), L"llf_png_error callback.", __FILE__, __LINE__,
                        "LLF::llf_png_error");
-    SetLastError(L"Exception caught inside of PNGLib. Filename: " + fileName);
+    SetLastError(L"Exception caught inside of PNGLib. Filename: " + fileName + reason);
     return false;
   }
   png_set_write_fn(png, &file, WriteData, FlushData);

@@ -252,6 +252,8 @@ TEST_F(LevelBuilderTest, AFailedSaveKeepsEveryLayer) {
     EXPECT_TRUE(FolderBytes(d) == before) << d;
   }
   EXPECT_GE(log.Count(L"Error: Can't save image file"), 2);
+  // The images manager's line before it names the system's reason.
+  EXPECT_GE(log.Count(L"(Permission denied)"), 2);
 }
 
 TEST_F(LevelBuilderTest, MirrorThreeLayersFindsEachDifferenceOnItsSide) {

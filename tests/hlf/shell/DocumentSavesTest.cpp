@@ -72,9 +72,9 @@ struct Document {
   std::function<void(QmTest::TestGame&, int)> save;
   const wchar_t* failure;
   bool namesPicture = false;
-  // Whether the failure line names the system's reason: every file written
-  // as text does; a font's picture goes through the images manager, whose
-  // line does not.
+  // Whether the failure line itself names the system's reason: every file
+  // written as text does; a font's picture goes through the images manager,
+  // whose own line before it names the reason.
   bool saysWhy = true;
 };
 
@@ -384,13 +384,17 @@ TEST_P(SaveFailureTest, OldFileStaysAndTheGameGoesOn) {
   const std::wstring reason = fullDisk ? L"(File too large)" : L"(Permission denied)";
   int failures = 0;
   int named = 0;
+  int anyNamed = 0;
   for (const std::wstring& line : HLF::Console::GetInstance().GetLines()) {
     failures += line.find(doc.failure) != std::wstring::npos ? 1 : 0;
     named += line.find(doc.failure) != std::wstring::npos && line.find(reason) != std::wstring::npos ? 1 : 0;
+    anyNamed += line.find(reason) != std::wstring::npos ? 1 : 0;
   }
   EXPECT_GE(failures, 1) << "the failed save is logged";
   if (doc.saysWhy) {
     EXPECT_GE(named, 1) << "the failure's line says why";
+  } else {
+    EXPECT_GE(anyNamed, 1) << "a line says why";
   }
   EXPECT_EQ(ReadBytes(path), before) << "the old file stays whole";
   EXPECT_EQ(KillDuringSaveTest::Temps(path), 0u) << "no temporary file is left";

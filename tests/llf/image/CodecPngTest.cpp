@@ -160,7 +160,7 @@ TEST(CodecPngTest, WriteFailureIsReported) {
   QmTest::LogCapture log;
   LLF::Image image(64, 64, LLF::IMGFORMAT_R8G8B8A8);
   EXPECT_FALSE(CodecPng::GetInstance().Save(&image, L"/dev/full"));
-  EXPECT_EQ(LastError(), L"Exception caught inside of PNGLib. Filename: /dev/full");
+  EXPECT_EQ(LastError(), L"Exception caught inside of PNGLib. Filename: /dev/full (No space left on device)");
   EXPECT_EQ(log.Count(L"PNGLIB warning: Write Error (No space left on device)"), 1);
   EXPECT_EQ(log.Count(L"Description: Write Error (No space left on device)"), 1);
   EXPECT_EQ(log.Count(L"Source: llf_png_error callback."), 1);

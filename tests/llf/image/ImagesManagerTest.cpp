@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -306,6 +307,9 @@ TEST_F(ImagesManagerTest, SavesThroughTheCodecOfTheExtension) {
   EXPECT_FALSE(m.SaveImage(&image, Path("out.gif")));
   EXPECT_EQ(log.Lines(), std::vector<std::wstring>{L"Warning: SaveImage failed. Codec was not able to save. "
                                                    L"\r\nFilename: " +
+                                                   Path("out.gif") +
+                                                   L"\r\nReason: GIF saving is not supported. "
+                                                   L"Filename: " +
                                                    Path("out.gif") + L"\r\n" + image.Dump() + L"\r\nCodec: " +
                                                    LLF::CodecGif::GetInstance().Dump()});
   log.Clear();
@@ -314,6 +318,29 @@ TEST_F(ImagesManagerTest, SavesThroughTheCodecOfTheExtension) {
             std::vector<std::wstring>{L"Error: SaveImage failed. Corresponding codec was not found for "
                                       L"this file format.\r\nFilename: " +
                                       Path("out.xyz") + L"\r\n" + image.Dump()});
+}
+
+// A save the disk refuses names the system's reason on the manager's line;
+// the reason read is the failing save's own, not one left from before.
+TEST_F(ImagesManagerTest, AFailedSaveSaysWhy) {
+  auto& m = ImagesManager::GetInstance();
+  Image image(64, 64, LLF::IMGFORMAT_R8G8B8A8);
+  for (const char* name : {"full.png", "full.bmp"}) {
+    std::filesystem::create_symlink("/dev/full", folder + "/" + name);
+    QmTest::LogCapture log;
+    EXPECT_FALSE(m.SaveImage(&image, Path(name)));
+    const std::wstring line = log.Lines().empty() ? std::wstring() : log.Lines().back();
+    EXPECT_EQ(line.rfind(L"Warning: SaveImage failed. Codec was not able to save. \r\nFilename: " +
+                             Path(name) + L"\r\nReason: ",
+                         0),
+              0u)
+        << LLF::WideToAnsi(line);
+    EXPECT_NE(line.find(L"(No space left on device)"), std::wstring::npos) << LLF::WideToAnsi(line);
+  }
+  QmTest::LogCapture log;
+  EXPECT_FALSE(m.SaveImage(&image, Path("out.gif")));
+  EXPECT_TRUE(m.SaveImage(&image, Path("fine.bmp")));
+  EXPECT_EQ(log.Lines().back(), L"Image saved \"" + Path("fine.bmp") + L"\"");
 }
 
 // The asset loader fills the manager from its thread while the main thread
