@@ -66,8 +66,9 @@ TEST(DatagenRunTest, TwoRunsWriteIdenticalFoldersAndARerunChangesNothing) {
   for (const auto& [name, content] : treeA) bytes += name == ".datagen-lock" ? 0 : content.size();
   char megabytes[32];
   std::snprintf(megabytes, sizeof megabytes, "%.1f MB; made in ", bytes / (1024.0 * 1024.0));
-  EXPECT_NE(first.out.find("the data folder holds " + std::to_string(treeA.size() - 1) + " files, " + megabytes),
-            std::string::npos)
+  EXPECT_NE(
+      first.out.find("the data folder holds " + std::to_string(treeA.size() - 1) + " files, " + megabytes),
+      std::string::npos)
       << first.out;
 
   const auto before = fs::last_write_time(a + "/images/title.png");
