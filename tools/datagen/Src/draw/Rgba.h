@@ -9,6 +9,12 @@ inline float Clamp01(float v) {
   return std::min(1.0f, std::max(0.0f, v));
 }
 
+// 0 at edge0, 1 at edge1, eased in and out between (the edges may run either way).
+inline float SmoothStep(float edge0, float edge1, float v) {
+  const float t = Clamp01((v - edge0) / (edge1 - edge0));
+  return t * t * (3.0f - 2.0f * t);
+}
+
 struct Rgba {
   float r = 0.0f;
   float g = 0.0f;

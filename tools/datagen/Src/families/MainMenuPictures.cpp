@@ -151,10 +151,7 @@ Raster MainMenuPictures::LowerBackground() {
         return Rgba::Bytes(0, 0, 8).WithAlpha(std::clamp((y - 360.0f) / 150.0f, 0.0f, 1.0f) * 0.55f);
       });
   // The band shows through the top rows.
-  picture.MultiplyAlpha([](float, float y) {
-    const float t = std::clamp(y / float(kRampRows), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-  });
+  picture.MultiplyAlpha([](float, float y) { return SmoothStep(0.0f, float(kRampRows), y); });
   return picture;
 }
 

@@ -105,9 +105,8 @@ Raster DrawLight() {
   light.Paint([](float, float) { return 1.0f; },
               [](float x, float y) {
                 const float r = std::hypot(x - 256.0f, y - 256.0f);
-                const float t = Clamp01((r - 30.0f) / 40.0f);
                 // Dark enough that what the light is not on stays hidden.
-                return Rgba{0.01f, 0.01f, 0.03f, 0.97f * t * t * (3.0f - 2.0f * t)};
+                return Rgba{0.01f, 0.01f, 0.03f, 0.97f * SmoothStep(30.0f, 70.0f, r)};
               });
   return light;
 }

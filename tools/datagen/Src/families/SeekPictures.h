@@ -101,9 +101,9 @@ class SeekPictures : public AssetFamily {
 
   static constexpr int kSceneWidth = 630;
   static constexpr int kSceneHeight = 600;
-  // The most of an object's own pixels that a scene may cover: half by the
-  // team's rule, less in a level whose list shows silhouettes (the
-  // silhouette is the object's picture as cut).
+  // The most of an object's own pixels that a scene may cover: under half,
+  // so at least half of every object shows, and less in a level whose list
+  // shows silhouettes (the silhouette is the object's picture as cut).
   static constexpr float kMostCovered = 0.4f;
   static constexpr float kMostCoveredSilhouette = 0.08f;
   // How much an object's size may differ from its real size at its depth.

@@ -29,11 +29,6 @@ constexpr float kPi = 3.14159265f;
 
 using Stand = WallpaperPictures::Stand;
 
-float Smooth(float edge0, float edge1, float v) {
-  const float t = Clamp01((v - edge0) / (edge1 - edge0));
-  return t * t * (3.0f - 2.0f * t);
-}
-
 // A wallpaper being painted: its scene, and the eye that looks at it. The
 // ground is a plane seen from camera metres up with the horizon at eye
 // pixels, so a thing of m metres whose foot is at y stands m * Scale(y)
@@ -89,8 +84,8 @@ void PaintSky(Canvas& c, const Sky& sky, float bottom) {
       0, 0, int(kW), int(bottom) + 1, [](float, float) { return 1.0f; },
       [=](float x, float y) {
         const float t = Clamp01(y / bottom);
-        Rgba colour = t < 0.55f ? sky.top.Mix(sky.middle, Smooth(0.0f, 0.55f, t))
-                                : sky.middle.Mix(sky.low, Smooth(0.55f, 1.0f, t));
+        Rgba colour = t < 0.55f ? sky.top.Mix(sky.middle, SmoothStep(0.0f, 0.55f, t))
+                                : sky.middle.Mix(sky.low, SmoothStep(0.55f, 1.0f, t));
         const float d = std::hypot(x - sky.sun.x, (y - sky.sun.y) * 1.4f);
         const float glow =
             sky.glow.a * (std::exp(-d / sky.glowSize) + 0.35f * std::exp(-d / (sky.glowSize * 4.0f)));
@@ -119,7 +114,7 @@ void PaintClouds(Canvas& c, const Clouds& k) {
     const float fx = x / (150.0f * k.size) + k.seed;
     const float fy = (y / (150.0f * k.size) * k.stretch) / squash + k.seed * 0.7f;
     const float n = noise.Fractal(fx, fy, 5);
-    const float edge = Smooth(0.0f, 0.15f, depth) * Smooth(1.0f, 0.8f, depth);
+    const float edge = SmoothStep(0.0f, 0.15f, depth) * SmoothStep(1.0f, 0.8f, depth);
     return Clamp01((n - (1.0f - k.cover) * 0.75f) * 3.2f) * edge;
   };
   c.Picture().PaintIn(
@@ -373,7 +368,7 @@ void PaintRows(Canvas& c, const Raster::Coverage& inside, float top, float botto
     const float u = (x - vx) / std::max(1.0f, y - eye) * 40.0f / spacing;
     const float wave = 0.5f + 0.5f * std::sin(u * 2.0f * kPi);
     const float n = noise.Fractal(x / 5.0f, y / 3.0f + 40.0f, 3) - 0.5f;
-    return canvas->Far(a.Mix(b, Smooth(0.3f, 0.7f, wave)).Shade(n * 0.2f), y);
+    return canvas->Far(a.Mix(b, SmoothStep(0.3f, 0.7f, wave)).Shade(n * 0.2f), y);
   });
 }
 
@@ -387,7 +382,7 @@ void PaintPath(Canvas& c, const std::vector<Point2>& points, float metres, const
   const auto middle = [points](float y) {
     for (size_t i = 1; i < points.size(); ++i) {
       if (y >= points[i].y) {
-        const float t = Smooth(points[i - 1].y, points[i].y, y);
+        const float t = SmoothStep(points[i - 1].y, points[i].y, y);
         return points[i - 1].x + (points[i].x - points[i - 1].x) * t;
       }
     }
@@ -589,7 +584,8 @@ void PaintTree(Canvas& c, TreeKind kind, float x, float foot, float height, cons
               [=, &c](float px, float py) {
                 const float u = (px - x) / half;
                 const float line = bottom - h * 0.035f - std::fabs(u) * h * 0.01f;
-                const float broken = Smooth(0.4f, 0.6f, c.Noise().Fractal(px / 5.0f + seed, py / 3.0f, 2));
+                const float broken =
+                    SmoothStep(0.4f, 0.6f, c.Noise().Fractal(px / 5.0f + seed, py / 3.0f, 2));
                 return Clamp01(1.0f - std::fabs(py - line) / (h * 0.014f)) *
                        Clamp01((1.0f - std::fabs(u)) * 4.0f) * broken * look.snow;
               },
@@ -713,7 +709,7 @@ void PaintVignette(Canvas& c, float strength, const Rgba& colour = Rgba::Bytes(1
       [=](float x, float y) {
         const float dx = (x / kW - 0.5f) * 2.0f;
         const float dy = (y / kH - 0.5f) * 2.0f;
-        return strength * Smooth(0.55f, 1.5f, std::sqrt(dx * dx * 0.8f + dy * dy));
+        return strength * SmoothStep(0.55f, 1.5f, std::sqrt(dx * dx * 0.8f + dy * dy));
       },
       colour);
 }
@@ -911,7 +907,7 @@ void PaintJetty(Canvas& c, float nearLeft, float nearRight, float farLeft, float
         const float depth = canvas->Distance(y);
         const float seam = std::fabs(std::fmod(depth * 3.0f, 1.0f) - 0.5f);
         const float grain = noise.Fractal(u * 40.0f, depth * 3.0f, 3) - 0.5f;
-        return canvas->Far(kWood.Shade(grain * 0.25f - Smooth(0.4f, 0.49f, seam) * 0.35f +
+        return canvas->Far(kWood.Shade(grain * 0.25f - SmoothStep(0.4f, 0.49f, seam) * 0.35f +
                                        (0.5f - u) * light.fromLeft * 0.1f),
                            y);
       });
@@ -1092,13 +1088,14 @@ void Storm(Canvas& c) {
       [=, &noise](float x, float y) {
         const float near = Clamp01((y - eye) / (kH - eye));
         const float n = noise.Fractal(x / (40.0f + 160.0f * near) + 50.0f, y / (1.0f + 5.0f * near), 4);
-        return Smooth(0.62f, 0.7f, n) * (0.3f + 0.35f * near);
+        return SmoothStep(0.62f, 0.7f, n) * (0.3f + 0.35f * near);
       },
       Rgba::Bytes(214, 224, 230));
   // The headland: a wedge of dark rock rising from the sea on the right,
   // grass along its top.
   const auto top = [&noise](float x) {
-    return 330.0f - 44.0f * Smooth(590.0f, 740.0f, x) + (noise.Fractal(x / 30.0f, 70.0f, 3) - 0.5f) * 14.0f;
+    return 330.0f - 44.0f * SmoothStep(590.0f, 740.0f, x) +
+           (noise.Fractal(x / 30.0f, 70.0f, 3) - 0.5f) * 14.0f;
   };
   const auto face = [&noise](float y) {
     return 600.0f + (y - 320.0f) * 1.1f + (noise.Fractal(y / 20.0f, 80.0f, 3) - 0.5f) * 30.0f;
@@ -1417,7 +1414,7 @@ void Tropics(Canvas& c) {
   }
   PaintWater(c, {c.eye, 505.0f, Rgba::Bytes(30, 170, 196), 0.35f, 0.7f, {}});
   c.Picture().PaintIn(
-      0, 340, int(kW), 505, [](float, float y) { return Smooth(340.0f, 470.0f, y) * 0.6f; },
+      0, 340, int(kW), 505, [](float, float y) { return SmoothStep(340.0f, 470.0f, y) * 0.6f; },
       Rgba::Bytes(120, 222, 210));
   Place(c, {"transportation/boating/sailboat_illustration.svg", 9.0f, 470.0f, 292.0f, Stand::Water, true,
             0.0f, 1.0f, 12.0f, 1.0f});
@@ -1589,7 +1586,7 @@ void Picnic(Canvas& c) {
   // The river comes from the far left and bends past the near right.
   const Canvas* canvas = &c;
   const auto middle = [](float y) {
-    return 430.0f + 620.0f * Smooth(300.0f, 560.0f, y) + 30.0f * std::sin(y / 40.0f);
+    return 430.0f + 620.0f * SmoothStep(300.0f, 560.0f, y) + 30.0f * std::sin(y / 40.0f);
   };
   const auto inside = [=](float x, float y) {
     return Clamp01(2.6f * canvas->Scale(y) - std::fabs(x - middle(y)) + 0.5f) *
@@ -1767,15 +1764,16 @@ void RainyHarbour(Canvas& c) {
       [=, &noise](float x, float y) {
         if (x > edge(y)) {
           const float block = std::fabs(std::fmod(canvas->Distance(y) * 1.2f, 1.0f) - 0.5f);
-          return canvas->Far(Rgba::Bytes(90, 86, 84).Shade(-Smooth(0.44f, 0.5f, block) * 0.3f), y);
+          return canvas->Far(Rgba::Bytes(90, 86, 84).Shade(-SmoothStep(0.44f, 0.5f, block) * 0.3f), y);
         }
         // Wet paving, the sky's grey glinting in its puddles.
         const float s = canvas->Scale(y) + 1.0f;
-        const float puddle = Smooth(0.66f, 0.7f, noise.Fractal(x / (1.5f * s) + 60.0f, y / (0.4f * s), 2));
+        const float puddle =
+            SmoothStep(0.66f, 0.7f, noise.Fractal(x / (1.5f * s) + 60.0f, y / (0.4f * s), 2));
         const float slab = std::fabs(std::fmod(canvas->Distance(y) * 0.8f, 1.0f) - 0.5f);
         const float n = noise.Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f;
         return canvas->Far(Rgba::Bytes(104, 100, 98)
-                               .Shade(n * 0.25f - Smooth(0.45f, 0.5f, slab) * 0.2f)
+                               .Shade(n * 0.25f - SmoothStep(0.45f, 0.5f, slab) * 0.2f)
                                .Mix(Rgba::Bytes(132, 138, 148), puddle * 0.35f),
                            y);
       });
