@@ -505,7 +505,7 @@ bool Console::OnMessage(LLF::Message* msg) {
 void Console::OnKeyDown(int key, const std::wstring& text) {
   const bool typed = key == LLF::KEY_SPACE || (key >= LLF::KEY_0 && key < LLF::KEY_GRAVE) ||
                      (key >= LLF::KEY_MINUS && key <= LLF::KEY_SLASH) || key == LLF::KEY_NUMPAD_MULTIPLY ||
-                     key == LLF::KEY_NUMPAD_DIVIDE;
+                     key == LLF::KEY_NUMPAD_DIVIDE || key == LLF::KEY_TEXT;
   if (typed) {
     // Only what the console's font draws, so the line shows as typed.
     EditorServices* editor = EditorServices::GetInstance();

@@ -63,6 +63,10 @@ enum EngineKey {
   KEY_F1 = 88,  // to KEY_F1 + 11
   KEY_F8 = 95,
   KEY_PRINT_SCREEN = 100,
+  // A key with no code of its own that typed text (the 102nd key's "<"), or
+  // text with no key at all (an input method's, a character the keymap
+  // lacks); the message's text says what was typed.
+  KEY_TEXT = 101,
 };
 
 }  // namespace LLF

@@ -141,5 +141,6 @@ constexpr unsigned VK_OEM_5 = 220;       // \ |
 constexpr unsigned VK_OEM_6 = 221;       // ] }
 constexpr unsigned VK_OEM_7 = 222;       // ' "
 constexpr unsigned VK_OEM_102 = 226;     // the extra key beside left Shift on 102-key boards
+constexpr unsigned VK_PACKET = 231;      // text that came without a key of its own
 
 }  // namespace LLF

@@ -363,9 +363,10 @@ TEST_F(ShownConsole, TypesOnlyWhatItsFontDraws) {
   KeyDown(LLF::KEY_A, L"a");
   KeyDown(LLF::KEY_SEMICOLON, L"\u00FC");
   KeyDown(LLF::KEY_APOSTROPHE, L"\u00B4b");
+  KeyDown(LLF::KEY_TEXT, L"c\u00FC");  // text that came without a key of its own
   KeyDown(LLF::KEY_SPACE, L" ");
   KeyDown(LLF::KEY_SLASH, L"/");
-  EXPECT_EQ(console.GetInputLine(), L"ab /");
+  EXPECT_EQ(console.GetInputLine(), L"abc /");
 }
 
 TEST_F(ShownConsole, EnterKeepsLinesThatRanAndUpDownBrowseThem) {

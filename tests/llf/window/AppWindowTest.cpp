@@ -342,9 +342,18 @@ TEST_F(AppWindowTest, SdlInputBecomesFrameworkMessages) {
       {"Alt+F4", {Key(true, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT)}, {}},
       {"Alt+x", {Key(true, SDL_SCANCODE_X, 'x', KMOD_LALT), Text("x")}, {}},
       {"F10", {Key(true, SDL_SCANCODE_F10, SDLK_F10)}, {}},
-      {"102nd key", {Key(true, SDL_SCANCODE_NONUSBACKSLASH, '<'), Text("<")}, {}},
+      // A key with no engine code types its text as a text key.
+      {"102nd key",
+       {Key(true, SDL_SCANCODE_NONUSBACKSLASH, '<'), Text("<")},
+       {{4, 101, 226, 0x00560001, L"<"}}},
       {"key without a code", {Key(true, SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP)}, {}},
-      {"text without a key", {Text("x")}, {}},
+      // Text no key took (an input method's, or a character the keymap
+      // lacks, typed through a key SDL knows no code of) is pressed and
+      // released as a text key.
+      {"text without a key", {Text("x")}, {{4, 101, 231, 0x1, L"x"}, {5, 101, 231, int(0xC0000001), L"x"}}},
+      {"a character the keymap lacks",
+       {Key(true, SDL_SCANCODE_UNKNOWN, 0xFC), Text("\xC3\xBC"), Key(false, SDL_SCANCODE_UNKNOWN, 0xFC)},
+       {{4, 101, 231, 0x1, L"\u00FC"}, {5, 101, 231, int(0xC0000001), L"\u00FC"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -70,6 +71,11 @@ void ApplyIcon(SDL_Window* window, const std::wstring& path) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
+}
+
+// Whether a key's text holds a character to type (not only control codes).
+bool TypesText(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c != 0x7F; });
 }
 
 }  // namespace
@@ -515,7 +521,8 @@ intptr_t AppWindow::WindowProc(const OsMessage& msg) {
 
     case WM_KEYDOWN:
     case WM_KEYUP: {
-      const int key = TranslateKey(msg.wParam);
+      int key = TranslateKey(msg.wParam);
+      if (key == KEY_NONE && TypesText(msg.text)) key = KEY_TEXT;
       if (key != KEY_NONE) {
         QueueInput(msg.message == WM_KEYDOWN ? WMSG_KEY_DOWN : WMSG_KEY_UP, key, static_cast<int>(msg.wParam),
                    static_cast<int>(msg.lParam), GetKeyText(msg));

@@ -292,6 +292,16 @@ bool SdlInput::Translate(SDL_Event& event, const View& view, OsMessage& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       return TranslateKey(event.key, out);
+    case SDL_TEXTINPUT: {
+      // Text no key took: an input method's, or a character typed by a key
+      // the keymap has no code for. It is typed as a key of its own, pressed
+      // and released.
+      const std::wstring text = LimitKeyText(Utf8Decode(event.text.text, std::strlen(event.text.text)));
+      if (text.empty()) return false;
+      out = OsMessage(WM_KEYDOWN, VK_PACKET, 1, text);
+      _pending = OsMessage(WM_KEYUP, VK_PACKET, 1 | KEYDATA_PREVIOUS_DOWN | KEYDATA_RELEASED, text);
+      return true;
+    }
     case SDL_WINDOWEVENT:
       return TranslateWindowEvent(event.window, view, out);
     default:
