@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "DataGenerator.h"
 #include "DatagenRun.h"
@@ -122,7 +125,7 @@ TEST(DatagenRunTest, AFamilysFilesDoNotDependOnWhatRanBeforeIt) {
   Datagen::GeneratorSettings settings;
   settings.fontFolder = Datagen::DataGenerator::kDefaultFontFolder;
   for (const auto& family : own) {
-    std::map<std::string, std::string> first;
+    std::vector<std::map<std::string, std::string>> runs;
     for (const unsigned seed : {1u, 4242u}) {
       std::ostringstream out;
       std::ostringstream err;
@@ -131,14 +134,11 @@ TEST(DatagenRunTest, AFamilysFilesDoNotDependOnWhatRanBeforeIt) {
       ASSERT_TRUE(staging.Create(report)) << err.str();
       LLF::SeedRandom(seed);
       ASSERT_TRUE(family->Generate(settings, staging, report)) << family->Name() << ": " << err.str();
-      std::map<std::string, std::string> hashes;
+      std::map<std::string, std::string>& hashes = runs.emplace_back();
       for (const auto& [name, file] : staging.Files()) hashes[name] = file.hash;
-      if (first.empty()) {
-        first = hashes;
-      } else {
-        EXPECT_EQ(hashes, first) << family->Name();
-      }
+      ASSERT_FALSE(hashes.empty()) << family->Name() << " wrote nothing";
     }
+    EXPECT_EQ(runs[0], runs[1]) << family->Name();
   }
 }
 

@@ -290,6 +290,38 @@ TEST_F(DataLintTest, TheStoryPageRulesAreNamed) {
   });
 }
 
+// The rules every XML file keeps (its variables defined, the files it names
+// there in that case and relative), and those of the map's and the
+// gallery's layouts, which the code finds by name.
+TEST_F(DataLintTest, TheFileMapAndGalleryRulesAreNamed) {
+  const std::string gallery = "scripts/dialogs/gallery.xml";
+  const std::string map = "scripts/dialogs/levelsmap.xml";
+  const std::string story = "scripts/dialogs/story.xml";
+  ExpectNamed({
+      {gallery, "text=\"#gallery_next;\"", "text=\"#gallery_nxt;\"",
+       "<button name=\"NextButton\"> uses #gallery_nxt; which the file neither defines nor includes"},
+      {story, "src=\"images/story/parchment.png\"", "src=\"images/story/Parchment.png\"",
+       "src=\"images/story/Parchment.png\" names no file in that exact case"},
+      {story, "src=\"images/story/parchment.png\"", "src=\"/images/story/parchment.png\"",
+       "src=\"/images/story/parchment.png\" is an absolute path"},
+      {map, "imageName=\"levelsmap_d2_map\"", "imageName=\"levelsmap_d1_map\"",
+       "levelsmap/day2/maplevelthumbs shows levelsmap_d1_map, the picture of levelsmap/day1 too"},
+      {map, "<control name=\"thumb1\" pos=\"90,120\"", "<control name=\"thumb1\" pos=\"20,120\"",
+       "levelsmap/day1: <control name=\"thumb1\"> leaves the frame"},
+      {map,
+       "<button name=\"level5\" size=\"150,110\" style=\"MapThumb\" imageName=\"levelsmap_d1_l5\" text=\"5\" "
+       "/>",
+       "", "levelsmap/day1: <control name=\"thumb5\"> holds no button first"},
+      {gallery, "name=\"NextButton\" style=\"GalleryButton\"", "name=\"Next\" style=\"GalleryButton\"",
+       "gallery has no element named \"NextButton\" (the gallery finds it by name)"},
+      {gallery, "imageName=\"wall_01_thumb\"", "imageName=\"wall_05_thumb\"",
+       "gallery/preview1 shows no wall_01_thumb"},
+      {gallery, "name=\"frame1\" size=\"320,200\" pos=\"0,0\" imageName=\"gallery_thumb_frame\"",
+       "name=\"frame1\" size=\"320,200\" pos=\"0,0\" imageName=\"gallery_frame\"",
+       "gallery/preview1 holds no gallery_thumb_frame first"},
+  });
+}
+
 // The rules that need the game, through the program on a whole copy: each
 // fault names the file and the control.
 TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {

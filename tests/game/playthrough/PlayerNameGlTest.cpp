@@ -12,13 +12,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "HeadlessVoyage.h"
 #include "TempFolders.h"
 #include "WindowedVoyage.h"
@@ -42,13 +41,6 @@
 
 namespace QmTest {
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The pixels of a control's rectangle in a frame.
 struct Patch {
@@ -252,8 +244,8 @@ TEST_F(PlayerNameGlTest, AStoredNameBeyondTheFontsShowsTheRestAndSurvivesASave) 
   Stop();
   const std::string dir = LLF::ToOsPath(game->GetUserDataFolder());
   const std::string stored = LLF::WideToAnsi(L"\"" + name + L"\"");
-  EXPECT_NE(FileText(dir + "profiles.xml").find(stored), std::string::npos);
-  EXPECT_NE(FileText(dir + "game.xml").find(stored), std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "profiles.xml").find(stored), std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "game.xml").find(stored), std::string::npos);
 }
 
 }  // namespace

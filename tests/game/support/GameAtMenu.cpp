@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "FileBytes.h"
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
 #include "core/Message.h"
@@ -43,15 +42,12 @@ bool GameAtMenu::Restart(bool afterCrash) {
   std::map<fs::path, std::string> onDisk;
   if (afterCrash) {
     for (const auto& entry : fs::directory_iterator(user)) {
-      if (!entry.is_regular_file()) continue;
-      std::stringstream bytes;
-      bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-      onDisk[entry.path()] = bytes.str();
+      if (entry.is_regular_file()) onDisk[entry.path()] = ReadBytes(entry.path().string());
     }
   }
   // The old game goes first: it puts the working folder back as it goes.
   _game.reset();
-  for (const auto& [path, bytes] : onDisk) std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  for (const auto& [path, bytes] : onDisk) WriteBytes(path.string(), bytes);
   _game = std::make_unique<HeadlessVoyage>(_folders.Program());
   return Start();
 }

@@ -256,6 +256,26 @@ TEST_F(ConsoleCommandsTest, ImgUtilTurnsGreysIntoAlpha) {
   EXPECT_FALSE(QmTest::FileExists(Path("other.png")));
 }
 
+// A save whose working folder beside its target cannot be made (here the
+// target's folder is a plain file) says so with the system's reason, and
+// writes nothing.
+TEST_F(ConsoleCommandsTest, ASaveWhoseFolderCanNotBeMadeSaysWhy) {
+  WritePng(Path("bw.png"), LLF::Color(30, 60, 90, 255), LLF::Color(0, 0, 0, 255));
+  QmTest::WriteBytes(Path("plain"), "a file where a folder should be");
+  const std::pair<std::wstring, const wchar_t*> saves[] = {
+      {L"imgutil bwtoalpha bw.png plain/mask.png", L"plain/.~new~mask.png"},
+      {L"create font " + LLF::AnsiToWide(QmTest::kDejaVuSans) + L" 20 ABC plain/made.xml",
+       L"plain/.~new~made.xml"},
+  };
+  for (const auto& [line, folder] : saves) {
+    SCOPED_TRACE(LLF::WideToAnsi(line));
+    Run(line);
+    EXPECT_EQ(log->Count(std::wstring(L"Error: Can't make the folder ") + folder + L" (Not a directory)."), 1)
+        << testing::PrintToString(Texts());
+  }
+  EXPECT_EQ(QmTest::ReadBytes(Path("plain")), "a file where a folder should be");
+}
+
 TEST_F(ConsoleCommandsTest, CreateFontMakesAnXmlFontThatLoadsBack) {
   const std::wstring ttf = LLF::AnsiToWide(QmTest::kDejaVuSans);
   EXPECT_TRUE(Run(L"create font " + ttf + L" 20 ABCabc fonts/made.xml"));

@@ -1,12 +1,11 @@
 // The shell's configuration files: what is read, what is created, what is
 // written back, and that a file which does not parse is never overwritten.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -353,19 +352,11 @@ TEST(ConfigFilesTest, FailedSaveKeepsTheOldFile) {
   const std::filesystem::path folder(game.UserFolder());
   std::filesystem::permissions(folder,
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  rlimit oldLimit{};
-  getrlimit(RLIMIT_FSIZE, &oldLimit);
-  const bool root = geteuid() == 0;
-  if (root) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = oldLimit;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  HLF::Console::GetInstance().ClearLines();
-  game.SetCurrentProfile(L"Bob");
-  if (root) {
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
+  {
+    std::optional<QmTest::FileSizeLimit> full;
+    if (geteuid() == 0) full.emplace(16);
+    HLF::Console::GetInstance().ClearLines();
+    game.SetCurrentProfile(L"Bob");
   }
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 

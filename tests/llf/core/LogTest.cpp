@@ -147,13 +147,11 @@ TEST_F(LogTest, EchoReceivesTheSameCharacters) {
   EXPECT_EQ(std::count(echoed.begin(), echoed.end(), L'\n'), 2);
 }
 
-// When the folder cannot be made, entries are dropped, the lock is given
-// back, standard error says so once with the folder, and logging works
-// again once the folder can be used.
-// A log that can't be opened, or stops taking entries (a full disk), says
-// so on standard error once, with the system's reason; its error lines
-// (errors, warnings, exception records) go there instead, other entries are
-// dropped, and other threads can still log.
+// A log that can't be opened (its folder can't be made), or stops taking
+// entries (a full disk), says so on standard error once, with the folder
+// or the system's reason; its error lines (errors, warnings, exception
+// records) go there instead, other entries are dropped, other threads can
+// still log, and logging to the file works again once a folder can be used.
 TEST_F(LogTest, UnwritableLogSendsErrorLinesToStandardError) {
   std::ofstream(_folder + "/blocker") << "a file where a folder should be";
   Log& log = Log::GetInstance();
