@@ -543,11 +543,10 @@ void Puzzle(DataFolder& data) {
   }
   LLF::XmlElement* frameElement = BoardScreen(data, L"level_puzzle", {L"menu_button", L"map_button"});
   if (!frameElement) return;
-  const LLF::Image* frame = ListedPicture(data, ImageList(data, L"LEVEL_PUZZLE"),
-                                          Attribute(*frameElement, L"imageName"), "the Puzzle frame");
-  if (LLF::XmlElement* list = ImageList(data, L"LEVEL_PUZZLE")) {
-    Need(data, kImages, list, L"lpz_background", "assets/LEVEL_PUZZLE", "the Puzzle screen's background");
-  }
+  LLF::XmlElement* list = ImageList(data, L"LEVEL_PUZZLE");
+  const LLF::Image* frame =
+      ListedPicture(data, list, Attribute(*frameElement, L"imageName"), "the Puzzle frame");
+  Need(data, kImages, list, L"lpz_background", "assets/LEVEL_PUZZLE", "the Puzzle screen's background");
   const LLF::Vector2 framePos = frameElement->GetAttribute(L"pos", LLF::Vector2(0, 0)).GetFloatPair();
   ForEachBoardLevel(
       data, L"puzzle", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
