@@ -73,6 +73,11 @@ std::unique_ptr<LLF::Image> LayerCrop::LoadLayer(const std::wstring& path) {
   return image;
 }
 
+bool LayerCrop::IsXml(const std::wstring& name) {
+  const std::wstring lower = LLF::StrToLower(name);
+  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0;
+}
+
 std::pair<int, int> LayerCrop::LayerSize(const std::wstring& path) {
   std::FILE* in = std::fopen(LLF::ToOsPath(path).c_str(), "rb");
   if (!in) return {0, 0};
@@ -95,8 +100,7 @@ bool LayerCrop::LayersFitTheScreen(const std::wstring& folder, const std::vector
                                    const std::wstring& mode) {
   bool fit = true;
   for (const std::wstring& file : files) {
-    const std::wstring lower = LLF::StrToLower(file);
-    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0) continue;
+    if (IsXml(file)) continue;
     const std::pair<int, int> size = LayerSize(folder + file);
     // One that does not read is told where it is loaded.
     if (size.first == 0 ||

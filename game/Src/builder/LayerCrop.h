@@ -26,9 +26,9 @@ class LayerCrop {
   // (logged unless the path names an XML file). A layer without alpha is
   // kept whole, which the log warns of.
   static std::unique_ptr<LLF::Image> LoadLayer(const std::wstring& path);
-  // Loads source, saves its visible part at destination and sets out. The
-  // source file stays: the caller deletes it once every output of its run
-  // is written. The loaded image is freed on every path.
+  // Whether the file name ends in ".xml", in any case: a level's file or a
+  // note beside the layers, never a layer.
+  static bool IsXml(const std::wstring& name);
   // The width and height of the layer at path: a PNG's from its header,
   // another picture's by loading it; (0, 0) when it cannot be read.
   static std::pair<int, int> LayerSize(const std::wstring& path);
@@ -36,6 +36,9 @@ class LayerCrop {
   // the screen's size; each that has not is told, for the mode named.
   static bool LayersFitTheScreen(const std::wstring& folder, const std::vector<std::wstring>& files,
                                  const std::wstring& mode);
+  // Loads source, saves its visible part at destination and sets out. The
+  // source file stays: the caller deletes it once every output of its run
+  // is written. The loaded image is freed on every path.
   static bool CropLayerImage(const std::wstring& source, const std::wstring& destination, LLF::Rect& out,
                              bool powerOfTwo);
 };

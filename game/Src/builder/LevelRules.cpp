@@ -381,6 +381,9 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     LLF::Point at;  // on the screen
     LLF::Point dims;
     bool listed = false;
+    // The picture read, looked up once for the pixel walk below; null when
+    // it is unusable (picture then empty).
+    const LLF::Image* image = nullptr;
   };
   std::vector<Object> objects;
   std::map<std::wstring, int> classes;
@@ -422,6 +425,7 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
             Pair(picture.first, picture.second) + ")");
       object.picture.clear();
     }
+    if (!object.picture.empty()) object.image = data.Picture(object.picture);
     objects.push_back(object);
   }
 
@@ -448,13 +452,12 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
       }
     }
     if (under) continue;
-    const LLF::Image* picture = data.Picture(object.picture);
     int own = 0;
     int covered = 0;
     std::set<std::string> by;
     for (int y = 0; y < object.dims.y; ++y) {
       for (int x = 0; x < object.dims.x; ++x) {
-        if (!Opaque(picture, x, y)) continue;
+        if (!Opaque(object.image, x, y)) continue;
         ++own;
         const int sx = object.at.x + x;
         const int sy = object.at.y + y;
@@ -466,8 +469,7 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
           over = "the frame";
         for (size_t j = i + 1; over.empty() && j < objects.size(); ++j) {
           const Object& other = objects[j];
-          if (!other.picture.empty() &&
-              Opaque(data.Picture(other.picture), sx - other.at.x, sy - other.at.y)) {
+          if (Opaque(other.image, sx - other.at.x, sy - other.at.y)) {
             over = "object " + Quoted(other.name);
           }
         }

@@ -101,11 +101,6 @@ void WriteLevel(BuildOutputs& outputs, LLF::Image& background, std::vector<Piece
   outputs.DeleteConsumed();
 }
 
-bool IsXml(const std::wstring& name) {
-  const std::wstring lower = LLF::StrToLower(name);
-  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0;
-}
-
 }  // namespace
 
 MirrorLevelBuilder::Kind MirrorLevelBuilder::KindOf(const std::wstring& fileName) {
@@ -121,7 +116,7 @@ void MirrorLevelBuilder::Build(const std::wstring& folder, const std::vector<std
   // XML files (a level written before, notes) are never layers.
   std::vector<std::wstring> layers;
   for (const std::wstring& f : files)
-    if (!IsXml(f)) layers.push_back(f);
+    if (!LayerCrop::IsXml(f)) layers.push_back(f);
   if (layers.size() == 3) {
     BuildThreeLayers(folder, layers, mergeDistance);
   } else {

@@ -17,11 +17,6 @@ void Log(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
 }
 
-bool IsXml(const std::wstring& name) {
-  const std::wstring lower = LLF::StrToLower(name);
-  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0;
-}
-
 }  // namespace
 
 PairLevelBuilder::ItemName PairLevelBuilder::ParseName(const std::wstring& fileName) {
@@ -60,9 +55,8 @@ bool PairLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
 }
 
 std::wstring PairLevelBuilder::LibraryOf(const std::wstring& option) {
-  const std::wstring lower = LLF::StrToLower(option);
-  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0) return option;
-  return kDefaultLibrary;
+  // ".xml" alone names no file.
+  return option.size() > 4 && LayerCrop::IsXml(option) ? option : std::wstring(kDefaultLibrary);
 }
 
 bool PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<std::wstring>& files,
@@ -79,7 +73,7 @@ bool PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<
   LLF::XmlElement* scene = root->AddChild(L"scene_01");
   Log(L"Analyzing pairs...");
   for (size_t i = files.size(); i-- > 0;) {
-    if (IsXml(files[i])) continue;
+    if (LayerCrop::IsXml(files[i])) continue;
     const ItemName item = ParseName(files[i]);
     if (item.numberTooLong) {
       Log(L"Warning: \"" + files[i] + L"\" has an item number of more than " +
@@ -123,7 +117,7 @@ bool PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector
   std::vector<Item> items;
   Log(L"Analyzing pairs...");
   for (size_t i = files.size(); i-- > 0;) {
-    if (IsXml(files[i])) continue;
+    if (LayerCrop::IsXml(files[i])) continue;
     std::unique_ptr<LLF::Image> layer = LayerCrop::LoadLayer(folder + files[i]);
     if (!layer) return false;
     std::unique_ptr<LLF::Image> cut = LayerCrop::Cut(*layer, LayerCrop::VisibleBounds(*layer), true);

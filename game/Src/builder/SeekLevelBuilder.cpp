@@ -19,11 +19,6 @@ void Log(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
 }
 
-bool IsXml(const std::wstring& name) {
-  const std::wstring lower = LLF::StrToLower(name);
-  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, L".xml") == 0;
-}
-
 struct Layer {
   std::wstring file;
   std::wstring name;
@@ -67,7 +62,7 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
   std::map<std::wstring, std::wstring> fileOfName;  // lower-case name -> its layer
   bool hasBackground = false;
   for (size_t i = files.size(); i-- > 0;) {
-    if (IsXml(files[i])) continue;
+    if (LayerCrop::IsXml(files[i])) continue;
     Layer layer;
     layer.file = files[i];
     LayerName(files[i], layer.name, layer.flag);

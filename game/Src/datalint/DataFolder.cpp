@@ -12,6 +12,7 @@
 #include "image/CodecPng.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "io/TextFile.h"
 #include "model/XmlDocEx.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlDoc.h"
@@ -41,7 +42,6 @@ std::string WhereItStops(const std::vector<std::wstring>& lines, const std::stri
   }
   for (const std::wstring& line : lines) {
     if (line.find(L"end of file") == std::wstring::npos) continue;
-    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto last = std::count(text.begin(), text.end(), '\n');
@@ -126,9 +126,13 @@ DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required)
     }
     return parsed;
   }
+  // The text is read once: the raw document and the one with variables
+  // are both parsed from it.
+  std::wstring text;
   {
     LogLines log;
-    parsed.parses = parsed.raw.LoadFromFile(LLF::FromOsPath(path));
+    LLF::TextFile file;
+    parsed.parses = file.ReadAll(LLF::FromOsPath(path), text) && parsed.raw.Parse(text);
     if (!parsed.parses) {
       Fault(relative, "it does not parse as XML at " + WhereItStops(LogLines::Taken(), path) +
                           "; correct the markup there (the game drops whatever this file holds)");
@@ -136,7 +140,7 @@ DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required)
     }
   }
   LogLines log;
-  parsed.doc.LoadFromFile(LLF::FromOsPath(path));
+  parsed.doc.Parse(text);
   for (const std::wstring& line : LogLines::Taken()) {
     if (line.find(L"Error:") != std::wstring::npos) {
       Fault(relative, "reading it with its variables and includes gives \"" + Narrow(line) +

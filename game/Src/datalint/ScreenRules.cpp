@@ -71,6 +71,22 @@ void EndingEffects(DataFolder& data, std::initializer_list<const wchar_t*> names
   }
 }
 
+// Each effect an element below root starts (its startEffectName) is in
+// effects and does not loop, as what waits for its end (told) would wait
+// for ever; starter names who starts them.
+void StartedEffectsEnd(DataFolder& data, LLF::XmlElement* root, LLF::XmlElement* effects,
+                       const std::string& starter, const std::string& waiting) {
+  if (!root || !effects) return;
+  ForEachElement(*root, [&](LLF::XmlElement& element) {
+    const std::wstring name = Attribute(element, L"startEffectName");
+    if (name.empty()) return;
+    LLF::XmlElement* effect = Need(data, kEffects, effects, name, "it", starter + " starts it");
+    if (effect && Loops(*effect)) {
+      data.Fault(kEffects, "the effect \"" + Narrow(name) + "\" loops for ever, yet " + waiting);
+    }
+  });
+}
+
 // The list of scripts/images.xml, or null (told).
 LLF::XmlElement* ImageList(DataFolder& data, const std::wstring& list) {
   LLF::XmlElement* document = data.Document(kImages);
@@ -236,17 +252,7 @@ void MapAndStory(DataFolder& data) {
   }
   LLF::XmlElement* story = data.Document(storyFile);
   LLF::XmlElement* effects = data.Document(kEffects);
-  if (story && effects) {
-    ForEachElement(*story, [&](LLF::XmlElement& element) {
-      const std::wstring name = Attribute(element, L"startEffectName");
-      if (name.empty()) return;
-      LLF::XmlElement* effect = Need(data, kEffects, effects, name, "it", "a story page starts it");
-      if (effect && Loops(*effect)) {
-        data.Fault(kEffects, "the effect \"" + Narrow(name) +
-                                 "\" loops for ever, yet a story page only closes once its effects end");
-      }
-    });
-  }
+  StartedEffectsEnd(data, story, effects, "a story page", "a story page only closes once its effects end");
 
   // Every day opens and closes with a page of its own.
   LLF::XmlElement* game = story ? (story->GetName() == L"game" ? story : nullptr) : nullptr;
@@ -331,19 +337,8 @@ void Gallery(DataFolder& data) {
       Need(data, galleryFile.c_str(), section, L"AwardScreen", "gallery", "the award screen");
   Need(data, galleryFile.c_str(), award, L"WallPreview", "gallery/AwardScreen", "");
   Need(data, galleryFile.c_str(), award, L"Continue", "gallery/AwardScreen", "");
-  if (award && effects) {
-    ForEachElement(*award, [&](LLF::XmlElement& element) {
-      const std::wstring name = Attribute(element, L"startEffectName");
-      if (name.empty()) return;
-      LLF::XmlElement* effect = Need(data, kEffects, effects, name, "it", "the award screen starts it");
-      if (effect && Loops(*effect)) {
-        data.Fault(kEffects,
-                   "the effect \"" + Narrow(name) +
-                       "\" loops for ever, yet the award screen takes its closing click only once its "
-                       "effects have ended");
-      }
-    });
-  }
+  StartedEffectsEnd(data, award, effects, "the award screen",
+                    "the award screen takes its closing click only once its effects have ended");
   LLF::XmlElement* sounds = data.Document(kSounds);
   LLF::XmlElement* main = sounds ? sounds->GetChildByPath(L"assets/MAIN") : nullptr;
   if (sounds && !main) data.Fault(kSounds, "it has no sound list assets/MAIN");
@@ -548,11 +543,10 @@ void Puzzle(DataFolder& data) {
   }
   LLF::XmlElement* frameElement = BoardScreen(data, L"level_puzzle", {L"menu_button", L"map_button"});
   if (!frameElement) return;
-  const LLF::Image* frame = ListedPicture(data, ImageList(data, L"LEVEL_PUZZLE"),
-                                          Attribute(*frameElement, L"imageName"), "the Puzzle frame");
-  if (LLF::XmlElement* list = ImageList(data, L"LEVEL_PUZZLE")) {
-    Need(data, kImages, list, L"lpz_background", "assets/LEVEL_PUZZLE", "the Puzzle screen's background");
-  }
+  LLF::XmlElement* list = ImageList(data, L"LEVEL_PUZZLE");
+  const LLF::Image* frame =
+      ListedPicture(data, list, Attribute(*frameElement, L"imageName"), "the Puzzle frame");
+  Need(data, kImages, list, L"lpz_background", "assets/LEVEL_PUZZLE", "the Puzzle screen's background");
   const LLF::Vector2 framePos = frameElement->GetAttribute(L"pos", LLF::Vector2(0, 0)).GetFloatPair();
   ForEachBoardLevel(
       data, L"puzzle", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {

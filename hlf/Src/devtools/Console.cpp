@@ -163,7 +163,7 @@ class SaveBeside {
   // to write in could not be made (a read-only folder, a full disk).
   bool Prepared() const {
     if (!_made) return true;
-    TheLog().Write(L"Error: Can't make the folder " + _folder + L" (" + LLF::AnsiToWide(_made.message()) +
+    TheLog().Write(L"Error: Can't make the folder " + _folder + L" (" + LLF::OS_ErrorText(_made.value()) +
                    L").");
     return false;
   }

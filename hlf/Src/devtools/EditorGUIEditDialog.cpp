@@ -478,19 +478,29 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
   const LLF::Point window = WindowSize();
   const int bottom = window.y - 5;
   constexpr int kPages = 170;  // the page buttons' column
+  // Each page's rows: its column (from 0), its top and its height. The rows
+  // run down a column and go on at the top of the next one at the bottom.
+  struct Row {
+    int column;
+    int y;
+    int height;
+  };
+  std::vector<std::vector<Row>> rows(groups.size());
   int columns = 1;
-  for (const PropertyGroup& group : groups) {
-    int y = 5 + TextHeight(font, group.title) + 5;
-    int count = 1;
-    for (const PropertyEntry& entry : group.entries) {
+  for (size_t index = 0; index < groups.size(); ++index) {
+    const int top = 5 + TextHeight(font, groups[index].title) + 5;
+    int count = 0;
+    int y = top;
+    for (const PropertyEntry& entry : groups[index].entries) {
       const int rowHeight = TextHeight(font, entry.label);
       if (y + rowHeight > bottom && y > 40) {
         ++count;
-        y = 5 + TextHeight(font, group.title) + 5;
+        y = top;
       }
+      rows[index].push_back({count, y, rowHeight});
       y += rowHeight + 5;
     }
-    columns = std::max(columns, count);
+    columns = std::max(columns, count + 1);
   }
   // A label and its edit.
   const int column = std::min(320, std::max(120, (window.x - kPages) / columns));
@@ -520,12 +530,12 @@ bool EditorGUIEditDialog::ShowPropertySheet(Control* parent, const LLF::Vector2&
     page.push_back(title);
     int x = kPages;
     int y = 5 + titleHeight + 5;
-    for (const PropertyEntry& entry : group.entries) {
-      const int rowHeight = TextHeight(font, entry.label);
-      if (y + rowHeight > bottom && y > 40) {
-        x += column;
-        y = 5 + titleHeight + 5;
-      }
+    for (size_t r = 0; r < group.entries.size(); ++r) {
+      const PropertyEntry& entry = group.entries[r];
+      const Row& row = rows[index][r];
+      const int rowHeight = row.height;
+      x = kPages + row.column * column;
+      y = row.y;
       auto* label = new Label(L"", entry.label);
       label->SetFontObject(font);
       label->SetSize(labelWidth, rowHeight);

@@ -16,22 +16,28 @@ bool ControlFactory::HasPrototype(const std::wstring& tag) const {
   return false;
 }
 
+namespace {
+
+// Comments, and the elements their owners read themselves at any depth:
+// no controls.
+bool IsNoControl(const LLF::XmlElement& element) {
+  const std::wstring& name = element.GetName();
+  return element.IsComment() || name == L"vars" || name == L"effect" || name == L"pages";
+}
+
+}  // namespace
+
 bool ControlFactory::IsUnknownChild(const Control& parent, const LLF::XmlElement& child) const {
-  if (child.IsComment() || HasPrototype(child.GetName())) return false;
-  const std::wstring& name = child.GetName();
-  if (name == L"vars" || name == L"effect" || name == L"pages") return false;
+  if (IsNoControl(child) || HasPrototype(child.GetName())) return false;
   const auto read = _ownElements.find(parent.GetTypeName());
-  return read == _ownElements.end() || !read->second.count(name);
+  return read == _ownElements.end() || !read->second.count(child.GetName());
 }
 
 Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
-  if (element.IsComment()) {
+  if (IsNoControl(element)) {
     return nullptr;
   }
   const std::wstring& name = element.GetName();
-  if (name == L"vars" || name == L"effect" || name == L"pages") {
-    return nullptr;
-  }
   Control* control = AskPrototypes(element);
   if (!control) {
     return nullptr;

@@ -31,9 +31,6 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
   // A prototype of that tag (type name) is registered.
   bool HasPrototype(const std::wstring& tag) const;
 
-  // Told of each control made (children before their parent), with the
-  // element it was made from, once its OnCreated has accepted it; for a
-  // tool that writes a file back as the file had it. Empty: no one.
   // The child elements a class (its tag) reads itself, which are no
   // controls; any other child element that no class reads is told as
   // unknown, with the layout's file.
@@ -41,6 +38,9 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
     _ownElements[tag] = std::move(names);
   }
 
+  // Told of each control made (children before their parent), with the
+  // element it was made from, once its OnCreated has accepted it; for a
+  // tool that writes a file back as the file had it. Empty: no one.
   using MadeHook = std::function<void(const LLF::XmlElement& element, Control& control)>;
   void SetMadeHook(MadeHook hook) { _madeHook = std::move(hook); }
 
