@@ -19,8 +19,9 @@ packages=(
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
   # test fixtures and the game's tests under a virtual X server, driven by
-  # xdotool, with a window manager for full screen
-  imagemagick xdotool x11-utils openbox
+  # xdotool, with a window manager for full screen and wmctrl to ask it to
+  # close a window
+  imagemagick xdotool x11-utils openbox wmctrl
 )
 
 missing=()

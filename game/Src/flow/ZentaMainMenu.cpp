@@ -114,6 +114,11 @@ ZentaMainMenu::~ZentaMainMenu() {
   menuLoader.RemoveReceiver(this);
   menuLoader.UnloadAssets();
   galleryLoader.RemoveReceiver(this);
+  // A game that ends on the gallery frees its pictures here, as leaving it
+  // would have.
+  if (galleryAssetsHeld) {
+    galleryLoader.UnloadAssets();
+  }
   if (bigPreviewImage) {
     LLF::ImagesManager::GetInstance().FreeImage(bigPreviewImage);
   }
@@ -628,6 +633,7 @@ int ZentaMainMenu::PreviewOfFrame(const LLF::Object* sender) const {
 void ZentaMainMenu::StartGalleryLoad() {
   galleryLoader.RemoveReceiver(this);
   galleryLoader.AddReceiver(this);
+  galleryAssetsHeld = true;
   const bool listed = galleryLoader.SetListFromFile(kImagesFile, L"GALLERY") &&
                       galleryLoader.AddListFromFile(kImagesFile, L"WALLPAPERS_THUMBS");
   if (!listed || !galleryLoader.Start(0)) {
@@ -729,7 +735,10 @@ void ZentaMainMenu::LeaveGallery() {
   bigPreview = nullptr;
   pageLabel = nullptr;
   pageFlipEffect = nullptr;
-  galleryLoader.UnloadAssets();
+  if (galleryAssetsHeld) {
+    galleryLoader.UnloadAssets();
+    galleryAssetsHeld = false;
+  }
   if (backgroundTop) backgroundTop->SetVisible(true);
   if (backgroundBottom) backgroundBottom->SetVisible(true);
   ShowColumns(true);

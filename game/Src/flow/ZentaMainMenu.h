@@ -203,6 +203,8 @@ class ZentaMainMenu : public HLF::MainMenu {
   HLF::Control* logo = nullptr;
 
   HLF::AssetsLoader galleryLoader;
+  // From the start of the gallery's load until its pictures are freed.
+  bool galleryAssetsHeld = false;
   HLF::StaticImage* galleryBackground = nullptr;
   HLF::Control* ribbon = nullptr;
   HLF::Control* ribbonWide = nullptr;
