@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -356,6 +357,11 @@ TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFre
   Launch launch;
   launch.standardError = own + "/stderr";
   launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  // SDL's attempt at a display opens D-Bus, whose library keeps its state
+  // to the end: a sanitizer build's leak check stays off for this start.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                        "detect_leaks=0"};
   AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
   ASSERT_TRUE(app.Started());
   EXPECT_EQ(app.Wait(60s), 1);
