@@ -9,10 +9,14 @@
 //   -size WxH      the window's configured size
 //   -prefer-software  the render choice tries software render systems first
 //   -refuse        the start-up hook refuses
+//   -report-time   at its end writes "Test application: ran N ms." to
+//                  standard error, N measured from the program's start
 // Each pass clears the back buffer and presents it. It reports through the
 // log what the tests look for.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -158,10 +162,17 @@ class TestApp : public LLF::Application {
 }  // namespace
 
 int main() {
+  const auto started = std::chrono::steady_clock::now();
   QmTest::PinGraphicsLibraries();
   LLF::Application::SetCOMInitialized(false);
   TestApp* application = new TestApp;
-  LLF::Application::Start(LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), application);
+  const int status = LLF::Application::Start(
+      LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), application);
   delete application;
-  return 0;
+  if (LLF::OS_GetCommandLine().find(L" -report-time") != std::wstring::npos) {
+    const auto ran =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::fprintf(stderr, "Test application: ran %lld ms.\n", static_cast<long long>(ran.count()));
+  }
+  return status;
 }

@@ -9,7 +9,8 @@ int main() {
   // code that would release it.
   LLF::Application::SetCOMInitialized(false);
   TheZentaVoyage* game = new TheZentaVoyage;
-  LLF::Application::Start(LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), game);
+  const int status =
+      LLF::Application::Start(LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), game);
   delete game;
-  return 0;
+  return status;
 }

@@ -233,7 +233,6 @@ std::wstring BackupName(const std::wstring& path, int attempt) {
 Game::Game() {
   g_game = this;
   LLF::SeedRandom(static_cast<unsigned>(std::time(nullptr)));
-  _monitorFormat = LLF::OS_GetMonitorFormat();
   _appSettings = Application::GetSettings();
   _renderSettings = Application::GetRenderSettings();
   _rootCOntrol.SetRenderable(false);
@@ -304,6 +303,10 @@ bool Game::RegisterFactories(const std::wstring& /*commandLine*/) {
 }
 
 bool Game::Init(const std::wstring& commandLine) {
+  // Asked here, not at construction: the display is open by now and stays
+  // so, whereas a connection opened and closed before the window can make
+  // an X server reset under the window's own connection.
+  _monitorFormat = LLF::OS_GetMonitorFormat();
   LLF::AppWindow& window = LLF::AppWindow::GetInstance();
   window.AddReceiver(this);
   window.AddReceiver(&Console::GetInstance());

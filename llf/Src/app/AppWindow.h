@@ -21,6 +21,7 @@
 
 #include "app/AppSettings.h"
 #include "app/IWindowHost.h"
+#include "app/InstanceLock.h"
 #include "app/Letterbox.h"
 #include "app/OsMessage.h"
 #include "core/Message.h"
@@ -29,8 +30,6 @@
 #include "math/Point.h"
 
 namespace LLF {
-
-class InstanceLock;
 
 class AppWindow : public MessageSender, public Singleton<AppWindow> {
   LLF_SINGLETON(AppWindow)
@@ -117,11 +116,14 @@ class AppWindow : public MessageSender, public Singleton<AppWindow> {
   static std::wstring ClassName(const std::wstring& appName);
   // Asks the running copy of the application that holds the lock (found
   // held by InstanceLock::Acquire) to show its window, make it active and
-  // bring it to the front. False when that copy does not listen.
-  static bool ActivateExistingInstance(const InstanceLock& lock);
+  // bring it to the front, and waits up to waitMs for it to say so. False
+  // when that copy does not listen or does not answer in time.
+  static bool ActivateExistingInstance(const InstanceLock& lock, unsigned waitMs = 5000);
   // Any thread: the pump brings the window forward at its next pass (and
-  // wakes when it waits). Dropped while no window exists.
-  static void RequestRaise();
+  // wakes when it waits), then answers the request. A request made before
+  // the window exists is answered once it is shown; one made after the
+  // window is gone is dropped unanswered.
+  static void RequestRaise(InstanceLock::Request request);
 
   // The millisecond clock double clicks are timed with (tests replace it);
   // null restores the default.

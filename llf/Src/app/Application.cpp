@@ -8,6 +8,7 @@
 #include "app/DriverChoice.h"
 #include "app/InstanceLock.h"
 #include "app/MonitorFormat.h"
+#include "app/VideoDisplay.h"
 #include "core/CPU.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -357,34 +358,71 @@ void Application::WriteLogHeader() const {
   log.WriteSeparator();
 }
 
-void Application::Start(const wchar_t* commandLine, Application* application) {
+int Application::Start(const wchar_t* commandLine, Application* application) {
   OS_IgnoreFileSizeLimitSignal();
-  RunMain(commandLine ? std::wstring(commandLine) : std::wstring(), application);
+  return RunMain(commandLine ? std::wstring(commandLine) : std::wstring(), application);
 }
 
-void Application::RunMain(const std::wstring& commandLine, Application* application) {
+namespace {
+
+void TellStandardError(const std::wstring& line) {
+  std::fprintf(stderr, "%s\n", Utf8Encode(line).c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int Application::RunMain(const std::wstring& commandLine, Application* application) {
   if (!application || !application->OnStartup(commandLine)) {
-    return;
+    return 0;
   }
+  const std::wstring name = application->GetName();
+  const std::wstring folder = application->GetUserDataFolder();
+  const std::wstring lockName = L"LLFAppLock_" + name;
+
+  // A window nobody can see must not hold the lock: the display is settled
+  // first, and the video system stays up from here to the window's end.
+  std::wstring noDisplay;
+  if (application->GetSettings().createWindow && !VideoDisplay::Open(noDisplay)) {
+    const std::wstring line =
+        L"Error: " + name + L" can't show its window: " + noDisplay + L". This copy ends.";
+    TellStandardError(line);
+    // The log says it too, unless it is a running copy's log.
+    InstanceLock probe;
+    if (!application->IsSingleInstance() ||
+        probe.Acquire(folder, lockName) == InstanceLock::Result::OBTAINED) {
+      Log& log = Log::GetInstance();
+      log.SetFolder(folder);
+      application->WriteLogHeader();
+      log.Write(line);
+    }
+    return kExitNoDisplay;
+  }
+
   // The lock is settled before anything is written to the user folder, so
   // a second copy leaves the first one's log and files alone.
   InstanceLock lock;
   std::wstring lockFailure;
   if (application->IsSingleInstance()) {
-    const std::wstring name = application->GetName();
-    const std::wstring folder = application->GetUserDataFolder();
-    switch (lock.Acquire(folder, L"LLFAppLock_" + name, AppWindow::ClassName(name),
-                         [] { AppWindow::RequestRaise(); })) {
-      case InstanceLock::Result::HELD:
-        if (!AppWindow::ActivateExistingInstance(lock)) {
-          std::fprintf(stderr, "%s is already running on the user folder %s; this copy ends.\n",
-                       Utf8Encode(name).c_str(), ToOsPath(folder).c_str());
-          std::fflush(stderr);
+    switch (lock.Acquire(folder, lockName, AppWindow::ClassName(name),
+                         [](InstanceLock::Request request) { AppWindow::RequestRaise(request); })) {
+      case InstanceLock::Result::HELD: {
+        VideoDisplay::Close();
+        const bool raised = AppWindow::ActivateExistingInstance(lock, kRaiseAnswerMs);
+        if (raised) {
+          TellStandardError(name + L" is already running on the user folder " + folder +
+                            L"; its window was brought forward. This copy ends.");
+          return 0;
         }
-        return;
+        const unsigned holder = lock.GetHolderProcess();
+        TellStandardError(L"A copy of " + name + L" is already running on the user folder " + folder +
+                          (holder ? L" (process " + std::to_wstring(holder) + L")" : std::wstring()) +
+                          L" and does not answer; this copy ends.");
+        return kExitNotAnswered;
+      }
       case InstanceLock::Result::FAILED:
         // No lock is no reason to refuse to run, but a reason to say so.
-        lockFailure = L"Warning: Can't take the single-instance lock LLFAppLock_" + name + L" in " +
+        lockFailure = L"Warning: Can't take the single-instance lock " + lockName + L" in " +
                       (folder.empty() ? std::wstring(L"the user folder") : folder) + L" (" +
                       OS_ErrorText(lock.GetError()) + L"). Running without it.";
         break;
@@ -411,7 +449,9 @@ void Application::RunMain(const std::wstring& commandLine, Application* applicat
     application->Run();
   }
   application->Shutdown();
+  VideoDisplay::Close();
   lock.Release();
+  return 0;
 }
 
 Application* Application::GetInstance() {

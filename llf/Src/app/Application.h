@@ -98,13 +98,25 @@ class Application : public MessageReceiver, public IWindowHost {
   bool IsActive() const { return _active; }
   bool IsPaused() const { return _paused; }
 
+  // The program's exit status for a run that could not show its window,
+  // and for a second copy whose first did not answer.
+  static constexpr int kExitNoDisplay = 1;
+  static constexpr int kExitNotAnswered = 1;
+  // How long a second copy waits for the first to answer its raise.
+  static constexpr unsigned kRaiseAnswerMs = 5000;
+
   // The run function with a zero-terminated command line (null: empty).
-  static void Start(const wchar_t* commandLine, Application* application);
-  // Start-up hook, single-instance lock, log header, folders, Init, Run
-  // when Init succeeded, Shutdown always, release of the lock. A second
-  // copy of a single-instance program asks the first to come forward and
-  // returns without writing anything.
-  static void RunMain(const std::wstring& commandLine, Application* application);
+  // Its result is the program's exit status.
+  static int Start(const wchar_t* commandLine, Application* application);
+  // Start-up hook, display check (when a window is wanted), single-instance
+  // lock, log header, folders, Init, Run when Init succeeded, Shutdown
+  // always, release of the lock; 0 when it got that far. Without a display
+  // that shows windows it ends before the lock with a line on standard
+  // error (and in its own log) and kExitNoDisplay. A second copy of a
+  // single-instance program asks the first to come forward and ends with a
+  // line on standard error, writing nothing to the user folder: 0 when the
+  // first answered, kExitNotAnswered when it did not.
+  static int RunMain(const std::wstring& commandLine, Application* application);
   static Application* GetInstance();
   // Whether the desktop's component system was started (never here); the
   // program's entry reads it before it ends.

@@ -12,6 +12,11 @@
 // (device and inode) before the channel's name, so a raise reaches only
 // the copy that holds that very lock. Both the file and the socket are
 // closed on exec, so programs started from here never inherit them.
+//
+// A raise counts only once the holder answers it: the holder's listening
+// thread hands each request on, and the answer goes back only when the
+// window has come forward. A holder that is stopped or hung accepts the
+// connection (the kernel does) but never answers.
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,12 +42,16 @@ class InstanceLock : public virtual Object {
   ~InstanceLock() override;
   std::wstring Dump() const override;
 
+  // A raise request handed to the holder: Answer it once the window is
+  // forward, or Drop it; either exactly once.
+  using Request = int;
   // Takes the lock of the given name on folder (made when missing) without
   // waiting. The channel name addresses the raise: when the lock is
   // obtained, raise requests for it call onRaise, on a thread of the lock's
   // own; when it is held, RaiseHolder reaches its holder.
   Result Acquire(const std::wstring& folder, const std::wstring& lockName,
-                 const std::wstring& channelName = std::wstring(), std::function<void()> onRaise = nullptr);
+                 const std::wstring& channelName = std::wstring(),
+                 std::function<void(Request)> onRaise = nullptr);
   // Stops listening and gives the lock back; nothing when not held.
   void Release();
   bool IsHeld() const { return _fd >= 0; }
@@ -53,8 +62,19 @@ class InstanceLock : public virtual Object {
   int GetError() const { return _error; }
 
   // After Acquire gave HELD: asks the holder of that lock to raise its
-  // window. False when it does not listen (or nothing was held).
-  bool RaiseHolder() const;
+  // window and waits up to waitMs for its answer. True only when it
+  // answered; false when it does not listen, does not answer in time (or
+  // nothing was held).
+  bool RaiseHolder(unsigned waitMs = 5000) const;
+  // After Acquire gave HELD: the holder's process id (0 when unknown).
+  // RaiseHolder learns it from the channel when the lock file did not say.
+  unsigned GetHolderProcess() const { return _holder; }
+
+  // Tells the copy that asked that its raise was done, and forgets the
+  // request; any thread.
+  static void Answer(Request request);
+  // Forgets a request unanswered (the asking copy learns it was not done).
+  static void Drop(Request request);
 
  private:
   void Listen();
@@ -64,9 +84,10 @@ class InstanceLock : public virtual Object {
   int _error = 0;
   // The abstract socket name of the last lock acquired or found held.
   std::string _channel;
+  mutable unsigned _holder = 0;
   int _listenFd = -1;
   int _wakePipe[2] = {-1, -1};
-  std::function<void()> _onRaise;
+  std::function<void(Request)> _onRaise;
   std::thread _listener;
 };
 

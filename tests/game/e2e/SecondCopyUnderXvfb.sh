@@ -3,9 +3,11 @@
 # and xdotool:
 #   - copy A makes the player Wren through the menu and is minimised;
 #   - copy B starts on the same user folder with a temporary and a runtime
-#     folder of its own: it brings A forward and ends at once with status 0,
-#     says nothing, and writes nothing there (A's log stays whole, with one
-#     header; B makes no temporary folder);
+#     folder of its own: it brings A forward and ends with status 0 and
+#     one line saying so, and writes nothing there (A's log stays whole,
+#     with one header; B makes no temporary folder);
+#   - with A stopped (SIGSTOP), B gets no answer: it says that A (by its
+#     process id) does not answer and ends with status 1;
 #   - copy C starts on another user folder while A runs, minimised again:
 #     C runs beside A (its own window and log), and A is not brought
 #     forward by it;
@@ -46,10 +48,11 @@ raised=$(qm_log_count "$activated")
 echo "copy A made Wren and is minimised"
 
 # Copy B on the same user folder, nothing else shared: it raises A and
-# ends, silently, before it writes anything.
+# ends, saying so, before it writes anything.
 QM_OUT="$QM_WORK/b.out" qm_game_launch "${own_folders[@]}"
 qm_game_wait_exit 60
-[ ! -s "$QM_WORK/b.out" ] || qm_fail "copy B said: $(cat "$QM_WORK/b.out")"
+[ "$(cat "$QM_WORK/b.out")" = "The Quillmarsh - Zenta is already running on the user folder $QM_USER/; its window was brought forward. This copy ends." ] ||
+  qm_fail "copy B said: $(cat "$QM_WORK/b.out")"
 QM_PID=$a_pid
 qm_running || qm_fail "copy A ended"
 qm_wait_log 30 "$activated" $((raised + 1))
@@ -71,6 +74,19 @@ QM_LOG=$a_log
 kill -0 "$a_pid" || qm_fail "copy A ended"
 qm_game_stop
 echo "copy C ran on its own user folder beside A, which stayed down"
+
+# A halted (SIGSTOP): B's raise is taken by the kernel but never answered.
+kill -STOP "$a_pid"
+QM_OUT="$QM_WORK/b_stopped.out" qm_game_launch "${own_folders[@]}"
+qm_wait_until 60 bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "copy B did not end against a stopped A"
+status=0
+wait "$QM_PID" || status=$?
+QM_PID=""
+kill -CONT "$a_pid"
+[ "$status" = 1 ] || qm_fail "copy B ended with status $status against a stopped A"
+[ "$(cat "$QM_WORK/b_stopped.out")" = "A copy of The Quillmarsh - Zenta is already running on the user folder $QM_USER/ (process $a_pid) and does not answer; this copy ends." ] ||
+  qm_fail "copy B said against a stopped A: $(cat "$QM_WORK/b_stopped.out")"
+echo "against a stopped A, copy B said A does not answer and ended with status 1"
 
 # A stopped: Wren kept. B's folders alone: the game runs and makes Moss.
 QM_PID=$a_pid QM_WINDOW=$a_window

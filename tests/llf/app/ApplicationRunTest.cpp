@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "app/Application.h"
 #include "app/InstanceLock.h"
 #include "app/MonitorFormat.h"
 #include "core/CPU.h"
@@ -42,6 +44,7 @@ std::string AppProgram() {
 struct Launch {
   std::vector<std::string> environment;  // "NAME=value"
   std::string standardError;             // "": this process's
+  std::vector<std::string> unset = {};   // names left out of the environment
 };
 
 // A started copy of the test program, with every signal's default action
@@ -60,6 +63,10 @@ class AppProcess {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       const std::string name = entry.substr(0, entry.find('=') + 1);
+      if (std::find(launch.unset.begin(), launch.unset.end(), name.substr(0, name.size() - 1)) !=
+          launch.unset.end()) {
+        continue;
+      }
       if (std::none_of(variables.begin(), variables.end(),
                        [&](const std::string& v) { return v.rfind(name, 0) == 0; })) {
         variables.push_back(entry);
@@ -99,6 +106,7 @@ class AppProcess {
     }
   }
   bool Started() const { return _started; }
+  pid_t Pid() const { return _pid; }
   // The exit status, or -1 when the program has not ended in time (it is
   // then killed) or ended by a signal.
   int Wait(std::chrono::milliseconds limit = 30s) {
@@ -269,7 +277,8 @@ TEST(ApplicationRunTest, SecondCopyBringsTheFirstForwardAndEnds) {
                     {{"TMPDIR=" + own + "/tmp", "XDG_RUNTIME_DIR=" + own + "/run"}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Wait(), 0);
-  EXPECT_EQ(ReadFile(own + "/stderr"), "") << "a copy that raised the first ends silently";
+  EXPECT_EQ(ReadFile(own + "/stderr"), name + " is already running on the user folder " + UserFolder(name) +
+                                           "; its window was brought forward. This copy ends.\n");
   // The first copy came forward and, as this program does then, closed.
   EXPECT_EQ(first.Wait(), 0);
 
@@ -293,9 +302,9 @@ TEST(ApplicationRunTest, SecondCopyBringsTheFirstForwardAndEnds) {
 }
 
 // A second copy on a user folder whose holder does not listen (here this
-// test, holding the lock) leaves with one line on standard error, before
-// it writes anything there.
-TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndEnds) {
+// test, holding the lock) leaves with one line on standard error and a
+// failure, before it writes anything there.
+TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndFails) {
   const std::string name = UniqueName("Held");
   LLF::InstanceLock holder;
   ASSERT_EQ(holder.Acquire(LLF::Utf8Decode(UserFolder(name)), L"LLFAppLock_" + LLF::Utf8Decode(name)),
@@ -303,11 +312,71 @@ TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndEnds) {
   const std::string own = QmTest::NewTempFolder("second");
   AppProcess second({"-name", name, "-frames", "1"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Wait(), 0);
-  EXPECT_EQ(ReadFile(own + "/stderr"),
-            name + " is already running on the user folder " + UserFolder(name) + "; this copy ends.\n");
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(ReadFile(own + "/stderr"), "A copy of " + name + " is already running on the user folder " +
+                                           UserFolder(name) + " (process " + std::to_string(::getpid()) +
+                                           ") and does not answer; this copy ends.\n");
   EXPECT_FALSE(fs::exists(UserFolder(name) + "log.txt"));
   EXPECT_FALSE(fs::exists(own + "/QmTest"));
+}
+
+// The kernel takes the second copy's connection for a first copy that is
+// stopped, but nothing answers: the second waits its full time for the
+// answer, then says so and fails. Its wait is judged by its own clock
+// (the program's time from its start to its end, which it reports), so a
+// slow start on a loaded machine neither shortens nor lengthens it.
+TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
+  const std::string name = UniqueName("Stopped");
+  AppProcess first({"-name", name, "-seconds", "600"});
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started...", 60s));
+  ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);
+
+  const std::string own = QmTest::NewTempFolder("second");
+  AppProcess second({"-name", name, "-report-time"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(120s), 1);
+  const std::string said = ReadFile(own + "/stderr");
+  const std::string line = "A copy of " + name + " is already running on the user folder " +
+                           UserFolder(name) + " (process " + std::to_string(first.Pid()) +
+                           ") and does not answer; this copy ends.\n";
+  EXPECT_EQ(said.substr(0, line.size()), line);
+  const size_t ran = said.find("Test application: ran ", line.size());
+  ASSERT_NE(ran, std::string::npos) << said;
+  const long ms = std::stol(said.substr(ran + 22));
+  EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
+  ::kill(first.Pid(), SIGCONT);
+}
+
+// Without a display the program would run where nobody sees it and hold
+// the user folder against every later start: it ends first, says why on
+// standard error and in its log, and leaves the lock free.
+TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFree) {
+  const std::string name = UniqueName("NoDisplay");
+  const std::string own = QmTest::NewTempFolder("nodisplay");
+  Launch launch;
+  launch.standardError = own + "/stderr";
+  launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  // SDL's attempt at a display opens D-Bus, whose library keeps its state
+  // to the end: a sanitizer build's leak check stays off for this start.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                        "detect_leaks=0"};
+  AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
+  ASSERT_TRUE(app.Started());
+  EXPECT_EQ(app.Wait(60s), 1);
+  const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
+  EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
+  const std::vector<std::wstring> log = ReadLog(name);
+  EXPECT_GE(Find(log, LLF::Utf8Decode(line)), 0);
+  EXPECT_EQ(Find(log, L"Window created"), -1);
+
+  // The next start, with a display (here the offscreen one, asked for),
+  // takes the lock and runs.
+  AppProcess next({"-name", name, "-frames", "3"});
+  ASSERT_TRUE(next.Started());
+  EXPECT_EQ(next.Wait(), 0);
+  EXPECT_GE(Find(ReadLog(name), L"Test application: 4 passes."), 0);
 }
 
 TEST(ApplicationRunTest, SizeCoveringTheDesktopRunsFullScreen) {

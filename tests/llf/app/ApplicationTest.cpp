@@ -11,12 +11,14 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FontTestUtil.h"
@@ -556,17 +558,28 @@ TEST(ApplicationTest, InstanceAndHooks) {
   LLF::Application::SetCOMInitialized(false);
 }
 
-// Waits for a raise request on the channel's thread.
+// Waits for a raise request on the channel's thread; answers each at once
+// unless told to keep them.
 struct RaiseWaiter {
   std::mutex lock;
   std::condition_variable signal;
   int raised = 0;
-  std::function<void()> Callback() {
-    return [this] {
+  bool answer = true;
+  std::vector<LLF::InstanceLock::Request> kept;
+  std::function<void(LLF::InstanceLock::Request)> Callback() {
+    return [this](LLF::InstanceLock::Request request) {
       std::lock_guard<std::mutex> guard(lock);
       ++raised;
+      if (answer) {
+        LLF::InstanceLock::Answer(request);
+      } else {
+        kept.push_back(request);
+      }
       signal.notify_all();
     };
+  }
+  ~RaiseWaiter() {
+    for (LLF::InstanceLock::Request request : kept) LLF::InstanceLock::Drop(request);
   }
   bool WaitFor(int count) {
     std::unique_lock<std::mutex> guard(lock);
@@ -628,6 +641,48 @@ TEST(InstanceLockTest, OneHolderPerFolderAndRaisesReachOnlyIt) {
   EXPECT_EQ(fs::path(slashed.GetPath()).parent_path(), fs::path(folder + "/made/deeper"));
 }
 
+// The kernel takes a connection for a holder that never handles it (one
+// stopped or hung): only the holder's answer makes a raise count. The
+// second copy learns the holder's process id from the channel.
+TEST(InstanceLockTest, ARaiseCountsOnlyWhenTheHolderAnswers) {
+  const std::wstring name = UniqueName(L"Answer");
+  const std::wstring lockName = L"LLFAppLock_" + name;
+  const std::wstring channel = L"LLFAppWindowClass" + name;
+  const std::wstring folder = LLF::FromOsPath(QmTest::NewTempFolder("user"));
+  RaiseWaiter waiter;
+  waiter.answer = false;
+  LLF::InstanceLock holder;
+  ASSERT_EQ(holder.Acquire(folder, lockName, channel, waiter.Callback()),
+            LLF::InstanceLock::Result::OBTAINED);
+  LLF::InstanceLock second;
+  ASSERT_EQ(second.Acquire(folder, lockName, channel), LLF::InstanceLock::Result::HELD);
+  EXPECT_EQ(second.GetHolderProcess(), static_cast<unsigned>(::getpid())) << "from the lock file";
+
+  // Kept unanswered: the wait runs out.
+  EXPECT_FALSE(second.RaiseHolder(200));
+  ASSERT_TRUE(waiter.WaitFor(1));
+  // Answered while the second copy waits: it counts.
+  std::thread answering([&] {
+    ASSERT_TRUE(waiter.WaitFor(2));
+    std::lock_guard<std::mutex> guard(waiter.lock);
+    LLF::InstanceLock::Answer(waiter.kept.back());
+    waiter.kept.pop_back();
+  });
+  EXPECT_TRUE(second.RaiseHolder(60000));
+  answering.join();
+  // Dropped unanswered: no raise, and no wait for the time to run out.
+  std::thread dropping([&] {
+    ASSERT_TRUE(waiter.WaitFor(3));
+    std::lock_guard<std::mutex> guard(waiter.lock);
+    LLF::InstanceLock::Drop(waiter.kept.back());
+    waiter.kept.pop_back();
+  });
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(second.RaiseHolder(600000));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(300));
+  dropping.join();
+}
+
 // posix_spawnp returns once the child has left this program's memory, a
 // moment before the kernel closes the child's close-on-exec descriptors, so
 // the lock is checked only after a byte has made the round trip through the
@@ -636,7 +691,8 @@ TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
   const std::wstring name = UniqueName(L"Child");
   const std::wstring folder = LLF::FromOsPath(QmTest::NewTempFolder("user"));
   LLF::InstanceLock lock;
-  ASSERT_EQ(lock.Acquire(folder, L"LLFAppLock_" + name, L"LLFAppWindowClass" + name, [] {}),
+  ASSERT_EQ(lock.Acquire(folder, L"LLFAppLock_" + name, L"LLFAppWindowClass" + name,
+                         [](LLF::InstanceLock::Request request) { LLF::InstanceLock::Answer(request); }),
             LLF::InstanceLock::Result::OBTAINED);
   int toChild[2];
   int fromChild[2];

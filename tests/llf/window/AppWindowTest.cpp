@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestEnv.h"
 #include "WindowTestDoubles.h"
 #include "app/AppWindow.h"
+#include "app/InstanceLock.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/MessageReceiver.h"
@@ -574,7 +579,25 @@ TEST_F(AppWindowTest, InactiveWindowWaitsForInput) {
   EXPECT_EQ(host.activated, 2);
 }
 
-TEST_F(AppWindowTest, RaiseRequestWakesAndActivatesTheWindow) {
+// The far end of a raise request: what the asking copy would read.
+struct RaiseAsker {
+  int ends[2] = {-1, -1};
+  RaiseAsker() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0); }
+  ~RaiseAsker() {
+    if (ends[1] >= 0) ::close(ends[1]);
+  }
+  // The request, handed over to the window.
+  LLF::InstanceLock::Request Request() { return std::exchange(ends[0], -1); }
+  // 1: answered, 0: closed unanswered, -1: nothing yet.
+  int Heard() const {
+    pollfd p{ends[1], POLLIN, 0};
+    if (::poll(&p, 1, 0) != 1) return -1;
+    char byte = 0;
+    return ::read(ends[1], &byte, 1) == 1 ? 1 : 0;
+  }
+};
+
+TEST_F(AppWindowTest, RaiseRequestWakesActivatesAndIsAnsweredByThePump) {
   Open();
   Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Drain();
@@ -585,21 +608,36 @@ TEST_F(AppWindowTest, RaiseRequestWakesAndActivatesTheWindow) {
   ASSERT_NE(SDL_GetWindowFlags(Handle()) & SDL_WINDOW_HIDDEN, 0u);
 
   // Another copy of the program asks, from the instance lock's thread,
-  // while the pump waits for input.
-  std::thread channel([] {
+  // while the pump waits for input; the answer comes from the pump, once
+  // the window is forward, not from the thread that took the request.
+  RaiseAsker asker;
+  std::atomic<bool> handedOver{false};
+  std::thread channel([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    AppWindow::RequestRaise();
+    AppWindow::RequestRaise(asker.Request());
+    handedOver = true;
   });
+  while (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(asker.Heard(), -1) << "answered before the pump ran";
   EXPECT_TRUE(window.ProcessMessages());
   channel.join();
   EXPECT_EQ(host.activated, 2);
   EXPECT_FALSE(window.GetData()->inactive);
   EXPECT_EQ(SDL_GetWindowFlags(Handle()) & SDL_WINDOW_HIDDEN, 0u);
-  // Already in front: a further request changes nothing.
-  AppWindow::RequestRaise();
+  EXPECT_EQ(asker.Heard(), 1);
+  // Already in front: a further request changes nothing, and is answered.
+  RaiseAsker again;
+  AppWindow::RequestRaise(again.Request());
   Drain();
   EXPECT_EQ(host.activated, 2);
   EXPECT_TRUE(recorder.Take().empty());
+  EXPECT_EQ(again.Heard(), 1);
+
+  // Once the window is gone a request is refused at once, unanswered.
+  window.Destroy();
+  RaiseAsker late;
+  AppWindow::RequestRaise(late.Request());
+  EXPECT_EQ(late.Heard(), 0);
 }
 
 TEST_F(AppWindowTest, MinimiseRestoreAndResize) {

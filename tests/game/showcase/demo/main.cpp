@@ -17,7 +17,8 @@ int main() {
     return 1;
   }
   auto* demo = new ShowcaseDemo(LLF::FromOsPath(data.Folder() + "/"));
-  LLF::Application::Start(LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), demo);
+  const int status =
+      LLF::Application::Start(LLF::Application::StripProgramPath(LLF::OS_GetCommandLine()).c_str(), demo);
   delete demo;
-  return 0;
+  return status;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -66,6 +67,28 @@ int OpenLockFile(const std::string& path) {
   return fd;
 }
 
+// The holder's process id as it wrote it into the lock file; 0 when absent.
+unsigned ReadHolder(int fd) {
+  char text[24] = {};
+  const ssize_t n = ::pread(fd, text, sizeof(text) - 1, 0);
+  if (n <= 0) return 0;
+  unsigned long value = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+    if (value > 0x7FFFFFFFul) return 0;
+  }
+  return static_cast<unsigned>(value);
+}
+
+// Records this process as the holder, so a second copy can name it. A lock
+// file opened for reading only keeps what it says.
+void WriteHolder(int fd) {
+  const std::string text = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    (void)!::pwrite(fd, text.data(), text.size(), 0);
+  }
+}
+
 }  // namespace
 
 InstanceLock::~InstanceLock() {
@@ -77,10 +100,12 @@ std::wstring InstanceLock::Dump() const {
 }
 
 InstanceLock::Result InstanceLock::Acquire(const std::wstring& folder, const std::wstring& lockName,
-                                           const std::wstring& channelName, std::function<void()> onRaise) {
+                                           const std::wstring& channelName,
+                                           std::function<void(Request)> onRaise) {
   Release();
   _channel.clear();
   _error = 0;
+  _holder = 0;
   if (folder.empty()) {
     _error = ENOENT;
     return Result::FAILED;
@@ -101,6 +126,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::wstring& folder, const std
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     const int error = errno;
+    if (error == EWOULDBLOCK) _holder = ReadHolder(fd);
     ::close(fd);
     if (error == EWOULDBLOCK) return Result::HELD;
     _error = error;
@@ -109,6 +135,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::wstring& folder, const std
   }
   _fd = fd;
   _path = path;
+  WriteHolder(fd);
 
   // Without the channel the lock still works; a second copy then just ends.
   if (!_channel.empty() && onRaise) {
@@ -144,8 +171,11 @@ void InstanceLock::Listen() {
     socklen_t size = sizeof(peer);
     const bool sameUser =
         ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-    ::close(client);
-    if (sameUser) _onRaise();
+    if (sameUser) {
+      _onRaise(client);
+    } else {
+      ::close(client);
+    }
   }
 }
 
@@ -164,15 +194,59 @@ void InstanceLock::Release() {
   _path.clear();
 }
 
-bool InstanceLock::RaiseHolder() const {
+bool InstanceLock::RaiseHolder(unsigned waitMs) const {
   if (_channel.empty() || IsHeld()) return false;
   sockaddr_un address;
   const socklen_t length = ChannelAddress(_channel, address);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    ::close(fd);
+    return false;
+  }
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0) {
+    _holder = static_cast<unsigned>(peer.pid);
+  }
+  // The kernel accepts the connection for a holder that is stopped or hung;
+  // only its answer says the window came forward. The wait is measured on
+  // a steady clock, so a signal or a slow wake-up never shortens it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  bool answered = false;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    pollfd answer{fd, POLLIN, 0};
+    const int ready = ::poll(&answer, 1, left > 0 ? static_cast<int>(left) : 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 1) {
+      char byte = 0;
+      ssize_t n;
+      do {
+        n = ::read(fd, &byte, 1);
+      } while (n < 0 && errno == EINTR);
+      answered = n == 1;
+      break;
+    }
+    if (ready == 0 && left <= 0) break;
+    if (ready < 0) break;
+  }
   ::close(fd);
-  return connected;
+  return answered;
+}
+
+void InstanceLock::Answer(Request request) {
+  if (request < 0) return;
+  const char done = 1;
+  while (::send(request, &done, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+  ::close(request);
+}
+
+void InstanceLock::Drop(Request request) {
+  if (request >= 0) ::close(request);
 }
 
 }  // namespace LLF

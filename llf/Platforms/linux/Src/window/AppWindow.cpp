@@ -25,15 +25,35 @@ bool g_cursorShown = true;
 
 unsigned (*g_clock)() = &GetTimeMs;
 
-// Raise requests come from the instance lock's thread. They are pushed only
-// while a window and SDL's event queue exist; the lock keeps the push from
-// overlapping the queue's start or end.
+// Raise requests come from the instance lock's thread and wait here until
+// the pump has brought the window forward; the copy that asked learns it
+// from the answer. Before the first window they wait for it; once the
+// window is gone they are dropped unanswered. The SDL event only wakes the
+// pump, and is pushed only while a window and SDL's event queue exist; the
+// lock keeps the push from overlapping the queue's start or end.
+enum class RaiseState { BEFORE_WINDOW, OPEN, CLOSED };
 std::mutex g_raiseLock;
-bool g_raiseOpen = false;
+RaiseState g_raiseState = RaiseState::BEFORE_WINDOW;
+std::vector<InstanceLock::Request> g_raiseRequests;
 
-void SetRaiseOpen(bool open) {
-  std::lock_guard<std::mutex> lock(g_raiseLock);
-  g_raiseOpen = open;
+void SetRaiseState(RaiseState state) {
+  std::vector<InstanceLock::Request> dropped;
+  {
+    std::lock_guard<std::mutex> lock(g_raiseLock);
+    g_raiseState = state;
+    if (state == RaiseState::CLOSED) dropped.swap(g_raiseRequests);
+  }
+  for (InstanceLock::Request request : dropped) InstanceLock::Drop(request);
+}
+
+// Called once the window is forward.
+void AnswerRaises() {
+  std::vector<InstanceLock::Request> answered;
+  {
+    std::lock_guard<std::mutex> lock(g_raiseLock);
+    answered.swap(g_raiseRequests);
+  }
+  for (InstanceLock::Request request : answered) InstanceLock::Answer(request);
 }
 
 constexpr const wchar_t* kRegisterFailed = L"Error: Can't register window class.\r\nTitle: %s\r\nStyle: %d";
@@ -168,10 +188,12 @@ bool AppWindow::Create(const AppSettings& settings) {
   _data->backBufferHeight = 0;
   _data->input.Reset();
   SDL_StartTextInput();
-  SetRaiseOpen(true);
+  SetRaiseState(RaiseState::OPEN);
 
   Center();
   Show();
+  // Copies that asked while this one was starting see its window now.
+  AnswerRaises();
   Log::GetInstance().Write(L"Window created successfully.");
   return true;
 }
@@ -180,7 +202,7 @@ void AppWindow::Destroy() {
   if (!_data->window) {
     return;
   }
-  SetRaiseOpen(false);
+  SetRaiseState(RaiseState::CLOSED);
   SDL_DestroyWindow(_data->window);
   _data->window = nullptr;
   _data->fullScreen = false;
@@ -252,6 +274,7 @@ bool AppWindow::ProcessMessages() {
       return true;
     case SdlInput::Result::RAISE:
       Show();
+      AnswerRaises();
       return true;
     case SdlInput::Result::NONE:
       break;
@@ -644,13 +667,19 @@ std::wstring AppWindow::ClassName(const std::wstring& appName) {
   return L"LLFAppWindowClass" + appName;
 }
 
-bool AppWindow::ActivateExistingInstance(const InstanceLock& lock) {
-  return lock.RaiseHolder();
+bool AppWindow::ActivateExistingInstance(const InstanceLock& lock, unsigned waitMs) {
+  return lock.RaiseHolder(waitMs);
 }
 
-void AppWindow::RequestRaise() {
-  std::lock_guard<std::mutex> lock(g_raiseLock);
-  if (!g_raiseOpen) {
+void AppWindow::RequestRaise(InstanceLock::Request request) {
+  std::unique_lock<std::mutex> lock(g_raiseLock);
+  if (g_raiseState == RaiseState::CLOSED) {
+    lock.unlock();
+    InstanceLock::Drop(request);
+    return;
+  }
+  g_raiseRequests.push_back(request);
+  if (g_raiseState != RaiseState::OPEN) {
     return;
   }
   SDL_Event event;

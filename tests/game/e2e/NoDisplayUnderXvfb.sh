@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The game never runs where nobody sees it, under a virtual X server:
+#   - started with DISPLAY unset (and no SDL_VIDEODRIVER) it ends with
+#     status 1 and one line naming the reason ("no display given") on
+#     standard error and in its log, shows no window and leaves the user
+#     folder's lock free;
+#   - the next start, with the display, runs: its window comes up;
+#   - started on a display that refuses its first connections (a proxy in
+#     front of the server that closes the first two), it tries again and
+#     its window comes up all the same.
+# Usage: NoDisplayUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb
+# or xdotool.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+
+qm_e2e_init "${1:?usage: NoDisplayUnderXvfb.sh PROGRAM}"
+reason_line="can't show its window: no display given. This copy ends."
+
+# qm_game_ended SECONDS: waits for the program to end by itself and sets
+# QM_STATUS to its exit status.
+qm_game_ended() {
+  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
+  QM_STATUS=0
+  wait "$QM_PID" || QM_STATUS=$?
+  QM_PID=""
+}
+
+# No display given: the program ends before the lock, saying why.
+display=$DISPLAY
+unset DISPLAY WAYLAND_DISPLAY
+QM_OUT="$QM_WORK/nodisplay.out" qm_game_launch
+export DISPLAY=$display
+qm_game_ended 60
+[ "$QM_STATUS" = 1 ] || qm_fail "without a display the program ended with status $QM_STATUS, not 1"
+grep -qF "$reason_line" "$QM_WORK/nodisplay.out" ||
+  qm_fail "no reason on standard error: $(cat "$QM_WORK/nodisplay.out")"
+[ "$(grep -c . "$QM_WORK/nodisplay.out")" = 1 ] ||
+  qm_fail "more than one line on standard error: $(cat "$QM_WORK/nodisplay.out")"
+[ "$(qm_log_count "$reason_line")" = 1 ] || qm_fail "the log does not name the reason"
+[ "$(qm_log_count "Window created")" = 0 ] || qm_fail "a window was made without a display"
+echo "without a display: status 1, the reason on standard error and in the log"
+
+# With the display: the lock is free, the game runs and shows its window.
+QM_OUT="$QM_WORK/display.out" qm_game_start
+qm_wait_log 60 "Main application loop started..."
+[ "$(qm_log_count "$reason_line")" = 0 ] || qm_fail "the new log still names the old reason"
+qm_game_stop
+echo "with the display: the window came up"
+
+# A display that refuses the first two connections, then passes them on to
+# the server: the program tries again and runs.
+server=${DISPLAY#:}
+proxy_display=""
+for candidate in $(seq $((server + 100)) $((server + 150))); do
+  [ -e "/tmp/.X11-unix/X$candidate" ] || [ -e "/tmp/.X$candidate-lock" ] && continue
+  proxy_display=$candidate
+  break
+done
+[ -n "$proxy_display" ] || qm_fail "no free display number for the proxy"
+python3 - "$server" "$proxy_display" 2 "$QM_WORK/proxy.ready" <<'PY' >"$QM_WORK/proxy.log" 2>&1 &
+import os, socket, sys, threading
+server, listen_on, refuse, ready = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind("\0/tmp/.X11-unix/X" + listen_on)
+listener.listen(16)
+open(ready, "w").write("ready\n")
+
+def pump(a, b):
+    try:
+        while True:
+            data = a.recv(65536)
+            if not data:
+                break
+            b.sendall(data)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+seen = 0
+while True:
+    client, _ = listener.accept()
+    seen += 1
+    if seen <= refuse:
+        print("refused connection", seen, flush=True)
+        client.close()
+        continue
+    upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    upstream.connect("\0/tmp/.X11-unix/X" + server)
+    print("passed connection", seen, flush=True)
+    threading.Thread(target=pump, args=(client, upstream), daemon=True).start()
+    threading.Thread(target=pump, args=(upstream, client), daemon=True).start()
+PY
+proxy_pid=$!
+trap 'kill "$proxy_pid" 2>/dev/null; qm_cleanup' EXIT
+qm_wait_file 30 "$QM_WORK/proxy.ready"
+QM_OUT="$QM_WORK/refused.out" qm_game_launch DISPLAY=":$proxy_display"
+qm_wait_log 120 "Main application loop started..."
+qm_wait_until 60 bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $QM_PID 2>/dev/null)\" ]" ||
+  qm_fail "no window on the refusing display"
+grep -q "refused connection 2" "$QM_WORK/proxy.log" || qm_fail "the proxy refused nothing: $(cat "$QM_WORK/proxy.log")"
+[ ! -s "$QM_WORK/refused.out" ] || qm_fail "the program said: $(cat "$QM_WORK/refused.out")"
+qm_game_stop
+echo "a display that refused the first connections was opened on a later try"
