@@ -400,6 +400,7 @@ TEST_F(GameModeScoreTest, AScoreAtTheTopStaysThereThroughAWin) {
 // A level won without a find has no find times to show; the first find,
 // however long it took, is both the fastest and the longest.
 TEST_F(GameModeScoreTest, ResultsWithoutAFindShowNoFindTimes) {
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");  // already won: no award screen
   ScoringProbe* mode = Start();
   ASSERT_NE(mode, nullptr);
   EXPECT_FALSE(mode->HasFind());
@@ -410,6 +411,7 @@ TEST_F(GameModeScoreTest, ResultsWithoutAFindShowNoFindTimes) {
   EXPECT_EQ(mode->GetStatsDialog()->GetLabel(2)->GetFullText(), L"Longest find: --:--");
 
   ASSERT_NO_FATAL_FAILURE(NewGame());
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");
   mode = Start();
   ASSERT_NE(mode, nullptr);
   mode->SetSinceLastFind(20000000);  // longer than the start value of the fastest
@@ -447,8 +449,11 @@ TEST_F(GameModeScoreTest, RestoredStatisticsAtTheirLimitsStayWithinThem) {
     SetProfileVar(path, limit.attribute, L"2147483647");
     lines.push_back(line(limit.attribute, limit.most));
   }
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");  // already won: no award screen
   ScoringProbe* mode = Start();
   ASSERT_NE(mode, nullptr);
+  mode->SetFoundOnce(true);  // no hint tip over the board: the clock runs on
+  Run(1000);
   for (size_t i = 0; i < std::size(limits); ++i) {
     EXPECT_EQ(line(limits[i].attribute, limits[i].most) - lines[i], 1)
         << LLF::WideToAnsi(limits[i].attribute);
@@ -467,9 +472,10 @@ TEST_F(GameModeScoreTest, RestoredStatisticsAtTheirLimitsStayWithinThem) {
 
   // At the top of an int: the clock's adds and a find's score stay there.
   mode->SetSinceLastFind(INT_MAX);
+  const int elapsed = mode->GetElapsedMs();
   Run(500);
+  EXPECT_EQ(mode->GetElapsedMs(), elapsed + 500) << "the clock ran";
   EXPECT_EQ(mode->GetSinceLastFindMs(), INT_MAX);
-  EXPECT_GT(mode->GetElapsedMs(), 0);
   EXPECT_EQ(mode->ScoreFind(LLF::Vector2(300, 200)), 0);
   EXPECT_EQ(mode->GetLongestFindMs(), INT_MAX);
   mode->SetLevelScore(INT_MAX - 10);

@@ -366,12 +366,13 @@ TEST_F(GameModePairTest, AStoredSceneStartedOverTakesWhatItEarnedAlong) {
   level.Run(1000);
   mode->SaveProgress();
   EXPECT_EQ(level.Var(L"scene_start_levelScore"), LLF::ToString(firstScene));
-  EXPECT_EQ(level.Var(L"scene_left_name"), L"triangle_green");
+  EXPECT_EQ(level.Var(L"scene_right"), L"");
+  EXPECT_EQ(level.Var(L"scene_right_name"), L"triangle_green");
   const int elapsed = mode->GetElapsedMs();
   level.Release();
 
   // The scene's find names another scene's item.
-  level.SetVar(L"scene_left_name", L"diamond_yellow");
+  level.SetVar(L"scene_right_name", L"ball_red");
   level.SetVar(L"hintsUsed", L"1");
   mode = level.Start();
   ASSERT_NE(mode, nullptr);
