@@ -26,6 +26,7 @@ using DataLint::Attribute;
 using DataLint::DataFolder;
 using DataLint::Elements;
 using DataLint::Narrow;
+using DataLint::ReadBounded;
 using DataLint::ReadInteger;
 using DataLint::WithSlash;
 
@@ -93,10 +94,17 @@ std::string RegistryImage(DataFolder& data, const std::wstring& name) {
   return std::string();
 }
 
-LLF::Rect RectOf(LLF::XmlElement& element, const LLF::Point& offset) {
-  const LLF::Vector2 pos = element.GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
-  const LLF::Point size = element.GetAttribute(L"size", LLF::Point()).GetIntPair();
-  return {offset.x + static_cast<int>(pos.x), offset.y + static_cast<int>(pos.y), size.x, size.y};
+// The control's rectangle at offset, its numbers in the ranges the
+// framework reads a control's in; false (told) when one lies outside.
+bool RectOf(DataFolder& data, LLF::XmlElement& element, const LLF::Point& offset, LLF::Rect& rect) {
+  const std::string where = DataLint::Describe(element);
+  LLF::Vector2 pos;
+  LLF::Point size;
+  const bool read =
+      ReadBounded(data, kLevuiFile, where, element, L"pos", HLF::kPixelRange, LLF::Vector2(), pos) &
+      ReadBounded(data, kLevuiFile, where, element, L"size", HLF::kSizeRange, LLF::Point(), size);
+  rect = {offset.x + static_cast<int>(pos.x), offset.y + static_cast<int>(pos.y), size.x, size.y};
+  return read;
 }
 
 // What lies over a Seek scene, from the level screen of its uiPos.
@@ -128,33 +136,39 @@ bool ReadSeekScreen(DataFolder& data, bool listLeft, SeekScreen& screen) {
                "levui/" + screen.section + " has no level_ui holding items_scroll, the list panel");
     return false;
   }
-  const LLF::Rect uiRect = RectOf(*ui, LLF::Point());
+  LLF::Rect uiRect;
+  bool read = RectOf(data, *ui, LLF::Point(), uiRect);
   const LLF::Point uiAt(uiRect.x, uiRect.y);
-  screen.panel = RectOf(*panel, uiAt);
+  read = RectOf(data, *panel, uiAt, screen.panel) && read;
   screen.parts.push_back({"the list panel", screen.panel});
   for (const auto& [name, what] : {std::pair{L"hint_button", "the Hint button"},
                                    {L"menu_button", "the Menu button"},
                                    {L"map_button", "the Map button"}}) {
     if (LLF::XmlElement* button = HLF::XmlDocEx::FindNamedChild(*ui, name)) {
-      screen.parts.push_back({what, RectOf(*button, uiAt)});
+      LLF::Rect rect;
+      read = RectOf(data, *button, uiAt, rect) && read;
+      screen.parts.push_back({what, rect});
     }
   }
   for (const auto& [name, what] :
        {std::pair{L"clock_ribbon", "the clock"}, {L"clock_sand", "the clock's sand glass"}}) {
     if (LLF::XmlElement* clock = HLF::XmlDocEx::FindNamedChild(*section, name)) {
-      screen.parts.push_back({what, RectOf(*clock, LLF::Point())});
+      LLF::Rect rect;
+      read = RectOf(data, *clock, LLF::Point(), rect) && read;
+      screen.parts.push_back({what, rect});
     }
   }
   const int panelRight = screen.panel.x + screen.panel.width;
   screen.playArea = screen.panel.x <= 0 ? LLF::Rect(panelRight, 0, kScreenWidth - panelRight, kScreenHeight)
                                         : LLF::Rect(0, 0, screen.panel.x, kScreenHeight);
   if (LLF::XmlElement* frame = HLF::XmlDocEx::FindNamedChild(*section, L"frame")) {
-    const LLF::Rect rect = RectOf(*frame, LLF::Point());
+    LLF::Rect rect;
+    read = RectOf(data, *frame, LLF::Point(), rect) && read;
     screen.framePos = LLF::Point(rect.x, rect.y);
     const std::string src = RegistryImage(data, Attribute(*frame, L"imageName"));
     screen.frame = src.empty() ? nullptr : data.Picture(src);
   }
-  return true;
+  return read;
 }
 
 bool Opaque(const LLF::Image* picture, int x, int y) {
@@ -354,11 +368,16 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
         "so "
         "and build again");
   } else {
-    const LLF::Vector2 pos = background->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+    // As the game reads it: on the board, or the level is refused.
+    LLF::Vector2 pos;
+    const bool placed = ReadBounded(data, file, "its background", *background, L"pos",
+                                    LevelNumbers::kBoardPoint, LLF::Vector2(), pos);
     board = LLF::Point(static_cast<int>(pos.x), static_cast<int>(pos.y));
     const std::string src = pictureOf(*background);
     const std::pair<int, int> size = src.empty() ? std::pair(0, 0) : data.PictureSize(src);
-    if (size.first == 0) {
+    if (!placed) {
+      // Told; where it would cover is not known.
+    } else if (size.first == 0) {
       fault("no picture for its background " + Quoted(Attribute(*background, L"imgName")) +
             " (the background's imgName is an image of asset.xml whose file reads)");
     } else if (screenRead) {
@@ -412,9 +431,15 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     const std::pair<int, int> picture =
         object.picture.empty() ? std::pair(0, 0) : data.PictureSize(object.picture);
     object.dims = element->GetAttribute(L"dims", LLF::Point()).GetIntPair();
-    const LLF::Vector2 pos = element->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
+    // As the game reads it: on the board, or the level is refused.
+    LLF::Vector2 pos;
+    const bool placed =
+        ReadBounded(data, file, shown, *element, L"pos", LevelNumbers::kBoardPoint, LLF::Vector2(), pos);
     object.at = LLF::Point(board.x + static_cast<int>(pos.x), board.y + static_cast<int>(pos.y));
-    if (picture.first == 0) {
+    if (!placed) {
+      // Told; where it lies is not known, so its place is not checked.
+      object.picture.clear();
+    } else if (picture.first == 0) {
       fault(shown + ": no picture for " + Quoted(Attribute(*element, L"imgName")) +
             " (each object's imgName is an image of asset.xml whose file reads)");
       object.picture.clear();
@@ -633,7 +658,12 @@ void PairLevel(DataFolder& data, const std::string& levelFolder) {
   HLF::XmlDocEx* levui = data.Xml(kLevuiFile);
   LLF::XmlElement* section = levui ? levui->GetSection(L"levui/level_pair") : nullptr;
   LLF::XmlElement* frame = section ? HLF::XmlDocEx::FindNamedChild(*section, L"frame") : nullptr;
-  const int strip = frame ? frame->GetAttribute(L"pos", LLF::Point()).GetIntPair().y : kScreenHeight;
+  LLF::Point framePos;
+  if (!frame || !ReadBounded(data, kLevuiFile, "levui/level_pair/frame", *frame, L"pos", HLF::kPixelRange,
+                             LLF::Point(), framePos)) {
+    framePos.y = kScreenHeight;
+  }
+  const int strip = framePos.y;
   int scenes = 0;
   std::set<std::wstring> missing;
   for (LLF::XmlElement* scene : Elements(*root)) {

@@ -246,6 +246,22 @@ std::string Describe(LLF::XmlElement& element) {
   return "<" + Narrow(element.GetName()) + " name=\"" + Narrow(Attribute(element, L"name")) + "\">";
 }
 
+const std::wstring* AttributeText(const LLF::XmlElement& element, const wchar_t* attribute) {
+  const LLF::XmlAttribute* found = element.GetAttribute(std::wstring(attribute));
+  return found ? &found->GetValue() : nullptr;
+}
+
+void BoundsFault(DataFolder& data, const std::string& file, const std::string& where,
+                 const wchar_t* attribute, const std::wstring& value, const HLF::ValueRange& range,
+                 const HLF::PartsForm& form, bool number) {
+  const std::string expected =
+      form.maxParts == 1 ? "a number" : std::to_string(form.minParts) + " numbers separated by commas";
+  data.Fault(file, where + ": " + Narrow(attribute) + "=\"" + Narrow(value) + "\" " +
+                       (number ? "lies outside " : "is not " + expected + " within ") +
+                       Narrow(HLF::RangesText(range, form)) +
+                       " (the range the game takes); give a value within it");
+}
+
 bool ReadInteger(const std::wstring& text, int& value) {
   const size_t start = !text.empty() && text[0] == L'-' ? 1 : 0;
   if (text.size() <= start || text.size() > 9) return false;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "properties/NumberRange.h"
+
 namespace LLF {
 class Image;
 class XmlElement;
@@ -104,7 +106,45 @@ void ForEachElement(LLF::XmlElement& element, const std::function<void(LLF::XmlE
 std::string Describe(LLF::XmlElement& element);
 // A decimal integer of at most nine digits, optionally negative.
 bool ReadInteger(const std::wstring& text, int& value);
+
+// The attribute's numbers as a T within range, into out; a missing
+// attribute gives def. A value that holds no such numbers, or one outside
+// the range (a NaN, an infinity, 1e10 for a pixel), is one fault naming the
+// file, where (the element), the attribute, its value and the range, and
+// false: no number outside what the rules can compute with reaches them.
+template <HLF::NumberValue T>
+bool ReadBounded(DataFolder& data, const std::string& file, const std::string& where,
+                 const LLF::XmlElement& element, const wchar_t* attribute, const HLF::ValueRange& range,
+                 const T& def, T& out);
 // The folder with a '/' at its end (an empty one stays empty).
 std::string WithSlash(std::string folder);
+
+// The fault of ReadBounded.
+void BoundsFault(DataFolder& data, const std::string& file, const std::string& where,
+                 const wchar_t* attribute, const std::wstring& value, const HLF::ValueRange& range,
+                 const HLF::PartsForm& form, bool number);
+// The attribute's text, or null when it is missing.
+const std::wstring* AttributeText(const LLF::XmlElement& element, const wchar_t* attribute);
+
+template <HLF::NumberValue T>
+bool ReadBounded(DataFolder& data, const std::string& file, const std::string& where,
+                 const LLF::XmlElement& element, const wchar_t* attribute, const HLF::ValueRange& range,
+                 const T& def, T& out) {
+  const std::wstring* text = AttributeText(element, attribute);
+  if (!text) {
+    out = def;
+    return true;
+  }
+  double parts[4] = {};
+  HLF::NumberParts<T>::Split(def, parts);
+  const HLF::ValueCheck check = HLF::ReadParts(*text, range, HLF::NumberParts<T>::kForm, parts);
+  if (check != HLF::ValueCheck::FITS) {
+    BoundsFault(data, file, where, attribute, *text, range, HLF::NumberParts<T>::kForm,
+                check == HLF::ValueCheck::OUTSIDE);
+    return false;
+  }
+  out = HLF::NumberParts<T>::Join(parts);
+  return true;
+}
 
 }  // namespace DataLint

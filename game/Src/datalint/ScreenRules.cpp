@@ -494,13 +494,18 @@ void Jigsaw(DataFolder& data) {
     if (rim <= 10000)
       data.Fault(kImages, "the Jigsaw frame's picture has no opaque rim (10000 pixels or more)");
   }
-  const LLF::Vector2 framePos = frameElement->GetAttribute(L"pos", LLF::Vector2(0, 0)).GetFloatPair();
+  LLF::Vector2 framePos;
+  if (!DataLint::ReadBounded(data, kLevui, "levui/level_jigsaw/frame", *frameElement, L"pos",
+                             HLF::kPixelRange, LLF::Vector2(), framePos)) {
+    frame = nullptr;  // where it stands is not known
+  }
   ForEachBoardLevel(
       data, L"jigsaw", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
         const int cols = board.GetAttribute(L"cols", 0).AsInt();
         const int rows = board.GetAttribute(L"rows", 0).AsInt();
-        if (!(cols >= 1 && rows >= 1 && cols * rows >= 2) || static_cast<int>(picture.GetWidth()) < cols ||
-            static_cast<int>(picture.GetHeight()) < rows) {
+        // Each side is read whole up to an int's largest: their product may not fit one.
+        if (!(cols >= 1 && rows >= 1 && static_cast<long long>(cols) * rows >= 2) ||
+            static_cast<int>(picture.GetWidth()) < cols || static_cast<int>(picture.GetHeight()) < rows) {
           data.Fault(file,
                      "its grid " + std::to_string(cols) + " x " + std::to_string(rows) +
                          " gives no two pieces of its picture (cols and rows from 1, two pieces or more)");
@@ -547,7 +552,11 @@ void Puzzle(DataFolder& data) {
   const LLF::Image* frame =
       ListedPicture(data, list, Attribute(*frameElement, L"imageName"), "the Puzzle frame");
   Need(data, kImages, list, L"lpz_background", "assets/LEVEL_PUZZLE", "the Puzzle screen's background");
-  const LLF::Vector2 framePos = frameElement->GetAttribute(L"pos", LLF::Vector2(0, 0)).GetFloatPair();
+  LLF::Vector2 framePos;
+  if (!DataLint::ReadBounded(data, kLevui, "levui/level_puzzle/frame", *frameElement, L"pos",
+                             HLF::kPixelRange, LLF::Vector2(), framePos)) {
+    frame = nullptr;  // where it stands is not known
+  }
   ForEachBoardLevel(
       data, L"puzzle", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
         const int n = board.GetAttribute(L"colsRows", 0).AsInt();

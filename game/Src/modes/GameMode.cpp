@@ -55,10 +55,6 @@ const wchar_t kScore[] = L"score";
 const wchar_t kGalleryFile[] = L"scripts/dialogs/gallery.xml";
 const wchar_t kAwardThumbId[] = L"wall_thumb";
 constexpr int kNoHintBonus = 1000;
-// The fastest find of a level without a find yet.
-constexpr int kNoFindYetMs = 9999999;
-// A stored statistic: times in ms, counts and scores, none negative.
-constexpr HLF::NumberRange kStatisticRange{0.0, static_cast<double>(INT_MAX)};
 constexpr int kFindScoreWindowMs = 30000;
 
 const wchar_t* const kHelpMessageNames[GameMode::HELP_MESSAGES_COUNT] = {
@@ -236,8 +232,8 @@ void GameMode::Update(unsigned dt) {
     OnSecond();
   }
   msSinceClick += dt;
-  elapsedMs += static_cast<int>(dt);
-  sinceLastFindMs += static_cast<int>(dt);
+  elapsedMs = AddScores(elapsedMs, dt > INT_MAX ? INT_MAX : static_cast<int>(dt));
+  sinceLastFindMs = AddScores(sinceLastFindMs, dt > INT_MAX ? INT_MAX : static_cast<int>(dt));
   HLF::StateMachine::Update(dt);
 }
 
@@ -390,12 +386,12 @@ void GameMode::SaveProgress() {
 
 std::array<GameMode::Statistic, 6> GameMode::Statistics() {
   return {{
-      {L"levelTime", elapsedMs, 0},
-      {L"fastestFind", fastestFindMs, kNoFindYetMs},
-      {L"longestFind", longestFindMs, 0},
-      {L"sinceLastFind", sinceLastFindMs, 0},
-      {L"hintsUsed", hintsUsed, 0},
-      {L"levelScore", levelScore, 0},
+      {L"levelTime", elapsedMs, 0, kMaxStatisticMs},
+      {L"fastestFind", fastestFindMs, kNoFindYetMs, kMaxStatisticMs},
+      {L"longestFind", longestFindMs, 0, kMaxStatisticMs},
+      {L"sinceLastFind", sinceLastFindMs, 0, kMaxStatisticMs},
+      {L"hintsUsed", hintsUsed, 0, kMaxHints},
+      {L"levelScore", levelScore, 0, kMaxLevelScore},
   }};
 }
 
@@ -416,9 +412,37 @@ void GameMode::RestoreStatistics() {
   for (const Statistic& statistic : Statistics()) {
     statistic.value = statistic.fresh;
     if (!levelKey.empty()) {
-      ReadProfileNumber(player, path, statistic.attribute, kStatisticRange, statistic.fresh, statistic.value);
+      ReadProfileNumber(player, path, statistic.attribute,
+                        HLF::NumberRange{0.0, static_cast<double>(statistic.most)}, statistic.fresh,
+                        statistic.value);
     }
   }
+}
+
+void GameMode::RecordFindInterval() {
+  const int since = sinceLastFindMs;
+  if (!HasFind()) {
+    fastestFindMs = since;
+    longestFindMs = since;
+  } else {
+    // Compared unsigned: a wrapped interval reads as a long one.
+    if (static_cast<unsigned>(since) < static_cast<unsigned>(fastestFindMs)) {
+      fastestFindMs = since;
+    }
+    if (static_cast<unsigned>(since) > static_cast<unsigned>(longestFindMs)) {
+      longestFindMs = since;
+    }
+  }
+  sinceLastFindMs = 0;
+}
+
+void GameMode::ForgetFinds(const std::wstring& reason) {
+  WriteLog(L"Warning: GameMode - " + reason + L"; the level \"" + levelKey +
+           L"\" starts its score and finds afresh (time and hints stay).");
+  levelScore = 0;
+  fastestFindMs = kNoFindYetMs;
+  longestFindMs = 0;
+  sinceLastFindMs = 0;
 }
 
 void GameMode::SaveProfiles() {
@@ -920,7 +944,7 @@ bool GameMode::OnMessage(LLF::Message* msg) {
     hintConfirmDialog = nullptr;
     // A hint confirmed after the goal has nothing left to show nor to cost.
     if (msg->GetParam() == HLF::DIALOG_RESULT_OK && !IsGoalMet()) {
-      ++hintsUsed;
+      hintsUsed = AddScores(hintsUsed, 1);
       UseHint();
     }
     Release(HOLD_HINT);
@@ -1018,16 +1042,9 @@ std::wstring GameMode::ProgressPath(const std::wstring& levelName) {
 }
 
 int GameMode::ScoreFind(const LLF::Vector2& at, HLF::Control* parent, int (*pointsOf)(int ms)) {
-  const int since = sinceLastFindMs;
-  const int points = pointsOf(since);
-  levelScore += points;
-  if (static_cast<unsigned>(since) < static_cast<unsigned>(fastestFindMs)) {
-    fastestFindMs = since;
-  }
-  if (static_cast<unsigned>(since) > static_cast<unsigned>(longestFindMs)) {
-    longestFindMs = since;
-  }
-  sinceLastFindMs = 0;
+  const int points = pointsOf(sinceLastFindMs);
+  levelScore = AddScores(levelScore, points);
+  RecordFindInterval();
   foundOnce = true;
   ShowClickScore(points, at, parent);
   return points;
@@ -1133,7 +1150,7 @@ void GameMode::MeetGoal() {
   }
   Hold(HOLD_GOAL);
   if (hintsUsed == 0) {
-    levelScore += kNoHintBonus;
+    levelScore = AddScores(levelScore, kNoHintBonus);
   }
   Win();
 }
@@ -1191,6 +1208,7 @@ StatsDialog::Stats GameMode::GetStats() const {
   stats.elapsedMs = elapsedMs;
   stats.fastestFindMs = fastestFindMs;
   stats.longestFindMs = longestFindMs;
+  stats.findMade = HasFind();
   stats.hintsUsed = hintsUsed;
   stats.levelScore = levelScore;
   stats.totalScore = totalScore;

@@ -125,6 +125,18 @@ class GameMode : public HLF::StateMachine {
   static constexpr int kFastClicksCharged = 5;
   static constexpr int kPenaltyFloorMs = 2000;
 
+  // The most a level's statistics can reach in play, and so the ranges a
+  // stored one is read in. A level's time runs only while its day's clock
+  // does, and the longest day the data allows is 86400 s, three times over
+  // in easy mode: 72 hours. Each hint takes 120 s of that clock. No level
+  // scores near 100,000,000 (a find scores at most 1200). Sums from there
+  // stay far inside an int, and every add saturates besides.
+  static constexpr int kMaxStatisticMs = 259200000;
+  static constexpr int kMaxHints = kMaxStatisticMs / kHintPriceMs;
+  static constexpr int kMaxLevelScore = 100000000;
+  // The fastest find of a level without a find yet.
+  static constexpr int kNoFindYetMs = 9999999;
+
   GameMode();
   // Takes the level's controls out of the game layer and deletes them,
   // then releases the assets its lists loaded.
@@ -261,6 +273,8 @@ class GameMode : public HLF::StateMachine {
   int GetSinceLastFindMs() const { return sinceLastFindMs; }
   int GetFastestFindMs() const { return fastestFindMs; }
   int GetLongestFindMs() const { return longestFindMs; }
+  // Whether the level has a find (or, in Jigsaw and Puzzle, a move) yet.
+  bool HasFind() const { return !(fastestFindMs == kNoFindYetMs && longestFindMs == 0); }
   int GetAwardIndex() const { return awardIndex; }
   HLF::Control* GetAwardScreen() const { return awardScreen; }
   StatsDialog* GetStatsDialog() const { return statsDialog; }
@@ -352,6 +366,16 @@ class GameMode : public HLF::StateMachine {
   // later when a message is being delivered) and forgets it.
   template <class T>
   static void Dispose(T*& control);
+  // A find (or a move) sinceLastFindMs after the one before: the fastest
+  // and the longest find kept (the first is both, however long it took),
+  // and the time since the last find starts again.
+  void RecordFindInterval();
+  // The board the finds were made on is gone (a stored one that could not
+  // be restored): what the finds earned goes with it, so the same finds
+  // cannot score twice. The level's score, its fastest and longest find and
+  // the time since the last find start afresh; the time played and the
+  // hints used stay, as they were spent.
+  void ForgetFinds(const std::wstring& reason);
 
   HLF::Control* menuButton = nullptr;
   HLF::Control* hintButton = nullptr;
@@ -412,11 +436,13 @@ class GameMode : public HLF::StateMachine {
     const wchar_t* attribute;
     int& value;
     int fresh;
+    int most;
   };
   std::array<Statistic, 6> Statistics();
   void StoreStatistics();
   // A level without stored statistics starts them fresh; a stored one out
-  // of its range is taken with a warning (ReadProfileNumber).
+  // of its range (0 to its most) is taken at the nearest end with a
+  // warning (ReadProfileNumber).
   void RestoreStatistics();
   // The configuration and profiles written to disk.
   static void SaveProfiles();

@@ -1,7 +1,5 @@
 #include "modes/PieceGameMode.h"
 
-#include <algorithm>
-
 #include "core/Log.h"
 #include "model/ControlFactory.h"
 #include "model/XmlDocEx.h"
@@ -94,9 +92,7 @@ void PieceGameMode::SaveProgress() {
 }
 
 void PieceGameMode::CountMove() {
-  fastestFindMs = std::min(fastestFindMs, sinceLastFindMs);
-  longestFindMs = std::max(longestFindMs, sinceLastFindMs);
-  sinceLastFindMs = 0;
+  RecordFindInterval();
 }
 
 void PieceGameMode::Win() {

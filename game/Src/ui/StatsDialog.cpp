@@ -70,10 +70,11 @@ void StatsDialog::FillLabels(const Stats& stats) {
   _stats = stats;
   // The find intervals are measured unsigned: an interval never measured
   // keeps its start value, and a wrapped one reads as a long time.
+  const std::wstring noFind = L"--:--";
   const std::wstring values[kLabelsCount] = {
       FormatTime(stats.elapsedMs),
-      FormatTime(static_cast<unsigned>(stats.fastestFindMs)),
-      FormatTime(static_cast<unsigned>(stats.longestFindMs)),
+      stats.findMade ? FormatTime(static_cast<unsigned>(stats.fastestFindMs)) : noFind,
+      stats.findMade ? FormatTime(static_cast<unsigned>(stats.longestFindMs)) : noFind,
       LLF::ToString(stats.hintsUsed),
       LLF::ToString(stats.levelScore, Separator()),
       LLF::ToString(stats.totalScore, Separator()),

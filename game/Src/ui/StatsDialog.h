@@ -27,6 +27,8 @@ class StatsDialog : public HLF::Dialog {
     int hintsUsed = 0;
     int levelScore = 0;
     int totalScore = 0;
+    // Without a find the two find intervals have nothing to show: "--:--".
+    bool findMade = true;
     bool operator==(const Stats&) const = default;
   };
 

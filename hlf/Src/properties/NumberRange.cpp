@@ -35,25 +35,6 @@ std::wstring RangeText(const NumberRange& range) {
   return NumberText(range.low) + L".." + NumberText(range.high);
 }
 
-// "a..b", or "a..b, c..d" where the numbers of a value have ranges of their
-// own; each as the type narrows it.
-std::wstring RangesText(const ValueRange& range, const PartsForm& form) {
-  const NumberRange first = Narrowed(range[0], form.limits);
-  bool same = true;
-  for (size_t i = 1; i < form.maxParts; ++i) {
-    const NumberRange other = Narrowed(range[i], form.limits);
-    same = same && other.low == first.low && other.high == first.high;
-  }
-  if (same) {
-    return RangeText(first);
-  }
-  std::wstring text;
-  for (size_t i = 0; i < form.maxParts; ++i) {
-    text += (i ? L", " : L"") + RangeText(Narrowed(range[i], form.limits));
-  }
-  return text;
-}
-
 std::wstring PlaceText(const NumberSource& where) {
   if (!where.element) {
     return std::wstring(where.place);
@@ -224,6 +205,23 @@ std::wstring NumberText(double value) {
     return std::to_wstring(static_cast<long long>(value));
   }
   return LLF::ToString(value);
+}
+
+std::wstring RangesText(const ValueRange& range, const PartsForm& form) {
+  const NumberRange first = Narrowed(range[0], form.limits);
+  bool same = true;
+  for (size_t i = 1; i < form.maxParts; ++i) {
+    const NumberRange other = Narrowed(range[i], form.limits);
+    same = same && other.low == first.low && other.high == first.high;
+  }
+  if (same) {
+    return RangeText(first);
+  }
+  std::wstring text;
+  for (size_t i = 0; i < form.maxParts; ++i) {
+    text += (i ? L", " : L"") + RangeText(Narrowed(range[i], form.limits));
+  }
+  return text;
 }
 
 std::wstring ValueText(double value) {

@@ -143,6 +143,10 @@ void WriteMissingLine(const NumberSource& where, const std::wstring& refusal);
 // A number as the lines show it: whole numbers without an exponent.
 std::wstring NumberText(double value);
 
+// A value's range as the lines show it: "a..b", or "a..b, c..d" where its
+// numbers have ranges of their own; each as the type narrows it.
+std::wstring RangesText(const ValueRange& range, const PartsForm& form);
+
 // The numbers of each value type the readers take.
 template <class T>
 struct NumberParts;

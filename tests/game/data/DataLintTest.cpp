@@ -234,7 +234,7 @@ TEST_F(DataLintTest, TheSeekRulesAreNamed) {
       {level, b.element, with(b.element, b.pos, "pos=\"610,315\""), bAt},
       {level, b.element, with(b.element, b.pos, "pos=\"610,315\""), "lies under the list panel"},
       {level, b.element, with(b.element, b.pos, "pos=\"40,20\""), "lies under the clock"},
-      {level, b.element, with(b.element, b.pos, "pos=\"-10,315\""), "reaches off the 800 x 600 screen"},
+      {level, b.element, with(b.element, b.pos, "pos=\"799,315\""), "reaches off the 800 x 600 screen"},
       // The second object drawn over the first, with the first's picture:
       // the first shows nothing of itself.
       {level, b.element,
@@ -254,6 +254,35 @@ TEST_F(DataLintTest, TheSeekRulesAreNamed) {
        "629, "
        "y 0 to 599 with uiPos=\"right\") uncovered"},
   });
+}
+
+// Numbers no rule can compute with (beyond an int, not numbers at all) are
+// named with the file, the attribute, the value and the range the game
+// takes, and go no further: under the sanitizers nothing overflows.
+TEST_F(DataLintTest, NumbersOutsideTheirRangesAreNamedBeforeUse) {
+  const std::string seek = "levels/d2_seek/level.xml";
+  const std::string text = ReadBytes(copy + seek);
+  const size_t at = text.find("<object ");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = text.find("pos=\"", at);
+  const std::string pos = text.substr(from, text.find('"', from + 5) + 1 - from);
+  std::vector<Break> breaks;
+  for (const char* value : {"1e10,253", "-1e308,0", "3,nan", "inf,inf", "2147483648,5"}) {
+    const std::string named = "pos=\"" + std::string(value) + "\"";
+    const bool number = std::string(value).find('n') == std::string::npos;
+    breaks.push_back({seek, pos, named,
+                      named + (number ? " lies outside" : " is not 2 numbers separated by commas within") +
+                          " 0..799, 0..599 (the range the game takes)"});
+  }
+  breaks.push_back({seek, "imgName=\"seek_bg\" pos=\"0,0\"", "imgName=\"seek_bg\" pos=\"1e10,0\"",
+                    "levels/d2_seek/level.xml: its background: pos=\"1e10,0\" lies outside 0..799, 0..599"});
+  breaks.push_back({"levels/d1_jigsaw/level.xml", "cols=\"4\" rows=\"3\"",
+                    "cols=\"99999999999\" rows=\"99999999999\"", "gives no two pieces of its picture"});
+  breaks.push_back({"scripts/game/levui.xml", "pos=\"0,536\" size=\"800,64\" imageName=\"lp_frame_strip\"",
+                    "pos=\"0,-1e10\" size=\"800,64\" imageName=\"lp_frame_strip\"",
+                    "scripts/game/levui.xml: levui/level_pair/frame: pos=\"0,-1e10\" lies outside "
+                    "-100000..100000"});
+  ExpectNamed(breaks);
 }
 
 // The Pair rules, on the first scene of a shipped level (every item named

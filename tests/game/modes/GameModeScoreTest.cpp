@@ -6,17 +6,20 @@
 // main menu's Play in the real shell, frames on the manual clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExtremeNumbers.h"
 #include "GameAtMenu.h"
 #include "HeadlessVoyage.h"
 #include "ImageTestUtil.h"
+#include "ModeDriver.h"
 #include "ProbeGameFixture.h"
 #include "ProbeMode.h"
 #include "ProfileVars.h"
@@ -71,6 +74,7 @@ class ScoringProbe : public ProbeMode {
   void SetSinceLastFind(int ms) { sinceLastFindMs = ms; }
   void SetHintsUsed(int count) { hintsUsed = count; }
   void SetAward(int index) { awardIndex = index; }
+  void SetLevelScore(int score) { levelScore = score; }
 };
 
 std::string ReadFile(const std::string& path) {
@@ -391,6 +395,159 @@ TEST_F(GameModeScoreTest, AScoreAtTheTopStaysThereThroughAWin) {
   Run(1600);
   ASSERT_NE(mode->GetStatsDialog(), nullptr);
   EXPECT_EQ(mode->GetStatsDialog()->GetStats().totalScore, 2147483647);
+}
+
+// A level won without a find has no find times to show; the first find,
+// however long it took, is both the fastest and the longest.
+TEST_F(GameModeScoreTest, ResultsWithoutAFindShowNoFindTimes) {
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");  // already won: no award screen
+  ScoringProbe* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_FALSE(mode->HasFind());
+  mode->MeetGoal();
+  Run(1600);
+  ASSERT_NE(mode->GetStatsDialog(), nullptr);
+  EXPECT_EQ(mode->GetStatsDialog()->GetLabel(1)->GetFullText(), L"Fastest find: --:--");
+  EXPECT_EQ(mode->GetStatsDialog()->GetLabel(2)->GetFullText(), L"Longest find: --:--");
+
+  ASSERT_NO_FATAL_FAILURE(NewGame());
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");
+  mode = Start();
+  ASSERT_NE(mode, nullptr);
+  mode->SetSinceLastFind(20000000);  // longer than the start value of the fastest
+  mode->ScoreFind(LLF::Vector2(300, 200));
+  EXPECT_TRUE(mode->HasFind());
+  EXPECT_EQ(mode->GetFastestFindMs(), 20000000);
+  EXPECT_EQ(mode->GetLongestFindMs(), 20000000);
+  mode->MeetGoal();
+  Run(1600);
+  ASSERT_NE(mode->GetStatsDialog(), nullptr);
+  EXPECT_EQ(mode->GetStatsDialog()->GetLabel(1)->GetFullText(), L"Fastest find: 333:20");
+}
+
+// Statistics stored past anything play reaches (an edited profile) are read
+// at their limits with one warning each, and play goes on from there without
+// an overflow: the clock's adds, a find and the no-hint bonus saturate.
+TEST_F(GameModeScoreTest, RestoredStatisticsAtTheirLimitsStayWithinThem) {
+  const std::wstring path = GameMode::ProgressPath(L"d1_puzzle");
+  const struct {
+    const wchar_t* attribute;
+    int most;
+  } limits[] = {
+      {L"levelTime", GameMode::kMaxStatisticMs},   {L"fastestFind", GameMode::kMaxStatisticMs},
+      {L"longestFind", GameMode::kMaxStatisticMs}, {L"sinceLastFind", GameMode::kMaxStatisticMs},
+      {L"hintsUsed", GameMode::kMaxHints},         {L"levelScore", GameMode::kMaxLevelScore},
+  };
+  EXPECT_EQ(GameMode::kMaxHints, 2160);
+  std::vector<int> lines;
+  const auto line = [&](const wchar_t* attribute, int most) {
+    return HeadlessVoyage::LogCount(std::wstring(L"the attribute \"") + attribute +
+                                    L"\" holds \"2147483647\", outside 0.." + LLF::ToString(most) + L"; " +
+                                    LLF::ToString(most) + L" is taken.");
+  };
+  for (const auto& limit : limits) {
+    SetProfileVar(path, limit.attribute, L"2147483647");
+    lines.push_back(line(limit.attribute, limit.most));
+  }
+  SetProfileVar(L"stats", L"wallpapers", L"01000000000000000000");  // already won: no award screen
+  ScoringProbe* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  mode->SetFoundOnce(true);  // no hint tip over the board: the clock runs on
+  Run(1000);
+  for (size_t i = 0; i < std::size(limits); ++i) {
+    EXPECT_EQ(line(limits[i].attribute, limits[i].most) - lines[i], 1)
+        << LLF::WideToAnsi(limits[i].attribute);
+  }
+  // The clock has run since: the times grew from their limits.
+  EXPECT_GT(mode->GetElapsedMs(), GameMode::kMaxStatisticMs);
+  EXPECT_LT(mode->GetElapsedMs(), GameMode::kMaxStatisticMs + 10000);
+  EXPECT_GT(mode->GetSinceLastFindMs(), GameMode::kMaxStatisticMs);
+  EXPECT_EQ(mode->GetFastestFindMs(), GameMode::kMaxStatisticMs);
+  EXPECT_EQ(mode->GetLongestFindMs(), GameMode::kMaxStatisticMs);
+  EXPECT_EQ(mode->GetHintsUsed(), GameMode::kMaxHints);
+  EXPECT_EQ(mode->GetLevelScore(), GameMode::kMaxLevelScore);
+  // Stored and read back at what play left them.
+  mode->SaveProgress();
+  EXPECT_EQ(ProfileVar(path, L"hintsUsed"), LLF::ToString(GameMode::kMaxHints));
+
+  // At the top of an int: the clock's adds and a find's score stay there.
+  mode->SetSinceLastFind(INT_MAX);
+  const int elapsed = mode->GetElapsedMs();
+  Run(500);
+  EXPECT_EQ(mode->GetElapsedMs(), elapsed + 500) << "the clock ran";
+  EXPECT_EQ(mode->GetSinceLastFindMs(), INT_MAX);
+  EXPECT_EQ(mode->ScoreFind(LLF::Vector2(300, 200)), 0);
+  EXPECT_EQ(mode->GetLongestFindMs(), INT_MAX);
+  mode->SetLevelScore(INT_MAX - 10);
+  mode->SetHintsUsed(0);
+  mode->MeetGoal();
+  EXPECT_EQ(mode->GetLevelScore(), INT_MAX) << "the no-hint bonus saturates";
+  Run(1600);
+  ASSERT_NE(mode->GetStatsDialog(), nullptr);
+  EXPECT_EQ(mode->GetStatsDialog()->GetStats().levelScore, INT_MAX);
+}
+
+// A level whose stored board is dropped (a list that names no object, a
+// board shuffled or drawn afresh) drops what its finds earned with it; a
+// board restored whole keeps it. Time played and hints used stay either way.
+TEST(GameModeDroppedBoardTest, TheStatisticsGoWithADroppedBoard) {
+  GameAtMenu start(true);
+  ASSERT_TRUE(start.Start());
+  ModeDriver driver;
+  start->SetStateMachine(&driver);
+  const struct {
+    const wchar_t* type;
+    const wchar_t* boardKey;
+    const wchar_t* broken;
+  } rows[] = {
+      {L"jigsaw", L"positions", L"1,0,0,0;"},
+      {L"puzzle", L"angles", L"45,"},
+      {L"seek", L"items", L"Nothing Here"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(LLF::WideToAnsi(row.type));
+    LevelInfo level;
+    for (int d = 0; d < ZentaLevelMap::GetDaysCount() && level.name.empty(); ++d) {
+      for (int i = 0; i < ZentaLevelMap::GetLevelsCount(d) && level.name.empty(); ++i) {
+        if (ZentaLevelMap::GetLevelInfo(d, i).type == row.type) {
+          ZentaLevelMap::SetCurrentDay(d);
+          level = ZentaLevelMap::GetLevelInfo(d, i);
+        }
+      }
+    }
+    ASSERT_FALSE(level.name.empty());
+    const std::wstring path = GameMode::ProgressPath(level.name);
+    // The board as the mode stores it.
+    ASSERT_NE(driver.Restart(level), nullptr);
+    ASSERT_TRUE(driver.host.SaveRunningLevel());
+    const std::wstring board = ProfileVar(path, row.boardKey);
+    ASSERT_NE(board, L"(absent)");
+    for (const bool whole : {true, false}) {
+      SCOPED_TRACE(whole ? "whole" : "dropped");
+      SetProfileVar(path, row.boardKey, whole ? board : std::wstring(row.broken));
+      SetProfileVar(path, L"levelTime", L"50000");
+      SetProfileVar(path, L"fastestFind", L"1200");
+      SetProfileVar(path, L"longestFind", L"8000");
+      SetProfileVar(path, L"sinceLastFind", L"3000");
+      SetProfileVar(path, L"hintsUsed", L"1");
+      SetProfileVar(path, L"levelScore", L"450");
+      const int dropped =
+          HeadlessVoyage::LogCount(L"starts its score and finds afresh (time and hints stay)");
+      GameMode* mode = driver.Restart(level);
+      ASSERT_NE(mode, nullptr);
+      EXPECT_EQ(
+          HeadlessVoyage::LogCount(L"starts its score and finds afresh (time and hints stay)") - dropped,
+          whole ? 0 : 1);
+      EXPECT_EQ(mode->GetLevelScore(), whole ? 450 : 0);
+      EXPECT_EQ(mode->GetFastestFindMs(), whole ? 1200 : GameMode::kNoFindYetMs);
+      EXPECT_EQ(mode->GetLongestFindMs(), whole ? 8000 : 0);
+      EXPECT_EQ(mode->GetSinceLastFindMs(), whole ? 3000 : 0);
+      EXPECT_EQ(mode->GetElapsedMs(), 50000);
+      EXPECT_EQ(mode->GetHintsUsed(), 1);
+    }
+  }
+  driver.Release();
+  start->Stop();
 }
 
 }  // namespace

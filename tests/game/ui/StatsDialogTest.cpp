@@ -97,6 +97,14 @@ TEST_F(StatsDialogTest, FillLabels) {
   EXPECT_EQ(dialog->GetLabel(5)->GetFullText(), L"Overall score: 1,234,567");
   EXPECT_EQ(dialog->GetStats().hintsUsed, 7);
 
+  // No find: the two find times have nothing to show.
+  StatsDialog::Stats none{65000, 9999999, 0, 0, 1000, 1000};
+  none.findMade = false;
+  dialog->FillLabels(none);
+  EXPECT_EQ(dialog->GetLabel(0)->GetFullText(), L"Level time: 01:05");
+  EXPECT_EQ(dialog->GetLabel(1)->GetFullText(), L"Fastest find: --:--");
+  EXPECT_EQ(dialog->GetLabel(2)->GetFullText(), L"Longest find: --:--");
+
   // French groups digits with a blank; a second fill replaces the values.
   shell.SetSeparator(L' ');
   dialog->FillLabels({0, 0, 0, 0, 999, -1234567});

@@ -26,6 +26,7 @@ bool GameModeJigsaw::BuildBoard(LLF::XmlElement& level, const std::wstring* stor
     LLF::Log::GetInstance().Write(L"Warning: GameModeJigsaw - the stored positions \"" + *stored + L"\" of " +
                                   levelKey + L" don't fit the board; it is shuffled afresh.");
     board.Shuffle();
+    ForgetFinds(L"the Jigsaw board is shuffled afresh");
   }
   return true;
 }

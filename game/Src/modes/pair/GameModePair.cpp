@@ -1,5 +1,7 @@
 #include "modes/pair/GameModePair.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "map/ProfileNumbers.h"
@@ -29,6 +31,11 @@ const wchar_t kSceneLeft[] = L"scene_left";
 const wchar_t kSceneRight[] = L"scene_right";
 const wchar_t kSceneLeftName[] = L"scene_left_name";
 const wchar_t kSceneRightName[] = L"scene_right_name";
+const wchar_t kStartScore[] = L"scene_start_levelScore";
+const wchar_t kStartFastest[] = L"scene_start_fastestFind";
+const wchar_t kStartLongest[] = L"scene_start_longestFind";
+const wchar_t kStartSince[] = L"scene_start_sinceLastFind";
+const wchar_t kStartTime[] = L"scene_start_levelTime";
 
 }  // namespace
 
@@ -86,13 +93,27 @@ void GameModePair::RestoreProgress() {
   const double last = static_cast<double>(board.GetScenes().size()) - 1.0;
   int index = 0;
   bool asStored = true;
+  // Until a stored mark says otherwise, the scene begins with the
+  // statistics as they stand.
+  MarkSceneStart();
   if (ReadProfileNumber(player, path, kCurrentScene, HLF::NumberRange{0.0, last, false}, 0, index,
-                        &asStored) &&
-      asStored) {
-    player.GetVar(path, kSceneLeft, left);
-    player.GetVar(path, kSceneRight, right);
-    player.GetVar(path, kSceneLeftName, leftName);
-    player.GetVar(path, kSceneRightName, rightName);
+                        &asStored)) {
+    if (asStored) {
+      player.GetVar(path, kSceneLeft, left);
+      player.GetVar(path, kSceneRight, right);
+      player.GetVar(path, kSceneLeftName, leftName);
+      player.GetVar(path, kSceneRightName, rightName);
+      if (!ReadSceneMark()) {
+        // Stored without its mark: the first scene began with the level;
+        // where a later one began is not known.
+        sceneStart = SceneMark{};
+        sceneStartKnown = index == 0;
+      }
+    } else {
+      // The level starts over from its first scene.
+      ForgetFinds(L"the stored scene of the Pair level is none of its scenes");
+      MarkSceneStart();
+    }
   }
   board.RestoreProgress(index, left, leftName, right, rightName);
   UpdateSceneNumberLabel();
@@ -109,7 +130,56 @@ void GameModePair::SaveProgress() {
   player.SetVar(path, kSceneRight, scene ? scene->GetMissingRight() : std::wstring());
   player.SetVar(path, kSceneLeftName, scene ? scene->GetSavedMissingLeft() : std::wstring());
   player.SetVar(path, kSceneRightName, scene ? scene->GetSavedMissingRight() : std::wstring());
+  if (sceneStartKnown) {
+    player.SetVar(path, kStartScore, LLF::ToString(sceneStart.levelScore));
+    player.SetVar(path, kStartFastest, LLF::ToString(sceneStart.fastestFindMs));
+    player.SetVar(path, kStartLongest, LLF::ToString(sceneStart.longestFindMs));
+    player.SetVar(path, kStartSince, LLF::ToString(sceneStart.sinceLastFindMs));
+    player.SetVar(path, kStartTime, LLF::ToString(sceneStart.elapsedMs));
+  }
   GameMode::SaveProgress();
+}
+
+void GameModePair::MarkSceneStart() {
+  sceneStart = {levelScore, fastestFindMs, longestFindMs, sinceLastFindMs, elapsedMs};
+  sceneStartKnown = true;
+}
+
+bool GameModePair::ReadSceneMark() {
+  HLF::Player player;
+  const std::wstring path = LevelProgressPath();
+  const HLF::NumberRange times{0.0, static_cast<double>(kMaxStatisticMs)};
+  SceneMark mark;
+  const bool read =
+      ReadProfileNumber(player, path, kStartScore, HLF::NumberRange{0.0, static_cast<double>(kMaxLevelScore)},
+                        0, mark.levelScore) &&
+      ReadProfileNumber(player, path, kStartFastest, times, kNoFindYetMs, mark.fastestFindMs) &&
+      ReadProfileNumber(player, path, kStartLongest, times, 0, mark.longestFindMs) &&
+      ReadProfileNumber(player, path, kStartSince, times, 0, mark.sinceLastFindMs) &&
+      ReadProfileNumber(player, path, kStartTime, times, 0, mark.elapsedMs);
+  if (read) {
+    // A scene can't have begun later than the level's time now, nor with
+    // more score than the level has.
+    mark.elapsedMs = std::min(mark.elapsedMs, elapsedMs);
+    mark.levelScore = std::min(mark.levelScore, levelScore);
+    sceneStart = mark;
+  }
+  return read;
+}
+
+void GameModePair::StartSceneOver() {
+  if (!sceneStartKnown) {
+    ForgetFinds(L"the stored scene of the Pair level starts over and where it began is not stored");
+    MarkSceneStart();
+    return;
+  }
+  LLF::Log::GetInstance().Write(L"Warning: GameModePair - the scene " +
+                                LLF::ToString(board.GetCurrentIndex() + 1) + L" of \"" + levelKey +
+                                L"\" starts over; its score and finds go back to its start.");
+  levelScore = sceneStart.levelScore;
+  fastestFindMs = sceneStart.fastestFindMs;
+  longestFindMs = sceneStart.longestFindMs;
+  sinceLastFindMs = AddScores(sceneStart.sinceLastFindMs, elapsedMs - sceneStart.elapsedMs);
 }
 
 void GameModePair::UpdateSceneNumberLabel() {

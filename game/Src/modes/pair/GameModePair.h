@@ -11,7 +11,12 @@
 // index), "scene_left" and "scene_right" (the odd names still to find, empty
 // once found), "scene_left_name" and "scene_right_name" (the scene's odd
 // names). While no scene takes clicks (a slide, the win) the names are
-// written empty, so a restore can't hide an item of the new scene.
+// written empty, so a restore can't hide an item of the new scene. The
+// statistics as they stood when the current scene began are kept as
+// "scene_start_levelScore", "scene_start_fastestFind",
+// "scene_start_longestFind", "scene_start_sinceLastFind" and
+// "scene_start_levelTime": a stored scene that has to start over gives
+// back what it earned, so its finds can't score twice.
 #include <string>
 
 #include "modes/StripGameMode.h"
@@ -60,6 +65,13 @@ class GameModePair : public StripGameMode {
   void OnWrongItem();
   // The last scene is done.
   void OnLevelComplete() { MeetGoal(); }
+  // A scene begins: the statistics now are what its restart goes back to.
+  void MarkSceneStart();
+  // The current scene starts over: the score and finds go back to its
+  // start; the time played and the hints used stay, and the time since the
+  // last find counts on from the scene's start. Without a known start the
+  // level's finds start afresh.
+  void StartSceneOver();
   // Starts the effect of the effects file on the control; the effect, or
   // null when it can't be loaded.
   static HLF::Effect* StartPairEffect(HLF::Control* control, const std::wstring& name,
@@ -79,5 +91,19 @@ class GameModePair : public StripGameMode {
   void RestoreProgress() override;
 
  private:
+  // The statistics as a scene began.
+  struct SceneMark {
+    int levelScore = 0;
+    int fastestFindMs = kNoFindYetMs;
+    int longestFindMs = 0;
+    int sinceLastFindMs = 0;
+    int elapsedMs = 0;
+  };
+  // The stored mark of the current scene; false (mark untouched) when
+  // one of its values is missing.
+  bool ReadSceneMark();
+
   PairModeManager board;
+  SceneMark sceneStart;
+  bool sceneStartKnown = true;
 };

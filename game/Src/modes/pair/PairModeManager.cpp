@@ -106,8 +106,8 @@ void PairModeManager::RestoreProgress(int index, const std::wstring& leftValue, 
   currentIndex = index;
   currentScene = scenes[static_cast<size_t>(index)];
   currentScene->SetVisible(true);
-  if (own) {
-    currentScene->RestoreFound(leftValue, leftName, rightValue, rightName);
+  if (own && !currentScene->RestoreFound(leftValue, leftName, rightValue, rightName) && owner) {
+    owner->StartSceneOver();
   }
   if (owner) {
     owner->UpdateSceneNumberLabel();
@@ -136,6 +136,9 @@ void PairModeManager::SceneCompleted() {
     PairModeScene* coming = scenes[i + 1];
     currentIndex = static_cast<int>(i) + 1;
     currentScene = nullptr;
+    if (owner) {
+      owner->MarkSceneStart();
+    }
     HLF::Effect* slide = GameModePair::StartPairEffect(leaving, kMoveDown, this);
     GameModePair::StartPairEffect(coming, kMoveDown2, nullptr);
     coming->SetVisible(true);

@@ -38,13 +38,14 @@ class PairModeManager : public HLF::Control {
   // "assetFile" or without a usable scene.
   virtual bool LoadScenes(LLF::XmlElement& level);
   // Shows the scene at index (0 when index names no scene, with a warning)
-  // as the current one and hides its items found before. A scene whose odd
-  // items are all found is complete: the next one follows, or the level
+  // as the current one and hides its items found before; when those finds
+  // can't be taken the scene starts over, and the owner takes back what it
+  // earned. A scene whose odd items are all found is complete: the next one follows, or the level
   // is won, as after the find of its last odd item.
   virtual void RestoreProgress(int index, const std::wstring& leftValue, const std::wstring& leftName,
                                const std::wstring& rightValue, const std::wstring& rightName);
   // Both odd items of the current scene are found: the next scene slides
-  // in, or the level is won after the last.
+  // in (the owner marks its start), or the level is won after the last.
   virtual void SceneCompleted();
 
   // The ends of the slide and of the scene-number label's hide effect.

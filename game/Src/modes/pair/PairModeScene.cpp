@@ -244,10 +244,11 @@ void PairModeScene::ItemClicked(HLF::Control* item) {
   }
 }
 
-void PairModeScene::RestoreOne(std::wstring& missing, const std::wstring& saved, const std::wstring& value,
-                               const std::wstring& name) {
+HLF::Control* PairModeScene::StoredFind(const std::wstring& saved, const std::wstring& value,
+                                        const std::wstring& name, bool& ok) {
+  ok = true;
   if (!value.empty() || name.empty()) {
-    return;
+    return nullptr;
   }
   // Only this scene's own odd item may count as found: a name of another
   // scene (or of an edited level) would hide a partner and end the scene
@@ -255,15 +256,31 @@ void PairModeScene::RestoreOne(std::wstring& missing, const std::wstring& saved,
   HLF::Control* item = name == saved ? FindChild(name) : nullptr;
   if (!item) {
     LLF::Log::GetInstance().Write(L"Warning: PairModeScene - the saved name \"" + name +
-                                  L"\" is not an odd item of scene " + GetName() + L"; skipped.");
-    return;
+                                  L"\" is not an odd item of scene " + GetName() +
+                                  L"; the scene starts over.");
+    ok = false;
   }
-  missing.clear();
-  item->SetVisible(false);
+  return item;
 }
 
-void PairModeScene::RestoreFound(const std::wstring& leftValue, const std::wstring& leftName,
+bool PairModeScene::RestoreFound(const std::wstring& leftValue, const std::wstring& leftName,
                                  const std::wstring& rightValue, const std::wstring& rightName) {
-  RestoreOne(missingLeft, savedMissingLeft, leftValue, leftName);
-  RestoreOne(missingRight, savedMissingRight, rightValue, rightName);
+  bool leftOk = true;
+  bool rightOk = true;
+  HLF::Control* left = StoredFind(savedMissingLeft, leftValue, leftName, leftOk);
+  HLF::Control* right = StoredFind(savedMissingRight, rightValue, rightName, rightOk);
+  // Half a scene taken would keep a find whose score the scene's restart
+  // takes back.
+  if (!leftOk || !rightOk) {
+    return false;
+  }
+  if (left) {
+    missingLeft.clear();
+    left->SetVisible(false);
+  }
+  if (right) {
+    missingRight.clear();
+    right->SetVisible(false);
+  }
+  return true;
 }

@@ -44,8 +44,9 @@ class PairModeScene : public HLF::StaticImage {
 
   // The saved names of a restore: a name that is empty in the value but
   // given as saved was found; its item is hidden. A saved name that is not
-  // this scene's odd name of that pane is skipped with a warning.
-  void RestoreFound(const std::wstring& leftValue, const std::wstring& leftName,
+  // this scene's odd name of that pane is refused with a warning, and then
+  // neither find is taken: the scene starts over (false).
+  bool RestoreFound(const std::wstring& leftValue, const std::wstring& leftName,
                     const std::wstring& rightValue, const std::wstring& rightName);
 
   // The scene had an odd item and every one of them is found.
@@ -66,8 +67,10 @@ class PairModeScene : public HLF::StaticImage {
 
  private:
   PairModeManager* Board() const;
-  void RestoreOne(std::wstring& missing, const std::wstring& saved, const std::wstring& value,
-                  const std::wstring& name);
+  // The item a saved find hides: null when value and name claim no find,
+  // and ok false when they claim one that is not this pane's odd item.
+  HLF::Control* StoredFind(const std::wstring& saved, const std::wstring& value, const std::wstring& name,
+                           bool& ok);
 
   std::wstring missingLeft;
   std::wstring missingRight;

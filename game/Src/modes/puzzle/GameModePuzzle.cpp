@@ -25,6 +25,7 @@ bool GameModePuzzle::BuildBoard(LLF::XmlElement& level, const std::wstring* stor
   if (stored && !board.RestoreAngles(*stored)) {
     LLF::Log::GetInstance().Write(L"Warning: GameModePuzzle - the stored angles \"" + *stored + L"\" of " +
                                   levelKey + L" don't fit the board; its pieces keep a new draw.");
+    ForgetFinds(L"the Puzzle board is drawn afresh");
   }
   return true;
 }

@@ -172,7 +172,9 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   HLF::Player player;
   player.GetVar(LevelProgressPath(), L"items", items);
   player.GetVar(LevelProgressPath(), L"itemsFound", itemsFound);
-  board.Restore(items, itemsFound);
+  if (!board.Restore(items, itemsFound)) {
+    ForgetFinds(L"the stored list of the Seek level is dropped");
+  }
 
   BuildList();
 

@@ -371,7 +371,7 @@ bool SeekModeManager::NamesEachObjectOnce(const std::vector<std::wstring>& list)
   return true;
 }
 
-void SeekModeManager::Restore(const std::wstring& items, const std::wstring& itemsFound) {
+bool SeekModeManager::Restore(const std::wstring& items, const std::wstring& itemsFound) {
   if (!items.empty()) {
     const std::vector<std::wstring> names = SplitNames(items);
     if (names.size() > searchList.size()) {
@@ -388,12 +388,12 @@ void SeekModeManager::Restore(const std::wstring& items, const std::wstring& ite
       WriteLog(L"Warning: SeekModeManager - the stored list \"" + items +
                L"\" names no object of the level or one twice; it is dropped with its finds, and the "
                L"level starts with a fresh list.");
-      return;
+      return false;
     }
     searchList = stored;
   }
   if (itemsFound.empty()) {
-    return;
+    return true;
   }
   for (const std::wstring& name : SplitNames(itemsFound)) {
     if (name.empty()) {
@@ -417,6 +417,7 @@ void SeekModeManager::Restore(const std::wstring& items, const std::wstring& ite
       }
     }
   }
+  return true;
 }
 
 std::wstring SeekModeManager::ItemsValue() const {

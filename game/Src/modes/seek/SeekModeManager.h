@@ -90,8 +90,9 @@ class SeekModeManager : public HLF::StaticImage {
   // past the list's length are dropped); each found name that is in the
   // list and not found yet makes a found record and marks its object. A
   // stored list that would name no object on a line, or one object on two,
-  // is dropped with its finds and one warning: the chosen list stays.
-  void Restore(const std::wstring& items, const std::wstring& itemsFound);
+  // is dropped with its finds and one warning: the chosen list stays, and
+  // false is returned.
+  bool Restore(const std::wstring& items, const std::wstring& itemsFound);
   // "items": the list joined by ","; "itemsFound": each list name whose
   // object is found, followed by ",". Within a name a backslash is written
   // twice and a comma after a backslash, so any name comes back whole.

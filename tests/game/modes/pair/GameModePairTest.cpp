@@ -347,6 +347,64 @@ TEST_F(GameModePairTest, StoredProgressThatFitsNoSceneIsPassedOver) {
   }
 }
 
+// A stored scene whose finds can't be taken starts over: what it earned
+// goes back to the scene's start (stored with the progress), so its finds
+// can't score twice; the time played and the hints used stay. A stored
+// scene that is none of the level's starts the whole level over.
+TEST_F(GameModePairTest, AStoredSceneStartedOverTakesWhatItEarnedAlong) {
+  GameModePair* mode = level.StartRunning();
+  ASSERT_NE(mode, nullptr);
+  FinishFirstScene();
+  ASSERT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
+  const int firstScene = mode->GetLevelScore();
+  const int fastest = mode->GetFastestFindMs();
+  const int longest = mode->GetLongestFindMs();
+  ASSERT_GT(firstScene, 0);
+  level.Run(2000);
+  Click(kTriangle);
+  ASSERT_GT(mode->GetLevelScore(), firstScene);
+  level.Run(1000);
+  mode->SaveProgress();
+  EXPECT_EQ(level.Var(L"scene_start_levelScore"), LLF::ToString(firstScene));
+  EXPECT_EQ(level.Var(L"scene_right"), L"");
+  EXPECT_EQ(level.Var(L"scene_right_name"), L"triangle_green");
+  const int elapsed = mode->GetElapsedMs();
+  level.Release();
+
+  // The scene's find names another scene's item.
+  level.SetVar(L"scene_right_name", L"ball_red");
+  level.SetVar(L"hintsUsed", L"1");
+  mode = level.Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"Warning: GameModePair - the scene 2 of \"t_pair\" starts over"), 1);
+  EXPECT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
+  EXPECT_TRUE(Scene(*mode, 1)->FirstItemNamed(L"triangle_green")->IsVisible());
+  EXPECT_EQ(mode->GetLevelScore(), firstScene);
+  EXPECT_EQ(mode->GetFastestFindMs(), fastest);
+  EXPECT_EQ(mode->GetLongestFindMs(), longest);
+  EXPECT_EQ(mode->GetElapsedMs(), elapsed) << "the time played stays";
+  EXPECT_EQ(mode->GetHintsUsed(), 1);
+  // Counted from the first scene's last find, which the mark saw at 0.
+  EXPECT_GE(mode->GetSinceLastFindMs(), 3000);
+  EXPECT_LE(mode->GetSinceLastFindMs(), elapsed);
+  level.Run(4000);
+  const int before = mode->GetLevelScore();
+  Click(kTriangle);
+  EXPECT_GT(mode->GetLevelScore(), before) << "found again, scored once";
+  level.Release();
+
+  // A scene that is none of the level's: the level starts over.
+  level.SetVar(L"current_scene", L"7");
+  mode = level.Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->GetBoard().GetCurrentIndex(), 0);
+  EXPECT_EQ(mode->GetLevelScore(), 0);
+  EXPECT_EQ(mode->GetFastestFindMs(), GameMode::kNoFindYetMs);
+  EXPECT_EQ(mode->GetLongestFindMs(), 0);
+  EXPECT_EQ(mode->GetHintsUsed(), 1);
+  EXPECT_GE(mode->GetElapsedMs(), elapsed);
+}
+
 TEST_F(GameModePairTest, ALevelWithoutAPlayableSceneIsRefusedOrWarnedOf) {
   const int layerChildren = level.Game().GetGameLayer()->GetChildsCount();
   const struct {
