@@ -192,7 +192,7 @@ i=1
 for changed in $moves; do
   if [ "${changed:-0}" -lt 400 ]; then
     cp "${samples[i]}" "$QM_WORK/animation_still.ppm"
-    qm_fail "the opening animation stood still between readings $i and $((i + 1)) (${stamps[i - 1]} s and ${stamps[i]} s of the day: $changed pixels changed)"
+    qm_fail "the opening animation stood still between readings $i and $((i + 1)), $(awk -v a="${stamps[i - 1]}" -v b="${stamps[i]}" -v s="$began" 'BEGIN { printf "%.1f s and %.1f s", a - s, b - s }') after its start ($changed pixels changed)"
   fi
   i=$((i + 1))
 done
