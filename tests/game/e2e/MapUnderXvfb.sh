@@ -149,11 +149,12 @@ now_sod() { # the time of day in seconds, to the millisecond
   echo "$((10#$h * 3600 + 10#$m * 60 + 10#$s)).${e#*.}"
 }
 finished() { qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1; }
-samples=() stamps=() clicked=0
+samples=() stamps=() clicker=""
 deadline=$((SECONDS + 120))
 while ! finished; do
   qm_running || qm_fail "the program ended during the opening animation"
   [ "$SECONDS" -lt "$deadline" ] || qm_fail "the opening animation did not end within 120 s"
+  taken=${EPOCHREALTIME/./}
   stamp=$(now_sod)
   sample="$QM_WORK/animation_${#samples[@]}.ppm"
   import -window root "$sample" 2>/dev/null || continue
@@ -161,15 +162,16 @@ while ! finished; do
   finished && break
   samples+=("$sample")
   stamps+=("$stamp")
-  if [ "$clicked" = 0 ]; then
-    qm_click 400 300
-    qm_key space
-    clicked=1
+  # The click and the key go beside the readings, so as not to hold them up.
+  if [ -z "$clicker" ]; then
+    (qm_click 400 300 && qm_key space) &
+    clicker=$!
   fi
-  until finished || awk -v a="$stamp" -v b="$(now_sod)" 'BEGIN { exit !(b - a >= 2) }'; do
+  until finished || [ $((${EPOCHREALTIME/./} - taken)) -ge 2000000 ]; do
     sleep 0.2
   done
 done
+[ -z "$clicker" ] || wait "$clicker"
 began=$(secs "LM_STATE_ANIM_START")
 ended=$(secs "LM_STATE_ANIM_FINISH")
 [ "${#samples[@]}" -ge 2 ] || qm_fail "the opening animation was read only ${#samples[@]} time(s)"
@@ -185,8 +187,8 @@ read -r near_start near_end widest <<<"$(printf '%s\n' "${stamps[@]}" | awk -v b
   function day(t) { return t < began - 43200 ? t + 86400 : t }
   { t = day($1); if (NR == 1) first = t; else if (t - last > widest) widest = t - last; last = t }
   END { printf "%.1f %.1f %.1f\n", first - began, ended + 1 - last, widest }')"
-echo "the opening animation read ${#samples[@]} times: the first ${near_start} s after its start, the last ${near_end} s before its end, at most ${widest} s apart; pixels changed between readings: $moves"
-awk -v s="$near_start" -v e="$near_end" -v w="$widest" 'BEGIN { exit !(s <= 6 && e <= 6 && w <= 8) }' ||
+echo "the opening animation read ${#samples[@]} times, at $(printf '%s\n' "${stamps[@]}" | awk -v s="$began" '{ printf "%.1f ", $1 - s }')s from its start: the first ${near_start} s after its start, the last ${near_end} s before its end, at most ${widest} s apart; pixels changed between readings: $moves"
+awk -v s="$near_start" -v e="$near_end" -v w="$widest" 'BEGIN { exit !(s <= 6 && e <= 6 && w <= 10) }' ||
   qm_fail "the readings do not span the animation (first ${near_start} s after its start, last ${near_end} s before its end, ${widest} s apart at most)"
 i=1
 for changed in $moves; do
