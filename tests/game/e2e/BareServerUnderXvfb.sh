@@ -2,7 +2,9 @@
 # The game on a virtual X server with no window manager, as a bare server or
 # a kiosk runs it, checked for what a player sees and for its memory:
 #   - started plainly: its window shows the menu (the columns on the
-#     screen), and its resident memory stays flat at the still menu;
+#     screen), and its resident memory stays flat at the still menu over
+#     1200 frames drawn (counted from its own log of frames per second, so
+#     a busy machine that draws fewer frames is watched for longer);
 #   - started with SDL_VIDEODRIVER=offscreen inherited from its environment
 #     (as the test programs set it): the log names the driver that shows
 #     the window on no screen, the menu comes, and the memory is that of the
@@ -19,36 +21,51 @@ here=$(cd "$(dirname "$0")" && pwd)
 qm_e2e_init "${1:?usage: BareServerUnderXvfb.sh PROGRAM}"
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && qm_fail "a window manager runs"
 
-# Seconds the memory is watched at the menu, and the growth allowed over
+# Frames the memory is watched over at the menu, and the growth allowed over
 # them (the allocator's own slack; a frame of 800 x 600 is 1.9 MB, and the
-# old growth was tens of them a second).
-watch=20
+# old growth was tens of them a second). Those frames are awaited for up to
+# $deadline s.
+frames=1200
+deadline=300
 slack_kb=16384
 
 rss_kb() {
   awk '/^VmRSS:/ { print $2 }' "/proc/$QM_PID/status"
 }
 
-# rss_flat NAME: samples the resident memory every 2 s over $watch s;
-# fails when it grows by more than the slack. Sets RSS_KB to the last.
+# frames_since LINE: the frames drawn since log.txt had LINE lines, at the
+# least: the sum of the rates the game logged each second after it (each
+# covers a second or more; LLF_LOG_FPS).
+frames_since() {
+  awk -v from="$1" 'NR > from && /Frames per second: / { sub(/.*Frames per second: /, ""); n += $1 }
+    END { printf "%d\n", n }' "$QM_LOG"
+}
+
+# rss_flat NAME: samples the resident memory until the game has drawn
+# $frames frames; fails when it grew by more than the slack over them. Sets
+# RSS_KB to the last.
 rss_flat() {
-  local first now high end=$((SECONDS + watch))
+  local first now high mark drawn end=$((SECONDS + deadline))
+  mark=$(wc -l <"$QM_LOG")
   first=$(rss_kb)
   high=$first
-  while [ "$SECONDS" -lt "$end" ]; do
-    sleep 2
+  while :; do
+    drawn=$(frames_since "$mark")
     qm_running || qm_fail "$1: the program ended at the menu"
     now=$(rss_kb)
     [ "$now" -gt "$high" ] && high=$now
+    [ "$drawn" -ge "$frames" ] && break
+    [ "$SECONDS" -lt "$end" ] || qm_fail "$1: only $drawn frames drawn at the menu in $deadline s"
+    sleep 1
   done
-  echo "$1: resident memory $((first / 1024)) MB at the menu, at most $((high / 1024)) MB over $watch s"
+  echo "$1: resident memory $((first / 1024)) MB at the menu, at most $((high / 1024)) MB over $drawn frames"
   [ $((high - first)) -le "$slack_kb" ] ||
-    qm_fail "$1: the resident memory grew by $(((high - first) / 1024)) MB in $watch s at a still menu"
+    qm_fail "$1: the resident memory grew by $(((high - first) / 1024)) MB over $drawn frames at a still menu"
   RSS_KB=$now
 }
 
 # The plain start: the menu on the screen, its memory flat.
-qm_game_start
+qm_game_start LLF_LOG_FPS=1
 qm_to_menu
 rss_flat "window"
 shown_kb=$RSS_KB
@@ -57,7 +74,7 @@ qm_game_stop
 # The same server, a driver that shows nothing: no window to click, so the
 # splash runs out by itself before the menu comes.
 rm -f "$QM_LOG"
-qm_game_launch SDL_VIDEODRIVER=offscreen
+qm_game_launch SDL_VIDEODRIVER=offscreen LLF_LOG_FPS=1
 qm_wait_log 60 "Video driver: offscreen (SDL_VIDEODRIVER). It shows the window on no screen."
 deadline=$((SECONDS + 120))
 until qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1; do

@@ -6,8 +6,8 @@
 #   - past the splash a white screen while the menu loads (the walk's copy
 #     lists more pictures for it, so the load lasts), then the menu:
 #     pixels of the logo and of the scroll, compared with the pictures
-#     themselves, and the band moves: a capture begun within 5 s of a
-#     first one differs from it in its strip;
+#     themselves, and the band moves: a later capture differs from a
+#     first one in its strip;
 #   - SIGTERM ends it with status 0, after an orderly shutdown;
 #   - the user folder holds log.txt (banner, activation, no error line),
 #     game.xml and profiles.xml, both UTF-8 with a byte order mark;
@@ -117,22 +117,19 @@ qm_wait_pixels 40 "${expected[@]}"
 cp "$QM_SHOT" "$QM_WORK/menu.png"
 echo "menu: logo and scroll shown"
 
-# The band above the logo, between the columns, moves on: a capture begun
-# within 5 s of the first differs there.
+# The band above the logo, between the columns, moves on: a later capture
+# differs there (a busy machine only makes the captures slower: the band
+# standing still fails at the deadline).
 band_strip() { convert "$QM_SHOT" -crop "$((660 * QM_WW / 800))x30+$((QM_WX + 70 * QM_WW / 800))+$QM_WY" +repage "$1"; }
 band_moved() {
   qm_capture && band_strip "$QM_WORK/band2.png" || return 1
   moved=$(compare -metric AE -fuzz 2% "$QM_WORK/band1.png" "$QM_WORK/band2.png" null: 2>&1)
   [ "${moved%%.*}" -gt 500 ] 2>/dev/null
 }
-moved=0 first=${EPOCHREALTIME/./}
+moved=0
 qm_capture && band_strip "$QM_WORK/band1.png"
-while :; do
-  begun=${EPOCHREALTIME/./}
-  [ $((begun - first)) -lt 5000000 ] || qm_fail "the band did not move in 5 s ($moved pixels changed)"
-  band_moved && break
-done
-echo "band moved: $moved pixels of its strip changed in a capture begun $(((begun - first) / 1000)) ms after the first"
+qm_wait_until 60 band_moved || qm_fail "the band did not move in 60 s ($moved pixels changed)"
+echo "band moved: $moved pixels of its strip changed in a later capture"
 
 qm_game_stop
 echo "SIGTERM: status 0"

@@ -3,7 +3,8 @@
 # xdotool and a fresh user folder:
 #   - Play, a new player "Fox", Normal: the map's opening animation (the
 #     heron and the title in their places) runs its 30 s and moves all
-#     along (captures 2 s apart differ), a click on it changes nothing;
+#     along (readings of the screen about 2 s apart, from its start to its
+#     end, each differ from the one before), a click on it changes nothing;
 #   - day 1's opening page: before a click its last line and its hint are
 #     not drawn; the first click completes it (both drawn in the frame
 #     after the click, the page still there), the second fades it;
@@ -132,45 +133,83 @@ qm_wait_pixels 30 "${easy_mode[@]}"
 qm_click 520 372
 qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START"
 
-# The opening animation moves for all its time: captures 2 s apart or more
-# always differ, since a picture that stands still for seconds looks like a
-# hung game. On the way the heron and the title reach their places; a click
-# and Space on it do not shorten it.
-prev="$QM_WORK/animation_before.png" prev_ns=0 moving=0 placed_seen=0 clicked=0
-deadline=$((SECONDS + 90))
-while ! qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1; do
+# The opening animation moves for all its time, since a picture that stands
+# still for seconds looks like a hung game; on the way the heron and the
+# title reach their places; a click and Space on it do not shorten it. The
+# screen is read about every 2 s into a plain picture, each stamped with the
+# time of day its reading began; nothing is compared until the animation has
+# ended, so the readings keep their pace on a busy machine. Then what was
+# read is judged: the readings span the whole animation (the first near its
+# start, the last near its end, by the log's times), no two lie far apart,
+# and each differs from the one before it.
+now_sod() { # the time of day in seconds, to the millisecond
+  local e=$EPOCHREALTIME hms h m s
+  printf -v hms '%(%H %M %S)T' "${e%.*}"
+  read -r h m s <<<"$hms"
+  echo "$((10#$h * 3600 + 10#$m * 60 + 10#$s)).${e#*.}"
+}
+finished() { qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1; }
+samples=() stamps=() clicker=""
+deadline=$((SECONDS + 120))
+while ! finished; do
   qm_running || qm_fail "the program ended during the opening animation"
-  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the opening animation did not end within 90 s"
-  qm_capture
-  now_ns=$(date +%s%N)
-  if [ "$placed_seen" = 0 ] && qm_screen_matches "${animation[@]}"; then
-    placed_seen=1
-    shot animation
+  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the opening animation did not end within 120 s"
+  taken=${EPOCHREALTIME/./}
+  stamp=$(now_sod)
+  sample="$QM_WORK/animation_${#samples[@]}.ppm"
+  import -window root "$sample" 2>/dev/null || continue
+  # Read once the animation may have ended: it may show what follows.
+  finished && break
+  samples+=("$sample")
+  stamps+=("$stamp")
+  # The click and the key go beside the readings, so as not to hold them up.
+  if [ -z "$clicker" ]; then
+    (qm_click 400 300 && qm_key space) &
+    clicker=$!
   fi
-  if [ "$prev_ns" = 0 ] || [ $((now_ns - prev_ns)) -lt 2000000000 ]; then
-    [ "$prev_ns" != 0 ] || { cp "$QM_SHOT" "$prev" && prev_ns=$now_ns; }
-    continue
-  fi
-  changed=$(compare -metric AE -fuzz 6% "$prev" "$QM_SHOT" null: 2>&1 | awk '{printf "%d", $1}')
-  # A capture taken once the animation has ended shows what follows it.
-  qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1 && break
+  until finished || [ $((${EPOCHREALTIME/./} - taken)) -ge 2000000 ]; do
+    sleep 0.2
+  done
+done
+[ -z "$clicker" ] || wait "$clicker"
+began=$(secs "LM_STATE_ANIM_START")
+ended=$(secs "LM_STATE_ANIM_FINISH")
+[ "${#samples[@]}" -ge 2 ] || qm_fail "the opening animation was read only ${#samples[@]} time(s)"
+# The log's times are whole seconds: the animation began at or after
+# $began and ended before $ended + 1.
+moves=""
+for i in "${!samples[@]}"; do
+  [ "$i" = 0 ] && continue
+  changed=$(compare -metric AE -fuzz 6% "${samples[i - 1]}" "${samples[i]}" null: 2>&1 | awk '{printf "%d", $1}')
+  moves+="$changed "
+done
+read -r near_start near_end widest <<<"$(printf '%s\n' "${stamps[@]}" | awk -v began="$began" -v ended="$ended" '
+  function day(t) { return t < began - 43200 ? t + 86400 : t }
+  { t = day($1); if (NR == 1) first = t; else if (t - last > widest) widest = t - last; last = t }
+  END { printf "%.1f %.1f %.1f\n", first - began, ended + 1 - last, widest }')"
+echo "the opening animation read ${#samples[@]} times, at $(printf '%s\n' "${stamps[@]}" | awk -v s="$began" '{ printf "%.1f ", $1 - s }')s from its start: the first ${near_start} s after its start, the last ${near_end} s before its end, at most ${widest} s apart; pixels changed between readings: $moves"
+awk -v s="$near_start" -v e="$near_end" -v w="$widest" 'BEGIN { exit !(s <= 6 && e <= 6 && w <= 10) }' ||
+  qm_fail "the readings do not span the animation (first ${near_start} s after its start, last ${near_end} s before its end, ${widest} s apart at most)"
+i=1
+for changed in $moves; do
   if [ "${changed:-0}" -lt 400 ]; then
-    cp "$QM_SHOT" "$QM_WORK/animation_still.png"
-    qm_fail "the opening animation stood still for $(((now_ns - prev_ns) / 1000000)) ms after $moving moving steps ($changed pixels changed)"
+    cp "${samples[i]}" "$QM_WORK/animation_still.ppm"
+    qm_fail "the opening animation stood still between readings $i and $((i + 1)), $(awk -v a="${stamps[i - 1]}" -v b="${stamps[i]}" -v s="$began" 'BEGIN { printf "%.1f s and %.1f s", a - s, b - s }') after its start ($changed pixels changed)"
   fi
-  moving=$((moving + 1))
-  cp "$QM_SHOT" "$prev"
-  prev_ns=$now_ns
-  if [ "$clicked" = 0 ]; then
-    qm_click 400 300
-    qm_key space
-    clicked=1
+  i=$((i + 1))
+done
+qm_window_geometry
+placed_seen=0
+for sample in "${samples[@]}"; do
+  if qm_points_match "$sample" qm_map_points "${animation[@]}"; then
+    placed_seen=1
+    convert "$sample" "$QM_WORK/animation.png"
+    break
   fi
 done
 [ "$placed_seen" = 1 ] || qm_fail "the heron and the title never stood in their places:$QM_MISMATCH"
-[ "$moving" -ge 10 ] || qm_fail "only $moving steps of 2 s were seen during the animation"
-echo "the opening animation: the heron and the title in their places, the picture moving in all $moving steps of 2 s"
-took=$(($(secs "LM_STATE_ANIM_FINISH") - $(secs "LM_STATE_ANIM_START")))
+echo "the opening animation: the heron and the title in their places, the picture moving between all ${#samples[@]} readings"
+took=$((ended - began))
 [ "$took" -ge 29 ] || qm_fail "the animation ended $took s after it began, not 30"
 echo "the animation ran $took s, whatever was clicked"
 

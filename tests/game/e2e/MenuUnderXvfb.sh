@@ -300,27 +300,30 @@ qm_game_stop
 
 # The video mode and the music, with a window manager (it grants full
 # screen) and the sound written to a file (SDL's disk output: what the
-# sound driver plays, 16-bit stereo at 44100 Hz, in real time).
+# sound driver plays, 16-bit stereo at 44100 Hz, as it is mixed).
 qm_wm_start
 export SDL_DISKAUDIOFILE="$QM_WORK/audio.raw"
 QM_AUDIODRIVER=disk qm_game_start
 qm_to_menu
 qm_log_has "SoundDriverBASS initialized successfully." 1 || qm_fail "the sound driver is not the BASS one"
-# The loudest sample of the last tenth of a second played.
-music_peak() {
-  tail -c 17640 "$SDL_DISKAUDIOFILE" | od -An -v -td2 -w2 | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}'
+# The music's level after a change, judged on what was recorded after it:
+# once the game has handled every input sent so far (qm_game_shot), the
+# loudest sample of the next 2 s of the recording, from a tenth of a second
+# past where it stood then (what was mixed before, and the device's
+# buffers, lie before that). Sets PEAK.
+recorded() { # frames of the recording so far
+  echo $(($(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0) / 4))
 }
-loudest() { # the loudest of five tenths a third of a second apart
-  local i p m=0
-  for i in 1 2 3 4 5; do
-    p=$(music_peak)
-    [ "$p" -gt "$m" ] && m=$p
-    sleep 0.3
-  done
-  echo "$m"
+recorded_past() { [ "$(recorded)" -ge "$1" ]; }
+level_after() {
+  local from frames=88200
+  qm_game_shot
+  from=$(($(recorded) + 4410))
+  qm_wait_until 60 recorded_past $((from + frames)) ||
+    qm_fail "the recording stopped at $(recorded) frames, short of $((from + frames))"
+  PEAK=$(tail -c +$((from * 4 + 1)) "$SDL_DISKAUDIOFILE" | head -c $((frames * 4)) | od -An -v -td2 -w2 |
+    awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
 }
-silent() { [ "$(music_peak)" -le 64 ]; }
-heard() { [ "$(music_peak)" -gt 1000 ]; }
 # The Windowed box (its picture's centre: dark unticked, gold ticked), read
 # with the mouse away from it.
 box_shows() { # ticked|unticked
@@ -338,23 +341,25 @@ fast_drag() { # gx gy gx2
   xdotool mouseup 1
 }
 # The music was set to 0 above: the menu plays it unheard.
-sleep 1
-silent || qm_fail "the music set to 0 is heard (peak $(music_peak))"
+level_after
+[ "$PEAK" -le 64 ] || qm_fail "the music set to 0 is heard (peak $PEAK)"
 qm_click $options
 qm_wait_pixels 30 "${menu_dark[@]}"
 box_shows ticked
 # The music thumb (18 wide, on a run of 242 from x 339 at 0 to x 581 at
 # 100) dragged in one jump each time: to 100, to 0, to 50.
 fast_drag 339 182 600
-qm_wait_until 20 heard || qm_fail "no music after its slider went to 100 (peak $(music_peak))"
-full=$(loudest)
+level_after
+full=$PEAK
+[ "$full" -gt 1000 ] || qm_fail "no music after its slider went to 100 (peak $full)"
 echo "music slider dragged fast to 100: the menu music plays, peak $full"
 fast_drag 581 182 300
-qm_wait_until 20 silent || qm_fail "the music still plays after its slider went to 0 (peak $(music_peak))"
+level_after
+[ "$PEAK" -le 64 ] || qm_fail "the music still plays after its slider went to 0 (peak $PEAK)"
 echo "music slider dragged fast to 0: the music is silent"
 fast_drag 339 182 460
-qm_wait_until 20 heard || qm_fail "no music after its slider went to 50 (peak $(music_peak))"
-half=$(loudest)
+level_after
+half=$PEAK
 [ "$half" -gt $((full * 3 / 10)) ] && [ "$half" -lt $((full * 7 / 10)) ] ||
   qm_fail "at 50 the music peaks at $half, against $full at 100"
 echo "music slider dragged fast to 50: the music plays at peak $half (of $full)"

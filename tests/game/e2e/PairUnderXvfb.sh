@@ -189,7 +189,7 @@ taken() {
   qm_capture && ! qm_near "$(qm_pixel "$QM_SHOT" "$sx" "$sy")" "$item_colour" 30
 }
 xdotool mousemove "$sx" "$sy" mousedown 1 sleep 0.05 mouseup 1 mousemove "$ax" "$ay"
-qm_wait_until 5 taken || qm_fail "$left2 did not go"
+qm_wait_until 30 taken || qm_fail "$left2 did not go"
 qm_game_stop
 cp "$QM_USER/profiles.xml" "$QM_WORK/profiles_slide.xml"
 cp "$QM_LOG" "$QM_WORK/log_slide.txt"

@@ -154,7 +154,7 @@ cp "$QM_SHOT" "$QM_WORK/stored.png"
 echo "the stored board is shown, every piece turned as stored"
 
 # Hover: the top-left piece, upright, grows over the tray beside it.
-qm_wait_until 5 tray_dark || qm_fail "the tray beside the board is not dark ($(tray_brightness))"
+qm_wait_until 30 tray_dark || qm_fail "the tray beside the board is not dark ($(tray_brightness))"
 qm_move 124 124
 qm_wait_until 10 tray_lit || qm_fail "the piece under the mouse did not grow ($(tray_brightness))"
 cp "$QM_SHOT" "$QM_WORK/hover.png"

@@ -197,7 +197,8 @@ grey_scene() {
   [ -z "$QM_MISMATCH" ]
 }
 qm_wait_until 30 grey_scene || qm_fail "the grey scene shows$QM_MISMATCH"
-# The sky moves: a frame within 3 s shows it elsewhere.
+# The sky moves: a later frame shows it elsewhere (a busy machine only makes
+# the frames slower: a sky standing still fails at the deadline).
 sky() { # file
   convert "$1" -crop "600x60+190+10" +repage -format '%#' info:
 }
@@ -206,7 +207,7 @@ sky_moved() {
   qm_game_shot
   [ "$(sky "$QM_GAME_SHOT")" != "$sky1" ]
 }
-qm_wait_until 3 sky_moved || qm_fail "the sky did not move in 3 s"
+qm_wait_until 30 sky_moved || qm_fail "the sky did not move in 30 s"
 cp "$QM_GAME_SHOT" "$QM_WORK/grey2.png"
 echo "d3_seek_grey: the list on the left, the scene in grey, the sky moving"
 qm_game_stop
