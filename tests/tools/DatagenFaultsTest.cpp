@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -297,6 +298,78 @@ TEST(DatagenFaultsTest, DataFilesWhoseNamesAreNotUtf8AreRefused) {
     EXPECT_EQ(run.Lines("Error: ", ""), 2) << run.err;
     EXPECT_FALSE(fs::exists(out + "/" + file)) << shown;
   }
+}
+
+// A folder under the data folder whose name is not UTF-8 and holds no file
+// to name it by fails the run the same, named once (the deepest).
+TEST(DatagenFaultsTest, EmptyDataFoldersWhoseNamesAreNotUtf8AreRefused) {
+  for (const auto& [made, shown] : {std::pair{std::string("levels/e\xFF"), "levels/e\\xFF/"},
+                                    std::pair{std::string("d\xC3(/inner"), "d\\xC3(/inner/"},
+                                    std::pair{std::string("h\xE9"), "h\\xE9/"}}) {
+    const std::string data = NewTempFolder("data");
+    fs::copy(SourceDataFolder(), data, fs::copy_options::recursive);
+    fs::create_directories(data + "/" + made);
+    if (made == "h\xE9") WriteFile(data + "/" + made + "/.hidden", "x");
+    const DatagenRun run = RunDatagen(NewTempFolder("out"), data);
+    EXPECT_EQ(run.exitCode, 1) << shown;
+    EXPECT_EQ(run.Lines(std::string("Error: ") + shown, "in the data folder: its name is not UTF-8"), 1)
+        << run.err;
+    EXPECT_EQ(run.Lines("Error: ", ""), 2) << run.err;
+  }
+}
+
+// The output inside the data folder would be copied into itself on every
+// run (out/out/out...); the data inside the output would be written over.
+// Both are refused before anything is made, however the names are spelt.
+TEST(DatagenFaultsTest, FoldersInsideEachOtherAreRefused) {
+  const std::string root = NewTempFolder("nest");
+  const std::string data = root + "/data";
+  fs::copy(SourceDataFolder(), data, fs::copy_options::recursive);
+  fs::create_directories(root + "/out");
+  fs::copy(SourceDataFolder(), root + "/out/data", fs::copy_options::recursive);
+  fs::create_symlink(data, root + "/link");
+  const Files dataBefore = ReadTree(data);
+  const Files outBefore = ReadTree(root + "/out");
+  struct Case {
+    std::string data;
+    std::string output;
+    const char* says;
+  };
+  for (const Case& c : {Case{data, data + "/out", "the output lies inside the data folder"},
+                        Case{data, root + "/link/deeper/out", "the output lies inside the data folder"},
+                        Case{data + "/", root + "/out/../data/x", "the output lies inside the data folder"},
+                        Case{root + "/out/data", root + "/out", "the data folder lies inside the output"},
+                        Case{data, root + "/link/", "are one folder"}}) {
+    for (int run = 1; run <= 2; ++run) {
+      const DatagenRun result = RunDatagen(c.output, c.data);
+      EXPECT_EQ(result.exitCode, 1) << c.output;
+      EXPECT_EQ(
+          result.Lines("Error: the output folder " + c.output + " and the data folder " + c.data, c.says), 1)
+          << result.err;
+      EXPECT_EQ(result.Lines("", ""), 1) << result.err;
+    }
+  }
+  EXPECT_EQ(ReadTree(data), dataBefore);
+  EXPECT_EQ(ReadTree(root + "/out"), outBefore);
+  EXPECT_FALSE(fs::exists(data + "/out"));
+  EXPECT_FALSE(fs::exists(data + "/x"));
+}
+
+// The closing summary counts what the run answers for (its manifest's
+// files and the manifest), not what else lies in the folder (the programs
+// beside the data in build/bin, a designer's levels).
+TEST(DatagenFaultsTest, TheSummaryCountsOnlyTheGeneratorsFiles) {
+  const std::string out = NewTempFolder("out");
+  WriteFile(out + "/quillmarsh", std::string(3 << 20, 'P'));
+  WriteFile(out + "/levels/mine/level.xml", "L");
+  const Files files{{"scripts/strings.xml", "strings"}, {"images/a.png", std::string(1 << 20, 'A')}};
+  const DatagenRun run = RunFamilies(out, Family(files), Datagen::Disk::System());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const uintmax_t bytes = fs::file_size(out + "/datagen-manifest.xml") + (1 << 20) + 7;
+  char megabytes[32];
+  std::snprintf(megabytes, sizeof megabytes, "%.1f MB; made in ", bytes / (1024.0 * 1024.0));
+  EXPECT_NE(run.out.find(std::string("the data folder holds 3 files, ") + megabytes), std::string::npos)
+      << run.out;
 }
 
 TEST(DatagenFaultsTest, AFailedWriteGivesTheSystemsReason) {

@@ -44,6 +44,7 @@ bool ProfileNewDialog::OnCreated() {
   }
   errorLabelEmpty->SetVisible(false);
   errorLabelExists->SetVisible(false);
+  existsText = errorLabelExists->GetText();
   return EnterNameDialog::OnCreated();
 }
 
@@ -59,6 +60,13 @@ void ProfileNewDialog::OnOk() {
   Game* game = Game::GetInstance();
   if (game && game->FindProfile(name)) {
     errorLabelEmpty->SetVisible(false);
+    errorLabelExists->SetText(existsText);
+    errorLabelExists->SetVisible(true);
+    shown = errorLabelExists;
+  } else if (!shown && game && !game->HasRoomForProfile()) {
+    // The list is full: said on the same line, in place of "exists".
+    errorLabelEmpty->SetVisible(false);
+    errorLabelExists->SetText(kFullText);
     errorLabelExists->SetVisible(true);
     shown = errorLabelExists;
   }

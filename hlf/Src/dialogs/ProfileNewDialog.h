@@ -1,7 +1,8 @@
 #pragma once
 // The enter-name dialog that makes a player profile. OK refuses an empty
 // name ("ErrorLabelEmpty" shows) and a name a profile has already (case
-// counts; "ErrorLabelExists" shows), each time with the error effect on the
+// counts; "ErrorLabelExists" shows) and a new name when the list of players
+// is full (kFullText on that same label), each time with the error effect on the
 // label shown and the sound "profile_error" when it is loaded; a new name
 // becomes the current profile (which makes and saves it) before the result
 // "OK" goes out. The XML element "profilenewdlg"; its attributes
@@ -32,12 +33,17 @@ class ProfileNewDialog : public EnterNameDialog {
   virtual Label* GetErrorLabelExists() const { return errorLabelExists; }
 
   static constexpr wchar_t kErrorSound[] = L"profile_error";
+  // Shown on the line of "ErrorLabelExists" when the list of players has no
+  // room for one more.
+  static constexpr wchar_t kFullText[] = L"Too many players; delete one first.";
 
  private:
   Label* errorLabelEmpty = nullptr;
   Label* errorLabelExists = nullptr;
   std::wstring errorEffectFile;
   std::wstring errorEffectName;
+  // The text "ErrorLabelExists" came with, put back after kFullText.
+  std::wstring existsText;
 };
 
 }  // namespace HLF

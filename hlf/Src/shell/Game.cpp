@@ -20,6 +20,8 @@
 #include "devtools/Editor.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "io/TextEncoding.h"
+#include "io/TextFile.h"
 #include "model/ControlFactory.h"
 #include "model/StateMachine.h"
 #include "properties/ElementAttributes.h"
@@ -159,11 +161,6 @@ LLF::XmlElement* ElementChildMade(LLF::XmlElement* parent, const std::wstring& n
   return child ? child : parent->AddChild(name);
 }
 
-// The largest user file that is read: far beyond any real list of
-// profiles, small enough that reading it and saving it at every change
-// stay quick.
-constexpr std::uintmax_t kMaxUserFileBytes = std::uintmax_t(4) << 20;
-
 // Why the document read is not one of the expected kind (comments aside,
 // a single top element of that name); "" when it is.
 std::wstring ShapeProblem(const LLF::XmlDoc& doc, const wchar_t* top) {
@@ -204,11 +201,26 @@ bool LoadShaped(XmlDocEx& doc, const std::wstring& path, const wchar_t* top, std
     why = L"it is larger than " + LLF::ToString(unsigned(maxBytes >> 20)) + L" MB";
     return false;
   }
-  if (!doc.LoadFromFile(path)) {
+  // Read here rather than through LoadFromFile, so a file the system won't
+  // hand over (no permission) is set aside with the system's reason.
+  LLF::TextFile file;
+  std::wstring text;
+  if (!file.ReadAll(path, text)) {
+    doc.Clear();
+    why = file.GetErrorText();
+    return false;
+  }
+  if (!doc.Parse(text)) {
     return false;
   }
   why = ShapeProblem(doc, top);
   return why.empty();
+}
+
+// The size of a document's file as SaveToFile writes it in UTF-8: the
+// byte-order mark, then the text.
+std::uintmax_t Utf8FileBytes(const std::wstring& text) {
+  return 3 + LLF::Utf8Encode(text).size();
 }
 
 // " (why)" after "can't be read" in a log line, or nothing.
@@ -1060,10 +1072,18 @@ void Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
     return;
   }
   // What would not read back is never put in place of a readable file.
+  const std::wstring text = Doc(index).Serialize(L"UTF-8");
   LLF::XmlDoc check;
-  if (!check.Parse(Doc(index).Serialize(L"UTF-8"))) {
+  if (!check.Parse(text)) {
     unsaved = L"its text does not read back";
     log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L".");
+    return;
+  }
+  // Nor is a file written that the next start would refuse as too large.
+  if (const std::uintmax_t bytes = Utf8FileBytes(text); bytes > kMaxUserFileBytes) {
+    unsaved = L"it would be " + LLF::ToString(unsigned(bytes)) + L" bytes, more than the " +
+              LLF::ToString(unsigned(kMaxUserFileBytes >> 20)) + L" MB the game reads back";
+    log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L"; the file there is kept.");
     return;
   }
   std::wstring why;
@@ -1168,11 +1188,27 @@ std::vector<std::wstring> Game::GetProfileNames() {
   return names;
 }
 
+std::uintmax_t Game::FileBytes(const LLF::XmlDoc& doc) {
+  return Utf8FileBytes(doc.Serialize(L"UTF-8"));
+}
+
+bool Game::HasRoomForProfile() {
+  return GetProfileNames().size() < size_t(kMaxProfiles) &&
+         FileBytes(_profilesDoc) + kProfileRoomBytes <= kMaxUserFileBytes;
+}
+
 void Game::SetCurrentProfile(const std::wstring& name) {
-  _currentProfileName = name;
   if (!name.empty() && !FindProfile(name)) {
+    if (!HasRoomForProfile()) {
+      LLF::Log::GetInstance().Write(L"Error: SetCurrentProfile - no room for the player \"" + name +
+                                    L"\" in " + GetProfilesPath() + L" (" +
+                                    LLF::ToString(unsigned(GetProfileNames().size())) +
+                                    L" players); the current player stays \"" + _currentProfileName + L"\".");
+      return;
+    }
     ProfilesElement(true)->AddChild(L"profile")->AddAttribute(L"name", name);
   }
+  _currentProfileName = name;
   LLF::XmlElement* game = MakeConfigElement(L"game");
   if (LLF::XmlAttribute* current = game->GetAttribute(std::wstring(L"currentProfile"))) {
     current->SetValue(_currentProfileName);

@@ -27,6 +27,7 @@
 // the old one only when complete; a failure is logged and the old file
 // stays.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,8 +149,13 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // stays.
   virtual void SetCustomCursor(bool on);
   // Makes the profile current, adding it when missing (empty: none), notes
-  // it in the configuration and saves.
+  // it in the configuration and saves. A missing profile there is no room
+  // for (HasRoomForProfile) is not added: an error line, and nothing
+  // changes.
   virtual void SetCurrentProfile(const std::wstring& name);
+  // Whether one more player fits: fewer than kMaxProfiles, and the profiles
+  // file with kProfileRoomBytes more still within kMaxUserFileBytes.
+  virtual bool HasRoomForProfile();
   virtual void SetSeparator(wchar_t separator);
   // The next frame runs with a frame time of 0.
   virtual void ResetFrameTime();
@@ -230,6 +236,20 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // The user's files: "game.xml" and "profiles.xml".
   std::wstring GetConfigPath() const;
   std::wstring GetProfilesPath() const;
+
+  // The largest user file that is read back (and so written): far beyond
+  // any real list of players, small enough that reading it, and saving it
+  // at every change, stay quick.
+  static constexpr std::uintmax_t kMaxUserFileBytes = std::uintmax_t(4) << 20;
+  // The room kept for each player's record: a player of the shipped game
+  // who has played every level stays well inside it (a few kilobytes).
+  static constexpr std::uintmax_t kProfileRoomBytes = std::uintmax_t(32) << 10;
+  // The most players the list holds. With each in its room, the file (the
+  // declaration and the "profiles" element besides) stays readable.
+  static constexpr int kMaxProfiles = 120;
+  static_assert(kMaxProfiles * kProfileRoomBytes + (64 << 10) <= kMaxUserFileBytes);
+  // The size of the file SaveToFile would write for the document.
+  static std::uintmax_t FileBytes(const LLF::XmlDoc& doc);
 
   // The game, or null before its construction and from the start of its
   // destruction.

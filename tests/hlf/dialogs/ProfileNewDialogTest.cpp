@@ -86,6 +86,65 @@ TEST(ProfileNewDialogTest, RefusedNamesAndTheProfileMadeBeforeOk) {
   }
 }
 
+// A new name the list of players has no room for (it holds the most
+// players, or its file is near the size the game reads back) is refused on
+// the error line, and nothing is made; a taken name shows its own text on
+// that line again, and a player deleted makes room.
+TEST(ProfileNewDialogTest, APlayerThereIsNoRoomForIsRefusedOnItsLine) {
+  const wchar_t layout[] =
+      L"<profilenewdlg><label name=\"CaptionLabel\" /><edit name=\"NameEdit\" />"
+      L"<label name=\"ErrorLabelEmpty\" /><label name=\"ErrorLabelExists\" text=\"taken\" />"
+      L"<button name=\"OkButton\" /><button name=\"CancelButton\" /></profilenewdlg>";
+  for (const bool bySize : {false, true}) {
+    SCOPED_TRACE(bySize ? "the file near its size" : "the most players");
+    QmTest::TempFolders folders;
+    QmTest::TestGame game(folders);
+    ASSERT_TRUE(game.Start());
+    game.SetCurrentProfile(L"Fox");
+    if (bySize) {
+      game.FindProfile(L"Fox")->AddChild(L"notes")->SetText(
+          std::wstring(HLF::Game::kMaxUserFileBytes - HLF::Game::kProfileRoomBytes / 2, L'n'));
+    } else {
+      for (int i = 1; i < HLF::Game::kMaxProfiles; ++i) {
+        game.SetCurrentProfile(L"P" + std::to_wstring(i));
+      }
+      game.SetCurrentProfile(L"Fox");
+    }
+    auto* dialog = dynamic_cast<HLF::ProfileNewDialog*>(
+        HLF::ControlFactory::GetInstance().LoadObjectFromXmlText(layout));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(game.GetGameLayer()->AddChild(dialog));
+    ResultWatcher watcher(game);
+    dialog->AddReceiver(&watcher);
+    HLF::Label* line = dialog->GetErrorLabelExists();
+
+    dialog->GetNameEdit()->SetText(L"Owl");
+    dialog->OnOk();
+    EXPECT_TRUE(line->IsVisible());
+    EXPECT_EQ(line->GetText(), HLF::ProfileNewDialog::kFullText);
+    EXPECT_FALSE(dialog->GetErrorLabelEmpty()->IsVisible());
+    EXPECT_EQ(watcher.result, L"");
+    EXPECT_EQ(game.FindProfile(L"Owl"), nullptr);
+    EXPECT_EQ(game.GetCurrentProfileName(), L"Fox");
+
+    dialog->GetNameEdit()->SetText(L"Fox");
+    dialog->OnOk();
+    EXPECT_TRUE(line->IsVisible());
+    EXPECT_EQ(line->GetText(), L"taken");
+
+    ASSERT_TRUE(game.DeleteProfile(bySize ? L"Fox" : L"P1"));
+    dialog->GetNameEdit()->SetText(L"Owl");
+    dialog->OnOk();
+    EXPECT_EQ(watcher.result, L"OK");
+    EXPECT_EQ(game.GetCurrentProfileName(), L"Owl");
+    dialog->RemoveReceiver(&watcher);
+    if (dialog->GetParent()) {
+      game.GetGameLayer()->RemoveChild(dialog, true);
+    }
+    HLF::GameServices::DeleteDeferred();
+  }
+}
+
 TEST(ProfileNewDialogTest, MissingOrWronglyTypedChildren) {
   QmTest::TempFolders folders;
   QmTest::TestGame game(folders);

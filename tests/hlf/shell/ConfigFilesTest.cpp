@@ -1,7 +1,12 @@
 // The shell's configuration files: what is read, what is created, what is
 // written back, and that a file which does not parse is never overwritten.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <ctime>
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include "FileSizeLimit.h"
 #include "TempFolders.h"
 #include "TestGame.h"
+#include "core/Format.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "io/TextEncoding.h"
@@ -244,6 +250,127 @@ TEST(ConfigFilesTest, UserFileOfAnotherKindOrTooLargeIsSetAside) {
     game.Stop();
     EXPECT_EQ(TopElements(user + "profiles.xml"), std::vector<std::wstring>{L"profiles"});
     EXPECT_EQ(TopElements(user + "game.xml"), std::vector<std::wstring>{L"config"});
+  }
+}
+
+// Drops, for the calling thread, the powers that let root read any file
+// (capabilities are per thread), so a file without read permission is
+// refused to root as to anyone; given back when the object goes.
+class RootReadsLikeAnyone {
+ public:
+  RootReadsLikeAnyone() {
+    _ok = syscall(SYS_capget, &_header, _saved) == 0;
+    __user_cap_data_struct dropped[2] = {_saved[0], _saved[1]};
+    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    _ok = _ok && syscall(SYS_capset, &_header, dropped) == 0;
+  }
+  ~RootReadsLikeAnyone() {
+    if (_ok) syscall(SYS_capset, &_header, _saved);
+  }
+  RootReadsLikeAnyone(const RootReadsLikeAnyone&) = delete;
+  RootReadsLikeAnyone& operator=(const RootReadsLikeAnyone&) = delete;
+
+ private:
+  __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct _saved[2] = {};
+  bool _ok = false;
+};
+
+// A user file the system refuses to hand over (no read permission) is set
+// aside like any unreadable file, and the line names the system's reason.
+TEST(ConfigFilesTest, UserFileThatCantBeTakenIsSetAsideWithItsReason) {
+  namespace fs = std::filesystem;
+  const std::string profiles = kDecl + "<profiles >\r\n\t<profile name=\"Ann\" />\r\n</profiles>\r\n";
+  const std::string config = kDecl + "<config source=\"mine\" />\r\n";
+  for (const auto& [file, bytes] : {std::pair{"profiles.xml", profiles}, std::pair{"game.xml", config}}) {
+    SCOPED_TRACE(file);
+    QmTest::TempFolders folders;
+    QmTest::TestGame game(folders);
+    const std::string user = game.UserFolder();
+    const std::string path = user + file;
+    WriteBytes(path, bytes);
+    fs::permissions(path, fs::perms::none);
+    {
+      RootReadsLikeAnyone bind;
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      ASSERT_TRUE(fd < 0 && error == EACCES) << "the file must be refused for this test to mean anything";
+      ASSERT_TRUE(game.Start());
+    }
+    const auto backups = NamesStartingWith(user, std::string(file) + ".bad-");
+    ASSERT_EQ(backups.size(), 1u);
+    fs::permissions(user + backups[0], fs::perms::owner_read);
+    EXPECT_TRUE(ReadBytes(user + backups[0]) == bytes) << "the backup is the file itself";
+    EXPECT_EQ(LinesHolding(L"Error: LoadConfigs - " + LLF::FromOsPath(path) +
+                           L" can't be read (Permission denied); it is kept as "),
+              1);
+    EXPECT_EQ(game.FindProfile(L"Ann"), nullptr);
+    EXPECT_EQ(ConfigSource(game), L"defaults");
+    game.SetCurrentProfile(L"Bob");
+    EXPECT_NE(ReadBytes(path).find("Bob"), std::string::npos) << "a readable file is written in its place";
+  }
+}
+
+// What the game writes it reads back: the list at its most players, each
+// record filling its room, is saved within the read limit and read back
+// whole at the next start. A player more is refused, and a save that would
+// pass the limit keeps the file there.
+TEST(ConfigFilesTest, TheLargestProfilesFileTheGameWritesIsReadBackWhole) {
+  QmTest::TempFolders folders;
+  std::vector<std::wstring> names;
+  // A record's own text, up to its room less the element around it.
+  const auto progress = [](int i) {
+    std::wstring value = LLF::ToString(i) + L":";
+    while (value.size() < HLF::Game::kProfileRoomBytes - 256) value += L"1023,";
+    return value;
+  };
+  const std::string user = [&] {
+    QmTest::TestGame game(folders);
+    EXPECT_TRUE(game.Start());
+    // Names at the length the name edit allows.
+    for (int i = 0; i < HLF::Game::kMaxProfiles; ++i) {
+      names.push_back(LLF::Format(L"Player%010d", i));
+      game.SetCurrentProfile(names.back());
+    }
+    for (int i = 0; i < HLF::Game::kMaxProfiles; ++i) {
+      HLF::Player player(names[i]);
+      player.SetVar(L"stats", L"score", L"2147483647");
+      player.SetVar(L"levels/day_3/d4_jigsaw", L"positions", progress(i));
+    }
+    EXPECT_FALSE(game.HasRoomForProfile());
+    game.SetCurrentProfile(L"OneTooMany");
+    EXPECT_EQ(game.FindProfile(L"OneTooMany"), nullptr);
+    EXPECT_EQ(game.GetCurrentProfileName(), names.back());
+    EXPECT_EQ(LinesHolding(L"Error: SetCurrentProfile - no room for the player \"OneTooMany\""), 1);
+    game.SaveConfigs();
+    const std::string path = game.UserFolder() + "profiles.xml";
+    const auto bytes = std::filesystem::file_size(path);
+    EXPECT_LE(bytes, HLF::Game::kMaxUserFileBytes);
+    EXPECT_GT(bytes, HLF::Game::kMaxProfiles * (HLF::Game::kProfileRoomBytes - 512))
+        << "each record near its room";
+
+    // One record grown past every room: the save is refused, the file kept.
+    const std::string before = ReadBytes(path);
+    HLF::Player(names[0]).SetVar(L"notes", L"text", std::wstring(HLF::Game::kMaxUserFileBytes / 8, L'n'));
+    game.SaveConfigs();
+    EXPECT_EQ(LinesHolding(L"Error: SaveConfigs - " + LLF::FromOsPath(path) + L" is not saved: it would be "),
+              1);
+    EXPECT_TRUE(ReadBytes(path) == before);
+    LLF::XmlElement* first = game.FindProfile(names[0]);
+    first->RemoveChild(first->GetChildsCount() - 1);
+    game.Stop();
+    return game.UserFolder();
+  }();
+
+  QmTest::TestGame again(folders);
+  ASSERT_TRUE(again.Start());
+  EXPECT_TRUE(NamesStartingWith(user, "profiles.xml.bad-").empty());
+  ASSERT_EQ(again.GetProfileNames(), names);
+  for (int i = 0; i < HLF::Game::kMaxProfiles; ++i) {
+    std::wstring value;
+    ASSERT_TRUE(HLF::Player(names[i]).GetVar(L"levels/day_3/d4_jigsaw", L"positions", value)) << i;
+    EXPECT_TRUE(value == progress(i)) << i;
   }
 }
 

@@ -47,6 +47,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 #ifndef DATAGEN_DEFAULT_DATA_FOLDER
 #define DATAGEN_DEFAULT_DATA_FOLDER "data"
@@ -104,18 +105,40 @@ struct FolderSize {
   uintmax_t bytes = 0;
 };
 
-FolderSize MeasureFolder(const fs::path& folder) {
+// Only the generator's own files (those its manifest records, and the
+// manifest): the folder may hold much else (the programs in build/bin, a
+// designer's levels) that the run neither wrote nor answers for.
+FolderSize MeasureOwnFiles(const fs::path& folder, const Manifest& manifest) {
   FolderSize size;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || ec || it->path().filename() == ".datagen-lock") continue;
-    const uintmax_t bytes = it->file_size(ec);
-    if (ec) continue;
+  const auto count = [&size](const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec)) || ec) return;
+    const uintmax_t bytes = fs::file_size(file, ec);
+    if (ec) return;
     ++size.files;
     size.bytes += bytes;
-  }
+  };
+  for (const auto& entry : manifest.Entries()) count(folder / fs::path(entry.first));
+  count(folder / Manifest::kFileName);
   return size;
+}
+
+// The path made absolute, its links and "." and ".." resolved as far as it
+// exists.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? fs::absolute(path, ec).lexically_normal() : resolved;
+}
+
+// True when inner is outer or lies below it.
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+  auto in = inner.begin();
+  for (auto out = outer.begin(); out != outer.end(); ++out, ++in) {
+    if (out->empty() && std::next(out) == outer.end()) break;  // a trailing separator
+    if (in == inner.end() || *in != *out) return false;
+  }
+  return true;
 }
 
 std::string OneDecimal(double value) {
@@ -189,6 +212,27 @@ bool DataGenerator::Run() {
       return false;
     }
   }
+  // Each run would copy the data folder's copy of the output into the output
+  // again (out/out, out/out/out...), or rewrite the data it reads from.
+  if (!_settings.dataFolder.empty()) {
+    const fs::path data = Resolved(_settings.dataFolder);
+    const fs::path made = Resolved(output);
+    const std::string both =
+        "the output folder " + output.string() + " and the data folder " + _settings.dataFolder.string();
+    if (IsInside(made, data) && IsInside(data, made)) {
+      _report.Error(both + " are one folder; the output must be a folder of its own");
+      return false;
+    }
+    if (IsInside(made, data)) {
+      _report.Error(both + ": the output lies inside the data folder, so each run would copy it into itself");
+      return false;
+    }
+    if (IsInside(data, made)) {
+      _report.Error(both +
+                    ": the data folder lies inside the output, so the run would write over what it reads");
+      return false;
+    }
+  }
   std::error_code ec;
   fs::create_directories(output, ec);
   if (ec || !fs::is_directory(output)) {
@@ -220,7 +264,7 @@ bool DataGenerator::Run() {
                " unchanged, " + std::to_string(summary.removed) + " removed, " +
                std::to_string(summary.kept) + " left in place, " + std::to_string(summary.failed) +
                " failed, in " + output.string());
-  const FolderSize size = MeasureFolder(output);
+  const FolderSize size = MeasureOwnFiles(output, manifest);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   _report.Info("the data folder holds " + std::to_string(size.files) + " files, " +
                OneDecimal(static_cast<double>(size.bytes) / (1024.0 * 1024.0)) + " MB; made in " +

@@ -58,9 +58,11 @@ bool ScriptFiles::Generate(const GeneratorSettings& settings, Staging& staging, 
     return false;
   }
   std::vector<fs::path> files;
+  std::vector<fs::path> folders;
   for (auto it = fs::recursive_directory_iterator(settings.dataFolder, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (it->is_directory(ec)) folders.push_back(it->path());
   }
   if (ec) {
     report.Error("cannot list the data folder " + settings.dataFolder.string() + ": " + ec.message());
@@ -94,6 +96,29 @@ bool ScriptFiles::Generate(const GeneratorSettings& settings, Staging& staging, 
       }
     }
     ok = staging.Copy(name, file, report) && ok;
+  }
+  // A folder whose name is not UTF-8 and holds no file to name it by (an
+  // empty one, or one of hidden files alone) fails the run too.
+  // Only the deepest such folder is named: every folder below one is no
+  // UTF-8 and holds no file either.
+  std::sort(folders.begin(), folders.end());
+  const auto below = [](const fs::path& path, const fs::path& folder) {
+    const fs::path inFolder = path.lexically_relative(folder);
+    return !inFolder.empty() && *inFolder.begin() != ".." && inFolder != ".";
+  };
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const fs::path& folder = folders[i];
+    if (i + 1 < folders.size() && below(folders[i + 1], folder)) continue;
+    const fs::path relative = folder.lexically_relative(settings.dataFolder);
+    const std::string name = relative.generic_string();
+    if (IsHidden(relative) || LLF::IsValidUtf8(name.data(), name.size())) continue;
+    const bool named = std::any_of(files.begin(), files.end(), [&](const fs::path& file) {
+      return below(file, folder) && !IsHidden(file.lexically_relative(settings.dataFolder));
+    });
+    if (!named) {
+      report.Error(Printable(name) + "/ in the data folder: its name is not UTF-8; rename it");
+      ok = false;
+    }
   }
   return ok;
 }
