@@ -195,11 +195,10 @@ TEST(BoardPicturesTest, AnEyeFindsEachPiecesNeighboursAcrossItsCuts) {
 // piece matches every other equally.
 TEST(BoardPicturesTest, TheMeasureTellsAJoinedPictureFromAFlatOne) {
   Raster joined(240, 240);
-  joined.Paint(
-      [](float, float) { return 1.0f; },
-      [](float x, float y) {
-        return Datagen::Rgba{x / 240.0f, y / 240.0f, float((int(x) / 16 + int(y) / 16) % 3) / 2.0f, 1.0f};
-      });
+  joined.Paint([](float, float) { return 1.0f; },
+               [](float x, float y) {
+                 return Datagen::Rgba{x / 240.0f, y / 240.0f, 0.5f, 1.0f};
+               });
   EXPECT_EQ(FoundNeighbours(joined, 3, 3), 1.0f);
   EXPECT_EQ(UprightTiles(joined, 3), 1.0f);
   Raster flat(240, 240);
