@@ -181,7 +181,7 @@ void SpringSea(Canvas& c) {
         const float n = c.Noise().Fractal(x / 8.0f, y / 8.0f, 3) - 0.5f;
         return Rgba::Bytes(100, 150, 80).Shade(n * 0.3f - (y - 180.0f) / 600.0f);
       });
-  PaintRocks(c, 300.0f, 250.0f, 90.0f, 6, Rgba::Bytes(120, 110, 100));
+  PaintRocks(c, 262.0f, 196.0f, 60.0f, 5, Rgba::Bytes(120, 110, 100));
   Place(c, {"lighthouse", 16.0f, 390.0f, 192.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 200.0f});
   Place(c, {"house_yellow", 6.0f, 440.0f, 196.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, 204.0f});
   Place(c, {"sailing_boat", 6.0f, 130.0f, 200.0f, Stand::Water, false, 0.0f, 1.0f, 20.0f, 1.0f});
@@ -282,7 +282,7 @@ void TropicalLagoon(Canvas& c) {
   c.Picture().PaintIn(
       0, int(c.eye) + 40, int(w), int(h), [](float, float y) { return SmoothStep(200.0f, 360.0f, y) * 0.6f; },
       Rgba::Bytes(120, 222, 210));
-  Place(c, {"hut", 4.0f, 330.0f, 250.0f, Stand::Water, false, 0.0f, 1.2f, 30.0f, 3.0f});
+  Place(c, {"hut", 3.0f, 560.0f, 356.0f});
   Place(c, {"sailing_boat", 6.0f, 120.0f, 214.0f, Stand::Water, true, 0.0f, 1.0f, 20.0f, 1.0f});
   const auto shore = [w](float x) {
     return 330.0f + 70.0f * std::pow(x / w - 0.45f, 2.0f) * 4.0f - 40.0f * x / w;
