@@ -17,6 +17,29 @@ SceneLight Light(int r, int g, int b, float fromLeft, float contrast = 0.3f, flo
   return SceneLight{Rgba::Bytes(r, g, b), fromLeft, contrast, haze};
 }
 
+// The shadows of the clouds lying on the land between top and bottom: soft
+// patches, flattened by their depth, darkening fields, roads and roofs alike.
+void CloudShadows(Canvas& c, float top, float bottom, float strength, float seed) {
+  const ValueNoise& noise = c.Noise();
+  const float eye = c.eye;
+  c.Picture().PaintIn(
+      0, int(top), int(c.width), int(bottom),
+      [=, &noise](float x, float y) {
+        const float near = std::max(4.0f, y - eye);
+        const float n = noise.Fractal(x / (60.0f + near * 1.2f) + seed, near / 22.0f + seed * 0.3f, 3);
+        return strength * SmoothStep(0.42f, 0.6f, n) * Clamp01((y - top) / 20.0f);
+      },
+      Rgba::Bytes(30, 40, 70));
+}
+
+// Light lying on the land from the sun's side, warmest near it.
+void Sunlight(Canvas& c, float x, float y, float radius, const Rgba& colour, float alpha, float top) {
+  c.Picture().PaintIn(
+      0, int(top), int(c.width), int(c.height),
+      [=](float px, float py) { return alpha * std::exp(-std::hypot(px - x, (py - y) * 1.3f) / radius); },
+      colour);
+}
+
 // A summer lake under the mountains: a jetty runs out into it, a path
 // climbs past a fence to the house on the far shore, an oak stands in front.
 void SummerLake(Canvas& c) {
@@ -201,33 +224,58 @@ void SpringGarden(Canvas& c) {
   const float w = c.width, h = c.height;
   const Point2 sun{w * 0.2f, 50.0f};
   PaintSky(c,
-           {Rgba::Bytes(100, 140, 200), Rgba::Bytes(170, 190, 226), Rgba::Bytes(236, 232, 236), sun,
-            Rgba::Bytes(255, 250, 230, 200), 130.0f},
+           {Rgba::Bytes(70, 120, 196), Rgba::Bytes(160, 186, 226), Rgba::Bytes(236, 232, 226), sun,
+            Rgba::Bytes(255, 246, 214, 240), 190.0f},
            c.eye + 4.0f);
   PaintClouds(c, {6.0f, c.eye - 10.0f, 0.55f, 0.8f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(150, 160, 190),
                   sun, 23.0f, 1.0f, 2.0f});
-  PaintRange(c, {c.eye + 4.0f, 45.0f, 130.0f, 0.1f, Rgba::Bytes(120, 150, 180), 0.4f, 0.4f, 0.0f, 7.0f});
+  PaintSun(c, sun.x, sun.y, 14.0f, Rgba::Bytes(255, 252, 236));
+  PaintRange(c, {c.eye + 4.0f, 95.0f, 170.0f, 0.5f, Rgba::Bytes(110, 140, 176), 0.35f, 0.4f, 0.0f, 7.0f});
+  PaintRange(c, {c.eye + 6.0f, 40.0f, 110.0f, 0.0f, Rgba::Bytes(90, 130, 80), 0.25f, 0.3f, 0.0f, 12.0f});
   PaintWood(c, {0.0f, w, Flat(c.eye + 8.0f), 14.0f, Rgba::Bytes(70, 120, 60)});
   PaintGround(c, Flat(c.eye + 8.0f), c.eye + 8.0f, Rgba::Bytes(150, 200, 100), Rgba::Bytes(90, 150, 66),
               0.3f);
+  Sunlight(c, sun.x, c.eye + 60.0f, 220.0f, Rgba::Bytes(255, 236, 150), 0.35f, c.eye + 8.0f);
+  CloudShadows(c, c.eye + 8.0f, h, 0.45f, 3.0f);
   const auto pond = [](float x, float y) {
-    return Clamp01(1.0f - std::hypot((x - 330.0f) / 120.0f, (y - 330.0f) / 34.0f)) * 8.0f;
+    return Clamp01(1.0f - std::hypot((x - 330.0f) / 120.0f, (y - 296.0f) / 30.0f)) * 8.0f;
   };
-  PaintWater(c, {296.0f, 364.0f, Rgba::Bytes(90, 140, 170), 0.5f, 0.3f,
+  // Stones round the pond's edge, water inside them, reeds at its back.
+  for (int i = 0; i < 22; ++i) {
+    const float a = float(i) / 22.0f * 2.0f * kPi;
+    const float x = 330.0f + std::cos(a) * 124.0f, y = 296.0f + std::sin(a) * 32.0f;
+    c.scene.Stone(x, y, 0.3f * c.Scale(y), 0.18f * c.Scale(y),
+                  Rgba::Bytes(150, 144, 132).Shade(c.R(-0.15f, 0.1f)));
+  }
+  PaintWater(c, {266.0f, 326.0f, Rgba::Bytes(60, 110, 120), 0.5f, 0.3f,
                  [=](float x, float y) { return Clamp01(pond(x, y)); }});
+  for (int i = 0; i < 9; ++i) {
+    const float x = c.R(270.0f, 400.0f), y = c.R(290.0f, 312.0f);
+    const float r = 0.35f * c.Scale(y);
+    c.Picture().PaintIn(int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+                        Shape::Ellipse(x, y, r, r * 0.4f), Rgba::Bytes(70, 130, 60).Shade(c.R(-0.1f, 0.1f)));
+  }
+  PaintReeds(c, 380.0f, 446.0f, 286.0f, 46.0f, 26, Rgba::Bytes(100, 140, 60));
   PaintPath(c, {{120.0f, h + 10.0f}, {150.0f, 360.0f}, {220.0f, 260.0f}, {300.0f, 200.0f}}, 1.6f,
             Rgba::Bytes(190, 180, 170));
   Place(c, {"house_green", 7.0f, 330.0f, 200.0f});
-  PaintFence(c, {-20.0f, 250.0f}, {480.0f, 230.0f}, 1.0f, 12, Rgba::Bytes(236, 232, 222));
-  PaintTree(c, TreeKind::Broad, 420.0f, 300.0f, 190.0f,
-            {Rgba::Bytes(120, 170, 80), Rgba::Bytes(96, 70, 46), Rgba::Bytes(250, 210, 230)});
+  PaintFence(c, {-20.0f, 226.0f}, {480.0f, 208.0f}, 1.0f, 14, Rgba::Bytes(236, 232, 222));
+  PaintTree(c, TreeKind::Birch, 436.0f, 270.0f, 170.0f, {Rgba::Bytes(150, 180, 70)});
   PaintTree(c, TreeKind::Broad, 40.0f, 330.0f, 230.0f,
             {Rgba::Bytes(110, 160, 70), Rgba::Bytes(96, 70, 46), Rgba::Bytes(250, 250, 250)});
-  PaintFlowers(c, 380.0f, h, 400, {Rgba::Bytes(230, 60, 80), Rgba::Bytes(250, 210, 60)}, 240.0f, w);
+  // The tulip bed, dug in a curve from the pond's foot to the front.
+  const auto bed = [](float x, float y) {
+    return Clamp01((x - 250.0f - (480.0f - y) * 0.35f) * 0.5f) * Clamp01(y - 346.0f - (x - 300.0f) * -0.05f);
+  };
+  c.Picture().PaintIn(240, 340, int(w), int(h), bed, [&c](float x, float y) {
+    return c.Far(Rgba::Bytes(104, 74, 52).Shade((c.Noise().Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f) * 0.4f), y);
+  });
+  PaintFlowers(c, 360.0f, h, 200, {Rgba::Bytes(230, 60, 80), Rgba::Bytes(250, 210, 60)}, 200.0f, w);
+  PaintFlowers(c, 380.0f, h, 260, {Rgba::Bytes(230, 50, 70), Rgba::Bytes(250, 120, 60)}, 330.0f, w);
   Place(c, {"rabbit", 0.4f, 390.0f, 430.0f, Stand::Ground, true});
-  Place(c, {"frog", 0.15f, 420.0f, 366.0f});
-  Place(c, {"wheelbarrow", 0.8f, 60.0f, 440.0f});
-  Fly(c, "butterfly", 22.0f, 300.0f, 100.0f, 0.0f);
+  Place(c, {"frog", 0.15f, 420.0f, 332.0f});
+  Place(c, {"wheelbarrow", 0.8f, 66.0f, 392.0f});
+  Fly(c, "butterfly", 22.0f, 330.0f, 56.0f, 0.0f);
   PaintVignette(c, 0.2f);
 }
 
