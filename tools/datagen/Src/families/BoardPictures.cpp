@@ -32,6 +32,15 @@ void CloudShadows(Canvas& c, float top, float bottom, float strength, float seed
       Rgba::Bytes(30, 40, 70));
 }
 
+// A wash of colour over the band top..bottom that deepens from left to
+// right, as a sky darkens away from the sun and the sea with it.
+void SideWash(Canvas& c, float top, float bottom, const Rgba& colour, float left, float right) {
+  const float w = c.width;
+  c.Picture().PaintIn(
+      0, int(top), int(w), int(bottom),
+      [=](float x, float) { return left + (right - left) * Clamp01(x / w); }, colour);
+}
+
 // Light lying on the land from the sun's side, warmest near it.
 void Sunlight(Canvas& c, float x, float y, float radius, const Rgba& colour, float alpha, float top) {
   c.Picture().PaintIn(
@@ -318,30 +327,49 @@ void TropicalLagoon(Canvas& c) {
   const Point2 sun{w * 0.25f, 50.0f};
   PaintSky(c,
            {Rgba::Bytes(30, 110, 210), Rgba::Bytes(100, 176, 232), Rgba::Bytes(220, 240, 244), sun,
-            Rgba::Bytes(255, 252, 236, 200), 120.0f},
+            Rgba::Bytes(255, 250, 226, 240), 200.0f},
            c.eye + 2.0f);
   PaintClouds(c, {30.0f, c.eye - 8.0f, 0.45f, 0.7f, Rgba::Bytes(255, 255, 255), Rgba::Bytes(170, 190, 214),
                   sun, 31.0f});
+  // A bank of cumulus piled over the far island.
+  PaintClouds(c, {c.eye - 90.0f, c.eye - 2.0f, 0.62f, 1.3f, Rgba::Bytes(255, 252, 246),
+                  Rgba::Bytes(150, 170, 200), sun, 37.0f, 1.0f, 1.4f});
+  SideWash(c, 0.0f, c.eye, Rgba::Bytes(20, 70, 170), 0.0f, 0.55f);
   PaintSun(c, sun.x, sun.y, 15.0f, Rgba::Bytes(255, 252, 236));
   c.Picture().PaintIn(260, int(c.eye) - 40, int(w), int(c.eye) + 2,
                       Shape::Ellipse(380.0f, c.eye + 2.0f, 130.0f, 30.0f),
                       c.Far(Rgba::Bytes(70, 120, 80), c.eye + 1.0f));
   PaintWater(c, {c.eye, h, Rgba::Bytes(30, 170, 196), 0.35f, 0.7f, {}});
-  c.Picture().PaintIn(
-      0, int(c.eye) + 40, int(w), int(h), [](float, float y) { return SmoothStep(200.0f, 360.0f, y) * 0.6f; },
-      Rgba::Bytes(120, 222, 210));
-  Place(c, {"hut", 3.0f, 560.0f, 356.0f});
-  Place(c, {"sailing_boat", 6.0f, 120.0f, 214.0f, Stand::Water, true, 0.0f, 1.0f, 20.0f, 1.0f});
   const auto shore = [w](float x) {
     return 330.0f + 70.0f * std::pow(x / w - 0.45f, 2.0f) * 4.0f - 40.0f * x / w;
   };
+  // The shallows over the sand: turquoise widening where the beach runs
+  // out, dark heads of coral and weed scattered in the deeper water.
+  const ValueNoise& noise = c.Noise();
+  c.Picture().PaintIn(
+      0, int(c.eye) + 20, int(w), int(h),
+      [&](float x, float y) {
+        const float reach = 60.0f + 50.0f * std::sin(x / 90.0f + 1.0f) + 0.15f * x;
+        return SmoothStep(shore(x) - reach, shore(x) - 6.0f, y) * 0.75f;
+      },
+      Rgba::Bytes(130, 226, 214));
+  c.Picture().PaintIn(
+      0, int(c.eye) + 20, int(w), int(h),
+      [&](float x, float y) {
+        const float n = noise.Fractal(x / (50.0f + (y - c.eye)), (y - c.eye) / 14.0f + 3.0f, 3);
+        return SmoothStep(0.55f, 0.7f, n) * 0.55f * Clamp01((shore(x) - 30.0f - y) / 30.0f) *
+               Clamp01((y - c.eye - 12.0f) / 20.0f);
+      },
+      Rgba::Bytes(20, 90, 110));
+  Place(c, {"sailing_boat", 6.0f, 120.0f, 214.0f, Stand::Water, true, 0.0f, 1.0f, 20.0f, 1.0f});
   PaintGround(c, shore, 280.0f, Rgba::Bytes(236, 220, 180), Rgba::Bytes(244, 230, 192), 0.18f);
   PaintSurf(c, shore, 3, 7.0f, 0.8f);
-  Place(c, {"flamingo", 1.2f, 200.0f, 300.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 3.0f});
+  Sunlight(c, 0.0f, h, 260.0f, Rgba::Bytes(255, 230, 170), 0.4f, 280.0f);
+  Place(c, {"hut", 2.6f, 372.0f, 352.0f});
+  Place(c, {"flamingo", 1.2f, 300.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 3.0f});
   Place(c, {"pineapple", 0.35f, 300.0f, 420.0f});
   Place(c, {"beach_ball", 0.4f, 380.0f, 450.0f});
   PaintTree(c, TreeKind::Palm, 430.0f, 440.0f, 380.0f, {Rgba::Bytes(50, 120, 54), Rgba::Bytes(150, 120, 86)});
-  PaintTree(c, TreeKind::Palm, 40.0f, 400.0f, 260.0f, {Rgba::Bytes(50, 120, 54), Rgba::Bytes(150, 120, 86)});
   Fly(c, "seagull", 16.0f, 260.0f, 100.0f, 0.1f);
   PaintVignette(c, 0.2f);
 }
