@@ -95,6 +95,7 @@ void EveningVillage(Canvas& c) {
            c.eye + 4.0f);
   PaintClouds(c, {10.0f, c.eye - 40.0f, 0.5f, 0.8f, Rgba::Bytes(255, 190, 150), Rgba::Bytes(100, 70, 120),
                   sun, 7.0f, 1.0f, 3.5f});
+  SideWash(c, 0.0f, c.eye + 4.0f, Rgba::Bytes(50, 40, 110), 0.0f, 0.5f);
   PaintSun(c, sun.x, sun.y, 16.0f, Rgba::Bytes(255, 236, 190));
   PaintRange(c, {c.eye + 4.0f, 60.0f, 200.0f, 0.4f, Rgba::Bytes(110, 80, 120), 0.35f, 0.3f, 0.0f, 6.0f});
   PaintRange(c, {c.eye + 10.0f, 30.0f, 120.0f, 0.0f, Rgba::Bytes(96, 100, 56), 0.2f, 0.3f, 0.0f, 11.0f});
@@ -109,14 +110,16 @@ void EveningVillage(Canvas& c) {
   Place(c, {"house_yellow", 7.5f, 230.0f, 268.0f, Stand::Ground, true});
   Place(c, {"hut", 3.0f, 540.0f, 286.0f});
   for (int i = 0; i < 5; ++i) {
-    const float y = 300.0f + float(i) * float(i) * 12.0f;
-    const float x = 380.0f + float(i) * 40.0f + float(i) * float(i) * 8.0f;
+    // A row of poplars along the far edge of the field.
+    const float y = 262.0f + float(i) * 7.0f;
+    const float x = 470.0f + float(i) * 38.0f;
     PaintTree(c, TreeKind::Poplar, x, y, 12.0f * c.Scale(y), {Rgba::Bytes(80, 96, 40)});
   }
   PaintFence(c, {-20.0f, 420.0f}, {250.0f, 300.0f}, 1.2f, 9, Rgba::Bytes(120, 90, 60));
   Place(c, {"pig", 0.9f, 110.0f, 460.0f});
   Place(c, {"rooster", 0.5f, 330.0f, 450.0f, Stand::Ground, true});
   Place(c, {"wheelbarrow", 0.8f, 120.0f, 360.0f, Stand::Ground, true});
+  Sunlight(c, sun.x, c.eye + 40.0f, 260.0f, Rgba::Bytes(255, 200, 130), 0.35f, c.eye + 10.0f);
   PaintGrass(c, 320.0f, h, 80, Rgba::Bytes(120, 110, 50), 0.0f, 250.0f);
   Fly(c, "crow", 14.0f, 500.0f, 80.0f, 0.1f, true);
   PaintVignette(c, 0.3f, Rgba::Bytes(40, 10, 30));
@@ -129,20 +132,25 @@ void DawnHarbour(Canvas& c) {
   const Point2 sun{w * 0.62f, c.eye - 24.0f};
   PaintSky(c,
            {Rgba::Bytes(80, 90, 160), Rgba::Bytes(200, 150, 170), Rgba::Bytes(255, 200, 160), sun,
-            Rgba::Bytes(255, 214, 170, 240), 120.0f},
+            Rgba::Bytes(255, 214, 170, 240), 200.0f},
            c.eye + 2.0f);
   PaintClouds(c, {10.0f, c.eye - 30.0f, 0.5f, 0.9f, Rgba::Bytes(255, 210, 190), Rgba::Bytes(120, 100, 150),
                   sun, 13.0f, 1.0f, 3.0f});
+  SideWash(c, 0.0f, c.eye + 2.0f, Rgba::Bytes(60, 50, 120), 0.5f, 0.0f);
   PaintSun(c, sun.x, sun.y, 14.0f, Rgba::Bytes(255, 240, 210));
   PaintRange(c, {c.eye + 1.0f, 50.0f, 160.0f, 0.5f, Rgba::Bytes(130, 110, 150), 0.4f, 0.3f, 0.0f, 2.0f});
   PaintWater(c, {c.eye, h, Rgba::Bytes(70, 80, 130), 0.75f, 0.7f, {}});
   PaintGlitter(c, sun.x, c.eye, h, Rgba::Bytes(255, 220, 180), 40.0f);
   PaintRocks(c, 110.0f, 262.0f, 150.0f, 9, Rgba::Bytes(90, 80, 90));
   Place(c, {"lighthouse", 16.0f, 110.0f, 256.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 262.0f});
-  Place(c, {"sailing_boat", 6.0f, 420.0f, 250.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
+  // Boats riding at their moorings off the quay, and one further out.
+  Place(c, {"sailing_boat", 6.0f, 376.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
+  Place(c, {"sailing_boat", 7.0f, 168.0f, 268.0f, Stand::Water, false, 0.0f, 1.0f, 34.0f, 1.0f});
+  Place(c, {"sailing_boat", 5.0f, 262.0f, 244.0f, Stand::Water, true, 0.0f, 1.0f, 24.0f, 1.0f});
   const auto beach = [w](float x) { return 380.0f + 40.0f * x / w + 8.0f * std::sin(x / 60.0f); };
   PaintGround(c, beach, 378.0f, Rgba::Bytes(226, 204, 160), Rgba::Bytes(204, 176, 124), 0.2f);
   PaintSurf(c, beach, 3, 7.0f, 0.8f);
+  Sunlight(c, sun.x, h, 300.0f, Rgba::Bytes(255, 214, 170), 0.35f, 370.0f);
   PaintJetty(c, 300.0f, 420.0f, 470.0f, 500.0f, 250.0f);
   Place(c, {"seagull", 0.5f, 478.0f, 256.0f, Stand::Ground, true, 0.0f, 1.0f, 0.0f, 0.0f, 258.0f});
   Place(c, {"anchor", 0.9f, 220.0f, 450.0f});
