@@ -173,11 +173,13 @@ void HarvestFields(Canvas& c) {
            c.eye + 4.0f);
   PaintClouds(c, {6.0f, c.eye - 16.0f, 0.5f, 0.9f, Rgba::Bytes(255, 252, 244), Rgba::Bytes(160, 166, 196),
                   sun, 17.0f, 1.0f, 2.0f});
+  SideWash(c, 0.0f, c.eye + 4.0f, Rgba::Bytes(40, 90, 180), 0.0f, 0.45f);
   PaintRange(c, {c.eye + 4.0f, 50.0f, 170.0f, 0.2f, Rgba::Bytes(130, 140, 160), 0.4f, 0.4f, 0.0f, 3.0f});
   PaintWood(c, {0.0f, w, Flat(c.eye + 6.0f), 9.0f, Rgba::Bytes(80, 100, 50), false, 0.3f});
   PaintPatchwork(c, c.eye + 4.0f);
   Place(c, {"house_red", 7.0f, 250.0f, 200.0f});
   Place(c, {"tractor", 2.8f, 420.0f, 250.0f, Stand::Ground, true});
+  CloudShadows(c, c.eye + 8.0f, h, 0.35f, 5.0f);
   PaintPath(c, {{120.0f, h + 10.0f}, {230.0f, 380.0f}, {330.0f, 270.0f}, {270.0f, 204.0f}}, 3.0f,
             Rgba::Bytes(200, 176, 130));
   PaintBale(c, 470.0f, 320.0f, 1.5f);
@@ -212,15 +214,29 @@ void SpringSea(Canvas& c) {
   const auto head = [](float x) {
     return 180.0f + std::max(0.0f, x - 240.0f) * 0.08f + 0.002f * x * x * 0.0f;
   };
+  // The headland: grass on its top, a cliff of layered rock where it
+  // falls to the sea, a path along its top to the lighthouse.
+  const ValueNoise& noise = c.Noise();
+  const auto edge = [](float y) { return 250.0f + (y - 180.0f) * 0.3f; };
+  const auto foot = [](float x) { return 236.0f + (x - 250.0f) * 0.04f; };
   c.Picture().PaintIn(
-      260, 100, int(w), int(h),
-      [=](float x, float y) {
-        return Clamp01(y - head(x) + 0.5f) * Clamp01(x - 250.0f - (y - 180.0f) * 0.3f);
-      },
-      [&c](float x, float y) {
-        const float n = c.Noise().Fractal(x / 8.0f, y / 8.0f, 3) - 0.5f;
-        return Rgba::Bytes(100, 150, 80).Shade(n * 0.3f - (y - 180.0f) / 600.0f);
+      240, 170, int(w), int(h),
+      [=](float x, float y) { return Clamp01(y - head(x) + 0.5f) * Clamp01(x - edge(y)); },
+      [=, &noise](float x, float y) {
+        const float n = noise.Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f;
+        const float patch = noise.Fractal(x / 60.0f, y / 20.0f + 4.0f, 3) - 0.5f;
+        const float brink =
+            198.0f + (x - 250.0f) * 0.16f + (noise.Fractal(x / 25.0f, 2.0f, 2) - 0.5f) * 10.0f;
+        const float cliff = SmoothStep(brink, brink + 5.0f, y);
+        const Rgba grass = Rgba::Bytes(110, 160, 80).Shade(n * 0.35f + patch * 0.3f - (y - 180.0f) / 400.0f);
+        const float layer = std::sin(y * 0.7f + noise.Fractal(x / 20.0f, y / 30.0f, 2) * 6.0f);
+        const Rgba rock = Rgba::Bytes(176, 156, 128)
+                              .Shade(layer * 0.08f + n * 0.25f - 0.15f * Clamp01((x - 260.0f) / 200.0f) -
+                                     0.2f * Clamp01((y - foot(x)) / 60.0f));
+        return grass.Mix(rock, cliff);
       });
+  PaintPath(c, {{w + 10.0f, 226.0f}, {470.0f, 206.0f}, {400.0f, 194.0f}}, 1.0f, Rgba::Bytes(196, 180, 150),
+            0.25f, 1.5f);
   PaintRocks(c, 262.0f, 196.0f, 60.0f, 5, Rgba::Bytes(120, 110, 100));
   Place(c, {"lighthouse", 16.0f, 390.0f, 192.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 200.0f});
   Place(c, {"house_yellow", 6.0f, 440.0f, 196.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, 204.0f});
