@@ -192,35 +192,4 @@ void Painting::Put(Scene& scene, const Feature& feature) {
   scene.Stand(drawing, x, foot, feature.shadow ? 0.3f : 0.0f);
 }
 
-Raster Painting::Board(int width, int height, int cols, int rows, unsigned seed, ThemeName theme,
-                       const std::vector<const char*>& scenery, const std::vector<const char*>& features) {
-  float groundTop = 0.0f;
-  Scene scene = Landscape(width, height, seed, Theme(theme), &groundTop);
-  for (size_t i = 0; i < scenery.size(); ++i) {
-    const float x = (float(i) + 0.5f) / float(scenery.size());
-    Put(scene, Feature{scenery[i], 0.12f, x, groundTop / float(height) - 0.01f});
-  }
-  FillCells(scene, cols, rows, groundTop, features);
-  return scene.Picture();
-}
-
-void Painting::FillCells(Scene& scene, int cols, int rows, float groundTop,
-                         const std::vector<const char*>& features) {
-  const float cw = float(scene.Width()) / float(cols);
-  const float ch = float(scene.Height()) / float(rows);
-  size_t next = 0;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols && next < features.size(); ++c, ++next) {
-      const float size = std::min(cw, ch) * scene.Random().Range(0.66f, 0.8f);
-      const float x = cw * (float(c) + 0.5f + scene.Random().Range(-0.08f, 0.08f));
-      float foot = ch * (float(r) + scene.Random().Range(0.86f, 0.94f));
-      // Nothing stands in the water: it goes on the ground's edge.
-      if (foot < groundTop && foot > groundTop - ch * 0.35f) foot = groundTop + 4.0f;
-      Put(scene, Feature{features[next], size / float(std::min(scene.Width(), scene.Height())),
-                         x / float(scene.Width()), foot / float(scene.Height()), (r + c) % 3 == 1,
-                         foot >= groundTop - ch * 0.5f});
-    }
-  }
-}
-
 }  // namespace Datagen

@@ -1,9 +1,7 @@
 #pragma once
-// Whole pictures in the levels' style, for the Jigsaw and Puzzle boards and
-// the wallpapers: a painted landscape of a theme (its sky, hills, water and
-// ground, its light) with clip-art scenery standing in it, and, for a board,
-// one feature of its own in every cell of the grid (a balloon in the sky, a
-// house on the hill, an animal on the meadow), so no two pieces look alike.
+// Whole pictures in the levels' style: a painted landscape of a theme (its
+// sky, hills, water and ground, its light) with clip-art scenery standing
+// in it.
 #include <vector>
 
 #include "clipart/Scene.h"
@@ -54,14 +52,6 @@ class Painting {
   static Scene Landscape(int width, int height, unsigned seed, const PaintingTheme& theme, float* groundTop);
   // A drawing standing in the scene, lit and with its shadow.
   static void Put(Scene& scene, const Feature& feature);
-  // One drawing of features per cell of a cols x rows grid, each inside
-  // its cell (the sky's cells get those that fly), in row order.
-  // A board's picture (Jigsaw, Puzzle): the theme's landscape, scenery
-  // along its hills and a feature in each of the cols x rows cells.
-  static Raster Board(int width, int height, int cols, int rows, unsigned seed, ThemeName theme,
-                      const std::vector<const char*>& scenery, const std::vector<const char*>& features);
-  static void FillCells(Scene& scene, int cols, int rows, float groundTop,
-                        const std::vector<const char*>& features);
 };
 
 }  // namespace Datagen

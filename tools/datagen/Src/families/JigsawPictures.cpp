@@ -7,11 +7,11 @@
 
 #include "Report.h"
 #include "Staging.h"
-#include "clipart/Painting.h"
 #include "draw/BoardFrame.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
+#include "families/BoardPictures.h"
 
 namespace Datagen {
 
@@ -50,43 +50,11 @@ Raster Background(unsigned seed) {
 
 bool JigsawPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   try {
-    return staging.SaveJpg(
-               "levels/d1_jigsaw/picture.jpg",
-               Painting::Board(kPictureWidth, kPictureHeight, 4, 3, 0x1A5C01, ThemeName::SummerLake,
-                               {"fir", "fir", "fir", "fir"},
-                               {"balloon", "aeroplane", "butterfly", "paper_plane", "house_red", "lighthouse",
-                                "sailing_boat", "cabin", "horse", "sheep", "tractor", "dog"}),
-               report) &&
-           staging.SaveJpg(
-               "levels/d2_jigsaw/picture.jpg",
-               Painting::Board(kPictureWidth, kPictureHeight, 5, 4, 0x2B7E02, ThemeName::WarmEvening,
-                               {"fruit_tree", "fir", "fir"},
-                               {"balloon",     "aeroplane",  "bee",          "rocket",      "dragonfly",
-                                "house_green", "fir",        "house_yellow", "fruit_tree",  "hut",
-                                "pig",         "rooster",    "bicycle",      "wheelbarrow", "cat",
-                                "pumpkin",     "flower_pot", "basket",       "tulips",      "rabbit"}),
-               report) &&
-           staging.SaveJpg(
-               "levels/d4_jigsaw/picture.jpg",
-               Painting::Board(
-                   kPictureWidth, kPictureHeight, 6, 4, 0x4D4A01, ThemeName::DawnHarbour,
-                   {"palm", "house_red", "palm", "house_green"},
-                   {"seagull",    "balloon",      "aeroplane", "pigeon",       "paper_plane", "dragonfly",
-                    "lighthouse", "house_yellow", "tent",      "sailing_boat", "cabin",       "palm",
-                    "bicycle",    "wagon",        "suitcase",  "dog",          "walrus",      "anchor",
-                    "bucket",     "beach_ball",   "umbrella",  "sunglasses",   "ice_cream",   "puffin"}),
-               report) &&
-           staging.SaveJpg("levels/d4_jigsaw2/picture.jpg",
-                           Painting::Board(kPictureWidth, kPictureHeight, 6, 5, 0x4D4A02, ThemeName::Harvest,
-                                           {"oak", "fruit_tree", "oak", "fir", "fruit_tree"},
-                                           {"crow",      "balloon",   "owl",     "bee",     "butterfly",
-                                            "dragonfly", "house_red", "oak",     "tent",    "fruit_tree",
-                                            "cabin",     "tractor",   "horse",   "turkey",  "wheelbarrow",
-                                            "pig",       "lorry",     "rooster", "pumpkin", "basket",
-                                            "corn",      "sheep",     "cheese",  "apple",   "leaf",
-                                            "toadstool", "grapes",    "pie",     "bread",   "carrot"}),
-                           report) &&
-           staging.SavePng("images/jigsaw/background.png", Background(0x7AB1E), report, true) &&
+    for (const BoardPicture& board : BoardPictures::All()) {
+      if (board.turned) continue;
+      if (!staging.SaveJpg(board.file, BoardPictures::Paint(board), report)) return false;
+    }
+    return staging.SavePng("images/jigsaw/background.png", Background(0x7AB1E), report, true) &&
            staging.SavePng("images/jigsaw/frame.png",
                            BoardFrame::Paint(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom), report);
   } catch (const std::exception& e) {

@@ -7,11 +7,11 @@
 
 #include "Report.h"
 #include "Staging.h"
-#include "clipart/Painting.h"
 #include "draw/BoardFrame.h"
 #include "draw/Raster.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
+#include "families/BoardPictures.h"
 
 namespace Datagen {
 
@@ -47,37 +47,11 @@ Raster Background(unsigned seed) {
 
 bool PuzzlePictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
   try {
-    return staging.SavePng("levels/d1_puzzle/picture.png",
-                           Painting::Board(kPictureSize, kPictureSize, 3, 3, 0x3C0D11, ThemeName::SpringBySea,
-                                           {"palm", "fir", "palm"},
-                                           {"balloon", "seagull", "aeroplane", "lighthouse", "sailing_boat",
-                                            "house_yellow", "penguin", "umbrella", "beach_ball"}),
-                           report, true) &&
-           staging.SavePng("levels/d3_puzzle/picture.png",
-                           Painting::Board(kPictureSize, kPictureSize, 4, 4, 0x3C0D33, ThemeName::Winter,
-                                           {"fir", "fir", "fir", "fir"},
-                                           {"balloon", "aeroplane", "paper_plane", "rocket", "igloo", "fir",
-                                            "cabin", "tent", "penguin", "sledge", "walrus", "ice_skate",
-                                            "teddy_bear", "boot", "lantern", "top_hat"}),
-                           report, true) &&
-           staging.SavePng("levels/d2_puzzle/picture.png",
-                           Painting::Board(kPictureSize, kPictureSize, 4, 4, 0x3C0D22,
-                                           ThemeName::SpringGarden, {"fruit_tree", "oak", "fruit_tree"},
-                                           {"butterfly", "bee", "balloon", "dragonfly", "house_green",
-                                            "fruit_tree", "cabin", "oak", "rabbit", "frog", "dog",
-                                            "wheelbarrow", "tulips", "daffodil", "flower_pot", "ladybird"}),
-                           report, true) &&
-           staging.SavePng(
-               "levels/d4_puzzle/picture.png",
-               Painting::Board(
-                   kPictureSize, kPictureSize, 5, 5, 0x3C0D44, ThemeName::TropicalIsland,
-                   {"palm", "palm", "palm", "palm"},
-                   {"seagull",    "balloon",  "aeroplane",    "butterfly", "rocket",   "palm",      "cabin",
-                    "lighthouse", "tent",     "sailing_boat", "elephant",  "kangaroo", "lion",      "tiger",
-                    "flamingo",   "lizard",   "armadillo",    "scorpion",  "cactus",   "pineapple", "banana",
-                    "watermelon", "sombrero", "sunglasses",   "beach_ball"}),
-               report, true) &&
-           staging.SavePng("images/puzzle/background.png", Background(0x51A7E), report, true) &&
+    for (const BoardPicture& board : BoardPictures::All()) {
+      if (!board.turned) continue;
+      if (!staging.SavePng(board.file, BoardPictures::Paint(board), report, true)) return false;
+    }
+    return staging.SavePng("images/puzzle/background.png", Background(0x51A7E), report, true) &&
            staging.SavePng("images/puzzle/frame.png",
                            BoardFrame::Paint(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom), report);
   } catch (const std::exception& e) {

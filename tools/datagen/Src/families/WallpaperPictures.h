@@ -21,10 +21,9 @@
 #include <vector>
 
 #include "AssetFamily.h"
+#include "clipart/Landscape.h"
 
 namespace Datagen {
-
-class Raster;
 
 class WallpaperPictures : public AssetFamily {
  public:
@@ -37,19 +36,10 @@ class WallpaperPictures : public AssetFamily {
   std::string Name() const override { return "the wallpapers"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
-  // What a drawing stands on: the ground (or a jetty, a quay, a rock), the
-  // water (a boat, a swan), or nothing (a bird, a balloon).
-  enum class Stand { Ground, Water, Air };
-  // Where a drawing of a wallpaper landed, in pixels of the wide picture.
-  struct Box {
-    std::string drawing;  // its file in the library
-    int x, y, width, height;
-    Stand stand;
-    // Where the ground at its distance lies on the picture, in pixels from
-    // the top: its foot, or below a hilltop, a table or a post it stands on.
-    float depth;
-    float metres;  // its height in the scene, from its size and depth; 0 in the air
-  };
+  // What a drawing stands on, and where a drawing of a wallpaper landed,
+  // in pixels of the wide picture.
+  using Stand = Land::Stand;
+  using Box = Land::Box;
   // The horizon of wallpaper 1 to 20 in pixels from the top: the ground and
   // the water lie below it.
   static float Horizon(int number);
