@@ -214,9 +214,12 @@ std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank) {
 
 namespace {
 
-// Whether a run is as long as asked, give or take the block at each edge.
-bool AsAsked(size_t length, size_t asked) {
-  return length + 1 >= asked && length <= asked + 1;
+// Whether a run is as long as asked. Blocks are mixed whole on the manual
+// clock, so each part is exact; only the last one ends where the decoder
+// finds the file's end, which may fall inside a block.
+bool AsAsked(size_t length, size_t asked, bool last) {
+  const size_t slack = last ? 1 : 0;
+  return length + slack >= asked && length <= asked + slack;
 }
 
 std::string Lengths(const std::vector<Run>& runs) {
@@ -276,7 +279,7 @@ std::string Lengths(const std::vector<Run>& runs) {
   }
   const size_t asked[] = {50, replayed - 50, 50, 150};
   for (size_t i = 0; i < 4; ++i) {
-    if (!AsAsked(runs[i].length, asked[i])) {
+    if (!AsAsked(runs[i].length, asked[i], i == 3)) {
       return ::testing::AssertionFailure()
              << "parts of " << Lengths(runs) << " blocks; asked 50A, " << replayed - 50 << "B, 50A, 150B";
     }
@@ -290,7 +293,8 @@ std::string Lengths(const std::vector<Run>& runs) {
   const auto runs = Runs(symbols, 0, '-');
   bool asked = runs.size() == parts.size();
   for (size_t i = 0; asked && i < runs.size(); ++i) {
-    asked = runs[i].symbol == (i % 2 == 0 ? 'S' : '-') && AsAsked(runs[i].length, parts[i]);
+    asked =
+        runs[i].symbol == (i % 2 == 0 ? 'S' : '-') && AsAsked(runs[i].length, parts[i], i + 1 == runs.size());
   }
   if (!asked) {
     std::string wanted;

@@ -91,12 +91,13 @@ std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank);
 // 500 Hz then 1.5 s of 1500 Hz, played, played again on the same channel
 // `replayed` blocks later and then left to its end: the 500 Hz part, the
 // 1500 Hz part cut short, the whole sound once more, each exactly as long
-// (give or take the block at each edge), and the two tones never together.
+// (the last give or take the block at its end), and the two tones never
+// together.
 ::testing::AssertionResult HeardRestarted(const std::vector<float>& x, size_t replayed);
 // What a recording of 10 ms blocks at 44100 Hz holds of a tone of amplitude
 // 0.5: runs of tone and of silence one after the other, starting with tone,
-// exactly `parts` blocks long (give or take the block at each edge), and
-// nothing after them but silence.
+// exactly `parts` blocks long (the last give or take the block at its end),
+// and nothing after them but silence.
 ::testing::AssertionResult HeardParts(const std::vector<float>& x, const std::vector<size_t>& parts);
 
 }  // namespace SoundTest
