@@ -216,6 +216,8 @@ TEST_F(BassApiTest, ConfigurationOptions) {
       {kBassConfigSampleVolume, 0, kBassOk},           {kBassConfigStreamVolume, 100, kBassOk},
       {kBassConfigSampleVolume, 101, kBassErrorParam}, {77, 1, kBassErrorOption},
       {kBassConfigStreamBuffer, 500, kBassOk},         {kBassConfigSampleVolume, 100, kBassOk},
+      {kBassConfigManualClock, 2, kBassErrorParam},    {kBassConfigManualClock, 0, kBassOk},
+      {kBassConfigAdvance, 1, kBassErrorInit},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(_bass->SetConfig(c.option, c.value), c.error == kBassOk ? 1 : 0) << c.option << " " << c.value;
@@ -225,6 +227,14 @@ TEST_F(BassApiTest, ConfigurationOptions) {
   EXPECT_EQ(Failed(_bass->Update()), kBassErrorInit);
   Init();
   EXPECT_EQ(_bass->Update(), 1);
+  // Blocks are mixed on demand only on the manual clock, and at most a
+  // minute of them at once.
+  EXPECT_EQ(Failed(_bass->SetConfig(kBassConfigAdvance, 1)), kBassErrorParam);
+  ASSERT_EQ(_bass->SetConfig(kBassConfigManualClock, 1), 1);
+  EXPECT_EQ(Failed(_bass->SetConfig(kBassConfigAdvance, 0)), kBassErrorParam);
+  EXPECT_EQ(Failed(_bass->SetConfig(kBassConfigAdvance, kBassMaxAdvanceBlocks + 1)), kBassErrorParam);
+  EXPECT_EQ(_bass->SetConfig(kBassConfigAdvance, 3), 1);
+  EXPECT_EQ(_bass->SetConfig(kBassConfigManualClock, 0), 1);
 }
 
 // Every format the game may ship, from memory as a sample and from its file

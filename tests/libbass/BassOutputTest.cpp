@@ -1,6 +1,7 @@
-// What libbass.so really plays, recorded through SDL's disk audio driver in
-// real time and measured by level per frequency, not by exact samples, so that
-// scheduling jitter on a loaded machine does not matter.
+// What libbass.so really plays, recorded through SDL's disk audio driver on
+// the library's manual clock (exactly the blocks each test asks for, however
+// busy the machine) and measured by level per frequency, not by exact
+// samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +42,8 @@ std::ostream& operator<<(std::ostream& out, const OutputMode& mode) {
 class BassMixTest : public BassOutputTest, public ::testing::WithParamInterface<OutputMode> {};
 
 // A looping WAV sample and a looping Ogg Vorbis stream play together; each
-// tone is heard at its own volume, and a volume change of the stream while it
-// plays shows in the second half. The stream is mono at 22050 Hz, so rate and
+// tone is heard at its own volume in every block mixed, and a volume change
+// of the stream while it plays shows from the next block on. The stream is mono at 22050 Hz, so rate and
 // channel conversion are in the path too.
 TEST_P(BassMixTest, SampleAndStreamPlayTogetherAtTheirVolumes) {
   const OutputMode mode = GetParam();
@@ -64,14 +65,14 @@ TEST_P(BassMixTest, SampleAndStreamPlayTogetherAtTheirVolumes) {
 
   ASSERT_EQ(_bass->ChannelPlay(channel, 1), 1);
   ASSERT_EQ(_bass->ChannelPlay(stream, 1), 1);
-  Wait(800);
+  ASSERT_TRUE(recording.Advance(80));
   ASSERT_EQ(_bass->ChannelSetAttributes(stream, kBassKeep, 40, kBassKeep), 1);
-  Wait(800);
+  ASSERT_TRUE(recording.Advance(80));
   recording.Finish();
 
   const size_t block = mode.rate / 100;  // 10 ms: both tones fit whole periods
   for (const auto* side : {&recording.Left(), &recording.Right()}) {
-    EXPECT_TRUE(HeardMix(*side, block, mode.rate, 0.1));
+    EXPECT_TRUE(HeardMix(*side, block, mode.rate, 0.1, 80, 80));
   }
 }
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(OutputModes, BassMixTest,
 // Two loud sounds together (each 0.9 of full scale, at 500 and 750 Hz, so
 // their peaks meet again and again) are squeezed below full scale instead of
 // clipped: no sample reaches it, and the loudest stays well under it. A
-// sound alone below the knee (0.5) plays unchanged.
+// sound alone below the knee (0.5) plays unchanged in every one of its blocks.
 TEST_F(BassOutputTest, TheMixKeepsHeadroomWhereSoundsMeet) {
   const auto low = MakeSound(kWav16, 44100, 1, {{500, 1.0, 0.9}});
   const auto high = MakeSound(kWav16, 44100, 1, {{750, 1.0, 0.9}});
@@ -101,35 +102,37 @@ TEST_F(BassOutputTest, TheMixKeepsHeadroomWhereSoundsMeet) {
   const BassHandle loud[2] = {DriverStyleChannel(samples[0], 100, true),
                               DriverStyleChannel(samples[1], 100, true)};
   for (BassHandle channel : loud) ASSERT_EQ(_bass->ChannelPlay(channel, 1), 1);
-  Wait(1000);
+  ASSERT_TRUE(recording.Advance(100));
   for (BassHandle channel : loud) ASSERT_EQ(_bass->ChannelStop(channel), 1);
   ASSERT_EQ(_bass->ChannelPlay(DriverStyleChannel(samples[2], 100, true), 1), 1);
-  Wait(800);
+  ASSERT_TRUE(recording.Advance(80));
   recording.Finish();
 
+  const size_t loudFrames = 100 * 441;
+  ASSERT_GE(recording.Left().size(), loudFrames + 80 * 441);
   float peak = 0.0f;
   size_t atFullScale = 0;
-  for (float v : recording.Left()) {
-    peak = std::max(peak, std::fabs(v));
-    atFullScale += std::fabs(v) >= 32767.0f / 32768.0f ? 1 : 0;
+  for (size_t i = 0; i < loudFrames; ++i) {
+    const float v = std::fabs(recording.Left()[i]);
+    peak = std::max(peak, v);
+    atFullScale += v >= 32767.0f / 32768.0f ? 1 : 0;
   }
   EXPECT_EQ(atFullScale, 0u);
   EXPECT_GT(peak, 0.85f) << "loud, squeezed rather than turned down";
   EXPECT_LT(peak, 0.96f);
-  // The quiet tone's blocks: 0.5 / sqrt(2) as it was written.
-  std::vector<double> rms = BlockRms(recording.Right(), 441);
-  std::vector<double> quietBlocks;
-  for (double r : rms) {
-    if (r > 0.3 && r < 0.4) quietBlocks.push_back(r);
+  // The quiet tone's blocks, the first of them aside (it may hold the last
+  // frame of the loud ones): 0.5 / sqrt(2) as it was written.
+  const std::vector<double> rms = BlockRms(recording.Right(), 441);
+  for (size_t i = 101; i < 180; ++i) {
+    EXPECT_NEAR(rms[i], 0.5 / std::sqrt(2.0), 0.01) << "block " << i;
   }
-  ASSERT_GE(quietBlocks.size(), 30u);
-  EXPECT_NEAR(Median(quietBlocks), 0.5 / std::sqrt(2.0), 0.01);
 }
 
 // Pausing a stream and pausing the whole output both keep the stream's place:
 // the recording holds the file's 1.6 s of tone exactly once, split by two
-// silences. A resume that restarted would add sound, one that skipped would
-// lose some.
+// silences exactly as long as the pauses. A resume that restarted would add
+// sound, one that skipped would lose some, a pause that kept playing would
+// shorten the silence.
 TEST_F(BassOutputTest, PausedStreamResumesWhereItWas) {
   const auto wav = MakeSound(kWav16, 44100, 1, {{1000, 1.6, 0.5}});
   Recording recording(*_bass);
@@ -138,20 +141,20 @@ TEST_F(BassOutputTest, PausedStreamResumesWhereItWas) {
   ASSERT_NE(stream, 0u) << _bass->ErrorGetCode();
 
   ASSERT_EQ(_bass->ChannelPlay(stream, 1), 1);
-  Wait(400);
+  ASSERT_TRUE(recording.Advance(40));
   ASSERT_EQ(_bass->ChannelPause(stream), 1);
   EXPECT_EQ(_bass->ChannelPause(stream), 0);
   EXPECT_EQ(_bass->ErrorGetCode(), kBassErrorAlready);
-  Wait(400);
+  ASSERT_TRUE(recording.Advance(40));
   ASSERT_EQ(_bass->ChannelPlay(stream, 0), 1);
-  Wait(400);
+  ASSERT_TRUE(recording.Advance(40));
   ASSERT_EQ(_bass->Pause(), 1);
-  Wait(400);
+  ASSERT_TRUE(recording.Advance(40));
   ASSERT_EQ(_bass->Start(), 1);
-  Wait(1300);
+  ASSERT_TRUE(recording.Advance(100));
   recording.Finish();
 
-  EXPECT_TRUE(HeardOnceWithPauses(recording.Left(), 2, 20));
+  EXPECT_TRUE(HeardParts(recording.Left(), {40, 40, 40, 40, 80}));
 }
 
 // Playing a sound's one channel again restarts it instead of adding a second
@@ -168,17 +171,18 @@ TEST_F(BassOutputTest, SamplePlayedAgainRestarts) {
   ASSERT_NE(channel, 0u);
 
   ASSERT_EQ(_bass->ChannelPlay(channel, 1), 1);
-  Wait(800);
+  ASSERT_TRUE(recording.Advance(80));
   ASSERT_EQ(_bass->ChannelPlay(channel, 1), 1);
-  Wait(2300);
+  ASSERT_TRUE(recording.Advance(230));
   recording.Finish();
 
-  EXPECT_TRUE(HeardRestarted(recording.Left()));
+  EXPECT_TRUE(HeardRestarted(recording.Left(), 80));
 }
 
 // A looping stream whose loop is switched off while it plays ends at the end
 // of the pass in progress, even though its read-ahead (5 s here) already holds
-// later passes.
+// later passes: switched off in the third pass of 20 blocks, it sounds for
+// exactly 60.
 TEST_F(BassOutputTest, LoopSwitchedOffEndsTheStreamAtTheEndOfThePass) {
   const auto wav = MakeSound(kWav16, 44100, 1, {{1000, 0.2, 0.5}});
   ASSERT_EQ(_bass->SetConfig(kBassConfigStreamBuffer, 5000), 1);
@@ -189,20 +193,14 @@ TEST_F(BassOutputTest, LoopSwitchedOffEndsTheStreamAtTheEndOfThePass) {
   ASSERT_NE(stream, 0u) << _bass->ErrorGetCode();
 
   ASSERT_EQ(_bass->ChannelPlay(stream, 1), 1);
-  Wait(500);
+  ASSERT_TRUE(recording.Advance(50));
   ASSERT_EQ(_bass->ChannelSetFlags(stream, 0), 1);
-  Wait(1000);
+  ASSERT_TRUE(recording.Advance(100));
   EXPECT_EQ(_bass->ChannelPause(stream), 0) << "the stream has ended";
   EXPECT_EQ(_bass->ErrorGetCode(), kBassErrorNotPlaying);
   recording.Finish();
 
-  size_t sounding = 0;
-  for (double r : BlockRms(recording.Left(), 441)) sounding += r > 0.17 ? 1 : 0;
-  // Whole passes of 20 blocks, at least the three begun before the switch.
-  EXPECT_GE(sounding, 55u);
-  EXPECT_LE(sounding, 85u);
-  const size_t rest = sounding % 20;
-  EXPECT_TRUE(rest <= 2 || rest >= 18) << sounding << " blocks is not a whole number of passes";
+  EXPECT_TRUE(HeardParts(recording.Left(), {60}));
 }
 
 }  // namespace

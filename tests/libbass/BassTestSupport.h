@@ -24,14 +24,16 @@ std::string LibraryPath();
 // it or any of its 25 names is missing.
 const Library* Load(std::string& error);
 
-// The library's output recorded through SDL's disk audio driver: the
-// constructor points SDL at a fresh file and calls BASS_Init; Finish calls
+// The library's output recorded through SDL's disk audio driver on the
+// manual clock: the constructor points SDL at a fresh file and calls
+// BASS_Init; Advance mixes exactly the blocks asked for; Finish calls
 // BASS_Free and reads the file (16-bit or 8-bit stereo, as initialised).
 class Recording {
  public:
   Recording(const Library& bass, uint32_t rate = 44100, uint32_t flags = 0);
   ~Recording();
   bool Started() const { return _started; }
+  ::testing::AssertionResult Advance(size_t blocks) { return _output.Advance(blocks); }
   void Finish();
   uint32_t Rate() const { return _rate; }
   const std::vector<float>& Left() const { return _output.Left(); }

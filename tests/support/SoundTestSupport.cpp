@@ -1,16 +1,18 @@
 #include "SoundTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "TestEnv.h"
+#include "sound/BassApi.h"
 
 // libsndfile 1.2.0 leaks libvorbis's info block (about 6 KB) each time it
 // refuses a truncated Ogg file; a known fault of that library, not of ours.
@@ -57,10 +59,66 @@ std::string WriteTemp(const std::vector<unsigned char>& bytes, const std::string
   return path;
 }
 
+namespace {
+
+// BASS_SetConfig of libbass.so beside the test program, bound once: the same
+// copy (the same engine) as the driver's and the libbass tests' own.
+struct Clock {
+  BassSetConfigFunc setConfig = nullptr;
+  BassErrorGetCodeFunc errorGetCode = nullptr;
+  std::string error;
+};
+
+const Clock& TheClock() {
+  static const Clock clock = [] {
+    Clock c;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libbass.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      c.error = dlerror();
+      return c;
+    }
+    c.setConfig = reinterpret_cast<BassSetConfigFunc>(dlsym(module, "BASS_SetConfig"));
+    c.errorGetCode = reinterpret_cast<BassErrorGetCodeFunc>(dlsym(module, "BASS_ErrorGetCode"));
+    if (!c.setConfig || !c.errorGetCode) {
+      c.error = "libbass.so lacks BASS_SetConfig or BASS_ErrorGetCode";
+      c.setConfig = nullptr;
+    }
+    return c;
+  }();
+  return clock;
+}
+
+}  // namespace
+
 DiskOutput::DiskOutput()
     : _path(QmTest::NewTempFolder("recording") + "/output.raw"),
       _driver("SDL_AUDIODRIVER", "disk"),
-      _file("SDL_DISKAUDIOFILE", _path.c_str()) {}
+      _file("SDL_DISKAUDIOFILE", _path.c_str()) {
+  const Clock& clock = TheClock();
+  if (!clock.setConfig) {
+    ADD_FAILURE() << clock.error;
+  } else if (clock.setConfig(kBassConfigManualClock, 1) != 1) {
+    ADD_FAILURE() << "no manual clock: error " << clock.errorGetCode();
+  }
+}
+
+DiskOutput::~DiskOutput() {
+  if (TheClock().setConfig) {
+    TheClock().setConfig(kBassConfigManualClock, 0);
+  }
+}
+
+::testing::AssertionResult DiskOutput::Advance(size_t blocks) {
+  const Clock& clock = TheClock();
+  if (!clock.setConfig) {
+    return ::testing::AssertionFailure() << clock.error;
+  }
+  if (clock.setConfig(kBassConfigAdvance, static_cast<uint32_t>(blocks)) != 1) {
+    return ::testing::AssertionFailure() << blocks << " blocks not mixed: error " << clock.errorGetCode();
+  }
+  return ::testing::AssertionSuccess();
+}
 
 void DiskOutput::Read(bool eightBits) {
   std::ifstream in(_path, std::ios::binary);
@@ -83,6 +141,10 @@ void DiskOutput::Read(bool eightBits) {
       (c == 0 ? _left : _right)[i] = v;
     }
   }
+  size_t silent = 0;
+  while (silent < frames && _left[silent] == 0.0f && _right[silent] == 0.0f) ++silent;
+  _left.erase(_left.begin(), _left.begin() + static_cast<std::ptrdiff_t>(silent));
+  _right.erase(_right.begin(), _right.begin() + static_cast<std::ptrdiff_t>(silent));
 }
 
 double ToneAmplitude(const float* x, size_t n, double freq, double rate) {
@@ -150,22 +212,45 @@ std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank) {
   return runs;
 }
 
-::testing::AssertionResult HeardMix(const std::vector<float>& x, size_t block, double rate, double minHigh) {
+namespace {
+
+// Whether a run is as long as asked. Blocks are mixed whole on the manual
+// clock, so each part is exact; only the last one ends where the decoder
+// finds the file's end, which may fall inside a block.
+bool AsAsked(size_t length, size_t asked, bool last) {
+  const size_t slack = last ? 1 : 0;
+  return length + slack >= asked && length <= asked + slack;
+}
+
+std::string Lengths(const std::vector<Run>& runs) {
+  std::string out;
+  for (const Run& run : runs) out += (out.empty() ? "" : ", ") + std::to_string(run.length) + run.symbol;
+  return out;
+}
+
+}  // namespace
+
+::testing::AssertionResult HeardMix(const std::vector<float>& x, size_t block, double rate, double minHigh,
+                                    size_t before, size_t after) {
   const auto low = BlockAmplitudes(x, block, 500, rate);
   const auto high = BlockAmplitudes(x, block, 1200, rate);
-  std::vector<double> lowLevels, highLevels;
-  for (size_t i = 0; i < low.size(); ++i) {
-    if (low[i] > 0.1 && high[i] > minHigh) {
-      lowLevels.push_back(low[i]);
-      highLevels.push_back(high[i]);
+  const size_t mixed = before + after;
+  if (low.size() < mixed) {
+    return ::testing::AssertionFailure()
+           << "only " << low.size() << " blocks recorded, " << mixed << " mixed";
+  }
+  for (size_t i = 0; i < mixed; ++i) {
+    if (low[i] <= 0.1 || high[i] <= minHigh) {
+      return ::testing::AssertionFailure()
+             << "block " << i << " of " << mixed << " holds levels " << low[i] << " and " << high[i];
     }
   }
-  if (lowLevels.size() <= 120) {
-    return ::testing::AssertionFailure() << "both sound together for only " << lowLevels.size() << " blocks";
-  }
-  const auto third = static_cast<std::ptrdiff_t>(highLevels.size() / 3);
-  const double levels[] = {Median(lowLevels), Median({highLevels.begin(), highLevels.begin() + third}),
-                           Median({highLevels.end() - third, highLevels.end()})};
+  const auto at = [&](size_t from, size_t to) {
+    return std::vector<double>(high.begin() + static_cast<std::ptrdiff_t>(from),
+                               high.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  const double levels[] = {Median({low.begin(), low.begin() + static_cast<std::ptrdiff_t>(mixed)}),
+                           Median(at(0, before)), Median(at(before + 1, mixed))};
   const double expected[] = {0.5 * 0.50, 0.5 * 0.80, 0.5 * 0.40};
   const double tolerance[] = {0.02, 0.03, 0.02};
   for (size_t i = 0; i < 3; ++i) {
@@ -178,7 +263,7 @@ std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult HeardRestarted(const std::vector<float>& x) {
+::testing::AssertionResult HeardRestarted(const std::vector<float>& x, size_t replayed) {
   const auto low = BlockAmplitudes(x, 441, 500, 44100);
   const auto high = BlockAmplitudes(x, 441, 1500, 44100);
   std::string symbols;
@@ -186,43 +271,39 @@ std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank) {
     const bool a = low[i] > 0.15, b = high[i] > 0.15;
     symbols += a && b ? 'X' : a ? 'A' : b ? 'B' : '-';
   }
-  const auto runs = Runs(symbols, 2, '-');
+  const auto runs = Runs(symbols, 1, '-');
   std::string order;
   for (const Run& run : runs) order += run.symbol;
   if (order != "ABAB") {
     return ::testing::AssertionFailure() << "heard " << symbols;
   }
-  if (runs[1].length >= 140 || runs[2].length < 47 || runs[2].length > 53 || runs[3].length < 147 ||
-      runs[3].length > 153) {
-    return ::testing::AssertionFailure() << "parts of " << runs[1].length << ", " << runs[2].length << " and "
-                                         << runs[3].length << " blocks in " << symbols;
+  const size_t asked[] = {50, replayed - 50, 50, 150};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!AsAsked(runs[i].length, asked[i], i == 3)) {
+      return ::testing::AssertionFailure()
+             << "parts of " << Lengths(runs) << " blocks; asked 50A, " << replayed - 50 << "B, 50A, 150B";
+    }
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult HeardOnceWithPauses(const std::vector<float>& x, size_t pauses, size_t minPause) {
+::testing::AssertionResult HeardParts(const std::vector<float>& x, const std::vector<size_t>& parts) {
   std::string symbols;
-  size_t sounding = 0;
-  for (double rms : BlockRms(x, 441)) {
-    const bool on = rms > 0.5 * 0.5 / std::sqrt(2.0);
-    sounding += on ? 1 : 0;
-    symbols += on ? 'S' : '-';
+  for (double rms : BlockRms(x, 441)) symbols += rms > 0.5 * 0.5 / std::sqrt(2.0) ? 'S' : '-';
+  const auto runs = Runs(symbols, 0, '-');
+  bool asked = runs.size() == parts.size();
+  for (size_t i = 0; asked && i < runs.size(); ++i) {
+    asked =
+        runs[i].symbol == (i % 2 == 0 ? 'S' : '-') && AsAsked(runs[i].length, parts[i], i + 1 == runs.size());
   }
-  if (sounding < 155 || sounding > 165) {
-    return ::testing::AssertionFailure() << sounding << " blocks of tone, the file holds 160: " << symbols;
-  }
-  const auto runs = Runs(symbols, 2, '-');
-  if (runs.size() != 2 * pauses + 1) {
-    return ::testing::AssertionFailure() << "heard " << symbols;
-  }
-  for (size_t i = 1; i < runs.size(); i += 2) {
-    if (runs[i].length <= minPause) return ::testing::AssertionFailure() << "a short pause in " << symbols;
+  if (!asked) {
+    std::string wanted;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      wanted += (i ? ", " : "") + std::to_string(parts[i]) + (i % 2 == 0 ? 'S' : '-');
+    }
+    return ::testing::AssertionFailure() << "parts of " << Lengths(runs) << " blocks; asked " << wanted;
   }
   return ::testing::AssertionSuccess();
-}
-
-void Wait(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace SoundTest

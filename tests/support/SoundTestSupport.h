@@ -34,13 +34,20 @@ std::vector<unsigned char> MakeSound(int format, int rate, int channels, const s
 std::string WriteTemp(const std::vector<unsigned char>& bytes, const std::string& name);
 
 // SDL's disk audio driver pointed at a fresh file for the life of the
-// object: outputs opened meanwhile write there. Read takes what was written
-// once the output is closed (stereo, 16-bit signed or 8-bit unsigned).
+// object, with libbass.so (the copy beside the test program, the one the
+// BASS driver binds too) on its manual clock: outputs opened meanwhile
+// write there exactly the 10 ms blocks Advance mixes, however busy the
+// machine. Read takes what was written once the output is closed (stereo,
+// 16-bit signed or 8-bit unsigned), from its first sound on: what SDL wrote
+// before the library's first block is silence of no set length.
 class DiskOutput {
  public:
   DiskOutput();
+  ~DiskOutput();
   DiskOutput(const DiskOutput&) = delete;
   DiskOutput& operator=(const DiskOutput&) = delete;
+  // Mixes exactly `blocks` blocks of 10 ms now (the output must be open).
+  ::testing::AssertionResult Advance(size_t blocks);
   void Read(bool eightBits);
   const std::vector<float>& Left() const { return _left; }
   const std::vector<float>& Right() const { return _right; }
@@ -72,23 +79,25 @@ struct Run {
 std::vector<Run> Runs(const std::string& symbols, size_t ignore, char blank);
 
 // What a recording (at `rate`, in blocks of `block` samples) holds of a
-// 500 Hz tone and a 1200 Hz tone of amplitude 0.5 played together, the first
-// at volume 50 throughout, the second at 80 and then at 40: both sound
-// together for more than 120 blocks, at those levels (the second's first and
-// last thirds). minHigh is the level the second must pass to count.
-::testing::AssertionResult HeardMix(const std::vector<float>& x, size_t block, double rate, double minHigh);
+// 500 Hz tone and a 1200 Hz tone of amplitude 0.5 started together, the
+// first at volume 50 throughout, the second at 80 for `before` blocks and
+// then at 40 for `after` blocks: every one of those blocks holds both tones
+// (the second above minHigh), at those levels, the block of the change
+// (a glide) aside.
+::testing::AssertionResult HeardMix(const std::vector<float>& x, size_t block, double rate, double minHigh,
+                                    size_t before, size_t after);
 
 // What a recording of 10 ms blocks at 44100 Hz holds of a sound of 0.5 s of
-// 500 Hz then 1.5 s of 1500 Hz, played at once and again 0.8 s later on the
-// same channel: the first 1500 Hz part cut short, the whole sound once more,
-// and the two tones never together.
-::testing::AssertionResult HeardRestarted(const std::vector<float>& x);
-// What a recording of 10 ms blocks at 44100 Hz holds of 1.6 s of a tone of
-// amplitude 0.5 paused `pauses` times for more than `minPause` blocks: the
-// 160 blocks of tone exactly once (give or take 5), split by the pauses.
-::testing::AssertionResult HeardOnceWithPauses(const std::vector<float>& x, size_t pauses, size_t minPause);
-
-// Sleeps on the calling thread.
-void Wait(int milliseconds);
+// 500 Hz then 1.5 s of 1500 Hz, played, played again on the same channel
+// `replayed` blocks later and then left to its end: the 500 Hz part, the
+// 1500 Hz part cut short, the whole sound once more, each exactly as long
+// (the last give or take the block at its end), and the two tones never
+// together.
+::testing::AssertionResult HeardRestarted(const std::vector<float>& x, size_t replayed);
+// What a recording of 10 ms blocks at 44100 Hz holds of a tone of amplitude
+// 0.5: runs of tone and of silence one after the other, starting with tone,
+// exactly `parts` blocks long (the last give or take the block at its end),
+// and nothing after them but silence.
+::testing::AssertionResult HeardParts(const std::vector<float>& x, const std::vector<size_t>& parts);
 
 }  // namespace SoundTest

@@ -60,7 +60,19 @@ enum BassConfigOption : uint32_t {
   kBassConfigStreamBuffer = 1,  // read-ahead of streams created later, 50..5000 ms (default 500)
   kBassConfigSampleVolume = 2,  // volume applied to every sample channel, 0..100 (default 100)
   kBassConfigStreamVolume = 3,  // volume applied to every stream, 0..100 (default 100)
+  // For tests: 1 puts the output on a manual clock, 0 back on the device's
+  // own (default). On the manual clock nothing is mixed in real time: the
+  // device receives exactly the blocks kBassConfigAdvance mixes, in order, and
+  // waits for them however long that takes, so a recording holds what was
+  // asked for whatever the machine's load. BASS_Free hands the device every
+  // block advanced before it closes it.
+  kBassConfigManualClock = 4,
+  // For tests, on the manual clock with the library started: mixes `value`
+  // blocks of 10 ms (rate / 100 frames each), 1..kBassMaxAdvanceBlocks, now
+  // on the calling thread, the streams' read-ahead filled before each block.
+  kBassConfigAdvance = 5,
 };
+constexpr uint32_t kBassMaxAdvanceBlocks = 6000;  // one minute
 
 // Limits.
 constexpr uint32_t kBassMinRate = 1000;
@@ -152,7 +164,9 @@ LIBBASS_EXPORT BassBool BASS_ChannelGetAttributes(BassHandle channel, uint32_t* 
                                                   int32_t* pan);
 // kBassSampleLoop or 0; other bits are ignored. Takes effect on the running channel.
 LIBBASS_EXPORT BassBool BASS_ChannelSetFlags(BassHandle channel, uint32_t flags);
-// Sets a BassConfigOption; allowed before BASS_Init and kept across BASS_Free.
+// Sets a BassConfigOption; allowed before BASS_Init and kept across BASS_Free
+// (except kBassConfigAdvance, which needs BASS_Init and the manual clock, and
+// fails with kBassErrorInit or kBassErrorParam otherwise).
 LIBBASS_EXPORT BassBool BASS_SetConfig(uint32_t option, uint32_t value);
 // Fills the read-ahead of every playing or paused stream now, on the calling
 // thread (the library's own decoding thread does this continually).

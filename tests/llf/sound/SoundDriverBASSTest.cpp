@@ -1,6 +1,7 @@
 // The BASS driver over our own libbass.so: start-up at the mapped rates, the
 // fall-back to the silent driver without an output, what is really heard
-// (recorded through SDL's disk audio driver and measured by level), bad
+// (recorded through SDL's disk audio driver on the library's manual clock,
+// so exactly the blocks asked for, and measured by level), bad
 // files, and the warnings for objects it cannot play.
 #include <gtest/gtest.h>
 
@@ -119,8 +120,9 @@ TEST_F(SoundDriverBASSTest, WithoutAnOutputTheSilentDriverTakesOver) {
 }
 
 // An Ogg music and a WAV sound play together, each heard at its effective
-// volume (sound: 100 x 100 x master 50; music: 80 x 100 x 100, then 40), the
-// music mono at 22050 Hz so that rate and channel conversion are in the path.
+// volume in every block mixed (sound: 100 x 100 x master 50; music: 80 x 100
+// x 100, then 40), the music mono at 22050 Hz so that rate and channel
+// conversion are in the path.
 TEST_F(SoundDriverBASSTest, MusicAndSoundAreHeardTogetherAtTheirVolumes) {
   const auto ogg = File(MakeSound(kOgg, 22050, 1, {{1200, 1.0, 0.5}}), "theme.ogg");
   const auto wav = File(MakeSound(kWav16, 44100, 2, {{500, 1.0, 0.5}}), "hum.wav");
@@ -133,21 +135,22 @@ TEST_F(SoundDriverBASSTest, MusicAndSoundAreHeardTogetherAtTheirVolumes) {
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(driver.PlayMusic(music));
   ASSERT_TRUE(driver.PlaySound(sound));
-  Wait(800);
+  ASSERT_TRUE(output.Advance(80));
   music->SetVolume(40.0f);
-  Wait(800);
+  ASSERT_TRUE(output.Advance(80));
   Stop();
   driver.SetSoundMasterVolume(100.0f);
   output.Read(false);
 
   for (const auto* side : {&output.Left(), &output.Right()}) {
-    EXPECT_TRUE(HeardMix(*side, 441, 44100, 0.05));
+    EXPECT_TRUE(HeardMix(*side, 441, 44100, 0.05, 80, 80));
   }
 }
 
 // Pausing and resuming music keeps its place: the recording holds the
-// file's 1.6 s of tone exactly once, split by one silence. A resume that
-// restarted would add sound, one that skipped would lose some.
+// file's 1.6 s of tone exactly once, split by one silence as long as the
+// pause. A resume that restarted would add sound, one that skipped would
+// lose some, a pause that kept playing would leave no silence.
 TEST_F(SoundDriverBASSTest, PausedMusicResumesWhereItWas) {
   const auto ogg = File(MakeSound(kOgg, 44100, 1, {{1000, 1.6, 0.5}}), "theme.ogg");
   DiskOutput output;
@@ -155,15 +158,15 @@ TEST_F(SoundDriverBASSTest, PausedMusicResumesWhereItWas) {
   Music* music = system.LoadMusic(ogg, 0, 100.0f, 100.0f, L"", false);
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(driver.PlayMusic(music));
-  Wait(500);
+  ASSERT_TRUE(output.Advance(50));
   ASSERT_TRUE(driver.PauseMusic(music));
-  Wait(500);
+  ASSERT_TRUE(output.Advance(40));
   ASSERT_TRUE(driver.ResumeMusic(music));
-  Wait(1500);
+  ASSERT_TRUE(output.Advance(130));
   Stop();
   output.Read(false);
 
-  EXPECT_TRUE(HeardOnceWithPauses(output.Left(), 1, 40));
+  EXPECT_TRUE(HeardParts(output.Left(), {50, 40, 110}));
 }
 
 // A sound plays on its one channel, so playing it again restarts it: the
@@ -177,13 +180,13 @@ TEST_F(SoundDriverBASSTest, SoundPlayedTwiceRestarts) {
   Sound* sound = system.LoadSound(wav, 0, 100.0f, 100.0f, L"", false);
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(driver.PlaySound(sound));
-  Wait(800);
+  ASSERT_TRUE(output.Advance(80));
   ASSERT_TRUE(driver.PlaySound(sound));
-  Wait(2300);
+  ASSERT_TRUE(output.Advance(230));
   Stop();
   output.Read(false);
 
-  EXPECT_TRUE(HeardRestarted(output.Left()));
+  EXPECT_TRUE(HeardRestarted(output.Left(), 80));
 }
 
 // Truncated, corrupt and empty files load as neither sound nor music: null

@@ -15,6 +15,7 @@ namespace LibBass {
 namespace {
 
 constexpr auto kFillPeriod = std::chrono::milliseconds(10);
+constexpr auto kDrainPatience = std::chrono::seconds(20);
 // The mix keeps its headroom: up to the knee a sample passes as it is;
 // above it, it bends smoothly toward the ceiling and never reaches it, so
 // sounds that meet at their peaks are squeezed instead of clipped.
@@ -147,6 +148,10 @@ int32_t BassEngine::Init(int32_t device, uint32_t freq, uint32_t flags) {
     _initialised = true;
     _output = Output::kRunning;
   }
+  {
+    std::lock_guard<std::mutex> clock(_clockLock);
+    _clockReleased = false;
+  }
   SDL_PauseAudioDevice(_device, 0);
   return kBassOk;
 }
@@ -167,7 +172,13 @@ int32_t BassEngine::Free() {
   }
   _wake.notify_all();
   _fillThread.join();
+  DrainClock();
   SDL_CloseAudioDevice(_device);  // returns once the callback has finished for good
+  {
+    std::lock_guard<std::mutex> clock(_clockLock);
+    _queued.clear();
+    _queuedFrom = 0;
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   _device = 0;
 
@@ -219,6 +230,9 @@ int32_t BassEngine::Stop() {
 }
 
 int32_t BassEngine::SetConfig(uint32_t option, uint32_t value) {
+  if (option == kBassConfigManualClock || option == kBassConfigAdvance) {
+    return SetClock(option, value);
+  }
   std::lock_guard<std::mutex> lock(_lock);
   switch (option) {
     case kBassConfigStreamBuffer:
@@ -244,8 +258,16 @@ void SDLCALL BassEngine::AudioCallback(void* user, Uint8* stream, int bytes) {
 }
 
 void BassEngine::Render(Uint8* stream, int bytes) {
+  if (TakeQueued(stream, bytes)) {
+    return;
+  }
+  std::lock_guard<std::mutex> mixing(_mixLock);
+  MixOutput(stream, bytes / (_eightBits ? 2 : 4));
+}
+
+void BassEngine::MixOutput(Uint8* stream, int frames) {
   const int frameBytes = _eightBits ? 2 : 4;
-  for (int frames = bytes / frameBytes; frames > 0;) {
+  while (frames > 0) {
     const int n = std::min(frames, kMixFrames);
     std::fill_n(_mix.begin(), 2 * n, 0.0f);
     {
@@ -270,6 +292,94 @@ void BassEngine::Render(Uint8* stream, int bytes) {
     stream += n * frameBytes;
     frames -= n;
   }
+}
+
+// ---- Manual clock ------------------------------------------------------------
+
+bool BassEngine::TakeQueued(Uint8* stream, int bytes) {
+  std::unique_lock<std::mutex> lock(_clockLock);
+  if (!_manualClock && _queuedFrom == _queued.size()) {
+    return false;
+  }
+  auto left = static_cast<size_t>(bytes);
+  while (left > 0) {
+    _clockChanged.wait(lock,
+                       [this] { return _queuedFrom < _queued.size() || _clockReleased || !_manualClock; });
+    const size_t n = std::min(left, _queued.size() - _queuedFrom);
+    if (n == 0) {
+      // Closing, or back on the device's clock: the rest of this buffer is silent.
+      std::memset(stream, _eightBits ? 128 : 0, left);
+      break;
+    }
+    std::memcpy(stream, _queued.data() + _queuedFrom, n);
+    _queuedFrom += n;
+    stream += n;
+    left -= n;
+    _clockChanged.notify_all();
+  }
+  return true;
+}
+
+int32_t BassEngine::SetClock(uint32_t option, uint32_t value) {
+  if (option == kBassConfigAdvance) {
+    return Advance(value);
+  }
+  if (value > 1) {
+    return kBassErrorParam;
+  }
+  std::lock_guard<std::mutex> clock(_clockLock);
+  _manualClock = value == 1;
+  _clockChanged.notify_all();
+  return kBassOk;
+}
+
+int32_t BassEngine::Advance(uint32_t blocks) {
+  // Holding _lifeLock keeps BASS_Free from closing the output meanwhile.
+  std::lock_guard<std::mutex> life(_lifeLock);
+  {
+    std::lock_guard<std::mutex> lock(_lock);
+    if (const int32_t error = CheckInit(); error != kBassOk) {
+      return error;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> clock(_clockLock);
+    if (!_manualClock || blocks < 1 || blocks > kBassMaxAdvanceBlocks) {
+      return kBassErrorParam;
+    }
+  }
+  const int frames = std::max<int>(1, static_cast<int>(_outRate / 100));
+  std::vector<Uint8> block(static_cast<size_t>(frames) * (_eightBits ? 2 : 4));
+  std::vector<std::shared_ptr<BassStream>> streams;
+  for (uint32_t i = 0; i < blocks; ++i) {
+    // Nothing may run dry because the decoding thread was slow.
+    FillStreams(streams);
+    {
+      std::lock_guard<std::mutex> mixing(_mixLock);
+      MixOutput(block.data(), frames);
+    }
+    std::lock_guard<std::mutex> clock(_clockLock);
+    if (_queuedFrom > _queued.size() / 2) {
+      _queued.erase(_queued.begin(), _queued.begin() + static_cast<std::ptrdiff_t>(_queuedFrom));
+      _queuedFrom = 0;
+    }
+    _queued.insert(_queued.end(), block.begin(), block.end());
+    _clockChanged.notify_all();
+  }
+  return kBassOk;
+}
+
+void BassEngine::DrainClock() {
+  std::unique_lock<std::mutex> lock(_clockLock);
+  // The device takes the queue at its own pace; only a device that takes
+  // nothing for a long time is given up on.
+  for (size_t left = _queued.size() - _queuedFrom; left > 0; left = _queued.size() - _queuedFrom) {
+    if (!_clockChanged.wait_for(lock, kDrainPatience, [&] { return _queued.size() - _queuedFrom < left; })) {
+      break;
+    }
+  }
+  _clockReleased = true;
+  _clockChanged.notify_all();
 }
 
 // ---- Streams' read-ahead ---------------------------------------------------

@@ -9,6 +9,11 @@
 // and holds it just while mixing one buffer; no file is read and nothing large
 // is freed under it. SDL device calls happen without _lock held, because SDL
 // holds its own device lock around the callback.
+//
+// The manual clock (for tests) adds _mixLock, held by whoever mixes (the
+// callback on the device's clock, Advance on the manual one) around the
+// shared mixing buffers and taken before _lock, and _clockLock, a leaf lock
+// over the queue of mixed output the callback hands to the device.
 #include <SDL.h>
 
 #include <atomic>
@@ -70,6 +75,16 @@ class BassEngine {
   BassEngine() = default;
   static void SDLCALL AudioCallback(void* user, Uint8* stream, int bytes);
   void Render(Uint8* stream, int bytes);
+  // Mixes `frames` output frames into `stream` in the output format; under _mixLock.
+  void MixOutput(Uint8* stream, int frames);
+  // On the manual clock: the callback's share of the queued blocks; false
+  // when the clock is not manual (the callback then mixes by itself).
+  bool TakeQueued(Uint8* stream, int bytes);
+  int32_t SetClock(uint32_t option, uint32_t value);
+  int32_t Advance(uint32_t blocks);
+  // Before the device closes: lets it take every queued block, then releases
+  // the callback for good.
+  void DrainClock();
   void FillLoop();
   // Fills every stream that plays, is paused or waits for a rewind.
   void FillStreams(std::vector<std::shared_ptr<BassStream>>& streams);
@@ -100,6 +115,16 @@ class BassEngine {
   bool _eightBits = false;
   std::vector<float> _mix;   // kMixFrames stereo frames
   std::vector<float> _peek;  // BassVoice::kPeekFrames stereo frames
+
+  std::mutex _mixLock;
+
+  // The manual clock, under _clockLock.
+  std::mutex _clockLock;
+  std::condition_variable _clockChanged;
+  bool _manualClock = false;
+  bool _clockReleased = false;  // the device is closing: the callback waits no more
+  std::vector<Uint8> _queued;   // mixed output the device has not taken yet
+  size_t _queuedFrom = 0;       // bytes of _queued already taken
 
   // The stream-filling thread.
   std::thread _fillThread;
