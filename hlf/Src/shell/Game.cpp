@@ -318,7 +318,10 @@ bool Game::Init(const std::wstring& commandLine) {
   // Asked here, not at construction: the display is open by now and stays
   // so, whereas a connection opened and closed before the window can make
   // an X server reset under the window's own connection.
-  _monitorFormat = LLF::OS_GetMonitorFormat();
+  if (!_monitorFormatSet) {
+    _monitorFormat = LLF::OS_GetMonitorFormat();
+    _monitorFormatSet = true;
+  }
   LLF::AppWindow& window = LLF::AppWindow::GetInstance();
   window.AddReceiver(this);
   window.AddReceiver(&Console::GetInstance());

@@ -260,9 +260,12 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   virtual std::wstring GetProgramFolder() const;
   // The clock of the frame and hover timers (tests move it by hand).
   void SetGameClock(LLF::Timer::Clock clock);
-  // The monitor's shape (LLF::MonitorFormat), read from the system at
-  // construction.
-  void SetMonitorFormat(int format) { _monitorFormat = format; }
+  // The monitor's shape (LLF::MonitorFormat), read from the system in Init
+  // unless set before.
+  void SetMonitorFormat(int format) {
+    _monitorFormat = format;
+    _monitorFormatSet = true;
+  }
   int GetMonitorFormat() const { return _monitorFormat; }
   // What the shell does to the window: its client size and the system
   // cursor's visibility.
@@ -333,6 +336,7 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   FocusCloser _focusCloser = nullptr;
   StateMachine* _currentStateMachine = nullptr;
   int _monitorFormat = 0;
+  bool _monitorFormatSet = false;
   // The frame-time source (the application's own timer measures the frame
   // rate).
   LLF::Timer _frameTimer;
