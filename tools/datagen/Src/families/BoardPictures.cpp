@@ -136,17 +136,20 @@ void DawnHarbour(Canvas& c) {
            c.eye + 2.0f);
   PaintClouds(c, {10.0f, c.eye - 30.0f, 0.5f, 0.9f, Rgba::Bytes(255, 210, 190), Rgba::Bytes(120, 100, 150),
                   sun, 13.0f, 1.0f, 3.0f});
+  // A bank of dawn cumulus drifting across the middle of the sky.
+  PaintClouds(c, {40.0f, 190.0f, 0.55f, 1.6f, Rgba::Bytes(255, 226, 206), Rgba::Bytes(96, 74, 130), sun,
+                  29.0f, 1.0f, 1.0f});
   SideWash(c, 0.0f, c.eye + 2.0f, Rgba::Bytes(60, 50, 120), 0.5f, 0.0f);
   PaintSun(c, sun.x, sun.y, 14.0f, Rgba::Bytes(255, 240, 210));
   PaintRange(c, {c.eye + 1.0f, 50.0f, 160.0f, 0.5f, Rgba::Bytes(130, 110, 150), 0.4f, 0.3f, 0.0f, 2.0f});
   PaintWater(c, {c.eye, h, Rgba::Bytes(70, 80, 130), 0.75f, 0.7f, {}});
   PaintGlitter(c, sun.x, c.eye, h, Rgba::Bytes(255, 220, 180), 40.0f);
-  PaintRocks(c, 110.0f, 262.0f, 150.0f, 9, Rgba::Bytes(90, 80, 90));
+  PaintRocks(c, 90.0f, 262.0f, 190.0f, 11, Rgba::Bytes(90, 80, 90));
   Place(c, {"lighthouse", 16.0f, 110.0f, 256.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 262.0f});
   // Boats riding at their moorings off the quay, and one further out.
   Place(c, {"sailing_boat", 6.0f, 376.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
   Place(c, {"sailing_boat", 7.0f, 168.0f, 268.0f, Stand::Water, false, 0.0f, 1.0f, 34.0f, 1.0f});
-  Place(c, {"sailing_boat", 5.0f, 262.0f, 244.0f, Stand::Water, true, 0.0f, 1.0f, 24.0f, 1.0f});
+  Place(c, {"sailing_boat", 6.0f, 282.0f, 258.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
   const auto beach = [w](float x) { return 380.0f + 40.0f * x / w + 8.0f * std::sin(x / 60.0f); };
   PaintGround(c, beach, 378.0f, Rgba::Bytes(226, 204, 160), Rgba::Bytes(204, 176, 124), 0.2f);
   PaintSurf(c, beach, 3, 7.0f, 0.8f);
