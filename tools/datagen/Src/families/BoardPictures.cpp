@@ -176,18 +176,33 @@ void HarvestFields(Canvas& c) {
            c.eye + 4.0f);
   PaintClouds(c, {6.0f, c.eye - 16.0f, 0.5f, 0.9f, Rgba::Bytes(255, 252, 244), Rgba::Bytes(160, 166, 196),
                   sun, 17.0f, 1.0f, 2.0f});
+  // Fair-weather cumulus sailing over the fields.
+  PaintClouds(c, {30.0f, c.eye - 12.0f, 0.6f, 1.5f, Rgba::Bytes(255, 253, 246), Rgba::Bytes(130, 140, 180),
+                  sun, 41.0f, 1.0f, 1.0f});
   SideWash(c, 0.0f, c.eye + 4.0f, Rgba::Bytes(40, 90, 180), 0.0f, 0.45f);
   PaintRange(c, {c.eye + 4.0f, 50.0f, 170.0f, 0.2f, Rgba::Bytes(130, 140, 160), 0.4f, 0.4f, 0.0f, 3.0f});
   PaintWood(c, {0.0f, w, Flat(c.eye + 6.0f), 9.0f, Rgba::Bytes(80, 100, 50), false, 0.3f});
   PaintPatchwork(c, c.eye + 4.0f);
   Place(c, {"house_red", 7.0f, 250.0f, 200.0f});
-  Place(c, {"tractor", 2.8f, 420.0f, 250.0f, Stand::Ground, true});
+  // A hedgerow of field trees along the far lane, each its own height.
+  for (const float along : {30.0f, 88.0f, 146.0f, 196.0f, 320.0f, 378.0f}) {
+    const float x = along + c.R(-12.0f, 12.0f);
+    const float foot = 204.0f + x * 0.03f;
+    PaintTree(c, TreeKind::Broad, x, foot, c.R(9.0f, 16.0f) * c.Scale(foot),
+              {Rgba::Bytes(70, 110, 50).Shade(c.R(-0.15f, 0.1f)), Rgba::Bytes(80, 64, 44), {}, 0.0f, 0.3f});
+  }
+  // A brook winding down through the fields between its green banks.
+  const std::vector<Point2> brook = {{360.0f, h + 10.0f}, {420.0f, 400.0f}, {380.0f, 320.0f},
+                                     {470.0f, 250.0f},    {430.0f, 200.0f}, {480.0f, 178.0f}};
+  PaintPath(c, brook, 4.5f, Rgba::Bytes(70, 110, 50), 0.0f, 1.0f);
+  PaintPath(c, brook, 2.5f, Rgba::Bytes(110, 150, 200), 0.1f, 0.5f);
+  Place(c, {"tractor", 2.8f, 380.0f, 240.0f, Stand::Ground, true});
   CloudShadows(c, c.eye + 8.0f, h, 0.35f, 5.0f);
   PaintPath(c, {{120.0f, h + 10.0f}, {230.0f, 380.0f}, {330.0f, 270.0f}, {270.0f, 204.0f}}, 3.0f,
             Rgba::Bytes(200, 176, 130));
-  PaintBale(c, 470.0f, 320.0f, 1.5f);
+  PaintBale(c, 500.0f, 320.0f, 1.5f);
   PaintBale(c, 540.0f, 350.0f, 1.5f);
-  PaintBale(c, 400.0f, 380.0f, 1.5f);
+  PaintBale(c, 490.0f, 400.0f, 1.5f);
   PaintFence(c, {-20.0f, 330.0f}, {200.0f, 300.0f}, 1.2f, 7, Rgba::Bytes(120, 88, 58));
   PaintFence(c, {290.0f, 290.0f}, {660.0f, 250.0f}, 1.2f, 9, Rgba::Bytes(120, 88, 58));
   Place(c, {"horse", 1.7f, 80.0f, 400.0f, Stand::Ground, true});
