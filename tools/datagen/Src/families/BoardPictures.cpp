@@ -49,6 +49,91 @@ void Sunlight(Canvas& c, float x, float y, float radius, const Rgba& colour, flo
       colour);
 }
 
+// A beach hut of palm thatch on stilts, its foot at (x, foot): bamboo
+// walls, a dark doorway, a ladder down to the sand, and a steep roof of
+// thatch hanging over the walls, lit from the scene's side.
+void StiltHut(Canvas& c, float x, float foot, float metres) {
+  const float s = c.Scale(foot);
+  const float u = metres * s / 4.0f;  // the hut is 4 units tall
+  const float fromLeft = c.scene.Light().fromLeft;
+  const Rgba pole = c.Far(Rgba::Bytes(120, 92, 60), foot);
+  const Rgba bamboo = c.Far(Rgba::Bytes(206, 176, 112), foot);
+  const Rgba thatch = c.Far(Rgba::Bytes(176, 140, 80), foot);
+  const float half = 1.1f * u, deck = foot - 1.1f * u, eaves = deck - 1.5f * u;
+  Raster& p = c.Picture();
+  // Its shadow on the sand, then the stilts.
+  p.PaintIn(int(x - half * 1.6f), int(foot - u * 0.3f), int(x + half * 1.8f), int(foot + u * 0.3f),
+            Shape::Ellipse(x + fromLeft * half * 0.4f, foot, half * 1.5f, u * 0.18f),
+            Rgba::Bytes(60, 50, 40, 90));
+  for (const float t : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+    Limb(c, {x + t * half, foot}, {x + t * half, deck}, u * 0.07f, u * 0.06f,
+         pole.Shade(t * fromLeft * 0.1f));
+  }
+  Limb(c, {x - half * 1.15f, deck}, {x + half * 1.15f, deck}, u * 0.09f, u * 0.09f, pole);
+  // The walls: upright canes, a doorway on the sunny side.
+  p.PaintIn(int(x - half) - 1, int(eaves) - 1, int(x + half) + 2, int(deck) + 1,
+            Shape::Polygon({{x - half, deck}, {x + half, deck}, {x + half, eaves}, {x - half, eaves}}),
+            [=](float px, float) {
+              const float cane = 0.5f + 0.5f * std::sin((px - x) / std::max(1.0f, u * 0.12f) * kPi);
+              return bamboo.Shade(cane * 0.14f - 0.07f + (x - px) / half * fromLeft * 0.1f);
+            });
+  const float door = x - fromLeft * half * 0.35f;
+  p.PaintIn(int(door - u * 0.3f) - 1, int(deck - u * 1.1f) - 1, int(door + u * 0.3f) + 2, int(deck) + 1,
+            Shape::RoundedRect(door - u * 0.28f, deck - u * 1.05f, door + u * 0.28f, deck, u * 0.05f),
+            Rgba::Bytes(50, 36, 26));
+  // A ladder from the doorway to the sand.
+  for (const float t : {-0.22f, 0.22f})
+    Limb(c, {door + t * u, deck}, {door + t * u * 1.4f - fromLeft * u * 0.3f, foot + u * 0.05f}, u * 0.04f,
+         u * 0.04f, pole);
+  for (int i = 1; i < 4; ++i) {
+    const float y = deck + (foot - deck) * float(i) / 4.0f;
+    const float dx = door - fromLeft * u * 0.3f * float(i) / 4.0f;
+    Limb(c, {dx - u * 0.24f, y}, {dx + u * 0.24f, y}, u * 0.03f, u * 0.03f, pole);
+  }
+  // The roof: a steep hood of thatch, its straws drawn downwards.
+  const float ridge = eaves - 1.4f * u;
+  const std::vector<Point2> roof = {{x - half * 1.45f, eaves + u * 0.25f},
+                                    {x - half * 0.15f, ridge},
+                                    {x + half * 0.15f, ridge},
+                                    {x + half * 1.45f, eaves + u * 0.25f}};
+  const ValueNoise& noise = c.Noise();
+  p.PaintIn(int(x - half * 1.5f) - 1, int(ridge) - 1, int(x + half * 1.5f) + 2, int(eaves + u * 0.3f) + 2,
+            Shape::Polygon(roof), [=, &noise](float px, float py) {
+              const float straw = noise.Fractal(px / std::max(0.6f, u * 0.05f), py / (u * 0.6f), 2) - 0.5f;
+              const float rows = std::fmod(std::max(0.0f, py - ridge), u * 0.45f) / (u * 0.45f);
+              return thatch.Shade(straw * 0.35f - rows * 0.12f + (x - px) / half * fromLeft * 0.12f);
+            });
+}
+
+// A Lombardy poplar: a slim trunk under a tall, narrow crown, the shape
+// that stands in rows along roads and field edges.
+void Poplar(Canvas& c, float x, float foot, float height, const TreeLook& look) {
+  Limb(c, {x, foot + 1.0f}, {x, foot - height * 0.25f}, height * 0.018f, height * 0.012f, look.trunk);
+  Crown(c, x, foot - height * 0.55f, height * 0.07f, height * 0.45f, std::max(1.2f, height * 0.03f), look);
+}
+
+// Tulips in rows across a bed: a stem, two leaves and a cup of colour
+// each, larger nearer, so the bed reads as flowers and not as soil.
+void TulipRows(Canvas& c, const Raster::Coverage& bed, float top, float bottom,
+               const std::vector<Rgba>& colours) {
+  const float w = c.width;
+  for (float y = top; y < bottom; y += std::max(2.5f, c.Scale(y) * 0.18f)) {
+    const float s = c.Scale(y);
+    const float step = std::max(2.0f, s * 0.14f);
+    for (float x = c.R(0.0f, step); x < w; x += step * c.R(0.8f, 1.2f)) {
+      if (bed(x, y) < 0.5f) continue;
+      const float tall = s * c.R(0.3f, 0.4f), cup = std::max(1.2f, s * 0.045f);
+      const Rgba stem = c.Far(Rgba::Bytes(70, 130, 50), y);
+      Limb(c, {x, y}, {x, y - tall}, std::max(0.5f, s * 0.008f), std::max(0.4f, s * 0.006f), stem);
+      Limb(c, {x, y}, {x - cup * 1.2f, y - tall * 0.4f}, cup * 0.35f, cup * 0.1f, stem.Shade(-0.1f));
+      const Rgba petal = c.Far(colours[size_t(c.R(0.0f, float(colours.size()) - 0.01f))], y);
+      c.Picture().PaintIn(int(x - cup) - 2, int(y - tall - cup * 1.6f) - 2, int(x + cup) + 3,
+                          int(y - tall) + 3, Shape::Ellipse(x, y - tall - cup * 0.7f, cup * 0.8f, cup * 1.1f),
+                          [=](float px, float) { return petal.Shade((x - px) / cup * 0.15f); });
+    }
+  }
+}
+
 // A summer lake under the mountains: a jetty runs out into it, a path
 // climbs past a fence to the house on the far shore, an oak stands in front.
 void SummerLake(Canvas& c) {
@@ -108,12 +193,11 @@ void EveningVillage(Canvas& c) {
             Rgba::Bytes(200, 170, 130));
   Place(c, {"house_green", 7.0f, 420.0f, 262.0f});
   Place(c, {"house_yellow", 7.5f, 230.0f, 268.0f, Stand::Ground, true});
-  Place(c, {"hut", 3.0f, 540.0f, 286.0f});
   for (int i = 0; i < 5; ++i) {
     // A row of poplars along the far edge of the field.
     const float y = 262.0f + float(i) * 7.0f;
     const float x = 470.0f + float(i) * 38.0f;
-    PaintTree(c, TreeKind::Poplar, x, y, 12.0f * c.Scale(y), {Rgba::Bytes(80, 96, 40)});
+    Poplar(c, x, y, 16.0f * c.Scale(y), {Rgba::Bytes(70, 90, 36)});
   }
   PaintFence(c, {-20.0f, 420.0f}, {250.0f, 300.0f}, 1.2f, 9, Rgba::Bytes(120, 90, 60));
   Place(c, {"pig", 0.9f, 110.0f, 460.0f});
@@ -136,17 +220,20 @@ void DawnHarbour(Canvas& c) {
            c.eye + 2.0f);
   PaintClouds(c, {10.0f, c.eye - 30.0f, 0.5f, 0.9f, Rgba::Bytes(255, 210, 190), Rgba::Bytes(120, 100, 150),
                   sun, 13.0f, 1.0f, 3.0f});
+  // A bank of dawn cumulus drifting across the middle of the sky.
+  PaintClouds(c, {40.0f, 190.0f, 0.55f, 1.6f, Rgba::Bytes(255, 226, 206), Rgba::Bytes(96, 74, 130), sun,
+                  29.0f, 1.0f, 1.0f});
   SideWash(c, 0.0f, c.eye + 2.0f, Rgba::Bytes(60, 50, 120), 0.5f, 0.0f);
   PaintSun(c, sun.x, sun.y, 14.0f, Rgba::Bytes(255, 240, 210));
   PaintRange(c, {c.eye + 1.0f, 50.0f, 160.0f, 0.5f, Rgba::Bytes(130, 110, 150), 0.4f, 0.3f, 0.0f, 2.0f});
   PaintWater(c, {c.eye, h, Rgba::Bytes(70, 80, 130), 0.75f, 0.7f, {}});
   PaintGlitter(c, sun.x, c.eye, h, Rgba::Bytes(255, 220, 180), 40.0f);
-  PaintRocks(c, 110.0f, 262.0f, 150.0f, 9, Rgba::Bytes(90, 80, 90));
+  PaintRocks(c, 90.0f, 262.0f, 190.0f, 11, Rgba::Bytes(90, 80, 90));
   Place(c, {"lighthouse", 16.0f, 110.0f, 256.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 262.0f});
   // Boats riding at their moorings off the quay, and one further out.
   Place(c, {"sailing_boat", 6.0f, 376.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
   Place(c, {"sailing_boat", 7.0f, 168.0f, 268.0f, Stand::Water, false, 0.0f, 1.0f, 34.0f, 1.0f});
-  Place(c, {"sailing_boat", 5.0f, 262.0f, 244.0f, Stand::Water, true, 0.0f, 1.0f, 24.0f, 1.0f});
+  Place(c, {"sailing_boat", 6.0f, 282.0f, 258.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 1.0f});
   const auto beach = [w](float x) { return 380.0f + 40.0f * x / w + 8.0f * std::sin(x / 60.0f); };
   PaintGround(c, beach, 378.0f, Rgba::Bytes(226, 204, 160), Rgba::Bytes(204, 176, 124), 0.2f);
   PaintSurf(c, beach, 3, 7.0f, 0.8f);
@@ -173,18 +260,33 @@ void HarvestFields(Canvas& c) {
            c.eye + 4.0f);
   PaintClouds(c, {6.0f, c.eye - 16.0f, 0.5f, 0.9f, Rgba::Bytes(255, 252, 244), Rgba::Bytes(160, 166, 196),
                   sun, 17.0f, 1.0f, 2.0f});
+  // Fair-weather cumulus sailing over the fields.
+  PaintClouds(c, {30.0f, c.eye - 12.0f, 0.6f, 1.5f, Rgba::Bytes(255, 253, 246), Rgba::Bytes(130, 140, 180),
+                  sun, 41.0f, 1.0f, 1.0f});
   SideWash(c, 0.0f, c.eye + 4.0f, Rgba::Bytes(40, 90, 180), 0.0f, 0.45f);
   PaintRange(c, {c.eye + 4.0f, 50.0f, 170.0f, 0.2f, Rgba::Bytes(130, 140, 160), 0.4f, 0.4f, 0.0f, 3.0f});
   PaintWood(c, {0.0f, w, Flat(c.eye + 6.0f), 9.0f, Rgba::Bytes(80, 100, 50), false, 0.3f});
   PaintPatchwork(c, c.eye + 4.0f);
   Place(c, {"house_red", 7.0f, 250.0f, 200.0f});
-  Place(c, {"tractor", 2.8f, 420.0f, 250.0f, Stand::Ground, true});
+  // A hedgerow of field trees along the far lane, each its own height.
+  for (const float along : {30.0f, 88.0f, 146.0f, 196.0f, 320.0f, 378.0f}) {
+    const float x = along + c.R(-12.0f, 12.0f);
+    const float foot = 204.0f + x * 0.03f;
+    PaintTree(c, TreeKind::Broad, x, foot, c.R(9.0f, 16.0f) * c.Scale(foot),
+              {Rgba::Bytes(70, 110, 50).Shade(c.R(-0.15f, 0.1f)), Rgba::Bytes(80, 64, 44), {}, 0.0f, 0.3f});
+  }
+  // A brook winding down through the fields between its green banks.
+  const std::vector<Point2> brook = {{360.0f, h + 10.0f}, {420.0f, 400.0f}, {380.0f, 320.0f},
+                                     {470.0f, 250.0f},    {430.0f, 200.0f}, {480.0f, 178.0f}};
+  PaintPath(c, brook, 4.5f, Rgba::Bytes(70, 110, 50), 0.0f, 1.0f);
+  PaintPath(c, brook, 2.5f, Rgba::Bytes(110, 150, 200), 0.1f, 0.5f);
+  Place(c, {"tractor", 2.8f, 380.0f, 240.0f, Stand::Ground, true});
   CloudShadows(c, c.eye + 8.0f, h, 0.35f, 5.0f);
   PaintPath(c, {{120.0f, h + 10.0f}, {230.0f, 380.0f}, {330.0f, 270.0f}, {270.0f, 204.0f}}, 3.0f,
             Rgba::Bytes(200, 176, 130));
-  PaintBale(c, 470.0f, 320.0f, 1.5f);
+  PaintBale(c, 500.0f, 320.0f, 1.5f);
   PaintBale(c, 540.0f, 350.0f, 1.5f);
-  PaintBale(c, 400.0f, 380.0f, 1.5f);
+  PaintBale(c, 490.0f, 400.0f, 1.5f);
   PaintFence(c, {-20.0f, 330.0f}, {200.0f, 300.0f}, 1.2f, 7, Rgba::Bytes(120, 88, 58));
   PaintFence(c, {290.0f, 290.0f}, {660.0f, 250.0f}, 1.2f, 9, Rgba::Bytes(120, 88, 58));
   Place(c, {"horse", 1.7f, 80.0f, 400.0f, Stand::Ground, true});
@@ -294,8 +396,7 @@ void SpringGarden(Canvas& c) {
   Place(c, {"house_green", 7.0f, 330.0f, 200.0f});
   PaintFence(c, {-20.0f, 226.0f}, {480.0f, 208.0f}, 1.0f, 14, Rgba::Bytes(236, 232, 222));
   PaintTree(c, TreeKind::Birch, 436.0f, 270.0f, 170.0f, {Rgba::Bytes(150, 180, 70)});
-  PaintTree(c, TreeKind::Broad, 40.0f, 330.0f, 230.0f,
-            {Rgba::Bytes(110, 160, 70), Rgba::Bytes(96, 70, 46), Rgba::Bytes(250, 250, 250)});
+  PaintTree(c, TreeKind::Broad, 40.0f, 330.0f, 230.0f, {Rgba::Bytes(242, 204, 216), Rgba::Bytes(96, 70, 46)});
   // The tulip bed, dug in a curve from the pond's foot to the front.
   const auto bed = [](float x, float y) {
     return Clamp01((x - 250.0f - (480.0f - y) * 0.35f) * 0.5f) * Clamp01(y - 346.0f - (x - 300.0f) * -0.05f);
@@ -303,8 +404,9 @@ void SpringGarden(Canvas& c) {
   c.Picture().PaintIn(240, 340, int(w), int(h), bed, [&c](float x, float y) {
     return c.Far(Rgba::Bytes(104, 74, 52).Shade((c.Noise().Fractal(x / 5.0f, y / 3.0f, 3) - 0.5f) * 0.4f), y);
   });
-  PaintFlowers(c, 360.0f, h, 200, {Rgba::Bytes(230, 60, 80), Rgba::Bytes(250, 210, 60)}, 200.0f, w);
-  PaintFlowers(c, 380.0f, h, 260, {Rgba::Bytes(230, 50, 70), Rgba::Bytes(250, 120, 60)}, 330.0f, w);
+  TulipRows(c, bed, 350.0f, h + 6.0f,
+            {Rgba::Bytes(230, 50, 70), Rgba::Bytes(250, 210, 60), Rgba::Bytes(250, 120, 60),
+             Rgba::Bytes(236, 90, 150)});
   Place(c, {"rabbit", 0.4f, 390.0f, 430.0f, Stand::Ground, true});
   Place(c, {"frog", 0.15f, 420.0f, 332.0f});
   Place(c, {"wheelbarrow", 0.8f, 66.0f, 392.0f});
@@ -360,9 +462,14 @@ void TropicalLagoon(Canvas& c) {
                   Rgba::Bytes(150, 170, 200), sun, 37.0f, 1.0f, 1.4f});
   SideWash(c, 0.0f, c.eye, Rgba::Bytes(20, 70, 170), 0.0f, 0.55f);
   PaintSun(c, sun.x, sun.y, 15.0f, Rgba::Bytes(255, 252, 236));
+  // The far island: a wooded hump, palms standing out against the cloud.
+  const Rgba island = Rgba::Bytes(60, 110, 76).Mix(c.haze, 0.45f);
   c.Picture().PaintIn(260, int(c.eye) - 40, int(w), int(c.eye) + 2,
-                      Shape::Ellipse(380.0f, c.eye + 2.0f, 130.0f, 30.0f),
-                      c.Far(Rgba::Bytes(70, 120, 80), c.eye + 1.0f));
+                      Shape::Ellipse(380.0f, c.eye + 2.0f, 130.0f, 30.0f), island);
+  for (const float x : {300.0f, 338.0f, 352.0f, 420.0f, 470.0f})
+    PaintTree(c, TreeKind::Palm, x,
+              c.eye + 2.0f - 30.0f * std::sqrt(Clamp01(1.0f - std::pow((x - 380.0f) / 130.0f, 2.0f))), 20.0f,
+              {island.Shade(-0.1f), island.Shade(-0.1f)});
   PaintWater(c, {c.eye, h, Rgba::Bytes(30, 170, 196), 0.35f, 0.7f, {}});
   const auto shore = [w](float x) {
     return 330.0f + 70.0f * std::pow(x / w - 0.45f, 2.0f) * 4.0f - 40.0f * x / w;
@@ -389,7 +496,7 @@ void TropicalLagoon(Canvas& c) {
   PaintGround(c, shore, 280.0f, Rgba::Bytes(236, 220, 180), Rgba::Bytes(244, 230, 192), 0.18f);
   PaintSurf(c, shore, 3, 7.0f, 0.8f);
   Sunlight(c, 0.0f, h, 260.0f, Rgba::Bytes(255, 230, 170), 0.4f, 280.0f);
-  Place(c, {"hut", 2.6f, 372.0f, 352.0f});
+  StiltHut(c, 372.0f, 352.0f, 4.0f);
   Place(c, {"flamingo", 1.2f, 300.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 3.0f});
   Place(c, {"pineapple", 0.35f, 300.0f, 420.0f});
   Place(c, {"beach_ball", 0.4f, 380.0f, 450.0f});
