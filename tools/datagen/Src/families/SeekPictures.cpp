@@ -440,13 +440,56 @@ class Layout {
   std::vector<Placed> _things;
 };
 
+// An object's own shadow on its surface, a picture apart from the scene so
+// that it goes when its object is found.
+struct ShadowPicture {
+  int hidden = -1;  // index in the level's hidden list
+  Raster picture{1, 1};
+  int x = 0;
+  int y = 0;
+};
+
+// The soft shadow under a thing standing at box, as the scene paints it.
+ShadowPicture MakeShadow(const Box& box, float strength) {
+  const float cx = box.x + box.w * 0.5f;
+  const float foot = float(box.y + box.h);
+  const float rx = box.w * 0.85f * 0.5f;
+  const float ry = std::max(2.0f, box.w * 0.085f);
+  ShadowPicture shadow;
+  shadow.x = int(cx - rx) - 2;
+  shadow.y = int(foot - ry) - 2;
+  shadow.picture = Raster(int(cx + rx) + 3 - shadow.x, int(foot + ry) + 3 - shadow.y);
+  shadow.picture.Paint(
+      [&](float x, float y) {
+        const float d = std::hypot((x + shadow.x - cx) / rx, (y + shadow.y - foot) / ry);
+        return Clamp01(1.0f - d) * strength;
+      },
+      Rgba::Bytes(20, 24, 10));
+  return shadow;
+}
+
+// Takes out of a shadow what a drawing baked after it (nearer) covers.
+void CoverShadow(ShadowPicture& shadow, const Raster& drawing, int x, int y) {
+  const int dx = shadow.x - x;
+  const int dy = shadow.y - y;
+  if (dx >= drawing.Width() || dy >= drawing.Height() || dx + shadow.picture.Width() <= 0 ||
+      dy + shadow.picture.Height() <= 0)
+    return;
+  shadow.picture.MultiplyAlpha(
+      [&](float px, float py) { return 1.0f - drawing.At(int(px) + dx, int(py) + dy).a; });
+}
+
 // Bakes what the layout placed into the scene, far things first; what
 // covers an object goes into the front mask, drifts over the feet last.
-void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Placed>& things) {
+// The shadows of the objects to find are not baked: they are returned, cut
+// where anything of the scene stands in front of them.
+std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
+                                const std::vector<Placed>& things) {
   std::vector<const Placed*> order;
   for (const Placed& placed : things) order.push_back(&placed);
   std::stable_sort(order.begin(), order.end(),
                    [](const Placed* a, const Placed* b) { return a->depth > b->depth; });
+  std::vector<ShadowPicture> shadows;
   for (const Placed* placed : order) {
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
@@ -462,11 +505,14 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
         }
       }
       scene.Bake(shadow, box.x + 3, box.y + 4);
+    } else if (placed->hidden >= 0) {
+      shadows.push_back(MakeShadow(box, 0.25f));
+      shadows.back().hidden = placed->hidden;
     } else {
-      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f,
-                   placed->hidden >= 0 ? 0.25f : 0.35f);
+      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f, 0.35f);
     }
     if (placed->hidden >= 0) continue;
+    for (ShadowPicture& shadow : shadows) CoverShadow(shadow, placed->drawing, box.x, box.y);
     if (placed->front) {
       scene.FrontDrawing(placed->drawing, box.x, box.y);
     } else {
@@ -484,6 +530,10 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
                   return drift.Shade(n * 0.15f + (foot - y) / placed.drift * 0.08f);
                 });
   }
+  // What stands in front (covers, drifts) hides the shadows as it hides
+  // the objects.
+  for (ShadowPicture& shadow : shadows) shadow.picture = scene.CutOut(shadow.picture, shadow.x, shadow.y);
+  return shadows;
 }
 }  // namespace
 
@@ -644,7 +694,7 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
           return false;
         }
       }
-      Bake(scene, level, layout.Things());
+      const std::vector<ShadowPicture> shadows = Bake(scene, level, layout.Things());
 
       XmlText levelFile;
       levelFile.Open("level", {{"type", "seek"},
@@ -675,12 +725,24 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
         const std::string file = folder + "obj_" + placed.id + ".png";
         ok = staging.SavePng(file, scene.CutOut(placed.drawing, box.x, box.y), report) && ok;
         const Hidden& hidden = level.hidden[size_t(placed.hidden)];
-        levelFile.Empty("object", {{"name", ObjectCatalog::Get(placed.id).name},
-                                   {"imgName", "seek_" + placed.id},
-                                   {"pos", XmlText::Pair(box.x, box.y)},
-                                   {"dims", XmlText::Pair(box.w, box.h)},
-                                   {"flag", hidden.flag}});
+        XmlText::Attributes attributes = {{"name", ObjectCatalog::Get(placed.id).name},
+                                          {"imgName", "seek_" + placed.id},
+                                          {"pos", XmlText::Pair(box.x, box.y)},
+                                          {"dims", XmlText::Pair(box.w, box.h)},
+                                          {"flag", hidden.flag}};
         assets.Empty("image", {{"name", "seek_" + placed.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+        for (const ShadowPicture& shadow : shadows) {
+          if (shadow.hidden != placed.hidden) continue;
+          const std::string shadowFile = folder + "shadow_" + placed.id + ".png";
+          ok = staging.SavePng(shadowFile, shadow.picture, report) && ok;
+          attributes.push_back({"shadowImgName", "seek_" + placed.id + "_shadow"});
+          attributes.push_back({"shadowPos", XmlText::Pair(shadow.x, shadow.y)});
+          assets.Empty("image", {{"name", "seek_" + placed.id + "_shadow"},
+                                 {"src", shadowFile},
+                                 {"cells", "1"},
+                                 {"loops", "1"}});
+        }
+        levelFile.Empty("object", attributes);
       }
       if (level.setting == Setting::Beach) {
         levelFile.Raw(kGreyAnimations);
