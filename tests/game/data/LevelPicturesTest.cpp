@@ -501,5 +501,53 @@ TEST_F(SeekScenesTest, TheLightOfTheDarkLevelFindsEveryObject) {
   EXPECT_EQ(dark, 1);
 }
 
+// Under the list panel (seen when it fades away under the results) the
+// level's own scene goes on: the backdrop the level's screen names is one
+// of the level's own pictures, and next to the scene, block by block down
+// its height, it has the colours of the scene's edge inside the frame (grey
+// where the game greys the scene).
+TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
+  const auto screens = Xml("scripts/game/levui.xml");
+  ASSERT_TRUE(screens);
+  for (const SeekLevel& level : SeekLevels()) {
+    SCOPED_TRACE(level.folder);
+    const bool left = level.made->listLeft;
+    LLF::XmlElement* section = screens->GetRoot()->GetChildByPath(left ? L"game/levui/level_seek_left"
+                                                                       : L"game/levui/level_seek_right");
+    ASSERT_NE(section, nullptr);
+    LLF::XmlElement* panel = nullptr;
+    for (int i = 0; i < section->GetChildsCount() && !panel; ++i) {
+      LLF::XmlElement* child = section->GetChild(i);
+      if (!child->IsComment() && child->GetAttribute(L"name", std::wstring()).GetValue() == L"panel_backdrop")
+        panel = child;
+    }
+    ASSERT_NE(panel, nullptr);
+    const std::string src =
+        Source(level.folder, panel->GetAttribute(L"imageName", std::wstring()).GetValue());
+    ASSERT_FALSE(src.empty()) << "the backdrop is not a picture of the level's own";
+    const std::unique_ptr<LLF::Image> backdrop = Load(src);
+    const std::unique_ptr<LLF::Image> scene = Load(level.folder + "scene.png");
+    ASSERT_TRUE(backdrop && scene);
+    ASSERT_EQ(backdrop->GetHeight(), scene->GetHeight());
+    const bool grey = level.mode == L"grey";
+    const auto greyed = [&](std::vector<double> cells) {
+      for (size_t i = 0; grey && i + 2 < cells.size(); i += 3) {
+        const double v = 0.3 * cells[i] + 0.59 * cells[i + 1] + 0.11 * cells[i + 2];
+        cells[i] = cells[i + 1] = cells[i + 2] = v;
+      }
+      return cells;
+    };
+    // Twelve columns each side of the seam, the frame's border left out.
+    constexpr int kBand = 12;
+    constexpr int kFrame = 8;
+    const int sceneX = left ? kFrame : int(scene->GetWidth()) - kFrame - kBand;
+    const int backdropX = left ? int(backdrop->GetWidth()) - kBand : 0;
+    const int rows = int(scene->GetHeight()) / 20;
+    const std::vector<double> edge = greyed(Glance(*scene, sceneX, 0, kBand, rows * 20, 1, rows));
+    const std::vector<double> next = Glance(*backdrop, backdropX, 0, kBand, rows * 20, 1, rows);
+    EXPECT_LT(Apart(edge, next), 12.0) << "the backdrop does not go on from the scene's edge";
+  }
+}
+
 }  // namespace
 }  // namespace QmTest

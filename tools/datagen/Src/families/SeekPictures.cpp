@@ -535,6 +535,33 @@ std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
   for (ShadowPicture& shadow : shadows) shadow.picture = scene.CutOut(shadow.picture, shadow.x, shadow.y);
   return shadows;
 }
+
+// What stands under the list panel: the scene's setting (walls, shelves,
+// floor, sand and sea, without the things standing in it) going on past
+// its edge on the list's side, as the strip beside that edge seen in a
+// mirror (so the two meet without a seam under the frame), a little darker
+// away from the scene; grey for a grey level, as the game greys its scene.
+Raster DrawPanelBackdrop(const Raster& scene, const SeekPictures::Level& level) {
+  constexpr int kWidth = 170;
+  Raster backdrop(kWidth, scene.Height());
+  const bool grey = std::string(level.mode) == "grey";
+  backdrop.Paint([](float, float) { return 1.0f; },
+                 [&](float x, float y) {
+                   const int column = int(x);
+                   // The backdrop's column next to the scene mirrors the
+                   // scene's edge column.
+                   const int away = level.listLeft ? kWidth - 1 - column : column;
+                   const int source = level.listLeft ? away : scene.Width() - 1 - away;
+                   Rgba c = scene.At(source, int(y));
+                   if (grey) {
+                     const float v = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+                     c = Rgba{v, v, v, 1.0f};
+                   }
+                   return c.Shade(-0.25f * float(away) / kWidth);
+                 });
+  return backdrop;
+}
+
 }  // namespace
 
 std::vector<SeekPictures::Box> SeekPictures::KeepClear(const Level& level) {
@@ -681,6 +708,9 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       const std::string folder = std::string(level.folder) + "/";
       Scene scene(kSceneWidth, kSceneHeight, level.seed, SeekSettings::Light(level.setting));
       SeekSettings::Paint(scene, level);
+      // The setting alone, before anything stands in it: the backdrop
+      // under the list panel goes on from it.
+      const Raster setting = scene.Picture();
       Layout layout(level, scene);
       std::string error;
       if (!layout.Run(error)) {
@@ -750,6 +780,12 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
                      {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});
       }
       ok = staging.SavePng(folder + "scene.png", scene.Picture(), report, true) && ok;
+      ok = staging.SavePng(folder + "panel_backdrop.png", DrawPanelBackdrop(setting, level), report, true) &&
+           ok;
+      assets.Empty("image", {{"name", "seek_panel_backdrop"},
+                             {"src", folder + "panel_backdrop.png"},
+                             {"cells", "1"},
+                             {"loops", "1"}});
       ok = staging.Write(folder + "level.xml", levelFile.Text(), report) && ok;
       ok = staging.Write(folder + "asset.xml", assets.Text(), report) && ok;
     }
