@@ -110,7 +110,7 @@ pair_points() { # folder
             other = panes[i] == "left" ? "right" : "left"
             if (!on[other, names[i]] && !done[panes[i]]++) print imgs[i], xs[i], ys[i] } }' "$QM_DATA/$1level.xml" |
     while read -r img x y; do
-      opaque_point "$QM_DATA/$(source_of "$QM_DATA/images/levels/pair/items/asset.xml" "$img")" "$x" "$y"
+      opaque_point "$QM_DATA/$(source_of "$QM_DATA/$(grep -o 'assetFile="[^"]*"' "$QM_DATA/$1level.xml" | sed 's/assetFile="//; s/"$//')" "$img")" "$x" "$y"
     done
 }
 

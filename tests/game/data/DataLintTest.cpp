@@ -291,12 +291,12 @@ TEST_F(DataLintTest, ThePairRulesAreNamed) {
   const std::string level = "levels/d2_pair/level.xml";
   ExpectNamed({
       {level, "imgName=\"pair_key\"", "imgName=\"levobj_image_005\"",
-       "scene_01: item 1 (\"key\"): its picture \"levobj_image_005\" is not in the item library "
-       "images/levels/pair/items/asset.xml that assetFile names"},
-      {level, "assetFile=\"images/levels/pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
+       "scene_01: item 6 (\"key\"): its picture \"levobj_image_005\" is not in the item library "
+       "levels/d2_pair/items/asset.xml that assetFile names"},
+      {level, "assetFile=\"levels/d2_pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
        "assetFile \"levels/mine/items/asset.xml\" names no file"},
       {level, "name=\"key\"", "name=\"k&#1;ey\"", "holds a control character"},
-      {level, "pos=\"293,422\"", "pos=\"393,422\"", "it reaches past its pane"},
+      {level, "pos=\"76,106\"", "pos=\"376,106\"", "it reaches past its pane"},
   });
   // The odd ones of the first scene given their partners: nothing to find.
   std::string text = ReadBytes(copy + level);

@@ -22,6 +22,7 @@
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
 #include "core/StringUtils.h"
+#include "families/PairPictures.h"
 #include "families/SeekPictures.h"
 #include "image/CodecJpg.h"
 #include "image/CodecPng.h"
@@ -499,6 +500,117 @@ TEST_F(SeekScenesTest, TheLightOfTheDarkLevelFindsEveryObject) {
     EXPECT_GE(central * 2, int(level.objects.size())) << "most objects keep to the edges";
   }
   EXPECT_EQ(dark, 1);
+}
+
+// Under the list panel (seen when it fades away under the results) the
+// level's own scene goes on: the backdrop the level's screen names is one
+// of the level's own pictures, and next to the scene, block by block down
+// its height, it has the colours of the scene's edge inside the frame (grey
+// where the game greys the scene).
+TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
+  const auto screens = Xml("scripts/game/levui.xml");
+  ASSERT_TRUE(screens);
+  for (const SeekLevel& level : SeekLevels()) {
+    SCOPED_TRACE(level.folder);
+    const bool left = level.made->listLeft;
+    LLF::XmlElement* section = screens->GetRoot()->GetChildByPath(left ? L"game/levui/level_seek_left"
+                                                                       : L"game/levui/level_seek_right");
+    ASSERT_NE(section, nullptr);
+    LLF::XmlElement* panel = nullptr;
+    for (int i = 0; i < section->GetChildsCount() && !panel; ++i) {
+      LLF::XmlElement* child = section->GetChild(i);
+      if (!child->IsComment() && child->GetAttribute(L"name", std::wstring()).GetValue() == L"panel_backdrop")
+        panel = child;
+    }
+    ASSERT_NE(panel, nullptr);
+    const std::string src =
+        Source(level.folder, panel->GetAttribute(L"imageName", std::wstring()).GetValue());
+    ASSERT_FALSE(src.empty()) << "the backdrop is not a picture of the level's own";
+    const std::unique_ptr<LLF::Image> backdrop = Load(src);
+    const std::unique_ptr<LLF::Image> scene = Load(level.folder + "scene.png");
+    ASSERT_TRUE(backdrop && scene);
+    ASSERT_EQ(backdrop->GetHeight(), scene->GetHeight());
+    const bool grey = level.mode == L"grey";
+    const auto greyed = [&](std::vector<double> cells) {
+      for (size_t i = 0; grey && i + 2 < cells.size(); i += 3) {
+        const double v = 0.3 * cells[i] + 0.59 * cells[i + 1] + 0.11 * cells[i + 2];
+        cells[i] = cells[i + 1] = cells[i + 2] = v;
+      }
+      return cells;
+    };
+    // Twelve columns each side of the seam, the frame's border left out.
+    constexpr int kBand = 12;
+    constexpr int kFrame = 8;
+    const int sceneX = left ? kFrame : int(scene->GetWidth()) - kFrame - kBand;
+    const int backdropX = left ? int(backdrop->GetWidth()) - kBand : 0;
+    const int rows = int(scene->GetHeight()) / 20;
+    const std::vector<double> edge = greyed(Glance(*scene, sceneX, 0, kBand, rows * 20, 1, rows));
+    const std::vector<double> next = Glance(*backdrop, backdropX, 0, kBand, rows * 20, 1, rows);
+    EXPECT_LT(Apart(edge, next), 12.0) << "the backdrop does not go on from the scene's edge";
+  }
+}
+
+// In a Pair scene the items keep their real sizes among one another, as
+// the catalogue gives them: of two items whose real sizes differ by more
+// than a sixth, the bigger is drawn bigger (a guitar over a trumpet over a
+// strawberry), and a scene whose things differ four times or more in real
+// size does not draw them all alike.
+class PairScenesTest : public LevelPicturesTest {};
+
+TEST_F(PairScenesTest, ItemsKeepTheirRealSizesWithinAScene) {
+  int scenes = 0;
+  for (const Datagen::PairPictures::Level& made : Datagen::PairPictures::Levels()) {
+    const std::string folder = std::string(made.folder) + "/";
+    SCOPED_TRACE(folder);
+    const auto file = Xml(folder + "level.xml");
+    ASSERT_TRUE(file);
+    LLF::XmlElement* root = file->GetRoot()->FindChild(L"level");
+    ASSERT_NE(root, nullptr);
+    const auto library = Xml(LLF::WideToAnsi(root->GetAttribute(L"assetFile", std::wstring()).GetValue()));
+    ASSERT_TRUE(library);
+    LLF::XmlElement* list = library->GetRoot()->GetChildByPath(L"game/assets/pairImages");
+    ASSERT_NE(list, nullptr);
+    for (int s = 0; s < root->GetChildsCount(); ++s) {
+      LLF::XmlElement* scene = root->GetChild(s);
+      if (scene->IsComment()) continue;
+      SCOPED_TRACE(LLF::WideToAnsi(scene->GetName()));
+      ++scenes;
+      // Each item's catalogue metres and drawn longest side.
+      std::map<std::string, std::pair<float, int>> items;
+      for (int i = 0; i < scene->GetChildsCount(); ++i) {
+        LLF::XmlElement* object = scene->GetChild(i);
+        if (object->IsComment()) continue;
+        const std::string id = LLF::WideToAnsi(object->GetAttribute(L"name", std::wstring()).GetValue());
+        const std::wstring imgName = object->GetAttribute(L"imgName", std::wstring()).GetValue();
+        std::string src;
+        for (int k = 0; k < list->GetChildsCount(); ++k) {
+          if (list->GetChild(k)->GetAttribute(L"name", std::wstring()).GetValue() == imgName)
+            src = LLF::WideToAnsi(list->GetChild(k)->GetAttribute(L"src", std::wstring()).GetValue());
+        }
+        const std::unique_ptr<LLF::Image> picture = src.empty() ? nullptr : Load(src);
+        ASSERT_TRUE(picture) << id;
+        items[id] = {Datagen::ObjectCatalog::Get(id).metres,
+                     int(std::max(picture->GetWidth(), picture->GetHeight()))};
+      }
+      float least = 1e9f, most = 0.0f;
+      int smallest = 1 << 20, largest = 0;
+      for (const auto& [a, sa] : items) {
+        least = std::min(least, sa.first);
+        most = std::max(most, sa.first);
+        smallest = std::min(smallest, sa.second);
+        largest = std::max(largest, sa.second);
+        for (const auto& [b, sb] : items) {
+          if (sa.first > sb.first * 1.17f) {
+            EXPECT_GT(sa.second, sb.second) << a << " is bigger than " << b;
+          }
+        }
+      }
+      if (most >= least * 4.0f) {
+        EXPECT_GE(largest, smallest * 2) << "every item drawn at one size";
+      }
+    }
+  }
+  EXPECT_GE(scenes, 4);
 }
 
 }  // namespace

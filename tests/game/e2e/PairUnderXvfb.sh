@@ -57,10 +57,10 @@ odd_item() { # scene pane
 }
 # Where to click an item: the opaque pixel of its picture nearest the
 # picture's middle whose colour stands out from the panes' parchment (the
-# list of items names the picture of "pair_NAME").
+# level's list of items names the picture of "pair_NAME").
 click_at() { # name x y
   local src
-  src=$(grep -o "<image name=\"pair_$1\" src=\"[^\"]*\"" "$QM_DATA/images/levels/pair/items/asset.xml" |
+  src=$(grep -o "<image name=\"pair_$1\" src=\"[^\"]*\"" "$QM_DATA/levels/d2_pair/items/asset.xml" |
     sed 's/.*src="//; s/"$//')
   [ -f "$QM_DATA/$src" ] || qm_fail "no picture for the item $1"
   convert "$QM_DATA/$src" -depth 8 txt:- | awk -v x="$2" -v y="$3" -F'[,: ()]+' '

@@ -30,7 +30,6 @@
 #include "families/MenuSounds.h"
 #include "families/MirrorPictures.h"
 #include "families/PairPictures.h"
-#include "families/PanelBackdrop.h"
 #include "families/ParticlePictures.h"
 #include "families/PuzzlePictures.h"
 #include "families/PuzzleSounds.h"
@@ -192,7 +191,6 @@ void DataGenerator::AddStandardFamilies() {
   AddFamily(std::make_unique<MirrorPictures>());
   AddFamily(std::make_unique<SeekPictures>());
   AddFamily(std::make_unique<SeekSounds>());
-  AddFamily(std::make_unique<PanelBackdrop>());
   AddFamily(std::make_unique<PuzzlePictures>());
   AddFamily(std::make_unique<PuzzleSounds>());
   AddFamily(std::make_unique<PairPictures>());

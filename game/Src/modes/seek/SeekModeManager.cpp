@@ -170,6 +170,16 @@ bool SeekModeManager::LoadBoard(LLF::XmlElement& level) {
     object.h = dims.y;
     const std::wstring flag = child->GetAttribute(L"flag", std::wstring()).GetValue();
     object.objectClass = ClassOf(flag);
+    const std::wstring shadow = child->GetAttribute(L"shadowImgName", std::wstring()).GetValue();
+    if (!shadow.empty()) {
+      LLF::Vector2 shadowPos;
+      if (!HLF::ReadExactNumber(*child, L"shadowPos", LevelNumbers::kBoardPoint, kRefused, shadowPos)) {
+        return false;
+      }
+      object.shadow = images.FindResource(shadow);
+      object.shadowX = shadowPos.x;
+      object.shadowY = shadowPos.y;
+    }
     if (object.objectClass != CLASS_UNPLAYABLE || flag == L"unplayable") {
       byClass[object.objectClass].push_back(object.name);
     }
@@ -222,6 +232,7 @@ void SeekModeManager::TurnGrey() {
   pictures.push_back(GetImage());
   for (const SeekObject& object : objects) {
     pictures.push_back(object.picture);
+    pictures.push_back(object.shadow);
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
     LLF::Image* picture = pictures[i];
@@ -447,6 +458,17 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
   const LLF::Transform context = ComputeContext(parent);
   rs->PushTransform(context.matrix);
   DrawImage(rs, context);
+  // Shadows lie on the scene, under every object; each goes with its own.
+  for (const SeekObject& object : objects) {
+    if (object.found || !object.shadow) {
+      continue;
+    }
+    HLF::ImageDrawParams params;
+    params.position = LLF::Vector2(object.shadowX, object.shadowY);
+    params.alpha = context.alpha;
+    params.transform = 0;
+    rs->DrawImage(object.shadow, params);
+  }
   for (const SeekObject& object : objects) {
     if (object.found || !object.picture) {
       continue;

@@ -10,6 +10,11 @@
 // order, then the easy, normal and difficult classes (each shuffled), a
 // class that runs short passing its shortfall to the next, the difficult
 // class's to the unknown reserve.
+//
+// An object may bring its shadow (optional attributes "shadowImgName" and
+// "shadowPos", board coordinates): a picture of its own drawn under every
+// object and hidden with its object, so a find leaves no shadow on the
+// scene where it stood.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -48,6 +53,9 @@ class SeekModeManager : public HLF::StaticImage {
     std::wstring name;
     bool found = false;
     int objectClass = CLASS_UNPLAYABLE;
+    LLF::Image* shadow = nullptr;  // the images manager's; null for none
+    float shadowX = 0.0f;
+    float shadowY = 0.0f;
   };
 
   struct FoundRecord {
@@ -100,7 +108,7 @@ class SeekModeManager : public HLF::StaticImage {
   std::wstring ItemsFoundValue() const;
   // Every name of a non-empty list found: the goal.
   bool AllFound() const;
-  // Greys the scene picture and every object's picture in place.
+  // Greys the scene picture and every object's picture and shadow in place.
   void TurnGrey();
 
   // The index of the object a click at (lx, ly) in board coordinates

@@ -58,7 +58,12 @@ std::wstring SeekFixtureLevel::Text() const {
   for (const SeekFixtureObject& o : objects) {
     text += L"<object name=\"" + o.name + L"\" imgName=\"fx_" + o.picture + L"\" pos=\"" +
             LLF::ToString(o.x) + L"," + LLF::ToString(o.y) + L"\" dims=\"" + LLF::ToString(o.w) + L"," +
-            LLF::ToString(o.h) + L"\" flag=\"" + o.flag + L"\" />\r\n";
+            LLF::ToString(o.h) + L"\" flag=\"" + o.flag + L"\"";
+    if (o.shadow) {
+      text += L" shadowImgName=\"fx_shade\" shadowPos=\"" + LLF::ToString(o.ShadowX()) + L"," +
+              LLF::ToString(o.ShadowY()) + L"\"";
+    }
+    text += L" />\r\n";
   }
   return text + extra + L"</level>\r\n";
 }
@@ -78,8 +83,9 @@ void WriteSeekPictures(const std::string& programFolder) {
   SavePicture(folder + "holed.png", 40, 40, LLF::Color(0, 0, 220, 255), true, true);
   SavePicture(folder + "wide.png", 60, 30, LLF::Color(240, 140, 30, 255), false, true);
   SavePicture(folder + "small.png", 20, 20, LLF::Color(0, 160, 0, 255), false, true);
+  SavePicture(folder + "shade.png", 40, 8, LLF::Color(0, 0, 0, 128), false, true);
   std::wstring assets = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<game><assets><LEVOBJECTS>\r\n";
-  for (const wchar_t* id : {L"bg", L"solid", L"holed", L"wide", L"small"}) {
+  for (const wchar_t* id : {L"bg", L"solid", L"holed", L"wide", L"small", L"shade"}) {
     const std::wstring file = std::wstring(id) == L"bg" ? L"scene" : id;
     assets += L"<image name=\"fx_" + std::wstring(id) + L"\" src=\"levels/fx_seek/" + file + L".png\" />\r\n";
   }

@@ -5,6 +5,8 @@
 //   holed  40 x 40, opaque blue with a transparent centre (10..29 both ways)
 //   wide   60 x 30, opaque orange
 //   small  20 x 20, opaque green (its object's dims say 40 x 40)
+//   shade  40 x 8, black at half alpha: the shadow of an object that asks
+//          for one, under its foot
 // "Purple Ring" (holed) lies over "Pink Hexagon" (solid), both priority;
 // two easy, four normal, two difficult, one unknown, one unplayable. The
 // counts 2, 4, 2 make ten names.
@@ -21,6 +23,10 @@ struct SeekFixtureObject {
   int y = 0;
   int w = 40;
   int h = 40;
+  bool shadow = false;
+  // Where its shadow lies.
+  int ShadowX() const { return x; }
+  int ShadowY() const { return y + h - 4; }
 };
 
 struct SeekFixtureLevel {

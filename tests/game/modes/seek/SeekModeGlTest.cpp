@@ -242,6 +242,75 @@ TEST_F(SeekModeGlTest, TheSeekLevelsOnScreen) {
   EXPECT_GT(moved, 20) << "the clouds scroll";
 }
 
+// A found object takes its shadow along: before the find the screen under
+// the kitchen's teapot's shadow (where its own picture is clear) is darker
+// than the bare scene there; once it is found the screen shows the bare
+// scene, with nothing of the shadow left on the worktop.
+TEST_F(SeekModeGlTest, AFoundObjectTakesItsShadowAlong) {
+  ASSERT_TRUE(SetTips(false));  // no goal message over the scene
+  GameModeSeek* mode = seek.Open(L"d1_seek", L"");
+  ASSERT_NE(mode, nullptr);
+  SeekModeManager& board = mode->GetBoard();
+  const SeekModeManager::SeekObject* teapot = board.FindObject(L"Teapot");
+  ASSERT_NE(teapot, nullptr);
+  ASSERT_NE(teapot->shadow, nullptr) << "the teapot stands on the worktop over a shadow";
+  const LLF::Image* scene = board.GetImage();
+  ASSERT_NE(scene, nullptr);
+  const LLF::Vector2 corner = board.GetAbsolutePosition();
+  // The shadow's darkest points that no object's picture covers.
+  struct Point {
+    int x, y;  // on the board
+  };
+  std::vector<Point> points;
+  for (int y = 0; y < int(teapot->shadow->GetHeight()); ++y) {
+    for (int x = 0; x < int(teapot->shadow->GetWidth()); ++x) {
+      LLF::Color c;
+      teapot->shadow->GetPixel(&c, x, y);
+      const int bx = int(teapot->shadowX) + x;
+      const int by = int(teapot->shadowY) + y;
+      bool covered = false;
+      for (const SeekModeManager::SeekObject& o : board.GetObjects()) {
+        covered = covered || SeekModeManager::IsOpaqueAt(o, bx - int(o.x), by - int(o.y));
+      }
+      if (c.a >= 40 && !covered) points.push_back({bx, by});
+    }
+  }
+  ASSERT_GE(points.size(), 10u);
+  // The sum of the screen's channels less the bare scene's at the points.
+  const auto darker = [&](const LLF::Image& shot) {
+    double sum = 0.0;
+    for (const Point& p : points) {
+      LLF::Color s;
+      LLF::Color b;
+      shot.GetPixel(&s, p.x + int(corner.x), p.y + int(corner.y));
+      scene->GetPixel(&b, p.x, p.y);
+      sum += (b.r + b.g + b.b) - (s.r + s.g + s.b);
+    }
+    return sum / double(points.size());
+  };
+  std::unique_ptr<LLF::Image> before = seek.Shot("seek_shadow_before.png");
+  ASSERT_TRUE(before);
+  EXPECT_GT(darker(*before), 20.0) << "the shadow shows under the teapot";
+
+  bool clicked = false;
+  for (int y = int(teapot->y); y < int(teapot->y) + teapot->h && !clicked; ++y) {
+    for (int x = int(teapot->x); x < int(teapot->x) + teapot->w && !clicked; ++x) {
+      const int at = board.ObjectAt(x, y);
+      if (at >= 0 && board.GetObjects()[size_t(at)].name == L"Teapot") {
+        board.OnMouseUp(LLF::Message(nullptr, 0, 0, x + int(corner.x), y + int(corner.y), L""));
+        clicked = true;
+      }
+    }
+  }
+  ASSERT_TRUE(clicked);
+  ASSERT_TRUE(board.IsFound(L"Teapot"));
+  seek.Run(3000);
+  std::unique_ptr<LLF::Image> after = seek.Shot("seek_shadow_after.png");
+  ASSERT_TRUE(after);
+  ASSERT_EQ(mode->GetMessageDialog(), nullptr) << "a message covers the scene";
+  EXPECT_LT(std::abs(darker(*after)), 4.0) << "the shadow stayed behind on the worktop";
+}
+
 // Under the results the list panel fades away; beside the results the side
 // of the screen shows a picture, on either side the list stands, never the
 // black behind the layer.

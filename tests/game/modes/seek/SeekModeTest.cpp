@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HeadlessVoyage.h"
+#include "RecordingRenderSystem.h"
 #include "SeekFixture.h"
 #include "TempFolders.h"
 #include "app/AppWindow.h"
@@ -394,6 +395,46 @@ TEST_F(SeekModeTest, LeavingAndComingBackGivesTheSameListWithItsFinds) {
   }
   EXPECT_EQ(seek->GetListLabel(LineOf(L"Purple Ring"))->GetAlpha(), 255) << "an open line shows in full";
   EXPECT_TRUE(seek->IsPlaying());
+}
+
+// An object's shadow goes with it: the board draws the shadows of the
+// objects still to find, not that of an object found just now, nor that of
+// one whose find came back from the profile.
+TEST_F(SeekModeTest, AFoundObjectsShadowGoesWithItLiveAndRestored) {
+  SeekFixtureLevel level;
+  for (SeekFixtureObject& o : level.objects) {
+    o.shadow = o.name == L"Yellow Heart" || o.name == L"Blue Ball" || o.name == L"Green Diamond";
+  }
+  // The names whose shadows the board draws, by where each is drawn.
+  const auto shadowsDrawn = [&] {
+    RecordingRenderSystem rs;
+    mode->GetBoard().Render(&rs, nullptr);
+    std::vector<std::wstring> names;
+    for (const DrawCall& call : rs.Calls(DrawCall::kImage)) {
+      for (const SeekFixtureObject& o : level.objects) {
+        const SeekModeManager::SeekObject* object = mode->GetBoard().FindObject(o.name);
+        if (o.shadow && object && call.image == object->shadow &&
+            call.imageParams.position == LLF::Vector2(float(o.ShadowX()), float(o.ShadowY())))
+          names.push_back(o.name);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::wstring> twoLeft = {L"Blue Ball", L"Green Diamond"};
+  RecordingSeek* seek = Load(level);
+  ASSERT_NE(seek, nullptr);
+  ASSERT_NE(seek->GetBoard().FindObject(L"Blue Ball")->shadow, nullptr);
+  EXPECT_EQ(shadowsDrawn(), (std::vector<std::wstring>{L"Blue Ball", L"Green Diamond", L"Yellow Heart"}));
+  ClickObject(level, L"Yellow Heart");
+  ASSERT_TRUE(seek->GetBoard().IsFound(L"Yellow Heart"));
+  EXPECT_EQ(shadowsDrawn(), twoLeft) << "found just now";
+  SavedLists();
+
+  seek = Load(level);
+  ASSERT_NE(seek, nullptr);
+  ASSERT_TRUE(seek->GetBoard().IsFound(L"Yellow Heart"));
+  EXPECT_EQ(shadowsDrawn(), twoLeft) << "found before, restored";
 }
 
 TEST_F(SeekModeTest, StoredProgressThatDoesNotFitTheListIsTrimmed) {

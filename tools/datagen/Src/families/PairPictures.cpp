@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "Report.h"
@@ -32,7 +33,7 @@ bool Arrange(const std::vector<const Raster*>& drawings, float left, Rng& rng, s
   spots.clear();
   for (const Raster* drawing : drawings) {
     bool placed = false;
-    for (int attempt = 0; attempt < 300 && !placed; ++attempt) {
+    for (int attempt = 0; attempt < 2000 && !placed; ++attempt) {
       const size_t shelf = rng.Index(used.size());
       const int x = int(rng.Range(left + 12.0f, left + 368.0f - float(drawing->Width())));
       const int right = x + drawing->Width();
@@ -51,6 +52,30 @@ bool Arrange(const std::vector<const Raster*>& drawings, float left, Rng& rng, s
 }
 
 }  // namespace
+
+std::map<std::string, int> PairPictures::ItemSizes(const Level& level) {
+  std::map<std::string, int> sizes;
+  for (const auto& scene : level.scenes) {
+    float least = 1e9f;
+    float most = 0.0f;
+    for (const char* id : scene) {
+      least = std::min(least, ObjectCatalog::Get(id).metres);
+      most = std::max(most, ObjectCatalog::Get(id).metres);
+    }
+    // Sizes in true proportion where the shelves allow it; otherwise the
+    // proportions are evened out by one power for the whole scene, so a
+    // bigger thing always stays the bigger.
+    const float power =
+        most > least
+            ? std::min(1.0f, std::log(float(kLargestItem) / float(kSmallestItem)) / std::log(most / least))
+            : 1.0f;
+    for (const char* id : scene) {
+      const float metres = ObjectCatalog::Get(id).metres;
+      sizes[id] = int(std::lround(float(kSmallestItem) * std::pow(metres / least, power)));
+    }
+  }
+  return sizes;
+}
 
 const std::vector<PairPictures::Level>& PairPictures::Levels() {
   static const std::vector<Level> levels = {
@@ -157,10 +182,33 @@ bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
 
     for (const Level& level : Levels()) {
       const std::string folder = std::string(level.folder) + "/";
+      // The level's own items, each at its size among the others of its
+      // scene: one picture an item, so an item stands in one scene only.
+      std::set<std::string> seen;
+      for (const auto& scene : level.scenes) {
+        for (const char* id : scene) {
+          if (!seen.insert(id).second) {
+            report.Error(folder + ": " + id + " stands in two scenes");
+            return false;
+          }
+        }
+      }
+      std::map<std::string, Raster> sized;
+      XmlText library;
+      library.Open("game");
+      library.Open("assets");
+      library.Open("pairImages");
+      for (const auto& [id, size] : ItemSizes(level)) {
+        sized.emplace(id, ClipArt::Fit(ObjectCatalog::Get(id).file, size, size));
+        const std::string file = folder + "items/" + id + ".png";
+        ok = staging.SavePng(file, sized.at(id), report) && ok;
+        library.Empty("image", {{"name", "pair_" + id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+      }
+      ok = staging.Write(folder + "items/asset.xml", library.Text(), report) && ok;
       // The level's own sequence: where its items stand moves with nothing else.
       Rng rng(level.seed);
       XmlText levelFile;
-      levelFile.Open("level", {{"type", "pair"}, {"assetFile", std::string(kItemFolder) + "asset.xml"}});
+      levelFile.Open("level", {{"type", "pair"}, {"assetFile", folder + "items/asset.xml"}});
       for (size_t s = 0; s < level.scenes.size(); ++s) {
         const auto& names = level.scenes[s];
         char sceneName[16];
@@ -173,8 +221,12 @@ bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
             if (i != (left ? 0u : 1u)) pane.push_back(names[i]);
           }
           rng.Shuffle(pane.begin(), pane.end());
+          // The largest find their places first.
+          std::stable_sort(pane.begin(), pane.end(), [&](const char* a, const char* b) {
+            return sized.at(a).Width() > sized.at(b).Width();
+          });
           std::vector<const Raster*> drawings;
-          for (const char* id : pane) drawings.push_back(&items.at(id));
+          for (const char* id : pane) drawings.push_back(&sized.at(id));
           std::vector<Spot> spots;
           if (!Arrange(drawings, left ? 10.0f : 410.0f, rng, spots)) {
             report.Error(folder + sceneName + ": the shelves have no room for every item");

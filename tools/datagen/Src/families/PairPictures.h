@@ -7,9 +7,13 @@
 // - "images/levels/pair/items/<id>.png": the items, clip-art objects drawn
 //   to fit 56 x 56, and "images/levels/pair/items/asset.xml", their list
 //   "pairImages";
-// - per level ("levels/d1_pair" to "levels/d4_pair"): "level.xml", each scene
-//   a set of objects standing on the shelves of both cupboards, every one
-//   on both but one on each side, and "asset.xml".
+// - per level ("levels/d1_pair" to "levels/d4_pair"): "items/<id>.png" and
+//   "items/asset.xml" (its "pairImages", which the level's assetFile
+//   names): the level's items, each at its real size among the others
+//   of its scene (ItemSizes); "level.xml", each scene a set of objects standing on the
+//   shelves of both cupboards, every one on both but one on each side, and
+//   "asset.xml".
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,10 @@ namespace Datagen {
 class PairPictures : public AssetFamily {
  public:
   static constexpr int kItemSize = 60;
+  // The longest side of a level's smallest and largest items: a shelf is
+  // 118 pixels high.
+  static constexpr int kSmallestItem = 26;
+  static constexpr int kLargestItem = 104;
   // The tops of the shelves the items stand on, from the top.
   static constexpr int kShelves[4] = {132, 250, 368, 480};
 
@@ -36,6 +44,10 @@ class PairPictures : public AssetFamily {
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;
 
   static const std::vector<Level>& Levels();
+  // The longest side of each item of the level, in pixels: its catalogue
+  // size to a power (1 when the sizes fit the shelves as they are) times a
+  // scale, both the same for every item of its scene.
+  static std::map<std::string, int> ItemSizes(const Level& level);
   static Raster DrawBackground();
 };
 

@@ -440,13 +440,56 @@ class Layout {
   std::vector<Placed> _things;
 };
 
+// An object's own shadow on its surface, a picture apart from the scene so
+// that it goes when its object is found.
+struct ShadowPicture {
+  int hidden = -1;  // index in the level's hidden list
+  Raster picture{1, 1};
+  int x = 0;
+  int y = 0;
+};
+
+// The soft shadow under a thing standing at box, as the scene paints it.
+ShadowPicture MakeShadow(const Box& box, float strength) {
+  const float cx = box.x + box.w * 0.5f;
+  const float foot = float(box.y + box.h);
+  const float rx = box.w * 0.85f * 0.5f;
+  const float ry = std::max(2.0f, box.w * 0.085f);
+  ShadowPicture shadow;
+  shadow.x = int(cx - rx) - 2;
+  shadow.y = int(foot - ry) - 2;
+  shadow.picture = Raster(int(cx + rx) + 3 - shadow.x, int(foot + ry) + 3 - shadow.y);
+  shadow.picture.Paint(
+      [&](float x, float y) {
+        const float d = std::hypot((x + shadow.x - cx) / rx, (y + shadow.y - foot) / ry);
+        return Clamp01(1.0f - d) * strength;
+      },
+      Rgba::Bytes(20, 24, 10));
+  return shadow;
+}
+
+// Takes out of a shadow what a drawing baked after it (nearer) covers.
+void CoverShadow(ShadowPicture& shadow, const Raster& drawing, int x, int y) {
+  const int dx = shadow.x - x;
+  const int dy = shadow.y - y;
+  if (dx >= drawing.Width() || dy >= drawing.Height() || dx + shadow.picture.Width() <= 0 ||
+      dy + shadow.picture.Height() <= 0)
+    return;
+  shadow.picture.MultiplyAlpha(
+      [&](float px, float py) { return 1.0f - drawing.At(int(px) + dx, int(py) + dy).a; });
+}
+
 // Bakes what the layout placed into the scene, far things first; what
 // covers an object goes into the front mask, drifts over the feet last.
-void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Placed>& things) {
+// The shadows of the objects to find are not baked: they are returned, cut
+// where anything of the scene stands in front of them.
+std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
+                                const std::vector<Placed>& things) {
   std::vector<const Placed*> order;
   for (const Placed& placed : things) order.push_back(&placed);
   std::stable_sort(order.begin(), order.end(),
                    [](const Placed* a, const Placed* b) { return a->depth > b->depth; });
+  std::vector<ShadowPicture> shadows;
   for (const Placed* placed : order) {
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
@@ -462,11 +505,14 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
         }
       }
       scene.Bake(shadow, box.x + 3, box.y + 4);
+    } else if (placed->hidden >= 0) {
+      shadows.push_back(MakeShadow(box, 0.25f));
+      shadows.back().hidden = placed->hidden;
     } else {
-      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f,
-                   placed->hidden >= 0 ? 0.25f : 0.35f);
+      scene.Shadow(box.x + box.w * 0.5f, float(box.y + box.h), box.w * 0.85f, 0.35f);
     }
     if (placed->hidden >= 0) continue;
+    for (ShadowPicture& shadow : shadows) CoverShadow(shadow, placed->drawing, box.x, box.y);
     if (placed->front) {
       scene.FrontDrawing(placed->drawing, box.x, box.y);
     } else {
@@ -484,7 +530,38 @@ void Bake(Scene& scene, const SeekPictures::Level& level, const std::vector<Plac
                   return drift.Shade(n * 0.15f + (foot - y) / placed.drift * 0.08f);
                 });
   }
+  // What stands in front (covers, drifts) hides the shadows as it hides
+  // the objects.
+  for (ShadowPicture& shadow : shadows) shadow.picture = scene.CutOut(shadow.picture, shadow.x, shadow.y);
+  return shadows;
 }
+
+// What stands under the list panel: the scene's setting (walls, shelves,
+// floor, sand and sea, without the things standing in it) going on past
+// its edge on the list's side, as the strip beside that edge seen in a
+// mirror (so the two meet without a seam under the frame), a little darker
+// away from the scene; grey for a grey level, as the game greys its scene.
+Raster DrawPanelBackdrop(const Raster& scene, const SeekPictures::Level& level) {
+  constexpr int kWidth = 170;
+  Raster backdrop(kWidth, scene.Height());
+  const bool grey = std::string(level.mode) == "grey";
+  backdrop.Paint([](float, float) { return 1.0f; },
+                 [&](float x, float y) {
+                   const int column = int(x);
+                   // The backdrop's column next to the scene mirrors the
+                   // scene's edge column.
+                   const int away = level.listLeft ? kWidth - 1 - column : column;
+                   const int source = level.listLeft ? away : scene.Width() - 1 - away;
+                   Rgba c = scene.At(source, int(y));
+                   if (grey) {
+                     const float v = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+                     c = Rgba{v, v, v, 1.0f};
+                   }
+                   return c.Shade(-0.25f * float(away) / kWidth);
+                 });
+  return backdrop;
+}
+
 }  // namespace
 
 std::vector<SeekPictures::Box> SeekPictures::KeepClear(const Level& level) {
@@ -631,6 +708,9 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
       const std::string folder = std::string(level.folder) + "/";
       Scene scene(kSceneWidth, kSceneHeight, level.seed, SeekSettings::Light(level.setting));
       SeekSettings::Paint(scene, level);
+      // The setting alone, before anything stands in it: the backdrop
+      // under the list panel goes on from it.
+      const Raster setting = scene.Picture();
       Layout layout(level, scene);
       std::string error;
       if (!layout.Run(error)) {
@@ -644,7 +724,7 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
           return false;
         }
       }
-      Bake(scene, level, layout.Things());
+      const std::vector<ShadowPicture> shadows = Bake(scene, level, layout.Things());
 
       XmlText levelFile;
       levelFile.Open("level", {{"type", "seek"},
@@ -675,12 +755,24 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
         const std::string file = folder + "obj_" + placed.id + ".png";
         ok = staging.SavePng(file, scene.CutOut(placed.drawing, box.x, box.y), report) && ok;
         const Hidden& hidden = level.hidden[size_t(placed.hidden)];
-        levelFile.Empty("object", {{"name", ObjectCatalog::Get(placed.id).name},
-                                   {"imgName", "seek_" + placed.id},
-                                   {"pos", XmlText::Pair(box.x, box.y)},
-                                   {"dims", XmlText::Pair(box.w, box.h)},
-                                   {"flag", hidden.flag}});
+        XmlText::Attributes attributes = {{"name", ObjectCatalog::Get(placed.id).name},
+                                          {"imgName", "seek_" + placed.id},
+                                          {"pos", XmlText::Pair(box.x, box.y)},
+                                          {"dims", XmlText::Pair(box.w, box.h)},
+                                          {"flag", hidden.flag}};
         assets.Empty("image", {{"name", "seek_" + placed.id}, {"src", file}, {"cells", "1"}, {"loops", "1"}});
+        for (const ShadowPicture& shadow : shadows) {
+          if (shadow.hidden != placed.hidden) continue;
+          const std::string shadowFile = folder + "shadow_" + placed.id + ".png";
+          ok = staging.SavePng(shadowFile, shadow.picture, report) && ok;
+          attributes.push_back({"shadowImgName", "seek_" + placed.id + "_shadow"});
+          attributes.push_back({"shadowPos", XmlText::Pair(shadow.x, shadow.y)});
+          assets.Empty("image", {{"name", "seek_" + placed.id + "_shadow"},
+                                 {"src", shadowFile},
+                                 {"cells", "1"},
+                                 {"loops", "1"}});
+        }
+        levelFile.Empty("object", attributes);
       }
       if (level.setting == Setting::Beach) {
         levelFile.Raw(kGreyAnimations);
@@ -688,6 +780,12 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
                      {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});
       }
       ok = staging.SavePng(folder + "scene.png", scene.Picture(), report, true) && ok;
+      ok = staging.SavePng(folder + "panel_backdrop.png", DrawPanelBackdrop(setting, level), report, true) &&
+           ok;
+      assets.Empty("image", {{"name", "seek_panel_backdrop"},
+                             {"src", folder + "panel_backdrop.png"},
+                             {"cells", "1"},
+                             {"loops", "1"}});
       ok = staging.Write(folder + "level.xml", levelFile.Text(), report) && ok;
       ok = staging.Write(folder + "asset.xml", assets.Text(), report) && ok;
     }

@@ -6,7 +6,10 @@
 //   the clip art standing, lying and hanging in it at its real size for
 //   where it stands; one "obj_<id>.png" per object to find, drawn the same
 //   way and cut where something of the scene stands in front of it (so a
-//   click there is no find); and the level's "level.xml" and "asset.xml";
+//   click there is no find); one "shadow_<id>.png" per object standing
+//   on a floor or a table, its shadow, which goes with it when found;
+//   "panel_backdrop.png" (170 x 600), the scene going on under the list
+//   panel; and the level's "level.xml" and "asset.xml";
 // - "levels/d3_seek_grey/alpha.png" (630 x 600; clear over the sky band,
 //   its red byte carrying the same alpha), "sky.png" (1824 x 160 clouds)
 //   and "sky_grey.png", and "bird.png" (the bird that crosses the sky);
