@@ -497,6 +497,29 @@ void TropicalLagoon(Canvas& c) {
   PaintSurf(c, shore, 3, 7.0f, 0.8f);
   Sunlight(c, 0.0f, h, 260.0f, Rgba::Bytes(255, 230, 170), 0.4f, 280.0f);
   StiltHut(c, 372.0f, 352.0f, 4.0f);
+  // Footprints from the front of the beach up to the hut's ladder, smaller
+  // and flatter as they go.
+  const Rgba print = Rgba::Bytes(236, 220, 180).Shade(-0.2f);
+  for (int i = 0; i < 18; ++i) {
+    const float t = float(i) / 17.0f;
+    const float x = 30.0f + 320.0f * t + 30.0f * std::sin(t * 3.0f);
+    const float y = 478.0f - 116.0f * t;
+    const float px = x + (i % 2 ? 1.0f : -1.0f) * (6.0f - 3.0f * t);
+    c.Picture().PaintIn(int(px) - 8, int(y) - 8, int(px) + 8, int(y) + 8,
+                        Shape::Ellipse(px, y, 3.6f - 1.6f * t, 5.0f - 2.8f * t), print);
+  }
+  // A striped towel spread beside the trail, and a bucket left by it.
+  const auto towel = [](float x, float y, bool stripe) {
+    const float u = (x - 138.0f) * 0.97f + (y - 446.0f) * 0.26f;
+    const float v = -(x - 138.0f) * 0.26f + (y - 446.0f) * 0.97f;
+    const float inside = Clamp01(34.0f - std::fabs(u)) * Clamp01(13.0f - std::fabs(v));
+    return stripe ? inside * (std::fmod(u + 40.0f, 12.0f) < 6.0f ? 1.0f : 0.0f) : inside;
+  };
+  c.Picture().PaintIn(
+      96, 420, 184, 474, [&](float x, float y) { return towel(x, y, false); }, Rgba::Bytes(250, 246, 236));
+  c.Picture().PaintIn(
+      96, 420, 184, 474, [&](float x, float y) { return towel(x, y, true); }, Rgba::Bytes(214, 60, 60));
+  Place(c, {"bucket", 0.3f, 226.0f, 458.0f});
   Place(c, {"flamingo", 1.2f, 300.0f, 252.0f, Stand::Water, true, 0.0f, 1.0f, 30.0f, 3.0f});
   Place(c, {"pineapple", 0.35f, 300.0f, 420.0f});
   Place(c, {"beach_ball", 0.4f, 380.0f, 450.0f});
