@@ -111,6 +111,7 @@ void GameRules(DataFolder& data) {
   // With every list loaded, as the screens find them, each control element
   // builds: the outermost one of a tree, with its children.
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
+  factory.ForgetToldAttributes();
   std::set<std::wstring> tags;
   for (int i = 0; i < factory.GetPrototypesCount(); ++i) tags.insert(factory.GetPrototype(i)->GetTypeName());
   HLF::XmlDocEx* stylesDoc = game->GetStylesDoc();

@@ -84,11 +84,14 @@ TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
     const wchar_t* type;
     const wchar_t* folder;
     const wchar_t* option;
+    const wchar_t* miscased = L"";
   } cases[] = {
       {L"buildlevel", true, L"", L"", L""},
       {L"buildlevel levels/s1", false, L"seek", L"levels/s1/", L""},
       {L"buildlevel foo levels/s1", false, L"seek", L"levels/s1/", L""},
-      {L"buildlevel Mirror levels/s1", false, L"seek", L"levels/s1/", L""},
+      {L"buildlevel Mirror levels/s1", false, L"seek", L"levels/s1/", L"", L"mirror"},
+      {L"buildlevel PAIR levels/s1", false, L"seek", L"levels/s1/", L"", L"pair"},
+      {L"buildlevel Seek levels/s1", false, L"seek", L"levels/s1/", L"", L"seek"},
       {L"buildlevel mirror levels\\m1\\ 35", false, L"mirror", L"levels\\m1\\", L"35"},
       {L"buildlevel pair items/ exportImages", false, L"pair", L"items/", L"exportImages"},
   };
@@ -98,6 +101,7 @@ TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
     EXPECT_EQ(w.type, c.type) << c.line;
     EXPECT_EQ(w.folder, c.folder) << c.line;
     EXPECT_EQ(w.option, c.option) << c.line;
+    EXPECT_EQ(w.miscased, c.miscased) << c.line;
   }
   const struct {
     const wchar_t* option;
@@ -305,6 +309,22 @@ TEST_F(LevelBuilderTest, MirrorThreeLayersFindsEachDifferenceOnItsSide) {
   const auto before = FolderBytes(dir);
   Run(L"buildlevel mirror lv/left_side");
   EXPECT_TRUE(FolderBytes(dir) == before);
+}
+
+// A type word in another case builds nothing and says the words are lower
+// case; the same folder then builds as a Mirror level and says so at the end.
+TEST_F(LevelBuilderTest, AMirrorBuildClosesWithItsLineAndACapitalTypeIsRefused) {
+  const std::string dir = folders.Program() + "/lv/closing/";
+  std::vector<LLF::Rect> left;
+  for (int i = 0; i < 3; ++i) left.push_back({40 + i * 120, 100, 20, 20});
+  WriteMirror(dir, left, {{500, 100, 20, 20}, {650, 300, 20, 20}});
+  Run(L"buildlevel Mirror lv/closing");
+  EXPECT_EQ(log.Count(L"Error: Level type words are lower case: mirror. Nothing has been built."), 1);
+  EXPECT_FALSE(FileExists(dir + "level.xml"));
+  Run(L"buildlevel mirror lv/closing");
+  ASSERT_TRUE(FileExists(dir + "level.xml"));
+  EXPECT_EQ(log.Count(L"Error: "), 1) << "only the refusal above";
+  EXPECT_EQ(log.Count(L"Level has been created!"), 1);
 }
 
 TEST_F(LevelBuilderTest, MirrorMergeDistanceJoinsNearbyBlobs) {

@@ -143,10 +143,10 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
         console.Execute(L"buildlevel pair levels/new/pair_scene levels/new/pair_items/asset.xml", false));
     EXPECT_EQ(told(L"Level has been created!"), 2);
     ASSERT_TRUE(console.Execute(L"buildlevel pair levels/other/pair_scene", false));
-    EXPECT_EQ(
-        told(L"Error: levels/other/pair_scene/level.xml: scene_01: item 1 (\"levobj__06\"): its picture "
-             L"\"levobj_image_006\" is not in the item library images/levels/pair/items/asset.xml"),
-        1);
+    EXPECT_EQ(told(L"Error: levels/other/pair_scene/level.xml: scene_01: item 6 on the right pane "
+                   L"(\"levobj__06\"): its picture "
+                   L"\"levobj_image_006\" is not in the item library images/levels/pair/items/asset.xml"),
+              1);
 
     for (const wchar_t* line : {L"buildlevel levels/few/seek", L"buildlevel levels/panel/seek",
                                 L"buildlevel levels/named/seek", L"buildlevel levels/small/seek"}) {
@@ -207,7 +207,7 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
        {"levels/panel/seek/level.xml: object \"Lamp\" (levels/panel/seek/object_0008.png) at x 660 to 699, y "
         "300 "
         "to 329 lies under the list panel",
-        "levels/other/pair_scene/level.xml: scene_01: item 1 (\"levobj__06\"): its picture "
+        "levels/other/pair_scene/level.xml: scene_01: item 6 on the right pane (\"levobj__06\"): its picture "
         "\"levobj_image_006\" "
         "is not in the item library images/levels/pair/items/asset.xml that assetFile names"}) {
     EXPECT_NE(output.find(named), std::string::npos) << output;

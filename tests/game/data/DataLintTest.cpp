@@ -228,6 +228,10 @@ TEST_F(DataLintTest, TheSeekRulesAreNamed) {
        "the name \"" + a.name + "\" repeats: objects levels/d2_seek/"},
       {level, "name=\"" + b.name + "\"", "name=\"Tea&#9;pot\"", "holds a control character"},
       {level, "name=\"" + b.name + "\"", "name=\"\"", "the name is empty"},
+      // A name the list's font has no glyph for would show as an empty row.
+      {level, "name=\"" + b.name + "\"", "name=\"茶碗\"",
+       "the name \"茶碗\" holds 茶 (U+8336), which the font Main16 (fonts/DejaVuSans.ttf) that draws it "
+       "cannot draw"},
       {level, b.element, with(b.element, b.pos, "pos=\"640,315\""),
        ") at x 640 to " + std::to_string(640 + b.w - 1) + ", y 315 to " + std::to_string(315 + b.h - 1) +
            " lies under the list panel (x 630 to 799, y 0 to 599)"},
