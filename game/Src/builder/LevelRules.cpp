@@ -205,7 +205,7 @@ std::string UndrawnCharacter(DataFolder& data, const std::wstring& text, const s
                              const std::string& what) {
   LLF::XmlElement* fonts = data.Document("scripts/fonts.xml", false);
   LLF::XmlElement* list = fonts ? fonts->GetChildByPath(L"assets/GUI") : nullptr;
-  const LLF::XmlElement* font = list ? HLF::XmlDocEx::FindNamedChild(*list, fontName) : nullptr;
+  LLF::XmlElement* font = list ? HLF::XmlDocEx::FindNamedChild(*list, fontName) : nullptr;
   if (!font) return "";
   const std::wstring charset = Attribute(*font, L"charset");
   for (const wchar_t c : text) {
@@ -225,7 +225,7 @@ std::wstring SeekListFont(DataFolder& data) {
   LLF::XmlElement* screens = data.Document("scripts/game/levui.xml", false);
   LLF::XmlElement* row = nullptr;
   if (LLF::XmlElement* seek = screens ? screens->GetChildByPath(L"level_seek_left") : nullptr) {
-    ForEachElement(*seek, [&](LLF::XmlElement& element) {
+    DataLint::ForEachElement(*seek, [&](LLF::XmlElement& element) {
       if (!row && Attribute(element, L"name") == L"item_00") row = &element;
     });
   }
@@ -656,7 +656,7 @@ void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
 // An item as its designer knows it: by the number its layers' file names
 // gave it (its picture is levobj_image_NNN) and its pane; an item whose
 // picture has another name, by its place in the scene.
-static std::string PairItemWords(const LLF::XmlElement& object, int place) {
+static std::string PairItemWords(LLF::XmlElement& object, int place) {
   const std::wstring image = Attribute(object, L"imgName");
   const std::wstring prefix = L"levobj_image_";
   const std::wstring pane = Attribute(object, L"pane");
