@@ -312,19 +312,17 @@ TEST_F(LevelBuilderTest, MirrorThreeLayersFindsEachDifferenceOnItsSide) {
 }
 
 // A type word in another case builds nothing and says the words are lower
-// case; the same folder then builds as a Mirror level and says so at the end.
-TEST_F(LevelBuilderTest, AMirrorBuildClosesWithItsLineAndACapitalTypeIsRefused) {
+// case; the same folder then builds as a Mirror level. (Its closing line,
+// which needs the game's data, ShipGateTest shows.)
+TEST_F(LevelBuilderTest, ATypeWordInAnotherCaseIsRefused) {
   const std::string dir = folders.Program() + "/lv/closing/";
-  std::vector<LLF::Rect> left;
-  for (int i = 0; i < 3; ++i) left.push_back({40 + i * 120, 100, 20, 20});
-  WriteMirror(dir, left, {{500, 100, 20, 20}, {650, 300, 20, 20}});
+  WriteMirror(dir, {{40, 100, 20, 20}}, {{500, 100, 20, 20}});
+  const auto before = FolderBytes(dir);
   Run(L"buildlevel Mirror lv/closing");
   EXPECT_EQ(log.Count(L"Error: Level type words are lower case: mirror. Nothing has been built."), 1);
-  EXPECT_FALSE(FileExists(dir + "level.xml"));
+  EXPECT_TRUE(FolderBytes(dir) == before);
   Run(L"buildlevel mirror lv/closing");
-  ASSERT_TRUE(FileExists(dir + "level.xml"));
-  EXPECT_EQ(log.Count(L"Error: "), 1) << "only the refusal above";
-  EXPECT_EQ(log.Count(L"Level has been created!"), 1);
+  EXPECT_TRUE(FileExists(dir + "level.xml"));
 }
 
 TEST_F(LevelBuilderTest, MirrorMergeDistanceJoinsNearbyBlobs) {

@@ -266,7 +266,8 @@ TEST_F(DataLintTest, ThePairRulesAreNamed) {
   const std::string level = "levels/d2_pair/level.xml";
   ExpectNamed({
       {level, "imgName=\"pair_key\"", "imgName=\"levobj_image_005\"",
-       "scene_01: item 1 (\"key\"): its picture \"levobj_image_005\" is not in the item library "
+       "scene_01: item 5 on the left pane (\"key\"): its picture \"levobj_image_005\" is not in the item "
+       "library "
        "images/levels/pair/items/asset.xml that assetFile names"},
       {level, "assetFile=\"images/levels/pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
        "assetFile \"levels/mine/items/asset.xml\" names no file"},
@@ -332,6 +333,8 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   const std::string message = "scripts/dialogs/dlg_message.xml";
   ASSERT_TRUE(Replace(copy + message, "text=\"#btn_ok;\"", "text=\"A caption far too long for it\""));
   ASSERT_TRUE(Replace(copy + message, "</messagedlg>", "<buton name=\"typo\" /></messagedlg>"));
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml",
+                      "<button name=\"OkButton\" style=", "<button name=\"OkButton\" styel="));
   std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
@@ -343,7 +346,11 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "<messagedlg name=\"MessageDlg\">"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 2 faults in "), std::string::npos) << output;
+  EXPECT_NE(output.find("Warning: Unknown attribute styel in layout \"scripts/dialogs/dlg_options.xml\", on "
+                        "<button name=\"OkButton\">: nothing reads it (did you mean style?)"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: 3 faults in "), std::string::npos) << output;
 }
 
 }  // namespace
