@@ -196,20 +196,16 @@ bool ExistsInThatCase(const std::string& base, const std::string& relative) {
   return fs::is_regular_file(at);
 }
 
-// The first character of text that the game's font fontName (a font of
-// scripts/fonts.xml) has no glyph for, told as "the name X holds C
-// (U+XXXX), which the font F (FILE) cannot draw"; empty when it draws
-// them all, or when the font list cannot be read (that is told where it is
-// read). The game draws a character outside a font's charset as nothing.
 std::string UndrawnCharacter(DataFolder& data, const std::wstring& text, const std::wstring& fontName,
                              const std::string& what) {
   LLF::XmlElement* fonts = data.Document("scripts/fonts.xml", false);
   LLF::XmlElement* list = fonts ? fonts->GetChildByPath(L"assets/GUI") : nullptr;
   LLF::XmlElement* font = list ? HLF::XmlDocEx::FindNamedChild(*list, fontName) : nullptr;
-  if (!font) return "";
+  if (!font || !font->GetAttribute(std::wstring(L"charset"))) return "";
   const std::wstring charset = Attribute(*font, L"charset");
   for (const wchar_t c : text) {
-    if (c == L' ' || charset.find(c) != std::wstring::npos) continue;
+    // Control characters are no glyphs anyone meant to show.
+    if (c < 0x20 || c == L' ' || charset.find(c) != std::wstring::npos) continue;
     char code[16];
     std::snprintf(code, sizeof(code), "U+%04X", static_cast<unsigned>(c));
     return what + " " + Quoted(text) + " holds " + Narrow(std::wstring(1, c)) + " (" + code +

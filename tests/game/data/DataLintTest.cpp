@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,14 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   ASSERT_TRUE(Replace(copy + message, "</messagedlg>", "<buton name=\"typo\" /></messagedlg>"));
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml",
                       "<button name=\"OkButton\" style=", "<button name=\"OkButton\" styel="));
+  // A wrong string reference, told once (with its element), not again as
+  // the reader's line.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml", "#options_tips;", "#options_tipz;"));
+  // Texts the fonts have no glyph for: a story line and a map card's title.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Tomorrow the marsh grows deeper.\"",
+                      "text=\"Tomorrow the 茶碗.\""));
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/levelsmap.xml", "imageName=\"levelsmap_d1_l2\" text=\"2\"",
+                      "imageName=\"levelsmap_d1_l2\" text=\"二\""));
   std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
@@ -350,7 +359,25 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                         "<button name=\"OkButton\">: nothing reads it (did you mean style?)"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 3 faults in "), std::string::npos) << output;
+  for (const std::string named : {
+           "\"line4\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Main16 "
+           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+           "\"level2\": the caption \"二\" holds 二 (U+4E8C), which the font Main16 "
+           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+       }) {
+    EXPECT_NE(output.find(named), std::string::npos) << named << "\n" << output;
+  }
+  int linesOfTipz = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    linesOfTipz += line.find("options_tipz") != std::string::npos;
+  EXPECT_EQ(linesOfTipz, 1) << output;
+  EXPECT_NE(
+      output.find("scripts/dialogs/dlg_options.xml: <checkbox name=\"HelpCheckbox\"> uses #options_tipz; "
+                  "which the file neither defines nor includes"),
+      std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: 6 faults in "), std::string::npos) << output;
 }
 
 }  // namespace
