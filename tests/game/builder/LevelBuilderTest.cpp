@@ -24,6 +24,8 @@
 #include "image/CodecJpg.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
+#include "xml/XmlDoc.h"
+#include "xml/XmlElement.h"
 
 namespace QmTest {
 namespace {
@@ -607,6 +609,19 @@ TEST_F(LevelBuilderTest, APairSceneNamesTheLibraryItIsGiven) {
   // called created.
   EXPECT_EQ(log.Count(L"Error: lv/mine/level.xml: assetFile \"lv/items/asset.xml\" names no file"), 1);
   EXPECT_EQ(log.Count(L"Level has been created!"), 0);
+  // A scene folder without an asset.xml gets the one the level list and the
+  // game need: an empty LEVOBJECTS list, UTF-8 with its byte-order mark, as
+  // the build takes it. (One already there is kept: the test above.)
+  for (const char* scene : {"mine", "default"}) {
+    SCOPED_TRACE(scene);
+    const std::string asset = root + scene + "/asset.xml";
+    EXPECT_EQ(ReadBytes(asset).rfind("\xEF\xBB\xBF", 0), 0u);
+    LLF::XmlDoc doc;
+    ASSERT_TRUE(doc.LoadFromFile(LLF::FromOsPath(asset)));
+    const LLF::XmlElement* list = doc.GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetChildsCount(), 0);
+  }
 }
 
 }  // namespace
