@@ -26,6 +26,9 @@ LevelBuilder::Words LevelBuilder::ReadWords(const std::wstring& line) {
     words.folder = HLF::Console::GetParam(line, 2);
   } else {
     words.type = HLF::Console::GetParam(line, 2);
+    for (const wchar_t* type : {L"seek", L"mirror", L"pair"}) {
+      if (words.type != type && LLF::StrToLower(words.type) == type) words.miscased = type;
+    }
     if (words.type != L"mirror" && words.type != L"pair") words.type = L"seek";
     words.folder = HLF::Console::GetParam(line, 3);
     if (count >= 4) words.option = HLF::Console::GetParam(line, 4);
@@ -54,6 +57,11 @@ void LevelBuilder::BuildLevel(const std::wstring& line) {
   LLF::Log& log = LLF::Log::GetInstance();
   if (words.usage) {
     log.Write(L"Command buildlevel use: buildlevel level_type layers_folder_path");
+    return;
+  }
+  // "Mirror" would otherwise build a Seek level and fail on its layers.
+  if (!words.miscased.empty()) {
+    log.Write(L"Error: Level type words are lower case: " + words.miscased + L". Nothing has been built.");
     return;
   }
   // Every path the level's files name starts with the folder as typed, and
@@ -111,7 +119,7 @@ void LevelBuilder::BuildLevel(const std::wstring& line) {
     log.Write(L"Error: Level has been written, but it breaks " + std::to_wstring(faults) +
               (faults == 1 ? L" rule" : L" rules") +
               L" (above), which a player would meet; fix them, then run datalint before it ships.");
-  } else if (words.type != L"mirror") {
+  } else {
     log.Write(L"Level has been created!");
   }
 }

@@ -1,6 +1,7 @@
 #include "builder/LevelRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -209,6 +210,39 @@ bool ExistsInThatCase(const std::string& base, const std::string& relative) {
   return fs::is_regular_file(at);
 }
 
+std::string UndrawnCharacter(DataFolder& data, const std::wstring& text, const std::wstring& fontName,
+                             const std::string& what) {
+  LLF::XmlElement* fonts = data.Document("scripts/fonts.xml", false);
+  LLF::XmlElement* list = fonts ? fonts->GetChildByPath(L"assets/GUI") : nullptr;
+  LLF::XmlElement* font = list ? HLF::XmlDocEx::FindNamedChild(*list, fontName) : nullptr;
+  if (!font || !font->GetAttribute(std::wstring(L"charset"))) return "";
+  const std::wstring charset = Attribute(*font, L"charset");
+  for (const wchar_t c : text) {
+    // Control characters are no glyphs anyone meant to show.
+    if (c < 0x20 || c == L' ' || charset.find(c) != std::wstring::npos) continue;
+    char code[16];
+    std::snprintf(code, sizeof(code), "U+%04X", static_cast<unsigned>(c));
+    return what + " " + Quoted(text) + " holds " + Narrow(std::wstring(1, c)) + " (" + code +
+           "), which the font " + Narrow(fontName) + " (" + Narrow(Attribute(*font, L"src")) +
+           ") that draws it cannot draw, so the player would see nothing there; use the letters of "
+           "scripts/fonts.xml's charset";
+  }
+  return "";
+}
+
+// The font of the Seek list's rows, as the level screens set it.
+std::wstring SeekListFont(DataFolder& data) {
+  LLF::XmlElement* screens = data.Document("scripts/game/levui.xml", false);
+  LLF::XmlElement* row = nullptr;
+  if (LLF::XmlElement* seek = screens ? screens->GetChildByPath(L"level_seek_left") : nullptr) {
+    DataLint::ForEachElement(*seek, [&](LLF::XmlElement& element) {
+      if (!row && Attribute(element, L"name") == L"item_00") row = &element;
+    });
+  }
+  const std::wstring font = row ? Attribute(*row, L"font") : std::wstring();
+  return font.empty() ? L"Main16" : font;
+}
+
 bool IsKeptName(const std::wstring& name) {
   return !name.empty() && std::none_of(name.begin(), name.end(),
                                        [](wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); });
@@ -407,6 +441,7 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
   std::vector<Object> objects;
   std::map<std::wstring, int> classes;
   std::map<std::wstring, std::string> names;  // lower case -> picture
+  const std::wstring listFont = SeekListFont(data);
   for (LLF::XmlElement* element : Elements(*root)) {
     if (element->GetName() != L"object") continue;
     Object object;
@@ -423,7 +458,12 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
       fault(shown +
             ": the name is empty or holds a control character, which the players' progress cannot keep; "
             "give it a plain name (the part of the layer's file name after its last \"_\")");
-    } else if (!names.emplace(LLF::StrToLower(object.name), object.picture).second) {
+    } else if (const std::string undrawn =
+                   UndrawnCharacter(data, object.name, listFont, shown + ": the name");
+               object.listed && !undrawn.empty()) {
+      fault(undrawn);
+    }
+    if (IsKeptName(object.name) && !names.emplace(LLF::StrToLower(object.name), object.picture).second) {
       fault("the name " + Quoted(object.name) + " repeats: objects " + names[LLF::StrToLower(object.name)] +
             " and " + object.picture +
             " have it (object names differ, whatever their case); rename one layer");
@@ -634,6 +674,22 @@ void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
   }
 }
 
+// An item as its designer knows it: by the number its layers' file names
+// gave it (its picture is levobj_image_NNN) and its pane; an item whose
+// picture has another name, by its place in the scene.
+static std::string PairItemWords(LLF::XmlElement& object, int place) {
+  const std::wstring image = Attribute(object, L"imgName");
+  const std::wstring prefix = L"levobj_image_";
+  const std::wstring pane = Attribute(object, L"pane");
+  const std::string onPane = pane == L"left" || pane == L"right" ? " on the " + Narrow(pane) + " pane" : "";
+  if (image.size() > prefix.size() && image.compare(0, prefix.size(), prefix) == 0 &&
+      image.find_first_not_of(L"0123456789", prefix.size()) == std::wstring::npos &&
+      image.size() - prefix.size() <= 6) {
+    return "item " + std::to_string(std::stoi(image.substr(prefix.size()))) + onPane;
+  }
+  return "object " + std::to_string(place) + " of the scene" + onPane;
+}
+
 void PairLevel(DataFolder& data, const std::string& levelFolder) {
   const std::string file = levelFolder + "level.xml";
   const auto fault = [&](const std::string& text) { data.Fault(file, text); };
@@ -676,7 +732,7 @@ void PairLevel(DataFolder& data, const std::string& levelFolder) {
       if (object->GetName() != L"object") continue;
       ++number;
       const std::wstring name = Attribute(*object, L"name");
-      const std::string where = sceneName + ": item " + std::to_string(number) + " (" + Quoted(name) + ")";
+      const std::string where = sceneName + ": " + PairItemWords(*object, number) + " (" + Quoted(name) + ")";
       bool complete = true;
       for (const wchar_t* attribute : {L"name", L"dims", L"pane", L"imgName", L"pos"}) {
         if (!object->GetAttribute(std::wstring(attribute))) {

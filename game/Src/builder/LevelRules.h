@@ -75,6 +75,15 @@ void Level(DataLint::DataFolder& data, const std::string& levelFolder, const std
 // control character (an XML attribute cannot hold one).
 bool IsKeptName(const std::wstring& name);
 
+// The first character of text that the game's font fontName (a font of
+// scripts/fonts.xml) has no glyph for, told as "WHAT "X" holds C (U+XXXX),
+// which the font F (FILE) that draws it cannot draw ..."; empty when it
+// draws them all, or when the font or its charset cannot be read (that is
+// told where it is read). The game draws a character outside a font's
+// charset as nothing.
+std::string UndrawnCharacter(DataLint::DataFolder& data, const std::wstring& text,
+                             const std::wstring& fontName, const std::string& what);
+
 // Whether a level of scripts/game/levels.xml names the folder.
 bool IsListed(DataLint::DataFolder& data, const std::string& levelFolder);
 

@@ -1,5 +1,6 @@
 #include "builder/PairLevelBuilder.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "builder/BuildOutputs.h"
@@ -101,7 +102,20 @@ bool PairLevelBuilder::BuildScene(const std::wstring& folder, const std::vector<
     object->AddAttribute(L"pos", std::to_wstring(rect.x) + L"," + std::to_wstring(rect.y));
     object->AddAttribute(L"dims", std::to_wstring(rect.width) + L"," + std::to_wstring(rect.height));
   }
-  return outputs.WriteXml(level, L"level.xml");
+  if (!outputs.WriteXml(level, L"level.xml")) return false;
+  // The level list needs an asset.xml in the folder and the game loads its
+  // list LEVOBJECTS with the level; the scenes draw on the game's own
+  // background, so an empty list does. One already there is kept.
+  std::error_code ec;
+  if (std::filesystem::exists(LLF::ToOsPath(folder + L"asset.xml"), ec)) return true;
+  LLF::XmlDoc assets;
+  assets.GetRoot()->AddChild(L"game")->AddChild(L"assets")->AddChild(L"LEVOBJECTS");
+  if (!outputs.WriteXml(assets, L"asset.xml")) {
+    outputs.RemoveWritten();
+    return false;
+  }
+  Log(L"The level's asset.xml has been written (an empty LEVOBJECTS list, UTF-8 with its byte-order mark).");
+  return true;
 }
 
 bool PairLevelBuilder::ExportItems(const std::wstring& folder, const std::vector<std::wstring>& files) {

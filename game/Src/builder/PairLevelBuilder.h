@@ -1,7 +1,8 @@
 #pragma once
 // Pair levels from a folder of layers. Scene mode: one layer per placed
 // item, "<Pane>_<NN><x>.<ext>", gives the first scene of level.xml and keeps
-// the layers. Item-export mode: each layer becomes object_<n>.png of the
+// the layers; an asset.xml with an empty LEVOBJECTS list is written beside
+// it when the folder has none. Item-export mode: each layer becomes object_<n>.png of the
 // item library (n its 1-based place in the sorted listing) and asset.xml.
 #include <string>
 #include <vector>

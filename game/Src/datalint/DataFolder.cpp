@@ -142,6 +142,10 @@ DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required)
   LogLines log;
   parsed.doc.Parse(text);
   for (const std::wstring& line : LogLines::Taken()) {
+    // An unknown variable is named with the element that uses it by the
+    // file rules (CheckVariables), which see every reference the reader
+    // substitutes; told here too, it would be told twice.
+    if (line.find(L"Error: Unknown variable ") != std::wstring::npos) continue;
     if (line.find(L"Error:") != std::wstring::npos) {
       Fault(relative, "reading it with its variables and includes gives \"" + Narrow(line) +
                           "\"; correct the include or variable it names");

@@ -1,6 +1,7 @@
 #include <memory>
 #include <set>
 
+#include "builder/LevelRules.h"
 #include "core/StringUtils.h"
 #include "datalint/DataRules.h"
 #include "font/Font.h"
@@ -80,6 +81,20 @@ void ButtonCaptions(DataFolder& data, const HLF::Control& control, const std::st
   for (int i = 0; i < control.GetChildsCount(); ++i) ButtonCaptions(data, *control.GetChild(i), where);
 }
 
+// Each caption of the tree (a map card's title, a story page's line, a
+// button's word) in characters its font draws: one it lacks shows as
+// nothing.
+void UndrawnCaptions(DataFolder& data, const HLF::Control& control, const std::string& where) {
+  const auto* text = dynamic_cast<const HLF::CaptionedText*>(&control);
+  if (text && text->GetFont() && !text->GetFullText().empty()) {
+    const std::string undrawn =
+        LevelRules::UndrawnCharacter(data, text->GetFullText(), text->GetFontName(),
+                                     where + " \"" + Narrow(control.GetName()) + "\": the caption");
+    if (!undrawn.empty()) data.Fault(undrawn);
+  }
+  for (int i = 0; i < control.GetChildsCount(); ++i) UndrawnCaptions(data, *control.GetChild(i), where);
+}
+
 }  // namespace
 
 void GameRules(DataFolder& data) {
@@ -111,6 +126,7 @@ void GameRules(DataFolder& data) {
   // With every list loaded, as the screens find them, each control element
   // builds: the outermost one of a tree, with its children.
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
+  factory.ForgetToldAttributes();
   std::set<std::wstring> tags;
   for (int i = 0; i < factory.GetPrototypesCount(); ++i) tags.insert(factory.GetPrototype(i)->GetTypeName());
   HLF::XmlDocEx* stylesDoc = game->GetStylesDoc();
@@ -145,6 +161,7 @@ void GameRules(DataFolder& data) {
       }
       WrappedCaptions(data, *control, where);
       ButtonCaptions(data, *control, where);
+      UndrawnCaptions(data, *control, where);
     };
     walk(*document);
     // A static image or button takes one cell of its picture as its size;

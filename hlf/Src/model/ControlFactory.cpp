@@ -1,8 +1,14 @@
 #include "model/ControlFactory.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/Log.h"
 #include "model/Control.h"
+#include "properties/AttributeLookups.h"
 #include "properties/NumberRange.h"
+#include "xml/XmlAttribute.h"
+#include "xml/XmlAttributeReads.h"
 #include "xml/XmlElement.h"
 
 namespace HLF {
@@ -33,15 +39,45 @@ bool ControlFactory::IsUnknownChild(const Control& parent, const LLF::XmlElement
   return read == _ownElements.end() || !read->second.count(child.GetName());
 }
 
+void ControlFactory::TellUnread(const LLF::XmlElement& element, const Control& control,
+                                const std::vector<std::wstring>& written,
+                                const std::set<std::wstring>& read) {
+  const std::wstring& file = ReadingFile::Current();
+  for (const std::wstring& attribute : UnreadAttributes(written, read)) {
+    const std::wstring where = (file.empty() ? std::wstring(L"text") : L"\"" + file + L"\"") + L", on <" +
+                               element.GetName() + L" name=\"" + control.GetName() + L"\">";
+    if (!_toldUnread.insert(where + L" " + attribute).second) continue;
+    std::set<std::wstring> known = read;
+    known.insert(FormatAttributes().begin(), FormatAttributes().end());
+    const std::wstring nearest = NearestName(attribute, known);
+    LLF::Log::GetInstance().Write(
+        L"Warning: Unknown attribute " + attribute + L" in layout " + where + L": nothing reads it" +
+        (nearest.empty() ? std::wstring() : L" (did you mean " + nearest + L"?)") + L", so it is left out.");
+  }
+}
+
 Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
   if (IsNoControl(element)) {
     return nullptr;
   }
   const std::wstring& name = element.GetName();
-  Control* control = AskPrototypes(element);
+  // The element's own attributes, before a style adds its own (a style
+  // shared by several classes may carry some that this one does not read).
+  std::vector<std::wstring> written;
+  for (int i = 0; i < element.GetAttributesCount(); ++i) {
+    written.push_back(std::as_const(element).GetAttribute(i)->GetName());
+  }
+  Control* control = nullptr;
+  std::set<std::wstring> read;
+  {
+    const LLF::XmlAttributeReads reads(element);
+    control = AskPrototypes(element);
+    read = reads.Names();
+  }
   if (!control) {
     return nullptr;
   }
+  TellUnread(element, *control, written, read);
   for (int i = 0; i < element.GetChildsCount(); ++i) {
     LLF::XmlElement& childElement = *element.GetChild(i);
     Control* child = CreateFrom(childElement);

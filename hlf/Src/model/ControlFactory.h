@@ -2,7 +2,9 @@
 // Makes controls, with their child controls, from control elements. The
 // elements "vars", "effect" and "pages" and comments are no controls (their
 // owners read them themselves) and give null, at every depth; any other
-// element that gives none is told with a warning naming the layout's file. A control is
+// element that gives none is told with a warning naming the layout's file,
+// and so is an attribute written on a control element that nothing reads
+// (properties/AttributeLookups.h). A control is
 // loaded before its children exist; its OnCreated runs once all of them
 // are created and loaded, and a false answer drops the control with its
 // children.
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "model/Control.h"
@@ -44,13 +47,24 @@ class ControlFactory : public ObjectFactory<Control>, public LLF::Singleton<Cont
   using MadeHook = std::function<void(const LLF::XmlElement& element, Control& control)>;
   void SetMadeHook(MadeHook hook) { _madeHook = std::move(hook); }
 
+  // An attribute of a control element that nothing reads is told once per
+  // file, control and attribute; after this, each is told again (a check
+  // that reads every layout anew wants every one).
+  void ForgetToldAttributes() { _toldUnread.clear(); }
+
  private:
   ControlFactory() = default;
   // Whether a child element that gave no control is one nothing reads: no
   // control class's tag, no element the parent reads itself.
   bool IsUnknownChild(const Control& parent, const LLF::XmlElement& child) const;
 
+  // Warns of each attribute written on the element (not brought by its
+  // style) that no reader of its control looked up.
+  void TellUnread(const LLF::XmlElement& element, const Control& control,
+                  const std::vector<std::wstring>& written, const std::set<std::wstring>& read);
+
   MadeHook _madeHook;
+  std::set<std::wstring> _toldUnread;
   std::map<std::wstring, std::set<std::wstring>> _ownElements;
 };
 

@@ -5,6 +5,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundSystem.h"
 #include "xml/XmlAttribute.h"
+#include "xml/XmlAttributeReads.h"
 #include "xml/XmlElement.h"
 
 namespace HLF {
@@ -39,6 +40,7 @@ bool SoundProperty::LoadSoundProps(LLF::XmlElement& element) {
     const LLF::XmlAttribute* attribute = static_cast<const LLF::XmlElement&>(element).GetAttribute(i);
     const std::wstring& slot = attribute->GetName();
     if (slot.find(L"sound") != std::wstring::npos) {
+      LLF::XmlAttributeReads::Note(element, slot);
       SetSound(attribute->GetValue(), slot);
     }
   }

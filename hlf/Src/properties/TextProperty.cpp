@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "core/Log.h"
 #include "core/StringUtils.h"
@@ -179,6 +183,7 @@ LLF::Vector2 TextProperty::DrawBlock(LLF::IRenderSystem* rs, const LLF::Transfor
   color = Faded(color, context.alpha);
   origin += _textPermanentOffset;
 
+  TellUndrawable(lines);
   const double count = static_cast<double>(lines.size());
   const double step = static_cast<double>(_font->GetTextHeight(_drawParams)) + interval;
   const double block = count * step - interval;
@@ -194,6 +199,47 @@ LLF::Vector2 TextProperty::DrawBlock(LLF::IRenderSystem* rs, const LLF::Transfor
     DrawLine(rs, position, color);
   }
   return origin;
+}
+
+void TextProperty::TellUndrawable(const std::vector<std::wstring>& lines) {
+  if (_font == _checkedFont && lines == _checkedLines) {
+    return;
+  }
+  _checkedFont = _font;
+  _checkedLines = lines;
+  std::wstring text;
+  wchar_t missing = 0;
+  for (const std::wstring& line : lines) {
+    if (&line != &lines.front()) text += L' ';  // one log line
+    text += line;
+    for (const wchar_t c : line) {
+      // Control characters are no glyphs anyone meant to show.
+      if (!missing && c >= 0x20 && !_font->CanDraw(c)) missing = c;
+    }
+  }
+  if (!missing) {
+    return;
+  }
+  // Told once per text and font, however many controls show it; a font by
+  // its asset id, so one loaded again is the same font.
+  const std::wstring fontName = GetFontName();
+  wchar_t code[16];
+  std::swprintf(code, 16, L"U+%04X", static_cast<unsigned>(missing));
+  const std::wstring fontKey =
+      fontName.empty() ? L"@" + std::to_wstring(reinterpret_cast<std::uintptr_t>(_font)) : fontName;
+  static std::mutex mutex;
+  static std::set<std::pair<std::wstring, std::wstring>> told;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!told.emplace(fontKey, text).second) {
+      return;
+    }
+  }
+  LLF::Log::GetInstance().Write(L"Warning: The caption \"" + text + L"\" of \"" + _owner->GetName() +
+                                L"\" holds " + std::wstring(1, missing) + L" (" + code +
+                                L"), which its font " +
+                                (fontName.empty() ? std::wstring(L"(unnamed)") : fontName) +
+                                L" cannot draw, so it shows as nothing there.");
 }
 
 void TextProperty::DrawLine(LLF::IRenderSystem* rs, const LLF::Vector2& position,

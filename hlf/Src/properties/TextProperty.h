@@ -129,6 +129,10 @@ class TextProperty : public ControlProperty {
   LLF::Vector2 DrawBlock(LLF::IRenderSystem* rs, const LLF::Transform& context,
                          const std::vector<std::wstring>& lines, int interval);
   void DrawLine(LLF::IRenderSystem* rs, const LLF::Vector2& position, const LLF::Color& color) const;
+  // Warns once per text and font when a line to draw holds a character the
+  // font has no glyph for (it would show as nothing); looked at again only
+  // when the font or the lines change.
+  void TellUndrawable(const std::vector<std::wstring>& lines);
 
   unsigned _alignment = TEXT_ALIGN_LEFT;
   LLF::TextDrawParams _drawParams;
@@ -142,6 +146,8 @@ class TextProperty : public ControlProperty {
   bool _drawShadow = false;
   LLF::Vector2 _shadowOffset = LLF::Vector2(2.0f, 2.0f);
   LLF::Color _shadowColor = LLF::Color(0, 0, 0, 64);
+  const LLF::Font* _checkedFont = nullptr;
+  std::vector<std::wstring> _checkedLines;
 };
 
 // The characters a text field accepts, by charset name: one of the fixed

@@ -4,6 +4,7 @@
 #include "io/TextEncoding.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlScanner.h"
+#include "xml/XmlText.h"
 
 namespace LLF {
 
@@ -85,6 +86,7 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
   std::wstring text;
   TextFile file;
   if (!file.ReadAll(path, text)) return false;
+  const XmlFileInLog reading(path);
   return Parse(text);
 }
 

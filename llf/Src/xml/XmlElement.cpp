@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/StringUtils.h"
+#include "xml/XmlAttributeReads.h"
 #include "xml/XmlText.h"
 
 namespace LLF {
@@ -665,6 +666,7 @@ XmlAttribute XmlElement::GetAttribute(const std::wstring& name, unsigned def) co
 }
 
 XmlAttribute XmlElement::GetAttribute(const std::wstring& name, const std::wstring& def) const {
+  XmlAttributeReads::Noted(*this, name);
   for (size_t i = 0; i < _attributes.Size(); ++i) {
     if (_attributes.NameAt(i) != name) continue;
     std::wstring value;
@@ -679,6 +681,7 @@ XmlAttribute* XmlElement::GetAttribute(const std::wstring& name) {
 }
 
 const XmlAttribute* XmlElement::GetAttribute(const std::wstring& name) const {
+  XmlAttributeReads::Noted(*this, name);
   return FindNamed(_attributes, name);
 }
 

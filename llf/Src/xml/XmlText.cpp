@@ -225,8 +225,21 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
   AppendEscapedText(out, text);
 }
 
+namespace {
+thread_local std::wstring readingFile;
+}  // namespace
+
 void WriteXmlLogLine(const std::wstring& line) {
-  Log::GetInstance().WriteFormat(L"%s", line);
+  // The file first: a long line is cut at its end.
+  Log::GetInstance().WriteFormat(L"%s", readingFile.empty() ? line : readingFile + L": " + line);
+}
+
+XmlFileInLog::XmlFileInLog(const std::wstring& path) : _previous(readingFile) {
+  readingFile = path;
+}
+
+XmlFileInLog::~XmlFileInLog() {
+  readingFile = _previous;
 }
 
 }  // namespace LLF

@@ -53,6 +53,19 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
 
 // One line of the XML code's diagnostics, written to the log through its
 // formatted write (so it is cut as every formatted entry is).
+// While one lives, those lines on its thread start with the file being read
+// ("levels/d1_seek/level.xml: Expected ..."), so a broken file is named on
+// the reader's own line; they nest.
 void WriteXmlLogLine(const std::wstring& line);
+class XmlFileInLog {
+ public:
+  explicit XmlFileInLog(const std::wstring& path);
+  ~XmlFileInLog();
+  XmlFileInLog(const XmlFileInLog&) = delete;
+  XmlFileInLog& operator=(const XmlFileInLog&) = delete;
+
+ private:
+  std::wstring _previous;
+};
 
 }  // namespace LLF

@@ -24,6 +24,8 @@
 #include "image/CodecJpg.h"
 #include "image/CodecPng.h"
 #include "image/ImagesManager.h"
+#include "xml/XmlDoc.h"
+#include "xml/XmlElement.h"
 
 namespace QmTest {
 namespace {
@@ -84,11 +86,14 @@ TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
     const wchar_t* type;
     const wchar_t* folder;
     const wchar_t* option;
+    const wchar_t* miscased = L"";
   } cases[] = {
       {L"buildlevel", true, L"", L"", L""},
       {L"buildlevel levels/s1", false, L"seek", L"levels/s1/", L""},
       {L"buildlevel foo levels/s1", false, L"seek", L"levels/s1/", L""},
-      {L"buildlevel Mirror levels/s1", false, L"seek", L"levels/s1/", L""},
+      {L"buildlevel Mirror levels/s1", false, L"seek", L"levels/s1/", L"", L"mirror"},
+      {L"buildlevel PAIR levels/s1", false, L"seek", L"levels/s1/", L"", L"pair"},
+      {L"buildlevel Seek levels/s1", false, L"seek", L"levels/s1/", L"", L"seek"},
       {L"buildlevel mirror levels\\m1\\ 35", false, L"mirror", L"levels\\m1\\", L"35"},
       {L"buildlevel pair items/ exportImages", false, L"pair", L"items/", L"exportImages"},
   };
@@ -98,6 +103,7 @@ TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
     EXPECT_EQ(w.type, c.type) << c.line;
     EXPECT_EQ(w.folder, c.folder) << c.line;
     EXPECT_EQ(w.option, c.option) << c.line;
+    EXPECT_EQ(w.miscased, c.miscased) << c.line;
   }
   const struct {
     const wchar_t* option;
@@ -305,6 +311,20 @@ TEST_F(LevelBuilderTest, MirrorThreeLayersFindsEachDifferenceOnItsSide) {
   const auto before = FolderBytes(dir);
   Run(L"buildlevel mirror lv/left_side");
   EXPECT_TRUE(FolderBytes(dir) == before);
+}
+
+// A type word in another case builds nothing and says the words are lower
+// case; the same folder then builds as a Mirror level. (Its closing line,
+// which needs the game's data, ShipGateTest shows.)
+TEST_F(LevelBuilderTest, ATypeWordInAnotherCaseIsRefused) {
+  const std::string dir = folders.Program() + "/lv/closing/";
+  WriteMirror(dir, {{40, 100, 20, 20}}, {{500, 100, 20, 20}});
+  const auto before = FolderBytes(dir);
+  Run(L"buildlevel Mirror lv/closing");
+  EXPECT_EQ(log.Count(L"Error: Level type words are lower case: mirror. Nothing has been built."), 1);
+  EXPECT_TRUE(FolderBytes(dir) == before);
+  Run(L"buildlevel mirror lv/closing");
+  EXPECT_TRUE(FileExists(dir + "level.xml"));
 }
 
 TEST_F(LevelBuilderTest, MirrorMergeDistanceJoinsNearbyBlobs) {
@@ -589,6 +609,19 @@ TEST_F(LevelBuilderTest, APairSceneNamesTheLibraryItIsGiven) {
   // called created.
   EXPECT_EQ(log.Count(L"Error: lv/mine/level.xml: assetFile \"lv/items/asset.xml\" names no file"), 1);
   EXPECT_EQ(log.Count(L"Level has been created!"), 0);
+  // A scene folder without an asset.xml gets the one the level list and the
+  // game need: an empty LEVOBJECTS list, UTF-8 with its byte-order mark, as
+  // the build takes it. (One already there is kept: the test above.)
+  for (const char* scene : {"mine", "default"}) {
+    SCOPED_TRACE(scene);
+    const std::string asset = root + scene + "/asset.xml";
+    EXPECT_EQ(ReadBytes(asset).rfind("\xEF\xBB\xBF", 0), 0u);
+    LLF::XmlDoc doc;
+    ASSERT_TRUE(doc.LoadFromFile(LLF::FromOsPath(asset)));
+    const LLF::XmlElement* list = doc.GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetChildsCount(), 0);
+  }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
     const int errorsAtStart = told(L"Error:");
     ASSERT_TRUE(console.Execute(L"buildlevel seek levels/new/seek", false));
     ASSERT_TRUE(console.Execute(L"buildlevel mirror levels/new/mirror", false));
-    EXPECT_EQ(told(L"Level has been created!"), 1);  // the Seek one says so; a Mirror build says nothing
+    EXPECT_EQ(told(L"Level has been created!"), 2);  // each says so, the Mirror one too
     EXPECT_EQ(told(L"Error:"), errorsAtStart);
     for (const wchar_t* built : {L"levels/new/seek/", L"levels/new/mirror/"}) {
       EXPECT_EQ(told(std::wstring(L"Warning: ") + built +
@@ -141,18 +141,18 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
              fs::copy_options::recursive);
     ASSERT_TRUE(
         console.Execute(L"buildlevel pair levels/new/pair_scene levels/new/pair_items/asset.xml", false));
-    EXPECT_EQ(told(L"Level has been created!"), 2);
+    EXPECT_EQ(told(L"Level has been created!"), 3);
     ASSERT_TRUE(console.Execute(L"buildlevel pair levels/other/pair_scene", false));
-    EXPECT_EQ(
-        told(L"Error: levels/other/pair_scene/level.xml: scene_01: item 1 (\"levobj__06\"): its picture "
-             L"\"levobj_image_006\" is not in the item library images/levels/pair/items/asset.xml"),
-        1);
+    EXPECT_EQ(told(L"Error: levels/other/pair_scene/level.xml: scene_01: item 6 on the right pane "
+                   L"(\"levobj__06\"): its picture "
+                   L"\"levobj_image_006\" is not in the item library images/levels/pair/items/asset.xml"),
+              1);
 
     for (const wchar_t* line : {L"buildlevel levels/few/seek", L"buildlevel levels/panel/seek",
                                 L"buildlevel levels/named/seek", L"buildlevel levels/small/seek"}) {
       ASSERT_TRUE(console.Execute(line, false));
     }
-    EXPECT_EQ(told(L"Level has been created!"), 2);
+    EXPECT_EQ(told(L"Level has been created!"), 3);
     EXPECT_EQ(told(L"Error: levels/few/seek/level.xml: not enough seekable objects"), 1);
     EXPECT_EQ(
         told(L"Error: levels/panel/seek/level.xml: object \"Lamp\" (levels/panel/seek/object_0008.png) at "
@@ -207,7 +207,7 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
        {"levels/panel/seek/level.xml: object \"Lamp\" (levels/panel/seek/object_0008.png) at x 660 to 699, y "
         "300 "
         "to 329 lies under the list panel",
-        "levels/other/pair_scene/level.xml: scene_01: item 1 (\"levobj__06\"): its picture "
+        "levels/other/pair_scene/level.xml: scene_01: item 6 on the right pane (\"levobj__06\"): its picture "
         "\"levobj_image_006\" "
         "is not in the item library images/levels/pair/items/asset.xml that assetFile names"}) {
     EXPECT_NE(output.find(named), std::string::npos) << output;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,10 @@ TEST_F(DataLintTest, TheSeekRulesAreNamed) {
        "the name \"" + a.name + "\" repeats: objects levels/d2_seek/"},
       {level, "name=\"" + b.name + "\"", "name=\"Tea&#9;pot\"", "holds a control character"},
       {level, "name=\"" + b.name + "\"", "name=\"\"", "the name is empty"},
+      // A name the list's font has no glyph for would show as an empty row.
+      {level, "name=\"" + b.name + "\"", "name=\"茶碗\"",
+       "the name \"茶碗\" holds 茶 (U+8336), which the font Main16 (fonts/DejaVuSans.ttf) that draws it "
+       "cannot draw"},
       {level, b.element, with(b.element, b.pos, "pos=\"640,315\""),
        ") at x 640 to " + std::to_string(640 + b.w - 1) + ", y 315 to " + std::to_string(315 + b.h - 1) +
            " lies under the list panel (x 630 to 799, y 0 to 599)"},
@@ -291,8 +296,8 @@ TEST_F(DataLintTest, ThePairRulesAreNamed) {
   const std::string level = "levels/d2_pair/level.xml";
   ExpectNamed({
       {level, "imgName=\"pair_key\"", "imgName=\"levobj_image_005\"",
-       "scene_01: item 6 (\"key\"): its picture \"levobj_image_005\" is not in the item library "
-       "levels/d2_pair/items/asset.xml that assetFile names"},
+       "scene_01: item 5 on the left pane (\"key\"): its picture \"levobj_image_005\" is not in the item "
+       "library levels/d2_pair/items/asset.xml that assetFile names"},
       {level, "assetFile=\"levels/d2_pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
        "assetFile \"levels/mine/items/asset.xml\" names no file"},
       {level, "name=\"key\"", "name=\"k&#1;ey\"", "holds a control character"},
@@ -357,6 +362,16 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   const std::string message = "scripts/dialogs/dlg_message.xml";
   ASSERT_TRUE(Replace(copy + message, "text=\"#btn_ok;\"", "text=\"A caption far too long for it\""));
   ASSERT_TRUE(Replace(copy + message, "</messagedlg>", "<buton name=\"typo\" /></messagedlg>"));
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml",
+                      "<button name=\"OkButton\" style=", "<button name=\"OkButton\" styel="));
+  // A wrong string reference, told once (with its element), not again as
+  // the reader's line.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml", "#options_tips;", "#options_tipz;"));
+  // Texts the fonts have no glyph for: a story line and a map card's title.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Tomorrow the marsh grows deeper.\"",
+                      "text=\"Tomorrow the 茶碗.\""));
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/levelsmap.xml", "imageName=\"levelsmap_d1_l2\" text=\"2\"",
+                      "imageName=\"levelsmap_d1_l2\" text=\"二\""));
   std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
@@ -368,7 +383,29 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "<messagedlg name=\"MessageDlg\">"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 2 faults in "), std::string::npos) << output;
+  EXPECT_NE(output.find("Warning: Unknown attribute styel in layout \"scripts/dialogs/dlg_options.xml\", on "
+                        "<button name=\"OkButton\">: nothing reads it (did you mean style?)"),
+            std::string::npos)
+      << output;
+  for (const std::string named : {
+           "\"line4\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Main16 "
+           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+           "\"level2\": the caption \"二\" holds 二 (U+4E8C), which the font Main16 "
+           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+       }) {
+    EXPECT_NE(output.find(named), std::string::npos) << named << "\n" << output;
+  }
+  int linesOfTipz = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    linesOfTipz += line.find("options_tipz") != std::string::npos;
+  EXPECT_EQ(linesOfTipz, 1) << output;
+  EXPECT_NE(
+      output.find("scripts/dialogs/dlg_options.xml: <checkbox name=\"HelpCheckbox\"> uses #options_tipz; "
+                  "which the file neither defines nor includes"),
+      std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: 6 faults in "), std::string::npos) << output;
 }
 
 }  // namespace

@@ -188,6 +188,38 @@ TEST_F(FactoryTest, LoadersReadFilesWithVariables) {
   EXPECT_EQ(log.Lines().size(), 3u);
 }
 
+// An attribute that no reader of its control looks up (a slip of the
+// hand) is told with the file, the control and the known name it is
+// closest to; loading the same layout again tells nothing more.
+TEST_F(FactoryTest, AnAttributeNothingReadsIsToldOnceWithTheNameMeant) {
+  QmTest::TempFolders folders;
+  folders.WriteProgramFile("scripts/attrs.xml",
+                           "<layouts><control name=\"ok\" styel=\"DialogButton\" pos=\"1,2\" sizee=\"3,4\" "
+                           "zzqq=\"1\" visible=\"true\"><control name=\"inner\" Alpha=\"3\" />"
+                           "<part name=\"p\" nmae=\"x\" usable=\"true\" /></control></layouts>");
+  QmTest::LogRecorder log;
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<HLF::Control> made(controls.LoadObjectFromXml(L"scripts/attrs.xml", L"layouts/control"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPosition().x, 1.0f);
+  }
+  const std::wstring layout = L"Warning: Unknown attribute ";
+  for (const wchar_t* told : {
+           L"styel in layout \"scripts/attrs.xml\", on <control name=\"ok\">: nothing reads it (did you mean "
+           L"style?), so it is left out.",
+           L"sizee in layout \"scripts/attrs.xml\", on <control name=\"ok\">: nothing reads it (did you mean "
+           L"size?)",
+           L"zzqq in layout \"scripts/attrs.xml\", on <control name=\"ok\">: nothing reads it, so",
+           L"Alpha in layout \"scripts/attrs.xml\", on <control name=\"inner\">: nothing reads it (did you "
+           L"mean alpha?)",
+           L"nmae in layout \"scripts/attrs.xml\", on <part name=\"p\">: nothing reads it (did you mean "
+           L"name?)",
+       }) {
+    EXPECT_EQ(log.Count(layout + told), 1) << LLF::WideToAnsi(told);
+  }
+  EXPECT_EQ(log.Count(layout), 5);
+}
+
 TEST_F(FactoryTest, FrameworkPrototypesInRegistrationOrder) {
   std::vector<std::wstring> tags;
   for (int i = 0; i < controls.GetPrototypesCount(); ++i) {

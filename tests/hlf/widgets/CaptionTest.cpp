@@ -5,6 +5,7 @@
 
 #include "FixedFont.h"
 #include "FontAssets.h"
+#include "LogRecorder.h"
 #include "RecordingRenderSystem.h"
 #include "core/StringUtils.h"
 #include "font/Font.h"
@@ -226,6 +227,48 @@ TEST(CaptionTest, Drawing) {
   bare.SetMultiline(true);
   bare.SetText(L"aa");
   EXPECT_TRUE(textCalls(bare).empty());
+}
+
+// A caption with a character its font has no glyph for would show a gap:
+// the log says so once per text and font, wherever and however often it
+// is drawn, and a caption the font draws whole is not told.
+TEST(CaptionTest, ACharacterTheFontLacksIsToldOncePerTextAndFont) {
+  QmTest::FixedFont font(L"fixed_glyphs");
+  QmTest::FixedFont other(L"fixed_other");
+  QmTest::LogRecorder log;
+  QmTest::RecordingRenderSystem rs;
+  const std::wstring told = L"holds \u8336 (U+8336), which its font ";
+  Button first(L"first");
+  Label second(L"second", L"");
+  Button plain(L"plain");
+  for (HLF::TextProperty* text : std::initializer_list<HLF::TextProperty*>{&first, &second, &plain}) {
+    text->SetFontObject(font.Get());
+  }
+  first.SetText(L"a \u8336\u7897");
+  second.SetText(L"a \u8336\u7897");
+  plain.SetText(L"aa bb");
+  for (int frame = 0; frame < 3; ++frame) {
+    first.Render(&rs, nullptr);
+    second.Render(&rs, nullptr);
+    plain.Render(&rs, nullptr);
+  }
+  EXPECT_EQ(log.Count(L"Warning: The caption \"a \u8336\u7897\" of \"first\" " + told +
+                      L"fixed_glyphs cannot draw"),
+            1);
+  EXPECT_EQ(log.Count(told), 1);
+  EXPECT_EQ(log.Count(L"\"plain\""), 0);
+
+  // Another text, or the same text in another font, is told again; a
+  // multiline caption is told by its lines.
+  second.SetMultiline(true);
+  second.SetSize(30, 40);
+  second.SetText(L"bb \u8336\u7897");
+  second.Render(&rs, nullptr);
+  first.SetFontObject(other.Get());
+  first.Render(&rs, nullptr);
+  EXPECT_EQ(log.Count(L"Warning: The caption \"bb \u8336\u7897\" of \"second\" " + told), 1);
+  EXPECT_EQ(log.Count(told + L"fixed_other cannot draw"), 1);
+  EXPECT_EQ(log.Count(told), 3);
 }
 
 }  // namespace

@@ -598,13 +598,16 @@ TEST(XmlDocTest, FilesInEveryEncoding) {
   EXPECT_EQ(Tree(doc), L"a[t=Caf\u00E9 \u20AC]");
 
   // A missing file fails without a line; one that does not parse logs the
-  // reader's line; neither keeps the old content.
+  // reader's line, naming the file; neither keeps the old content.
   EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(folder + "/missing.xml")));
   EXPECT_TRUE(log.Take().empty());
   const std::string broken = folder + "/broken.xml";
   std::ofstream(broken, std::ios::binary) << "\xEF\xBB\xBF<a>\r\n<b></c>\r\n</a>";
   EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(broken)));
-  EXPECT_EQ(Joined(log.Take()), L"Expected identifier b, found c. Line: 1");
+  // The reader's line names the file first.
+  EXPECT_EQ(Joined(log.Take()), LLF::FromOsPath(broken) + L": Expected identifier b, found c. Line: 1");
+  EXPECT_FALSE(doc.Parse(L"<a></b>"));
+  EXPECT_EQ(Joined(log.Take()), L"Expected identifier a, found b. Line: 0");
   EXPECT_EQ(doc.GetRoot()->GetChildsCount(), 0);
 
   // A failed save is logged and leaves an existing file as it was.
