@@ -186,8 +186,15 @@ TEST(BoardPicturesTest, AnEyeFindsEachPiecesNeighboursAcrossItsCuts) {
     sum += found;
   }
   const float mean = sum / float(BoardPictures::All().size());
-  std::printf("boards' mean %.2f\n", mean);
+  // The wallpapers, painted for looking at rather than for cutting, cut as
+  // a board of 6 x 4: the boards must be found well above them.
+  float wallpapers = 0.0f;
+  for (int n = 1; n <= Datagen::WallpaperPictures::kCount; ++n)
+    wallpapers += FoundNeighbours(Datagen::WallpaperPictures::Picture(n), 6, 4);
+  wallpapers /= float(Datagen::WallpaperPictures::kCount);
+  std::printf("boards' mean %.2f, wallpapers' mean %.2f\n", mean, wallpapers);
   EXPECT_GE(mean, 0.8f);
+  EXPECT_GE(mean, wallpapers + 0.1f) << "the boards are not found clearly better than the wallpapers";
 }
 
 // The measure itself: it finds every neighbour of a picture whose colour
@@ -205,18 +212,6 @@ TEST(BoardPicturesTest, TheMeasureTellsAJoinedPictureFromAFlatOne) {
   flat.Paint([](float, float) { return 1.0f; }, Datagen::Rgba::Bytes(90, 140, 200));
   EXPECT_EQ(FoundNeighbours(flat, 3, 3), 0.0f);
   EXPECT_EQ(UprightTiles(flat, 3), 0.0f);
-}
-
-// What the wallpapers reach when cut as a board, for comparison (they are
-// painted for looking at, not for cutting).
-TEST(BoardPicturesTest, DISABLED_WallpapersAsBoards) {
-  float sum = 0.0f;
-  for (int n = 1; n <= Datagen::WallpaperPictures::kCount; ++n) {
-    const float found = FoundNeighbours(Datagen::WallpaperPictures::Picture(n), 6, 4);
-    std::printf("wallpaper %2d %.2f\n", n, found);
-    sum += found;
-  }
-  std::printf("wallpapers' mean %.2f\n", sum / float(Datagen::WallpaperPictures::kCount));
 }
 
 }  // namespace
