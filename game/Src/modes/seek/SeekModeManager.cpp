@@ -458,26 +458,23 @@ void SeekModeManager::Render(LLF::IRenderSystem* rs, const LLF::Transform* paren
   const LLF::Transform context = ComputeContext(parent);
   rs->PushTransform(context.matrix);
   DrawImage(rs, context);
+  const auto draw = [&](LLF::Image* image, float x, float y) {
+    HLF::ImageDrawParams params;
+    params.position = LLF::Vector2(x, y);
+    params.alpha = context.alpha;
+    params.transform = 0;
+    rs->DrawImage(image, params);
+  };
   // Shadows lie on the scene, under every object; each goes with its own.
   for (const SeekObject& object : objects) {
-    if (object.found || !object.shadow) {
-      continue;
+    if (!object.found && object.shadow) {
+      draw(object.shadow, object.shadowX, object.shadowY);
     }
-    HLF::ImageDrawParams params;
-    params.position = LLF::Vector2(object.shadowX, object.shadowY);
-    params.alpha = context.alpha;
-    params.transform = 0;
-    rs->DrawImage(object.shadow, params);
   }
   for (const SeekObject& object : objects) {
-    if (object.found || !object.picture) {
-      continue;
+    if (!object.found && object.picture) {
+      draw(object.picture, object.x, object.y);
     }
-    HLF::ImageDrawParams params;
-    params.position = LLF::Vector2(object.x, object.y);
-    params.alpha = context.alpha;
-    params.transform = 0;
-    rs->DrawImage(object.picture, params);
   }
   rs->PopTransform();
   HLF::Control* hint = owner ? owner->GetHintEmitter() : nullptr;
