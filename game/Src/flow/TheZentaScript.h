@@ -26,6 +26,7 @@
 #include "model/StateMachine.h"
 #include "modes/GameModeHost.h"
 #include "shell/AssetsLoader.h"
+#include "shell/DamagedScreen.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -106,6 +107,8 @@ class TheZentaScript : public HLF::StateMachine {
 
   // Makes, runs and deletes the play mode of the level started.
   GameModeHost modeHost;
+  // Tells the player of a level whose files are damaged.
+  HLF::DamagedScreenNotice damagedNotice;
   ZentaMainMenu* mainMenu = nullptr;
   ZentaLevelMap* levelMap = nullptr;
   HLF::SplashScreen* splash = nullptr;

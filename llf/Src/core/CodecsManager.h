@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileFaults.h"
 #include "core/ICodec.h"
 #include "core/Log.h"
 #include "core/Mutex.h"
@@ -144,12 +145,15 @@ class CodecsManager : public virtual Object {
       if (otherKind) return RefuseOtherKind(texts, fileName, key);
     }
     TakeLoadFailure();  // a reason left by a load made outside the manager is not this one's
+    ICodec::TakeLoadFailureNote();
+    bool claimed = false;
     for (ICodec* codec : Codecs()) {
       if (!codec->IsKindOf(_texts.codecKind)) {
         WarnNotCodec(codec);
         continue;
       }
       if (!codec->IsExtensionSupported(fileName)) continue;
+      claimed = true;
       T* object = load(codec);
       if (!object) continue;
       if (!doNotUpload) {
@@ -168,10 +172,22 @@ class CodecsManager : public virtual Object {
       return object;
     }
     const std::wstring reason = TakeLoadFailure();
+    const std::wstring note = ICodec::TakeLoadFailureNote();
     if (!reason.empty() && texts.loadFailed) {
       Log::GetInstance().Write(texts.loadFailed + reason + texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, reason);
+    } else if (claimed) {
+      // A codec took the file and could not read it: the file is at
+      // fault, not the list of codecs.
+      const std::wstring noCodec = texts.noCodec;
+      const std::wstring start = noCodec.substr(0, noCodec.find(L"Corresponding"));
+      const std::wstring why = note.empty() ? std::wstring(L"it does not decode") : note;
+      Log::GetInstance().Write(start + L"The codec failed on this file: " + fileName + L": " + why +
+                               texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, why);
     } else {
       Log::GetInstance().Write(texts.noCodec + fileName + texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, L"no codec reads this kind of file");
     }
     return nullptr;
   }

@@ -15,6 +15,20 @@ std::wstring ICodec::Dump() const {
          GetExtensions();
 }
 
+namespace {
+thread_local std::wstring loadFailureNote;
+}  // namespace
+
+void ICodec::NoteLoadFailure(const std::wstring& reason) {
+  loadFailureNote = reason;
+}
+
+std::wstring ICodec::TakeLoadFailureNote() {
+  std::wstring note;
+  note.swap(loadFailureNote);
+  return note;
+}
+
 std::wstring ICodec::GetLastError() const {
   std::lock_guard<std::mutex> lock(_lastErrorLock);
   return _lastError;

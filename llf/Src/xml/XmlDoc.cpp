@@ -1,5 +1,9 @@
 #include "xml/XmlDoc.h"
 
+#include <cerrno>
+
+#include "core/FileFaults.h"
+#include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "io/TextEncoding.h"
 #include "xml/XmlAttribute.h"
@@ -84,8 +88,19 @@ bool XmlDoc::ParseUtf8(const std::string& bytes) {
 bool XmlDoc::LoadFromFile(const std::wstring& path) {
   std::wstring text;
   TextFile file;
-  if (!file.ReadAll(path, text)) return false;
-  return Parse(text);
+  if (!file.ReadAll(path, text)) {
+    // A file that is there but cannot be read is damaged; a missing one
+    // may be optional, and its caller decides.
+    const std::wstring error = file.GetErrorText();
+    if (error != OS_ErrorText(ENOENT)) FileFaultWatch::Report(path, L"it cannot be read: " + error);
+    return false;
+  }
+  TakeXmlErrorLine();
+  if (Parse(text)) return true;
+  const std::wstring why = TakeXmlErrorLine();
+  FileFaultWatch::Report(
+      path, why.empty() ? L"it is not well-formed XML" : L"it is not well-formed XML (" + why + L")");
+  return false;
 }
 
 bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* why) const {

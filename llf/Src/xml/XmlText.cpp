@@ -225,8 +225,20 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
   AppendEscapedText(out, text);
 }
 
+namespace {
+// The reader's last failure on this thread, so a file's loader can name it.
+thread_local std::wstring lastXmlError;
+}  // namespace
+
 void WriteXmlLogLine(const std::wstring& line) {
+  if (line.rfind(L"Warning", 0) != 0) lastXmlError = line;
   Log::GetInstance().WriteFormat(L"%s", line);
+}
+
+std::wstring TakeXmlErrorLine() {
+  std::wstring line;
+  line.swap(lastXmlError);
+  return line;
 }
 
 }  // namespace LLF

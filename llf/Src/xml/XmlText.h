@@ -54,5 +54,8 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
 // One line of the XML code's diagnostics, written to the log through its
 // formatted write (so it is cut as every formatted entry is).
 void WriteXmlLogLine(const std::wstring& line);
+// The last failure line the reader wrote on this thread ("" for none); it
+// is cleared by the call.
+std::wstring TakeXmlErrorLine();
 
 }  // namespace LLF
