@@ -8,6 +8,8 @@
 #include "dialogs/Dialog.h"
 #include "dialogs/MessageDialog.h"
 #include "model/ControlFactory.h"
+#include "render/IRenderSystem.h"
+#include "render/RendersManager.h"
 #include "shell/Game.h"
 #include "widgets/Label.h"
 
@@ -18,7 +20,7 @@ DamagedScreenNotice::~DamagedScreenNotice() {
 }
 
 std::wstring DamagedScreenNotice::Text(const std::wstring& file, const std::wstring& reason) {
-  return L"The game's file " + file + L" is damaged: " + reason + L". Please reinstall the game.";
+  return L"The game's file " + file + L" is damaged: " + reason + L".";
 }
 
 LLF::FileFaultWatch::Fault DamagedScreenNotice::Blame(const LLF::FileFaultWatch& watch,
@@ -74,6 +76,11 @@ bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& rea
     if (Game* game = Game::GetInstance()) {
       parent = game->GetGameLayer();
     }
+  }
+  // A screen fade left over from the screen that failed would hide the
+  // message.
+  if (LLF::IRenderSystem* rs = LLF::RendersManager::GetInstance().GetCurrentRender()) {
+    rs->SetFadeColor(LLF::Color(0, 0, 0, 0));
   }
   LLF::FileFaultWatch watch;
   Control* made =

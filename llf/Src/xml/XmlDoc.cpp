@@ -95,11 +95,10 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
     if (error != OS_ErrorText(ENOENT)) FileFaultWatch::Report(path, L"it cannot be read: " + error);
     return false;
   }
-  TakeXmlErrorLine();
   if (Parse(text)) return true;
-  const std::wstring why = TakeXmlErrorLine();
-  FileFaultWatch::Report(
-      path, why.empty() ? L"it is not well-formed XML" : L"it is not well-formed XML (" + why + L")");
+  // The reader's line (logged just before) tells where; the player is
+  // told only that the file does not read.
+  FileFaultWatch::Report(path, L"it is not well-formed XML");
   return false;
 }
 
