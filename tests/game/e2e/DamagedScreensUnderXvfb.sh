@@ -142,10 +142,12 @@ cut_half "$QM_DATA/scripts/dialogs/dlg_message.xml"
 qm_game_start
 qm_window_geometry
 space_until_log 60 "System message: The game's files are damaged: The game's file scripts/dialogs/mainmenu.xml is damaged"
+box_shown() {
+  box=$(xdotool search --name "files are damaged" 2>/dev/null | head -n 1)
+  [ -n "$box" ]
+}
 box=""
-qm_wait_until 30 bash -c "xdotool search --name \"The game's files are damaged\" >/dev/null" ||
-  qm_fail "no system message box on the screen"
-box=$(xdotool search --name "The game's files are damaged" | head -n 1)
+qm_wait_until 30 box_shown || qm_fail "no system message box on the screen"
 qm_capture "$QM_WORK/system_message.png"
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return
