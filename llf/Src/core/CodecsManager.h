@@ -146,16 +146,25 @@ class CodecsManager : public virtual Object {
     }
     TakeLoadFailure();  // a reason left by a load made outside the manager is not this one's
     ICodec::TakeLoadFailureNote();
+    ICodec::TakeNotServing();
     bool claimed = false;
+    std::wstring codecError;
     for (ICodec* codec : Codecs()) {
       if (!codec->IsKindOf(_texts.codecKind)) {
         WarnNotCodec(codec);
         continue;
       }
       if (!codec->IsExtensionSupported(fileName)) continue;
-      claimed = true;
+      codec->ClearLastError();
       T* object = load(codec);
-      if (!object) continue;
+      if (!object && ICodec::TakeNotServing()) continue;
+      claimed = true;
+      if (!object) {
+        // The first codec's own account of the failure, when it gave no
+        // shorter note.
+        if (codecError.empty()) codecError = codec->GetLastError();
+        continue;
+      }
       if (!doNotUpload) {
         try {
           upload(object);
@@ -181,7 +190,9 @@ class CodecsManager : public virtual Object {
       // fault, not the list of codecs.
       const std::wstring noCodec = texts.noCodec;
       const std::wstring start = noCodec.substr(0, noCodec.find(L"Corresponding"));
-      const std::wstring why = note.empty() ? std::wstring(L"it does not decode") : note;
+      const std::wstring why = !note.empty()         ? note
+                               : !codecError.empty() ? codecError
+                                                     : std::wstring(L"it does not decode");
       Log::GetInstance().Write(start + L"The codec failed on this file: " + fileName + L": " + why +
                                texts.noCodecId + key);
       FileFaultWatch::Report(fileName, why);

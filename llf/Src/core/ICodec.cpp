@@ -17,7 +17,18 @@ std::wstring ICodec::Dump() const {
 
 namespace {
 thread_local std::wstring loadFailureNote;
+thread_local bool notServing = false;
 }  // namespace
+
+void ICodec::NoteNotServing() {
+  notServing = true;
+}
+
+bool ICodec::TakeNotServing() {
+  const bool was = notServing;
+  notServing = false;
+  return was;
+}
 
 void ICodec::NoteLoadFailure(const std::wstring& reason) {
   loadFailureNote = reason;

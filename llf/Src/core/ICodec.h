@@ -31,6 +31,12 @@ class ICodec : public virtual Object {
   // instead of "no codec". Take clears it.
   static void NoteLoadFailure(const std::wstring& reason);
   static std::wstring TakeLoadFailureNote();
+  // Said by a codec that takes the file's extension but cannot serve now
+  // (its driver is not the current one, or its library is missing): the
+  // file is not at fault, so the manager goes on as if no codec took it.
+  // Take clears it.
+  static void NoteNotServing();
+  static bool TakeNotServing();
   // Whether the open file starts with this format's signature; the file
   // position is left where it was.
   virtual bool HasSignature(File& file) const;

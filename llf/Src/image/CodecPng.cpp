@@ -212,6 +212,7 @@ Image* CodecPng::Load(File& file) {
   png_byte signature[8];
   if (!file.Seek(0, 0) || file.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
     SetLastError(L"Not a valid png file. Filename: " + name);
+    NoteLoadFailure(file.GetSize() == 0 ? L"the file is empty" : L"it is not a PNG picture");
     return nullptr;
   }
   std::unique_ptr<PngContext> context(new (std::nothrow) PngContext());

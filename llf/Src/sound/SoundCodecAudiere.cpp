@@ -10,6 +10,13 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverAudiere";
 
+// Without its library the driver reads nothing: not the file's fault.
+bool LibraryMissing() {
+  if (SoundDriverAudiere::GetInstance().IsLibraryLoaded()) return false;
+  ICodec::NoteNotServing();
+  return true;
+}
+
 }  // namespace
 
 SoundCodecAudiere::SoundCodecAudiere() {
@@ -19,14 +26,16 @@ SoundCodecAudiere::SoundCodecAudiere() {
 
 Sound* SoundCodecAudiere::LoadSound(File& file) {
   std::vector<unsigned char> bytes;
-  return ReadForDriver(kDriver, file, bytes) ? SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes))
-                                             : nullptr;
+  return !LibraryMissing() && ReadForDriver(kDriver, file, bytes)
+             ? SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes))
+             : nullptr;
 }
 
 Music* SoundCodecAudiere::LoadMusic(File& file) {
   std::vector<unsigned char> bytes;
-  return ReadForDriver(kDriver, file, bytes) ? SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes))
-                                             : nullptr;
+  return !LibraryMissing() && ReadForDriver(kDriver, file, bytes)
+             ? SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes))
+             : nullptr;
 }
 
 }  // namespace LLF

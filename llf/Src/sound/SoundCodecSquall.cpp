@@ -10,6 +10,13 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverSquall";
 
+// Without its library the driver reads nothing: not the file's fault.
+bool LibraryMissing() {
+  if (SoundDriverSquall::GetInstance().IsLibraryLoaded()) return false;
+  ICodec::NoteNotServing();
+  return true;
+}
+
 }  // namespace
 
 SoundCodecSquall::SoundCodecSquall() {
@@ -18,13 +25,15 @@ SoundCodecSquall::SoundCodecSquall() {
 }
 
 Sound* SoundCodecSquall::LoadSound(File& file) {
-  return IsDriverCurrent(kDriver) ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
-                                  : nullptr;
+  return !LibraryMissing() && IsDriverCurrent(kDriver)
+             ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
+             : nullptr;
 }
 
 Music* SoundCodecSquall::LoadMusic(File& file) {
-  return IsDriverCurrent(kDriver) ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
-                                  : nullptr;
+  return !LibraryMissing() && IsDriverCurrent(kDriver)
+             ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
+             : nullptr;
 }
 
 }  // namespace LLF
