@@ -142,13 +142,21 @@ cut_half "$QM_DATA/scripts/dialogs/dlg_message.xml"
 qm_game_start
 qm_window_geometry
 space_until_log 60 "System message: The game's files are damaged: The game's file scripts/dialogs/mainmenu.xml is damaged"
+# SDL's box is a top-level window of its own, transient for the game's
+# window; it carries neither the process id nor a class, and its title is
+# UTF-8 only (which xdotool's name search does not read), so it is found
+# by its title in the server's tree and checked by its owner.
 box_shown() {
-  box=$(xdotool search --name "files are damaged" 2>/dev/null | head -n 1)
-  [ -n "$box" ]
+  box=$(xwininfo -root -tree | awk '/"The game.s files are damaged"/ {print $1; exit}')
+  [ -n "$box" ] && xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$QM_WINDOW")"
 }
 box=""
-qm_wait_until 30 box_shown || qm_fail "no system message box on the screen"
+qm_wait_until 30 box_shown || {
+  xwininfo -root -tree >&2
+  qm_fail "no system message box on the screen"
+}
 qm_capture "$QM_WORK/system_message.png"
+qm_running || qm_fail "the program ended before the box was closed"
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return
 qm_game_wait_exit 60
