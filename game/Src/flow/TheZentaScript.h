@@ -84,6 +84,8 @@ class TheZentaScript : public HLF::StateMachine {
   virtual GameMode* GetGameMode();
   // What makes, runs and deletes the play modes.
   GameModeHost& GetModeHost() { return modeHost; }
+  // The message about a level whose files are damaged.
+  const HLF::DamagedScreenNotice& GetDamagedNotice() const { return damagedNotice; }
   // Stores the running level's progress and resume position. True: the
   // window may close.
   virtual bool SaveRunningLevel();

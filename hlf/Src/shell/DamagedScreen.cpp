@@ -7,13 +7,33 @@
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/MessageDialog.h"
+#include "model/Control.h"
 #include "model/ControlFactory.h"
+#include "modifiers/Modifier.h"
 #include "render/IRenderSystem.h"
 #include "render/RendersManager.h"
 #include "shell/Game.h"
 #include "widgets/Label.h"
 
 namespace HLF {
+
+// A modifier that never runs nor ends: the dialog deletes it only with
+// itself, and then the notice learns that its dialog is gone.
+class DamagedDialogWatch : public Modifier {
+ public:
+  explicit DamagedDialogWatch(DamagedScreenNotice* notice) : owner(notice) {}
+  ~DamagedDialogWatch() override {
+    if (owner) {
+      owner->DialogGone();
+    }
+  }
+  bool Update(unsigned) override { return false; }
+  void Finish(bool) override {}
+  void Stop(bool) override {}
+  bool IsStopped() const override { return false; }
+
+  DamagedScreenNotice* owner;
+};
 
 DamagedScreenNotice::~DamagedScreenNotice() {
   Close();
@@ -50,17 +70,23 @@ bool DamagedScreenNotice::AnyOnScreen(const std::vector<Control*>& controls, int
   return false;
 }
 
+void DamagedScreenNotice::DialogGone() {
+  dialog = nullptr;
+  dialogWatch = nullptr;
+}
+
 void DamagedScreenNotice::Close() {
   MessageDialog* open = dialog;
-  Control* parent = dialogParent;
-  dialog = nullptr;
-  dialogParent = nullptr;
+  if (dialogWatch) {
+    dialogWatch->owner = nullptr;
+  }
+  DialogGone();
   if (!open) {
     return;
   }
   open->RemoveReceiver(this);
   // Still on its parent: it never sent its result, so it is ours to end.
-  if (parent && parent->IndexOfChild(open) >= 0) {
+  if (Control* parent = open->GetParent(); parent && parent->IndexOfChild(open) >= 0) {
     parent->RemoveChild(open, false);
     delete open;
   }
@@ -94,7 +120,8 @@ bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& rea
     message->AddReceiver(this);
     if (parent->AddChild(message)) {
       dialog = message;
-      dialogParent = parent;
+      dialogWatch = new DamagedDialogWatch(this);
+      message->AddModifier(dialogWatch);
       return true;
     }
     message->RemoveReceiver(this);
@@ -124,8 +151,10 @@ bool DamagedScreenNotice::OnMessage(LLF::Message* msg) {
     return true;
   }
   // The dialog leaves and deletes itself after its result.
-  dialog = nullptr;
-  dialogParent = nullptr;
+  if (dialogWatch) {
+    dialogWatch->owner = nullptr;
+  }
+  DialogGone();
   std::function<void()> after = std::move(onClosed);
   onClosed = nullptr;
   if (after) {

@@ -17,6 +17,7 @@ namespace HLF {
 
 class Control;
 class MessageDialog;
+class DamagedDialogWatch;
 
 class DamagedScreenNotice : public LLF::MessageReceiver {
  public:
@@ -53,10 +54,15 @@ class DamagedScreenNotice : public LLF::MessageReceiver {
   bool OnMessage(LLF::Message* msg) override;
 
  private:
+  friend class DamagedDialogWatch;
   void Close();
+  // The dialog is being deleted (with its parent, say, at shutdown): it is
+  // no longer ours to touch.
+  void DialogGone();
 
   MessageDialog* dialog = nullptr;
-  Control* dialogParent = nullptr;
+  // Rides on the dialog and tells when it is deleted.
+  DamagedDialogWatch* dialogWatch = nullptr;
   std::function<void()> onClosed;
 };
 
