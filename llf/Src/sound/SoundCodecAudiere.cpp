@@ -17,6 +17,13 @@ bool LibraryMissing() {
   return true;
 }
 
+// A file the library would not take is named as such.
+template <class Kind>
+Kind* Refused(Kind* made, bool empty) {
+  if (!made && !empty) ICodec::NoteLoadFailure(L"the sound library cannot read it");
+  return made;
+}
+
 }  // namespace
 
 SoundCodecAudiere::SoundCodecAudiere() {
@@ -26,16 +33,16 @@ SoundCodecAudiere::SoundCodecAudiere() {
 
 Sound* SoundCodecAudiere::LoadSound(File& file) {
   std::vector<unsigned char> bytes;
-  return !LibraryMissing() && ReadForDriver(kDriver, file, bytes)
-             ? SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes))
-             : nullptr;
+  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  const bool empty = bytes.empty();  // noted as such by the read
+  return Refused(SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes)), empty);
 }
 
 Music* SoundCodecAudiere::LoadMusic(File& file) {
   std::vector<unsigned char> bytes;
-  return !LibraryMissing() && ReadForDriver(kDriver, file, bytes)
-             ? SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes))
-             : nullptr;
+  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  const bool empty = bytes.empty();
+  return Refused(SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes)), empty);
 }
 
 }  // namespace LLF
