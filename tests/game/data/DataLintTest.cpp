@@ -328,6 +328,10 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   const std::string message = "scripts/dialogs/dlg_message.xml";
   ASSERT_TRUE(Replace(copy + message, "text=\"#btn_ok;\"", "text=\"A caption far too long for it\""));
   ASSERT_TRUE(Replace(copy + message, "</messagedlg>", "<buton name=\"typo\" /></messagedlg>"));
+  // A button clamped far off the screen, which nobody could press.
+  const std::string menu = "scripts/dialogs/mainmenu.xml";
+  ASSERT_TRUE(Replace(copy + menu, "name=\"quit_button\" style=\"ScrollButton\" pos=\"40,256\"",
+                      "name=\"quit_button\" style=\"ScrollButton\" pos=\"-99999999,-1e308\""));
   std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
@@ -339,7 +343,13 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "<messagedlg name=\"MessageDlg\">"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 2 faults in "), std::string::npos) << output;
+  // Named with its rectangle, beside the reader's warning on the number.
+  EXPECT_NE(
+      output.find("scripts/dialogs/mainmenu.xml: <button name=\"quit_button\"> \"quit_button\": it lies "
+                  "wholly outside the 800 x 600 screen (-100000,-100000 240 x 48)"),
+      std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: 4 faults in "), std::string::npos) << output;
 }
 
 }  // namespace
