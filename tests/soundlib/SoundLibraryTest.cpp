@@ -129,8 +129,9 @@ TEST_F(SoundLibraryTest, AudiereStreamsPlayPauseAndStop) {
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(liveObjects(), 6) << "a file, a source and a stream each";
   QmTest::LogCapture log;
-  EXPECT_EQ(system.LoadSound(WriteFile("c.wav", "not a sound"), 0, 100.0f, 100.0f, L"", false), nullptr);
-  EXPECT_EQ(log.Count(L"Corresponding codec was not found"), 1);
+  const std::wstring junk = WriteFile("c.wav", "not a sound");
+  EXPECT_EQ(system.LoadSound(junk, 0, 100.0f, 100.0f, L"", false), nullptr);
+  EXPECT_EQ(log.Count(L"The codec failed on this file: " + junk + L": the sound library cannot read it"), 1);
   EXPECT_EQ(liveObjects(), 6) << "the failed load gave back what it made";
 
   AudiereApi::OutputStream* stream = StreamOf(sound);

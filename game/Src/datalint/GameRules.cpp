@@ -8,6 +8,7 @@
 #include "font/TextDrawParams.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "math/Rect.h"
 #include "model/Control.h"
 #include "model/ControlFactory.h"
 #include "model/XmlDocEx.h"
@@ -95,6 +96,32 @@ void UndrawnCaptions(DataFolder& data, const HLF::Control& control, const std::s
   for (int i = 0; i < control.GetChildsCount(); ++i) UndrawnCaptions(data, *control.GetChild(i), where);
 }
 
+// A button wholly outside the 800 x 600 screen can be neither seen nor
+// pressed; nor can any control a whole screen or more away from it (a
+// position like "-99999999,-1e308" is clamped far off). Pictures just past
+// an edge are left alone: an opening effect slides them in. The outermost
+// such control of a tree is named; what it holds goes with it.
+void OffScreen(DataFolder& data, const HLF::Control& control, const std::string& where) {
+  constexpr long long kWidth = 800;
+  constexpr long long kHeight = 600;
+  const LLF::Rect r = control.GetAbsoluteRect();
+  const long long left = r.x;
+  const long long top = r.y;
+  const long long right = left + r.width;
+  const long long bottom = top + r.height;
+  const bool outside = right <= 0 || bottom <= 0 || left >= kWidth || top >= kHeight;
+  const bool far = right <= -kWidth || bottom <= -kHeight || left >= 2 * kWidth || top >= 2 * kHeight;
+  const bool button = dynamic_cast<const HLF::Button*>(&control) != nullptr;
+  if (r.width > 0 && r.height > 0 && (far || (outside && button))) {
+    data.Fault(where + " \"" + Narrow(control.GetName()) +
+               "\": it lies wholly outside the 800 x 600 screen (" + std::to_string(r.x) + "," +
+               std::to_string(r.y) + " " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+               "); move it onto the screen");
+    return;
+  }
+  for (int i = 0; i < control.GetChildsCount(); ++i) OffScreen(data, *control.GetChild(i), where);
+}
+
 }  // namespace
 
 void GameRules(DataFolder& data) {
@@ -162,6 +189,7 @@ void GameRules(DataFolder& data) {
       WrappedCaptions(data, *control, where);
       ButtonCaptions(data, *control, where);
       UndrawnCaptions(data, *control, where);
+      OffScreen(data, *control, where);
     };
     walk(*document);
     // A static image or button takes one cell of its picture as its size;

@@ -210,6 +210,9 @@ bool TheZentaScript::OnMessage(LLF::Message* msg) {
       case ZentaLevelMap::LM_MSG_BACK_TO_MENU:
         ChangeState(CS_STATE_MAP_SHOWMENU, 0);
         break;
+      case ZentaLevelMap::LM_MSG_DAMAGED:
+        ChangeState(CS_STATE_QUITGAME, 0);
+        break;
       default:
         break;
     }
@@ -252,6 +255,7 @@ void TheZentaScript::StartLevel() {
     }
   }
   const LevelInfo info = MapFlow::ChooseLevel(levelMap);
+  LLF::FileFaultWatch watch;
   const bool started = modeHost.StartLevel(info, this);
   if (mainMenu) {
     mainMenu->SetVisible(false);
@@ -259,9 +263,15 @@ void TheZentaScript::StartLevel() {
   MapFlow::DisposeMap(levelMap);
   if (!started) {
     // Logged by the host: an unknown type or a level that did not load.
-    // The player goes on as after a level, to the map, instead of a screen
-    // with nothing on it.
-    ChangeState(CS_STATE_AFTERGAME_SHOWMAP, 0);
+    // The player reads which file is damaged, then goes on as after a
+    // level, to the map, instead of facing a screen with nothing on it.
+    LLF::FileFaultWatch::Fault fault{info.folder + info.name, L"the level cannot be loaded"};
+    if (watch.HasFault()) {
+      fault = LLF::FileFaultWatch::Fault{watch.GetFile(), watch.GetReason()};
+    } else if (info.folder.empty() && info.name.empty()) {
+      fault.file = ZentaLevelMap::kLevelsFile;
+    }
+    damagedNotice.Show(fault.file, fault.reason, [this] { ChangeState(CS_STATE_AFTERGAME_SHOWMAP, 0); });
   }
 }
 

@@ -26,6 +26,7 @@
 #include "model/StateMachine.h"
 #include "modes/GameModeHost.h"
 #include "shell/AssetsLoader.h"
+#include "shell/DamagedScreen.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -83,6 +84,8 @@ class TheZentaScript : public HLF::StateMachine {
   virtual GameMode* GetGameMode();
   // What makes, runs and deletes the play modes.
   GameModeHost& GetModeHost() { return modeHost; }
+  // The message about a level whose files are damaged.
+  const HLF::DamagedScreenNotice& GetDamagedNotice() const { return damagedNotice; }
   // Stores the running level's progress and resume position. True: the
   // window may close.
   virtual bool SaveRunningLevel();
@@ -106,6 +109,8 @@ class TheZentaScript : public HLF::StateMachine {
 
   // Makes, runs and deletes the play mode of the level started.
   GameModeHost modeHost;
+  // Tells the player of a level whose files are damaged.
+  HLF::DamagedScreenNotice damagedNotice;
   ZentaMainMenu* mainMenu = nullptr;
   ZentaLevelMap* levelMap = nullptr;
   HLF::SplashScreen* splash = nullptr;

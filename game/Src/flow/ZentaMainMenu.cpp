@@ -270,7 +270,20 @@ HLF::Effect* ZentaMainMenu::RunEffect(const wchar_t* name, HLF::Control* control
   return effect;
 }
 
+bool ZentaMainMenu::ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason) {
+  SetControlsEnabled(false);
+  if (HLF::Game* game = HLF::Game::GetInstance()) {
+    game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
+  }
+  const LLF::FileFaultWatch::Fault fault = HLF::DamagedScreenNotice::Blame(watch, kLayoutFile, reason);
+  // Nothing else of the menu can be pressed: closing the message ends the
+  // game in the orderly way Quit does.
+  damagedNotice.Show(fault.file, fault.reason, [this] { Close(); });
+  return false;
+}
+
 bool ZentaMainMenu::Build() {
+  LLF::FileFaultWatch watch;
   backgroundTop = new HLF::StaticImage(L"background_top");
   backgroundTop->SetImage(L"menu_bg_top");
   backgroundTop->SetAlpha(255);
@@ -290,7 +303,7 @@ bool ZentaMainMenu::Build() {
   ShowColumns(true);
 
   if (!CreateControls()) {
-    return false;
+    return ReportDamaged(watch, L"a control the menu needs is missing or cannot be built");
   }
   HLF::Control* gallery = CreateLayoutObject(L"gallery_button", L"Button");
   galleryButton = dynamic_cast<HLF::Button*>(gallery);
@@ -300,7 +313,7 @@ bool ZentaMainMenu::Build() {
       LLF::Log::GetInstance().Write(std::wstring(L"Error: Can't create Button from file ") + kLayoutFile +
                                     L", section " + kLayoutSection + L", control name gallery_button");
     }
-    return false;
+    return ReportDamaged(watch, L"a control the menu needs is missing or cannot be built");
   }
   galleryButton->AddReceiver(this);
 
@@ -334,6 +347,9 @@ bool ZentaMainMenu::Build() {
     RunEffect(L"LogoShow", logo, this);
     logo->SetPosition(kScreenCentre - size.x * 0.5f, kLogoTop);
     backgroundBottom->AddChild(logo);
+  }
+  if (!HLF::DamagedScreenNotice::AnyOnScreen({playButton, galleryButton, optionsButton, quitButton})) {
+    return ReportDamaged(watch, L"every button of the menu lies off the screen");
   }
   if (HLF::Game* game = HLF::Game::GetInstance()) {
     game->ResetFrameTime();

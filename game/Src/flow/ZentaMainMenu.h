@@ -30,6 +30,7 @@
 #include "math/Point.h"
 #include "math/Vector2.h"
 #include "shell/AssetsLoader.h"
+#include "shell/DamagedScreen.h"
 #include "shell/MainMenu.h"
 
 namespace LLF {
@@ -142,6 +143,9 @@ class ZentaMainMenu : public HLF::MainMenu {
   // The menu's scene from the loaded assets; false when the layout's
   // controls cannot be made (the menu then stays in its first state).
   bool Build();
+  // The menu cannot be shown: the player is told which file is damaged,
+  // and the game ends once the message is closed. False.
+  bool ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason);
   // An object of the menu layout, with the standard line when it is
   // missing.
   HLF::Control* CreateLayoutObject(const wchar_t* name, const wchar_t* kind);
@@ -196,6 +200,7 @@ class ZentaMainMenu : public HLF::MainMenu {
   HLF::StaticImage* columnRight = nullptr;
   HLF::Fader* screenFader = nullptr;
   HLF::Effect* menuScrollShowEffect = nullptr;
+  HLF::DamagedScreenNotice damagedNotice;
   HLF::AssetsLoader menuLoader;
   HLF::Dialog* easyModeDialog = nullptr;
   HLF::Button* galleryButton = nullptr;

@@ -723,6 +723,7 @@ void ZentaLevelMap::StartLevel(int index) {
 }
 
 bool ZentaLevelMap::BuildPage() {
+  LLF::FileFaultWatch watch;
   const int day = CurrentDay();
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
   for (HLF::Control** old : {&page, &thumbnails}) {
@@ -797,6 +798,23 @@ bool ZentaLevelMap::BuildPage() {
       button->AddReceiver(this);
       levelButtons.push_back(button);
     }
+  }
+  std::vector<HLF::Control*> pressable(levelButtons.begin(), levelButtons.end());
+  pressable.push_back(backButton);
+  pressable.push_back(playButton);
+  if (!page || !HLF::DamagedScreenNotice::AnyOnScreen(pressable)) {
+    // A page with nothing to press would hold the player for good.
+    for (HLF::Control* control : pressable) {
+      if (control) {
+        control->SetEnabled(false);
+      }
+    }
+    const LLF::FileFaultWatch::Fault fault =
+        HLF::DamagedScreenNotice::Blame(watch, kLayoutFile,
+                                        page ? L"every button of the map lies off the screen"
+                                             : L"the map's page is missing or cannot be built");
+    damagedNotice.Show(fault.file, fault.reason, [this] { SendCode(LM_MSG_DAMAGED); });
+    return false;
   }
   ApplyGroups(day, static_cast<int>(levelButtons.size()));
   CreateColumns();

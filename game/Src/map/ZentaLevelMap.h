@@ -27,6 +27,7 @@
 #include "map/LevelInfo.h"
 #include "model/Control.h"
 #include "shell/AssetsLoader.h"
+#include "shell/DamagedScreen.h"
 
 namespace LLF {
 class Music;
@@ -74,6 +75,9 @@ class ZentaLevelMap : public HLF::Control {
     LM_MSG_BACK_TO_MENU = 0,
     LM_MSG_START_LEVEL = 2,
     LM_MSG_NEXT_DAY = 3,
+    // The map's layout is damaged and the player has read so: the game
+    // ends.
+    LM_MSG_DAMAGED = 4,
   };
 
   // The receiver (the script) is added first; the emitter and the music
@@ -109,7 +113,9 @@ class ZentaLevelMap : public HLF::Control {
   // Selects the level of the current day and leaves the map, unless the
   // level list has no such level.
   virtual void StartLevel(int index);
-  // The current day's page, thumbnails, groups and columns. True.
+  // The current day's page, thumbnails, groups and columns. False, with
+  // the player told which file is damaged, when nothing of the page could
+  // be pressed.
   virtual bool BuildPage();
   // The first click ends the page's running effects, the second closes it.
   virtual void OnStoryPageClick();
@@ -188,6 +194,7 @@ class ZentaLevelMap : public HLF::Control {
   HLF::Fader* exitFader = nullptr;
   HLF::Control* mapAnimation = nullptr;
   HLF::Control* page = nullptr;
+  HLF::DamagedScreenNotice damagedNotice;
   HLF::Control* thumbnails = nullptr;
   HLF::StaticImage* columnLeft = nullptr;
   HLF::StaticImage* columnRight = nullptr;

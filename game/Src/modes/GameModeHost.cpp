@@ -2,10 +2,12 @@
 
 #include <map>
 
+#include "core/FileFaults.h"
 #include "core/Log.h"
 #include "core/Message.h"
 #include "core/MessageReceiver.h"
 #include "map/MapFlow.h"
+#include "map/ZentaLevelMap.h"
 #include "math/Color.h"
 #include "model/GameServices.h"
 #include "modes/GameMode.h"
@@ -45,6 +47,9 @@ bool GameModeHost::StartLevel(const LevelInfo& info, LLF::MessageReceiver* recei
   if (!made) {
     log.Write(L"Error: Unknown level type \"" + info.type + L"\" of level \"" + info.name +
               L"\"; back to the map.");
+    LLF::FileFaultWatch::Report(
+        ZentaLevelMap::kLevelsFile,
+        L"the level \"" + info.name + L"\" has the type \"" + info.type + L"\", which no play mode takes");
     MapFlow::SaveLevelPos(-1, -1);
     return false;
   }

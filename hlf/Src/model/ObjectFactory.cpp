@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/FileFaults.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
 
@@ -79,7 +80,13 @@ T* ObjectFactory<T>::LoadObjectFromXml(const std::wstring& file, const std::wstr
     return nullptr;
   }
   LLF::XmlElement* element = doc.GetSection(path);
-  return element ? CreateFrom(*element) : nullptr;
+  if (!element) {
+    LLF::FileFaultWatch::Report(file, L"it has no section \"" + path + L"\"");
+    return nullptr;
+  }
+  T* made = CreateFrom(*element);
+  if (!made) LLF::FileFaultWatch::Report(file, L"its section \"" + path + L"\" cannot be built");
+  return made;
 }
 
 template <class T>
@@ -92,7 +99,13 @@ T* ObjectFactory<T>::LoadNamedObjectFromXml(const std::wstring& file, const std:
   }
   LLF::XmlElement* section = doc.GetSection(path);
   LLF::XmlElement* element = section ? XmlDocEx::FindNamedChild(*section, name) : nullptr;
-  return element ? CreateFrom(*element) : nullptr;
+  if (!element) {
+    LLF::FileFaultWatch::Report(file, L"it has no control \"" + name + L"\" in section \"" + path + L"\"");
+    return nullptr;
+  }
+  T* made = CreateFrom(*element);
+  if (!made) LLF::FileFaultWatch::Report(file, L"its control \"" + name + L"\" cannot be built");
+  return made;
 }
 
 template <class T>

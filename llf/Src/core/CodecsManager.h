@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileFaults.h"
 #include "core/ICodec.h"
 #include "core/Log.h"
 #include "core/Mutex.h"
@@ -144,14 +145,26 @@ class CodecsManager : public virtual Object {
       if (otherKind) return RefuseOtherKind(texts, fileName, key);
     }
     TakeLoadFailure();  // a reason left by a load made outside the manager is not this one's
+    ICodec::TakeLoadFailureNote();
+    ICodec::TakeNotServing();
+    bool claimed = false;
+    std::wstring codecError;
     for (ICodec* codec : Codecs()) {
       if (!codec->IsKindOf(_texts.codecKind)) {
         WarnNotCodec(codec);
         continue;
       }
       if (!codec->IsExtensionSupported(fileName)) continue;
+      codec->ClearLastError();
       T* object = load(codec);
-      if (!object) continue;
+      if (!object && ICodec::TakeNotServing()) continue;
+      claimed = true;
+      if (!object) {
+        // The first codec's own account of the failure, when it gave no
+        // shorter note.
+        if (codecError.empty()) codecError = codec->GetLastError();
+        continue;
+      }
       if (!doNotUpload) {
         try {
           upload(object);
@@ -168,10 +181,24 @@ class CodecsManager : public virtual Object {
       return object;
     }
     const std::wstring reason = TakeLoadFailure();
+    const std::wstring note = ICodec::TakeLoadFailureNote();
     if (!reason.empty() && texts.loadFailed) {
       Log::GetInstance().Write(texts.loadFailed + reason + texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, reason);
+    } else if (claimed) {
+      // A codec took the file and could not read it: the file is at
+      // fault, not the list of codecs.
+      const std::wstring noCodec = texts.noCodec;
+      const std::wstring start = noCodec.substr(0, noCodec.find(L"Corresponding"));
+      const std::wstring why = !note.empty()         ? note
+                               : !codecError.empty() ? codecError
+                                                     : std::wstring(L"it does not decode");
+      Log::GetInstance().Write(start + L"The codec failed on this file: " + fileName + L": " + why +
+                               texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, why);
     } else {
       Log::GetInstance().Write(texts.noCodec + fileName + texts.noCodecId + key);
+      FileFaultWatch::Report(fileName, L"no codec reads this kind of file");
     }
     return nullptr;
   }

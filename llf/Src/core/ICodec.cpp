@@ -15,6 +15,31 @@ std::wstring ICodec::Dump() const {
          GetExtensions();
 }
 
+namespace {
+thread_local std::wstring loadFailureNote;
+thread_local bool notServing = false;
+}  // namespace
+
+void ICodec::NoteNotServing() {
+  notServing = true;
+}
+
+bool ICodec::TakeNotServing() {
+  const bool was = notServing;
+  notServing = false;
+  return was;
+}
+
+void ICodec::NoteLoadFailure(const std::wstring& reason) {
+  loadFailureNote = reason;
+}
+
+std::wstring ICodec::TakeLoadFailureNote() {
+  std::wstring note;
+  note.swap(loadFailureNote);
+  return note;
+}
+
 std::wstring ICodec::GetLastError() const {
   std::lock_guard<std::mutex> lock(_lastErrorLock);
   return _lastError;

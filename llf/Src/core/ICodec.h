@@ -26,6 +26,17 @@ class ICodec : public virtual Object {
   virtual std::wstring GetLastError() const;
   // Forgets the last failure, so the next one read is the next call's.
   void ClearLastError() { SetLastError(std::wstring()); }
+  // Why the last load on this thread failed in a codec that took the file
+  // (a truncated file, the library's own error); the managers name it
+  // instead of "no codec". Take clears it.
+  static void NoteLoadFailure(const std::wstring& reason);
+  static std::wstring TakeLoadFailureNote();
+  // Said by a codec that takes the file's extension but cannot serve now
+  // (its driver is not the current one, or its library is missing): the
+  // file is not at fault, so the manager goes on as if no codec took it.
+  // Take clears it.
+  static void NoteNotServing();
+  static bool TakeNotServing();
   // Whether the open file starts with this format's signature; the file
   // position is left where it was.
   virtual bool HasSignature(File& file) const;

@@ -15,7 +15,7 @@ namespace LLF {
 
 namespace {
 
-enum OpenStep { OPENED, NO_LIBRARY, NO_BYTES, NO_FACE };
+enum OpenStep { OPENED, NO_LIBRARY, NO_BYTES, EMPTY, NO_FACE };
 
 // The first three loading steps: FreeType, the whole file in memory, the
 // face made from it.
@@ -24,6 +24,10 @@ OpenStep OpenFace(File& file, TrueTypeFace& face) {
   unsigned char* bytes = nullptr;
   unsigned size = 0;
   if (!file.ReadAll(bytes, size)) return NO_BYTES;
+  if (size == 0) {
+    delete[] bytes;
+    return EMPTY;
+  }
   if (!face.OpenFace(std::unique_ptr<unsigned char[]>(bytes), size)) return NO_FACE;
   return OPENED;
 }
@@ -34,6 +38,7 @@ std::wstring OpenFailure(OpenStep step, const std::wstring& fileName) {
       return L"Can't initialize freetype library. File: " + fileName;
     case NO_BYTES:
       return L"Can't read the entire font file into the memory. File: " + fileName;
+    case EMPTY:
     case NO_FACE:
       return L"Can't create font face from the font file. File: " + fileName;
     case OPENED:
@@ -66,6 +71,9 @@ Font* FontCodecTTF::Load(File& file, int size, const std::wstring& characters, c
   const OpenStep step = OpenFace(file, face);
   if (step != OPENED) {
     SetLastError(OpenFailure(step, fileName));
+    NoteLoadFailure(step == EMPTY     ? std::wstring(L"the file is empty")
+                    : step == NO_FACE ? face.GetOpenError()
+                                      : std::wstring());
     return nullptr;
   }
   if (!face.SetCharSize(size)) {

@@ -9,6 +9,7 @@
 #include "io/File.h"
 #include "io/TextFile.h"
 #include "xml/XmlDoc.h"
+#include "xml/XmlText.h"
 
 namespace LLF {
 
@@ -17,8 +18,10 @@ namespace {
 const wchar_t kNotValid[] = L"Not a valid font file. ";
 const wchar_t kFontEntry[] = L"Not a valid font file. Child entry with name \"font\" ";
 
+// Logged, and kept as the reason the font manager names.
 void LogLine(const std::wstring& text) {
   Log::GetInstance().Write(text);
+  ICodec::NoteLoadFailure(text);
 }
 
 // Reads the file's text in the encoding its mark gives; the reason of a
@@ -30,6 +33,7 @@ bool ReadText(File& file, const std::wstring& fileName, std::wstring& text) {
   const std::unique_ptr<unsigned char[]> bytes(raw);
   if (!read || size == 0) {
     LogLine(kNotValid + std::wstring(L"Can't read from file. File: ") + fileName);
+    if (read) ICodec::NoteLoadFailure(L"the file is empty");
     return false;
   }
   unsigned bomLength = 0;
@@ -82,7 +86,12 @@ Font* FontCodecXML::Load(File& file, int, const std::wstring&, const Point&) {
   std::wstring text;
   if (!ReadText(file, fileName, text)) return nullptr;
   XmlDoc doc;
-  if (!doc.Parse(text)) return nullptr;  // the reader has logged why
+  TakeXmlErrorLine();  // an earlier document's
+  if (!doc.Parse(text)) {
+    // The reader has logged why; its line is the reason.
+    ICodec::NoteLoadFailure(TakeXmlErrorLine());
+    return nullptr;
+  }
   const XmlElement* entry = static_cast<const XmlDoc&>(doc).GetRoot()->FindChild(std::wstring(L"font"));
   if (!entry) {
     LogLine(kNotValid + std::wstring(L"Child entry with name \"font\" is not found in file ") + fileName);
@@ -110,7 +119,11 @@ Font* FontCodecXML::Load(File& file, int, const std::wstring&, const Point&) {
   const std::wstring imageName =
       ExtractFolder(fileName) + entry->GetAttribute(std::wstring(L"imgFile"))->GetValue();
   const std::unique_ptr<Image> image(ImagesManager::GetInstance().LoadImage(imageName, L"", true, true));
-  if (!image) return nullptr;  // the images manager has logged why
+  if (!image) {
+    // The images manager has logged why.
+    ICodec::NoteLoadFailure(L"its picture " + imageName + L" cannot be loaded");
+    return nullptr;
+  }
   Image& glyphImage = font->GetImage();
   if (!glyphImage.CreateFrom(*image)) {
     LogLine(L"Can't copy font image into the Font object. File " + fileName);

@@ -7,6 +7,8 @@
 #include FT_GLYPH_H
 #include FT_BITMAP_H
 
+#include "core/StringUtils.h"
+
 namespace LLF {
 
 namespace {
@@ -26,6 +28,28 @@ struct BitmapHolder {
   explicit BitmapHolder(FT_Library lib) : library(lib) { FT_Bitmap_Init(&bitmap); }
   ~BitmapHolder() { FT_Bitmap_Done(library, &bitmap); }
 };
+
+// FreeType's own message for each of its error codes.
+struct FreeTypeError {
+  int code;
+  const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+  { 0, nullptr }          \
+  }                       \
+  ;
+const FreeTypeError kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+    std::wstring FreeTypeErrorText(int code) {
+  for (const FreeTypeError& error : kFreeTypeErrors) {
+    if (error.text && error.code == code) return L"FreeType: " + AnsiToWide(error.text);
+  }
+  return L"FreeType error " + ToString(code);
+}
 
 }  // namespace
 
@@ -69,9 +93,13 @@ bool TrueTypeFace::StartLibrary() {
 }
 
 bool TrueTypeFace::OpenFace(std::unique_ptr<unsigned char[]> bytes, unsigned size) {
+  _openError.clear();
   if (!_library || _face || !bytes) return false;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(_library, bytes.get(), FT_Long(size), 0, &face) != 0) return false;
+  if (const FT_Error error = FT_New_Memory_Face(_library, bytes.get(), FT_Long(size), 0, &face)) {
+    _openError = FreeTypeErrorText(error);
+    return false;
+  }
   _face = face;
   _bytes = std::move(bytes);
   return true;

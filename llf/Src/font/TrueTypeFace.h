@@ -46,6 +46,8 @@ class TrueTypeFace : public virtual Object {
   // Makes the face (index 0) from a whole font file, taking the bytes over.
   // False when the library is not started or FreeType does not take them.
   bool OpenFace(std::unique_ptr<unsigned char[]> bytes, unsigned size);
+  // FreeType's words for why the last OpenFace failed ("" after a success).
+  const std::wstring& GetOpenError() const { return _openError; }
   // Largest character size taken: bigger glyphs would not fit any glyph
   // image a canvas can hold.
   static constexpr int kMaxCharSize = 4096;
@@ -75,6 +77,7 @@ class TrueTypeFace : public virtual Object {
   FT_FaceRec_* _face = nullptr;
   std::unique_ptr<unsigned char[]> _bytes;
   bool _tooLarge = false;
+  std::wstring _openError;
 };
 
 }  // namespace LLF

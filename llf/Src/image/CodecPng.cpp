@@ -64,7 +64,9 @@ void FreeBounded(png_structp, png_voidp block) {
 
 void ReadData(png_structp png, png_bytep data, size_t length) {
   auto* file = static_cast<File*>(png_get_io_ptr(png));
-  if (length > UINT32_MAX || file->Read(data, unsigned(length)) != length) png_error(png, "Read Error");
+  // A short read is a file cut off, the usual damage: said as such.
+  if (length > UINT32_MAX || file->Read(data, unsigned(length)) != length)
+    png_error(png, "the file is truncated");
 }
 
 void WriteData(png_structp png, png_bytep data, size_t length) {
@@ -190,6 +192,7 @@ void llf_png_warning(png_structp, png_const_charp message) {
 // library), where the failure is recorded as a framework exception.
 [[noreturn]] void llf_png_error(png_structp png, png_const_charp message) {
   LogLibraryLine(message);
+  ICodec::NoteLoadFailure(L"libpng: " + AnsiToWide(message ? message : ""));
   auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
   std::snprintf(context->message, sizeof(context->message), "%s", message ? message : "");
   png_longjmp(png, 1);
@@ -209,6 +212,7 @@ Image* CodecPng::Load(File& file) {
   png_byte signature[8];
   if (!file.Seek(0, 0) || file.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
     SetLastError(L"Not a valid png file. Filename: " + name);
+    NoteLoadFailure(file.GetSize() == 0 ? L"the file is empty" : L"it is not a PNG picture");
     return nullptr;
   }
   std::unique_ptr<PngContext> context(new (std::nothrow) PngContext());

@@ -39,14 +39,20 @@ void SoundCodec::Describe(const wchar_t* author, const wchar_t* description, con
 
 bool SoundCodec::IsDriverCurrent(const char* driverName) {
   const ISoundDriver* driver = SoundSystem::GetInstance().GetCurrentDriver();
-  return driver && driver->IsKindOf(driverName);
+  if (driver && driver->IsKindOf(driverName)) return true;
+  NoteNotServing();
+  return false;
 }
 
 bool SoundCodec::ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes) {
   if (!IsDriverCurrent(driverName)) return false;
   unsigned char* data = nullptr;
   unsigned size = 0;
-  if (!file.ReadAll(data, size)) return false;
+  if (!file.ReadAll(data, size)) {
+    NoteLoadFailure(L"it cannot be read");
+    return false;
+  }
+  if (size == 0) NoteLoadFailure(L"the file is empty");
   bytes.assign(data, data + size);
   delete[] data;
   return true;

@@ -10,6 +10,20 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverAudiere";
 
+// Without its library the driver reads nothing: not the file's fault.
+bool LibraryMissing() {
+  if (SoundDriverAudiere::GetInstance().IsLibraryLoaded()) return false;
+  ICodec::NoteNotServing();
+  return true;
+}
+
+// A file the library would not take is named as such.
+template <class Kind>
+Kind* Refused(Kind* made, bool empty) {
+  if (!made && !empty) ICodec::NoteLoadFailure(L"the sound library cannot read it");
+  return made;
+}
+
 }  // namespace
 
 SoundCodecAudiere::SoundCodecAudiere() {
@@ -19,14 +33,16 @@ SoundCodecAudiere::SoundCodecAudiere() {
 
 Sound* SoundCodecAudiere::LoadSound(File& file) {
   std::vector<unsigned char> bytes;
-  return ReadForDriver(kDriver, file, bytes) ? SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes))
-                                             : nullptr;
+  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  const bool empty = bytes.empty();  // noted as such by the read
+  return Refused(SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes)), empty);
 }
 
 Music* SoundCodecAudiere::LoadMusic(File& file) {
   std::vector<unsigned char> bytes;
-  return ReadForDriver(kDriver, file, bytes) ? SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes))
-                                             : nullptr;
+  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  const bool empty = bytes.empty();
+  return Refused(SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes)), empty);
 }
 
 }  // namespace LLF

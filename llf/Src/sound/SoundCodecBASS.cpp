@@ -22,6 +22,23 @@ Record* MakeRecord(SoundDriverBASS& driver, uint32_t handle, Record::Kind kind,
   return record;
 }
 
+// What the library's error code says of a file it refused.
+std::wstring BassErrorText(int32_t code) {
+  switch (code) {
+    case kBassErrorFileFormat:
+      return L"not a supported audio file, or malformed or cut short";
+    case kBassErrorMemory:
+      return L"out of memory, or more sound than a sound may hold";
+    case kBassErrorFileOpen:
+      return L"the data cannot be read";
+    case kBassErrorInit:
+    case kBassErrorNoDevice:
+      return L"the sound library is not started";
+    default:
+      return L"error code " + ToString(int(code));
+  }
+}
+
 }  // namespace
 
 SoundCodecBASS::SoundCodecBASS() {
@@ -43,15 +60,26 @@ Kind* SoundCodecBASS::Load(File& file) {
   std::vector<unsigned char> bytes;
   if (!ReadForDriver("SoundDriverBASS", file, bytes)) return nullptr;
   SoundDriverBASS& driver = SoundDriverBASS::GetInstance();
-  if (!driver.IsLibraryLoaded()) return nullptr;
+  if (!driver.IsLibraryLoaded()) {
+    NoteNotServing();
+    return nullptr;
+  }
+  if (bytes.empty()) {
+    SetLastError(L"The sound file is empty: " + FileNameOf(file));
+    return nullptr;  // noted as such by the read
+  }
   const BassFunctions& api = driver._api;
   const auto length = static_cast<uint32_t>(bytes.size());
   const SoundSettings& settings = driver.GetSettings();
   // A sound is a sample decoded whole; the library copies what it decodes.
+  // The error of the kind's own way in is the one worth naming: modules
+  // are tried for both and are rarely what was meant.
+  int32_t error = kBassOk;
   if (!kMusic) {
     if (const uint32_t sample = api.SampleLoad(1, bytes.data(), 0, length, kBassMaxSampleChannels, 0)) {
       return MadeWith<Kind>(MakeRecord(driver, sample, Record::kSample));
     }
+    error = api.ErrorGetCode();
   }
   if (const uint32_t module = api.MusicLoad(
           1, bytes.data(), 0, length, settings.sixteenBit ? 0 : kBassDevice8Bits, settings.sampleRate)) {
@@ -62,9 +90,12 @@ Kind* SoundCodecBASS::Load(File& file) {
     if (const uint32_t stream = api.StreamCreateFile(1, bytes.data(), 0, length, 0)) {
       return MadeWith<Kind>(MakeRecord(driver, stream, Record::kStream, std::move(bytes)));
     }
+    error = api.ErrorGetCode();
   }
+  if (error == kBassOk) error = api.ErrorGetCode();
   SetLastError(L"The sound library cannot read the file " + FileNameOf(file) + L". Error code: " +
-               ToString(int(api.ErrorGetCode())));
+               ToString(int(error)));
+  NoteLoadFailure(L"the sound library cannot read it: " + BassErrorText(error));
   return nullptr;
 }
 

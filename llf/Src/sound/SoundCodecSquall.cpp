@@ -1,5 +1,6 @@
 #include "sound/SoundCodecSquall.h"
 
+#include "io/File.h"
 #include "sound/Music.h"
 #include "sound/Sound.h"
 #include "sound/SoundDriverSquall.h"
@@ -10,6 +11,22 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverSquall";
 
+// Without its library the driver reads nothing: not the file's fault.
+bool LibraryMissing() {
+  if (SoundDriverSquall::GetInstance().IsLibraryLoaded()) return false;
+  ICodec::NoteNotServing();
+  return true;
+}
+
+// A file the library would not take is named as such (unless the codec
+// was not serving).
+template <class Kind>
+Kind* Refused(Kind* made, File& file) {
+  if (!made)
+    ICodec::NoteLoadFailure(file.GetSize() == 0 ? L"the file is empty" : L"the sound library cannot read it");
+  return made;
+}
+
 }  // namespace
 
 SoundCodecSquall::SoundCodecSquall() {
@@ -18,13 +35,17 @@ SoundCodecSquall::SoundCodecSquall() {
 }
 
 Sound* SoundCodecSquall::LoadSound(File& file) {
-  return IsDriverCurrent(kDriver) ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
-                                  : nullptr;
+  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
+                     ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
+                     : nullptr,
+                 file);
 }
 
 Music* SoundCodecSquall::LoadMusic(File& file) {
-  return IsDriverCurrent(kDriver) ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
-                                  : nullptr;
+  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
+                     ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
+                     : nullptr,
+                 file);
 }
 
 }  // namespace LLF

@@ -1,5 +1,9 @@
 #include "xml/XmlDoc.h"
 
+#include <cerrno>
+
+#include "core/FileFaults.h"
+#include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "io/TextEncoding.h"
 #include "xml/XmlAttribute.h"
@@ -85,9 +89,19 @@ bool XmlDoc::ParseUtf8(const std::string& bytes) {
 bool XmlDoc::LoadFromFile(const std::wstring& path) {
   std::wstring text;
   TextFile file;
-  if (!file.ReadAll(path, text)) return false;
+  if (!file.ReadAll(path, text)) {
+    // A file that is there but cannot be read is damaged; a missing one
+    // may be optional, and its caller decides.
+    const std::wstring error = file.GetErrorText();
+    if (error != OS_ErrorText(ENOENT)) FileFaultWatch::Report(path, L"it cannot be read: " + error);
+    return false;
+  }
   const XmlFileInLog reading(path);
-  return Parse(text);
+  if (Parse(text)) return true;
+  // The reader's line (logged just before) tells where; the player is
+  // told only that the file does not read.
+  FileFaultWatch::Report(path, L"it is not well-formed XML");
+  return false;
 }
 
 bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* why) const {

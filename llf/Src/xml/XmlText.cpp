@@ -227,11 +227,15 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
 
 namespace {
 thread_local std::wstring readingFile;
+// The reader's last failure on this thread, so a file's loader can name it.
+thread_local std::wstring lastXmlError;
 }  // namespace
 
 void WriteXmlLogLine(const std::wstring& line) {
   // The file first: a long line is cut at its end.
-  Log::GetInstance().WriteFormat(L"%s", readingFile.empty() ? line : readingFile + L": " + line);
+  const std::wstring full = readingFile.empty() ? line : readingFile + L": " + line;
+  if (line.rfind(L"Warning", 0) != 0) lastXmlError = full;
+  Log::GetInstance().WriteFormat(L"%s", full);
 }
 
 XmlFileInLog::XmlFileInLog(const std::wstring& path) : _previous(readingFile) {
@@ -240,6 +244,12 @@ XmlFileInLog::XmlFileInLog(const std::wstring& path) : _previous(readingFile) {
 
 XmlFileInLog::~XmlFileInLog() {
   readingFile = _previous;
+}
+
+std::wstring TakeXmlErrorLine() {
+  std::wstring line;
+  line.swap(lastXmlError);
+  return line;
 }
 
 }  // namespace LLF

@@ -53,10 +53,10 @@ void AppendEscapedRawText(std::wstring& out, const void* chars, size_t size, uns
 
 // One line of the XML code's diagnostics, written to the log through its
 // formatted write (so it is cut as every formatted entry is).
+void WriteXmlLogLine(const std::wstring& line);
 // While one lives, those lines on its thread start with the file being read
 // ("levels/d1_seek/level.xml: Expected ..."), so a broken file is named on
 // the reader's own line; they nest.
-void WriteXmlLogLine(const std::wstring& line);
 class XmlFileInLog {
  public:
   explicit XmlFileInLog(const std::wstring& path);
@@ -67,5 +67,8 @@ class XmlFileInLog {
  private:
   std::wstring _previous;
 };
+// The last failure line the reader wrote on this thread ("" for none); it
+// is cleared by the call.
+std::wstring TakeXmlErrorLine();
 
 }  // namespace LLF

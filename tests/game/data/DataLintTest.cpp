@@ -372,6 +372,10 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                       "text=\"Tomorrow the 茶碗.\""));
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/levelsmap.xml", "imageName=\"levelsmap_d1_l2\" text=\"2\"",
                       "imageName=\"levelsmap_d1_l2\" text=\"二\""));
+  // A button clamped far off the screen, which nobody could press.
+  const std::string menu = "scripts/dialogs/mainmenu.xml";
+  ASSERT_TRUE(Replace(copy + menu, "name=\"quit_button\" style=\"ScrollButton\" pos=\"40,256\"",
+                      "name=\"quit_button\" style=\"ScrollButton\" pos=\"-99999999,-1e308\""));
   std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
@@ -405,7 +409,13 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "which the file neither defines nor includes"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 6 faults in "), std::string::npos) << output;
+  // Named with its rectangle, beside the reader's warning on the number.
+  EXPECT_NE(
+      output.find("scripts/dialogs/mainmenu.xml: <button name=\"quit_button\"> \"quit_button\": it lies "
+                  "wholly outside the 800 x 600 screen (-100000,-100000 240 x 48)"),
+      std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: 8 faults in "), std::string::npos) << output;
 }
 
 }  // namespace

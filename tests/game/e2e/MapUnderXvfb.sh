@@ -13,7 +13,8 @@
 #   - Back: the menu with its columns, scroll and lower background;
 #   - Play again: the day page straight away, without the animation;
 #   - a level click fades the map out; no play mode takes the level's type,
-#     so one error line names the level and its type, and the day page
+#     so one error line names the level and its type, a message names
+#     levels.xml as damaged, and after its OK the day page
 #     shows again.
 # The program runs from a copy of its folder whose levels.xml gives day 1's
 # first level a type no mode takes, and whose story pages hold their last
@@ -276,11 +277,16 @@ qm_wait_log 10 "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL"
   qm_fail "the map did not fade out before the level (darkest $darkest of $(qm_brightness "$page_rgb"))"
 echo "the level click faded the map out (brightness down to $darkest of $(qm_brightness "$page_rgb"))"
 qm_wait_log 10 "Error: Unknown level type \"$unknown_type\" of level \"d1_jigsaw\""
+# The player is told which file is at fault; OK leads back to the map.
+qm_wait_log 10 "Error: damaged game file scripts/game/levels.xml"
+qm_log_has "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1 &&
+  qm_fail "the map came back before the player closed the message"
+qm_key Return
 qm_wait_log 10 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
 qm_move 700 100
 qm_wait_pixels 20 "${day_page[@]}"
 shot map_after_level
-[ "$(qm_log_count "Error")" = 1 ] || qm_fail "the log holds other error lines: $(grep -a Error "$QM_LOG")"
+[ "$(qm_log_count "Error")" = 2 ] || qm_fail "the log holds other error lines: $(grep -a Error "$QM_LOG")"
 echo "the unknown type is logged once and the day page shows again"
 qm_game_stop
 echo "SIGTERM: status 0"

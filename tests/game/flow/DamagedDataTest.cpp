@@ -21,6 +21,7 @@
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/MessageDialog.h"
 #include "flow/TheZentaScript.h"
 #include "flow/ZentaMainMenu.h"
 #include "io/TextEncoding.h"
@@ -144,8 +145,9 @@ struct GameRun {
 
   TempFolders folders;
   HeadlessVoyage game;
-  std::wstring levelFolder;  // the level's, once a level screen is reached
-  bool backOnMap = false;    // the level could not be played: the map came back
+  std::wstring levelFolder;         // the level's, once a level screen is reached
+  bool backOnMap = false;           // the level could not be played: the map came back
+  bool damagedNoticeShown = false;  // the player was told which file is damaged
 };
 
 // A screen: how it is reached from the working menu, and how its buttons
@@ -245,6 +247,10 @@ std::function<bool(GameRun&)> ReachLevel(const wchar_t* type) {
     return run.Until([&] {
       GameMode* mode = run.S().GetGameMode();
       if (mode && mode->GetMessageDialog()) mode->GetMessageDialog()->OnOk();
+      // A level that cannot be played says which file is damaged; its OK
+      // leads back to the map.
+      run.damagedNoticeShown |= run.S().GetDamagedNotice().IsOpen();
+      if (run.S().GetDamagedNotice().IsOpen()) run.S().GetDamagedNotice().GetDialog()->OnOk();
       Map* map = run.S().GetLevelMap();
       if (map && map->GetStoryPage()) run.game.Click(790, 300);
       run.backOnMap = !mode && run.S().GetState() == Script::CS_STATE_AFTERGAME_SHOWMAP && map &&
@@ -307,7 +313,10 @@ TEST_P(DamagedDataTest, EachFileEmptiedInTurnLeavesTheScreenUsable) {
     EXPECT_TRUE(usable) << "the screen comes and answers; the log's errors and warnings:\n" << Complaints();
     EXPECT_TRUE(!run.backOnMap || file.rfind(run.levelFolder, 0) == 0)
         << "only the level's own files keep it from being played";
-    EXPECT_EQ(run.EntriesHolding(file), 1) << "one log line names the file";
+    EXPECT_TRUE(!run.backOnMap || run.damagedNoticeShown) << "the player is told why the level did not come";
+    // The notice's own line aside, which says what the player was shown.
+    EXPECT_EQ(run.EntriesHolding(file) - run.EntriesHolding(L"Error: damaged game file " + file), 1)
+        << "one log line names the file";
   }
 }
 

@@ -238,6 +238,12 @@ TEST_F(LevelMapSceneTest, ALevelClickLeadsBackToAFreshMap) {
   run.game.Click(first->GetPlayButton());
   run.game.Frame(16);
   EXPECT_EQ(first->GetSelectedLevelInfo().name, L"d1_puzzle");
+  // The player is told which file holds the fault, and the map waits for
+  // the message to be closed.
+  ASSERT_TRUE(Until([&] { return TheScript().GetDamagedNotice().IsOpen(); }));
+  Frames(1000);
+  EXPECT_EQ(log.Count(L"TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"), 0);
+  ASSERT_TRUE(run.game.CloseDamagedNotice(L"scripts/game/levels.xml"));
   ASSERT_TRUE(Until([&] {
     return TheScript().GetState() == Script::CS_STATE_AFTERGAME_SHOWMAP &&
            MapState() == Map::LM_STATE_ANIM_FINISHED;

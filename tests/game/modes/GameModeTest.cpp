@@ -489,6 +489,11 @@ TEST_F(GameModeTest, ALevelThatDoesNotLoadLeavesNoProgress) {
   ProbeMode::NextSettings().uiSection = L"levui/no_such_section";
   ASSERT_EQ(StartLevel(), nullptr);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_STARTLEVEL"), 1);
+  // The player reads which file is damaged; the map comes once the message
+  // is closed.
+  Game().Frame(16);
+  EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP"), 0);
+  ASSERT_TRUE(Game().CloseDamagedNotice(L"scripts/game/levui.xml"));
   Game().Frame(16);
   EXPECT_EQ(TheScript().GetState(), Script::CS_STATE_AFTERGAME_SHOWMAP);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 1);
@@ -505,6 +510,7 @@ TEST_F(GameModeTest, ALevelThatDoesNotLoadLeavesNoProgress) {
   ASSERT_EQ(run->PlayFromMap(1), nullptr);
   EXPECT_EQ(HeadlessVoyage::LogCount(L"Error: Unknown level type \"probe\""), 1);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_STARTLEVEL"), 2);
+  ASSERT_TRUE(Game().CloseDamagedNotice(L"scripts/game/levels.xml"));
   EXPECT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
   EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 2);
 }

@@ -1,5 +1,7 @@
 #include "HeadlessVoyage.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +17,13 @@
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/MessageDialog.h"
 #include "flow/TheZentaScript.h"
 #include "flow/ZentaMainMenu.h"
 #include "model/Control.h"
+#include "shell/DamagedScreen.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace QmTest {
 
@@ -143,6 +148,29 @@ void HeadlessVoyage::Click(const HLF::Control* control) {
   }
   const LLF::Rect r = control->GetAbsoluteRect();
   Click(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+bool HeadlessVoyage::CloseDamagedNotice(const std::wstring& file) {
+  const HLF::DamagedScreenNotice& notice = GetScript().GetDamagedNotice();
+  if (!FramesUntil([&] { return notice.IsOpen(); })) {
+    ADD_FAILURE() << "no damaged-file message";
+    return false;
+  }
+  const HLF::Label* text = notice.GetDialog()->GetTextLabel();
+  const std::wstring said = text ? text->GetText() : std::wstring();
+  if (said.find(L"The game's file " + file + L" is damaged") == std::wstring::npos) {
+    ADD_FAILURE() << "the message does not name " << LLF::WideToAnsi(file) << ": " << LLF::WideToAnsi(said);
+    return false;
+  }
+  // The OK button takes clicks once the dialog's opening has ended.
+  HLF::Button* ok = notice.GetDialog()->GetOkButton();
+  // Asked before each click: once the result is sent, the button may be
+  // gone.
+  return ok && FramesUntil([&] {
+           if (!notice.IsOpen()) return true;
+           Click(ok);
+           return false;
+         });
 }
 
 int HeadlessVoyage::LogCount(const std::wstring& text) {

@@ -47,6 +47,9 @@ class HeadlessVoyage : public TheZentaVoyage {
   // control's rectangle (the mouse moved there first).
   void Click(int x, int y);
   void Click(const HLF::Control* control);
+  // Waits for the script's damaged-level message, checks that its text
+  // names the file, and presses its OK; whether all that happened.
+  bool CloseDamagedNotice(const std::wstring& file);
   // How many log lines since Start hold the text (the shell echoes the log
   // into the console).
   static int LogCount(const std::wstring& text);

@@ -97,8 +97,15 @@ TEST_F(FontsManagerTest, BadFilesGiveNullAndTheirLines) {
   QmTest::WriteFileBytes(folder + "/junk.xml", {'<', 'f', 'o', 'n', 't'});
   QmTest::WriteFileBytes(folder + "/nofont.xml", {'<', 'a', '/', '>'});
   QmTest::WriteFileBytes(folder + "/font.fnt", {'x'});
+  QmTest::WriteFileBytes(folder + "/empty.ttf", {});
+  // The manager's line names the codec's reason; "no codec" only where no
+  // codec takes the extension.
   const std::wstring noCodec =
       L"Error: LoadFont failed. Corresponding codec was not found for this file format.\r\nFilename: ";
+  const auto failed = [&](const char* file, const std::wstring& reason) {
+    return L"Error: LoadFont failed. The codec failed on this file: " + Path(file) + L": " + reason +
+           L"\r\nFont ID: f";
+  };
   struct Case {
     std::string file;
     size_t lines;
@@ -109,10 +116,13 @@ TEST_F(FontsManagerTest, BadFilesGiveNullAndTheirLines) {
        L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.ttf") + L" Font ID: f"},
       {"missing.xml", 1,
        L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.xml") + L" Font ID: f"},
-      {"half.ttf", 1, noCodec + Path("half.ttf") + L"\r\nFont ID: f"},
-      {"junk.ttf", 1, noCodec + Path("junk.ttf") + L"\r\nFont ID: f"},
-      {"junk.xml", 2, noCodec + Path("junk.xml") + L"\r\nFont ID: f"},
-      {"nofont.xml", 2, noCodec + Path("nofont.xml") + L"\r\nFont ID: f"},
+      {"half.ttf", 1, failed("half.ttf", L"FreeType: unknown file format")},
+      {"empty.ttf", 1, failed("empty.ttf", L"the file is empty")},
+      {"junk.ttf", 1, failed("junk.ttf", L"FreeType: unknown file format")},
+      {"junk.xml", 2, failed("junk.xml", L"Expected TOKEN_TYPE_IDENT, found . Line: 0")},
+      {"nofont.xml", 2,
+       failed("nofont.xml", L"Not a valid font file. Child entry with name \"font\" is not found in file " +
+                                Path("nofont.xml"))},
       {"font.fnt", 1, noCodec + Path("font.fnt") + L"\r\nFont ID: f"},
   };
   for (const Case& c : cases) {

@@ -103,23 +103,38 @@ TEST_F(ImagesManagerTest, KeysAndFailures) {
             std::vector<std::wstring>{L"Error: LoadImage failed. Can't open image file. Filename: " +
                                       Path("missing.png") + L" Image ID: bg"});
 
-  // No codec takes the extension.
+  // Files that do not load: one line each, naming the real reason. Only a
+  // file whose extension no codec takes is "no codec".
+  const QmTest::Bytes png = QmTest::MakePng(16, 16, std::vector<uint16_t>(16 * 16 * 3, 9), {});
   QmTest::WriteFileBytes(folder + "/c.tga", {0, 1, 2});
-  log.Clear();
-  EXPECT_EQ(m.LoadImage(Path("c.tga"), L"", false, true), nullptr);
-  EXPECT_EQ(log.Lines(), std::vector<std::wstring>{
-                             L"Error: LoadImage failed. Corresponding codec was not found for this file "
-                             L"format.\r\nFilename: " +
-                             Path("c.tga") + L"\r\nImage ID: " + Path("c.tga")});
-
-  // A corrupt file: null, one log line, the reason in the codec.
+  QmTest::WriteFileBytes(folder + "/cut.png", QmTest::Bytes(png.begin(), png.begin() + png.size() / 2));
+  QmTest::WriteFileBytes(folder + "/empty.png", {});
+  QmTest::WriteFileBytes(folder + "/junk.png", QmTest::Bytes(64, 'x'));
   QmTest::BmpOptions sixteen;
   sixteen.bitCount = 16;
   QmTest::WriteFileBytes(folder + "/bad.bmp", QmTest::MakeBmp(QmTest::Pattern(2, 2, false), sixteen));
-  log.Clear();
-  EXPECT_EQ(m.LoadImage(Path("bad.bmp"), L"bad", false, true), nullptr);
-  EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Count(L"Error: LoadImage failed. Corresponding codec was not found"), 1);
+  const std::wstring failed = L"Error: LoadImage failed. The codec failed on this file: ";
+  const struct {
+    const char* file;
+    std::wstring line;
+  } cases[] = {
+      {"c.tga",
+       L"Error: LoadImage failed. Corresponding codec was not found for this file format.\r\nFilename: " +
+           Path("c.tga") + L"\r\nImage ID: bad"},
+      {"cut.png", failed + Path("cut.png") + L": libpng: the file is truncated\r\nImage ID: bad"},
+      {"empty.png", failed + Path("empty.png") + L": the file is empty\r\nImage ID: bad"},
+      {"junk.png", failed + Path("junk.png") + L": it is not a PNG picture\r\nImage ID: bad"},
+      {"bad.bmp", failed + Path("bad.bmp") + L": Only 24 and 32 bit bmp files supported. Filename: " +
+                      Path("bad.bmp") + L"\r\nImage ID: bad"},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    EXPECT_EQ(m.LoadImage(Path(c.file), L"bad", false, true), nullptr) << c.file;
+    // libpng's own lines come first.
+    ASSERT_FALSE(log.Lines().empty()) << c.file;
+    EXPECT_EQ(log.Lines().back(), c.line) << c.file;
+    EXPECT_EQ(log.Count(L"Error: LoadImage failed."), 1) << c.file;
+  }
   EXPECT_EQ(LLF::CodecBmp::GetInstance().GetLastError(),
             L"Only 24 and 32 bit bmp files supported. Filename: " + Path("bad.bmp"));
   EXPECT_EQ(m.FindResource(L"bad"), nullptr);
@@ -193,7 +208,9 @@ TEST_F(ImagesManagerTest, PictureOverTheSizeBoundReportsItsSize) {
   QmTest::WriteFileBytes(folder + "/bad.bmp", QmTest::MakeBmp(QmTest::Pattern(2, 2, false), sixteen));
   log.Clear();
   EXPECT_EQ(m.LoadImage(Path("bad.bmp"), L"", false, true), nullptr);
-  EXPECT_EQ(log.Count(L"Error: LoadImage failed. Corresponding codec was not found"), 1);
+  EXPECT_EQ(log.Count(L"Error: LoadImage failed. The codec failed on this file: " + Path("bad.bmp") +
+                      L": Only 24 and 32 bit"),
+            1);
   m.UnregisterCodec(&LLF::CodecJpg::GetInstance());
   m.UnregisterCodec(&LLF::CodecMng::GetInstance());
 }

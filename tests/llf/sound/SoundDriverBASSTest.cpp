@@ -199,25 +199,26 @@ TEST_F(SoundDriverBASSTest, BadFilesGiveNullAndOneLine) {
   std::vector<unsigned char> noise(4096);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 37 + (i >> 7) * 11);
   std::vector<unsigned char> oggHeaderOnly(ogg.begin(), ogg.begin() + 200);
-  const std::wstring files[] = {
-      File({wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(wav.size() / 2)}, "half.wav"),
-      File({wav.begin(), wav.begin() + 30}, "header.wav"),
-      File(oggHeaderOnly, "header.ogg"),
-      File({ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() / 2)}, "half.ogg"),
-      File({mp3.begin(), mp3.begin() + static_cast<std::ptrdiff_t>(mp3.size() / 2)}, "half.mp3"),
-      File(noise, "noise.ogg"),
-      File(noise, "noise.mp3"),
-      File({}, "empty.wav"),
+  // Each names the file and why the library refused it.
+  const std::wstring refused =
+      L"the sound library cannot read it: not a supported audio file, or malformed or cut short";
+  const std::pair<std::wstring, std::wstring> files[] = {
+      {File({wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(wav.size() / 2)}, "half.wav"), refused},
+      {File({wav.begin(), wav.begin() + 30}, "header.wav"), refused},
+      {File(oggHeaderOnly, "header.ogg"), refused},
+      {File({ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() / 2)}, "half.ogg"), refused},
+      {File({mp3.begin(), mp3.begin() + static_cast<std::ptrdiff_t>(mp3.size() / 2)}, "half.mp3"), refused},
+      {File(noise, "noise.ogg"), refused},
+      {File(noise, "noise.mp3"), refused},
+      {File({}, "empty.wav"), L"the file is empty"},
   };
-  for (const std::wstring& file : files) {
+  for (const auto& [file, reason] : files) {
     QmTest::LogCapture log;
     EXPECT_EQ(system.LoadSound(file, 0, 100.0f, 100.0f, L"s", false), nullptr) << LLF::WideToAnsi(file);
     EXPECT_EQ(system.LoadMusic(file, 0, 100.0f, 100.0f, L"m", false), nullptr) << LLF::WideToAnsi(file);
-    const std::wstring noCodec =
-        L" failed. Corresponding codec was not found for this file format.\r\nFilename: ";
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::wstring>{L"Error: LoadSound" + noCodec + file + L"\r\nSound ID: s",
-                                         L"Error: LoadMusic" + noCodec + file + L"\r\nMusic ID: m"}));
+    const std::wstring failed = L" failed. The codec failed on this file: " + file + L": " + reason;
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"Error: LoadSound" + failed + L"\r\nSound ID: s",
+                                                      L"Error: LoadMusic" + failed + L"\r\nMusic ID: m"}));
   }
 }
 

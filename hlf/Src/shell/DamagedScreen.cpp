@@ -1,0 +1,166 @@
+#include "shell/DamagedScreen.h"
+
+#include "app/SystemMessage.h"
+#include "core/FileFaults.h"
+#include "core/Log.h"
+#include "core/Message.h"
+#include "core/StringUtils.h"
+#include "dialogs/Dialog.h"
+#include "dialogs/MessageDialog.h"
+#include "model/Control.h"
+#include "model/ControlFactory.h"
+#include "modifiers/Modifier.h"
+#include "render/IRenderSystem.h"
+#include "render/RendersManager.h"
+#include "shell/Game.h"
+#include "widgets/Label.h"
+
+namespace HLF {
+
+// A modifier that never runs nor ends: the dialog deletes it only with
+// itself, and then the notice learns that its dialog is gone.
+class DamagedDialogWatch : public Modifier {
+ public:
+  explicit DamagedDialogWatch(DamagedScreenNotice* notice) : owner(notice) {}
+  ~DamagedDialogWatch() override {
+    if (owner) {
+      owner->DialogGone();
+    }
+  }
+  bool Update(unsigned) override { return false; }
+  void Finish(bool) override {}
+  void Stop(bool) override {}
+  bool IsStopped() const override { return false; }
+
+  DamagedScreenNotice* owner;
+};
+
+DamagedScreenNotice::~DamagedScreenNotice() {
+  Close();
+}
+
+std::wstring DamagedScreenNotice::Text(const std::wstring& file, const std::wstring& reason) {
+  return L"The game's file " + file + L" is damaged: " + reason + L".";
+}
+
+LLF::FileFaultWatch::Fault DamagedScreenNotice::Blame(const LLF::FileFaultWatch& watch,
+                                                      const std::wstring& layoutFile,
+                                                      const std::wstring& fallbackReason) {
+  for (const LLF::FileFaultWatch::Fault& fault : watch.GetFaults()) {
+    const std::wstring& file = fault.file;
+    if (file.size() >= 4 && LLF::StrToLower(file.substr(file.size() - 4)) == L".xml") {
+      return fault;
+    }
+  }
+  return LLF::FileFaultWatch::Fault{layoutFile, fallbackReason};
+}
+
+bool DamagedScreenNotice::AnyOnScreen(const std::vector<Control*>& controls, int width, int height) {
+  for (const Control* control : controls) {
+    if (!control) {
+      continue;
+    }
+    const LLF::Rect rect = control->GetAbsoluteRect();
+    const long long right = static_cast<long long>(rect.x) + rect.width;
+    const long long bottom = static_cast<long long>(rect.y) + rect.height;
+    if (rect.width > 0 && rect.height > 0 && right > 0 && bottom > 0 && rect.x < width && rect.y < height) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void DamagedScreenNotice::DialogGone() {
+  dialog = nullptr;
+  dialogWatch = nullptr;
+}
+
+void DamagedScreenNotice::Close() {
+  MessageDialog* open = dialog;
+  if (dialogWatch) {
+    dialogWatch->owner = nullptr;
+  }
+  DialogGone();
+  if (!open) {
+    return;
+  }
+  open->RemoveReceiver(this);
+  // Still on its parent: it never sent its result, so it is ours to end.
+  if (Control* parent = open->GetParent(); parent && parent->IndexOfChild(open) >= 0) {
+    parent->RemoveChild(open, false);
+    delete open;
+  }
+}
+
+bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& reason,
+                               std::function<void()> closed, Control* parent) {
+  Close();
+  onClosed = std::move(closed);
+  const std::wstring text = Text(file, reason);
+  LLF::Log::GetInstance().Write(L"Error: damaged game file " + file + L": " + reason);
+  if (!parent) {
+    if (Game* game = Game::GetInstance()) {
+      parent = game->GetGameLayer();
+    }
+  }
+  // A screen fade left over from the screen that failed would hide the
+  // message.
+  if (LLF::IRenderSystem* rs = LLF::RendersManager::GetInstance().GetCurrentRender()) {
+    rs->SetFadeColor(LLF::Color(0, 0, 0, 0));
+  }
+  LLF::FileFaultWatch watch;
+  Control* made =
+      parent ? ControlFactory::GetInstance().LoadObjectFromXml(kDialogFile, kDialogSection) : nullptr;
+  auto* message = dynamic_cast<MessageDialog*>(made);
+  if (made && !message) {
+    delete made;
+  }
+  if (message && message->GetTextLabel()) {
+    message->GetTextLabel()->SetText(text);
+    message->AddReceiver(this);
+    if (parent->AddChild(message)) {
+      dialog = message;
+      dialogWatch = new DamagedDialogWatch(this);
+      message->AddModifier(dialogWatch);
+      return true;
+    }
+    message->RemoveReceiver(this);
+  }
+  delete message;
+  // No screen of the game's own can say it: the system's box does.
+  std::wstring systemText = text;
+  if (watch.HasFault()) {
+    systemText +=
+        L"\n\nThe message's own file " + watch.GetFile() + L" is damaged too: " + watch.GetReason() + L".";
+  } else {
+    systemText += L"\n\nThe message's own file " + std::wstring(kDialogFile) + L" cannot be shown.";
+  }
+  std::wstring title = L"The game's files are damaged";
+  LLF::OS_ShowSystemMessage(title, systemText);
+  std::function<void()> after = std::move(onClosed);
+  onClosed = nullptr;
+  if (after) {
+    after();
+  }
+  return false;
+}
+
+bool DamagedScreenNotice::OnMessage(LLF::Message* msg) {
+  if (!msg || !dialog || msg->GetSender() != static_cast<const LLF::Object*>(dialog) ||
+      msg->GetCode() != DIALOG_MSG_RESULT) {
+    return true;
+  }
+  // The dialog leaves and deletes itself after its result.
+  if (dialogWatch) {
+    dialogWatch->owner = nullptr;
+  }
+  DialogGone();
+  std::function<void()> after = std::move(onClosed);
+  onClosed = nullptr;
+  if (after) {
+    after();
+  }
+  return true;
+}
+
+}  // namespace HLF
