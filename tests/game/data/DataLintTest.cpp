@@ -367,6 +367,9 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   // A wrong string reference, told once (with its element), not again as
   // the reader's line.
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml", "#options_tips;", "#options_tipz;"));
+  // A story line as long as the old small type allowed, now past its label.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Set them right,\"",
+                      "text=\"Set them right, and the water will show the way.\""));
   // Texts the fonts have no glyph for: a story line and a map card's title.
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Tomorrow the marsh grows deeper.\"",
                       "text=\"Tomorrow the 茶碗.\""));
@@ -388,8 +391,10 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
             std::string::npos)
       << output;
   for (const std::string named : {
-           "\"line4\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Main16 "
-           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+           "\"line6\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Story24 "
+           "(fonts/DejaVuSerif.ttf) that draws it cannot draw",
+           "\"line5\": the caption \"Set them right, and the water will show the way.\" runs past the "
+           "control's width 660; widen the control or shorten the text",
            "\"level2\": the caption \"二\" holds 二 (U+4E8C), which the font Main16 "
            "(fonts/DejaVuSans.ttf) that draws it cannot draw",
        }) {
@@ -405,7 +410,7 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "which the file neither defines nor includes"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 6 faults in "), std::string::npos) << output;
+  EXPECT_NE(output.find("datalint: 7 faults in "), std::string::npos) << output;
 }
 
 }  // namespace
