@@ -153,7 +153,8 @@ TEST(DatagenRunTest, OnlyTheFontsTheBuildWatchesAreRead) {
   std::ostringstream err;
   Datagen::Report report(out, err);
   std::string path;
-  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf"}) {
+  for (const char* name :
+       {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif.ttf"}) {
     EXPECT_TRUE(Datagen::FontFiles::Locate(settings, name, path, report)) << name;
   }
   EXPECT_EQ(err.str(), "");

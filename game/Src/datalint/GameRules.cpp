@@ -17,6 +17,7 @@
 #include "shell/Game.h"
 #include "widgets/Button.h"
 #include "widgets/CaptionedText.h"
+#include "widgets/Label.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
 
@@ -60,6 +61,20 @@ void WrappedCaptions(DataFolder& data, const HLF::Control& control, const std::s
     }
   }
   for (int i = 0; i < control.GetChildsCount(); ++i) WrappedCaptions(data, *control.GetChild(i), where);
+}
+
+// Each one-line label (a story page's line, a dialog's title) fits its
+// control's width: a label draws past its sides rather than cut its text.
+void LabelCaptions(DataFolder& data, const HLF::Control& control, const std::string& where) {
+  const auto* label = dynamic_cast<const HLF::Label*>(&control);
+  const LLF::Font* font = label ? label->GetFont() : nullptr;
+  if (font && !label->IsMultiline() && !label->GetText().empty() &&
+      font->GetTextWidth(label->GetDrawParams()) > label->GetBoxWidth()) {
+    data.Fault(where + " \"" + Narrow(control.GetName()) + "\": the caption \"" + Narrow(label->GetText()) +
+               "\" runs past the control's width " + std::to_string(label->GetBoxWidth()) +
+               "; widen the control or shorten the text");
+  }
+  for (int i = 0; i < control.GetChildsCount(); ++i) LabelCaptions(data, *control.GetChild(i), where);
 }
 
 // Each one-line caption of a button drawn on one of the ornamented button
@@ -188,6 +203,7 @@ void GameRules(DataFolder& data) {
       }
       WrappedCaptions(data, *control, where);
       ButtonCaptions(data, *control, where);
+      LabelCaptions(data, *control, where);
       UndrawnCaptions(data, *control, where);
       OffScreen(data, *control, where);
     };

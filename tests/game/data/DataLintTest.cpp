@@ -367,6 +367,9 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   // A wrong string reference, told once (with its element), not again as
   // the reader's line.
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml", "#options_tips;", "#options_tipz;"));
+  // A story line as long as the old small type allowed, now past its label.
+  ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Set them right,\"",
+                      "text=\"Set them right, and the water will show the way.\""));
   // Texts the fonts have no glyph for: a story line and a map card's title.
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/story.xml", "text=\"Tomorrow the marsh grows deeper.\"",
                       "text=\"Tomorrow the 茶碗.\""));
@@ -392,8 +395,10 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
             std::string::npos)
       << output;
   for (const std::string named : {
-           "\"line4\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Main16 "
-           "(fonts/DejaVuSans.ttf) that draws it cannot draw",
+           "\"line6\": the caption \"Tomorrow the 茶碗.\" holds 茶 (U+8336), which the font Story24 "
+           "(fonts/DejaVuSerif.ttf) that draws it cannot draw",
+           "\"line5\": the caption \"Set them right, and the water will show the way.\" runs past the "
+           "control's width 660; widen the control or shorten the text",
            "\"level2\": the caption \"二\" holds 二 (U+4E8C), which the font Main16 "
            "(fonts/DejaVuSans.ttf) that draws it cannot draw",
        }) {
@@ -415,7 +420,7 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "wholly outside the 800 x 600 screen (-100000,-100000 240 x 48)"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 8 faults in "), std::string::npos) << output;
+  EXPECT_NE(output.find("datalint: 9 faults in "), std::string::npos) << output;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ levels="$QM_DATA/scripts/game/levels.xml"
 grep -q 'name="d1_jigsaw" type="[a-z]*"' "$levels" || qm_fail "levels.xml has no level d1_jigsaw"
 sed -i "s/name=\"d1_jigsaw\" type=\"[a-z]*\"/name=\"d1_jigsaw\" type=\"$unknown_type\"/" "$levels"
 effects="$QM_DATA/scripts/effects.xml"
-for effect in StoryLine4Show StoryHintShow; do
+for effect in StoryLine6Show StoryHintShow; do
   grep -q "<effect name=\"$effect\" startDelay=\"[0-9.]*\"" "$effects" || qm_fail "effects.xml has no $effect with a delay"
   sed -i "s/<effect name=\"$effect\" startDelay=\"[0-9.]*\"/<effect name=\"$effect\" startDelay=\"60\"/" "$effects"
 done
@@ -90,10 +90,10 @@ near_pixels() { # shot x y w h r g b
   qm_count_pixels "$2" "$3" "$4" "$5" "abs(r-$6/255)<0.12&&abs(g-$7/255)<0.12&&abs(b-$8/255)<0.12" "$1"
 }
 hint_pixels() { # shot
-  near_pixels "$1" 150 452 500 30 120 80 50
+  near_pixels "$1" 150 494 500 28 120 80 50
 }
-line4_pixels() { # shot
-  near_pixels "$1" 130 326 540 40 60 38 20
+line6_pixels() { # shot: the page's last line
+  near_pixels "$1" 70 456 660 30 60 38 20
 }
 
 # The animation's drawings where their moves end: the heron at 96,280 and
@@ -105,8 +105,8 @@ animation=("$(placed "$images/levelsmap/anim_heron.png" 96 280 100 140)"
 # the map has water, darker at its foot where the map is light; a black or
 # half-faded screen matches none of these together.
 parchment=("$(placed "$images/story/parchment.png" 0 0 20 300)"
-  "$(placed "$images/story/parchment.png" 0 0 600 420)"
-  "$(placed "$images/story/parchment.png" 0 0 400 500)")
+  "$(placed "$images/story/parchment.png" 0 0 700 300)"
+  "$(placed "$images/story/parchment.png" 0 0 400 546)")
 # The day page: its stone columns, the strip's first cell (day 1) at
 # 280,22, level 1 and 2 (group 0) shown, level 3 (group 1) hidden.
 mapfile -t columns < <(qm_menu_points)
@@ -219,16 +219,16 @@ echo "the animation ran $took s, whatever was clicked"
 qm_wait_pixels 30 "${parchment[@]}"
 qm_move 400 300
 qm_game_shot
-before=$(hint_pixels "$QM_GAME_SHOT") line4=$(line4_pixels "$QM_GAME_SHOT")
-[ "$before" -le 40 ] && [ "$line4" -le 40 ] ||
-  qm_fail "before a click the page's last line ($line4 pixels) or hint ($before) is drawn"
+before=$(hint_pixels "$QM_GAME_SHOT") line6=$(line6_pixels "$QM_GAME_SHOT")
+[ "$before" -le 40 ] && [ "$line6" -le 40 ] ||
+  qm_fail "before a click the page's last line ($line6 pixels) or hint ($before) is drawn"
 qm_click 400 300
 qm_game_shot
 cp "$QM_GAME_SHOT" "$QM_WORK/story_completed.png"
 qm_shot_matches "$QM_GAME_SHOT" "${parchment[@]}" || qm_fail "the first click took the page away:$QM_MISMATCH"
-hint=$(hint_pixels "$QM_GAME_SHOT") line4=$(line4_pixels "$QM_GAME_SHOT")
-[ "$hint" -gt 40 ] && [ "$line4" -gt 40 ] ||
-  qm_fail "after the first click the page's last line ($line4 pixels) or hint ($hint) is not drawn"
+hint=$(hint_pixels "$QM_GAME_SHOT") line6=$(line6_pixels "$QM_GAME_SHOT")
+[ "$hint" -gt 40 ] && [ "$line6" -gt 40 ] ||
+  qm_fail "after the first click the page's last line ($line6 pixels) or hint ($hint) is not drawn"
 echo "the first click completed the story page (hint pixels $before, then $hint)"
 qm_click 400 300
 # The game draws its cursor picture: the mouse stays clear of the points.

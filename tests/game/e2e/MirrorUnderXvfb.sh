@@ -164,8 +164,8 @@ echo "the results' OK leads back to the map"
 # Day 1 is complete: its closing page (the map opens on it: the story's
 # parchment in full light), then day 2.
 parchment="$QM_DATA/images/story/parchment.png"
-qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "600 420 $(qm_pixel "$parchment" 600 420) 16" \
-  "400 500 $(qm_pixel "$parchment" 400 500) 16"
+qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "700 300 $(qm_pixel "$parchment" 700 300) 16" \
+  "400 546 $(qm_pixel "$parchment" 400 546) 16"
 cp "$QM_GAME_SHOT" "$QM_WORK/closing.png"
 [ "$(qm_log_count "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED")" = 2 ] ||
   qm_fail "the map opened its page instead of the day's closing page"

@@ -142,8 +142,8 @@ echo "Wren made through the menu"
 # only end its effects), then the map's first thumbnail.
 qm_wait_log 30 "$no_animation"
 parchment="$QM_DATA/images/story/parchment.png"
-qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "600 420 $(qm_pixel "$parchment" 600 420) 16" \
-  "400 500 $(qm_pixel "$parchment" 400 500) 16"
+qm_wait_frame 30 "20 300 $(qm_pixel "$parchment" 20 300) 16" "700 300 $(qm_pixel "$parchment" 700 300) 16" \
+  "400 546 $(qm_pixel "$parchment" 400 546) 16"
 qm_click_until 4 6 400 300 qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 1
 qm_map_page 1
 qm_click 165 175

@@ -863,4 +863,60 @@ void PaintPatchwork(Canvas& c, float top) {
       });
 }
 
+// A beach hut of palm thatch on stilts, its foot at (x, foot): bamboo
+// walls, a dark doorway, a ladder down to the sand, and a steep roof of
+// thatch hanging over the walls, lit from the scene's side.
+void PaintStiltHut(Canvas& c, float x, float foot, float metres) {
+  const float s = c.Scale(foot);
+  const float u = metres * s / 4.0f;  // the hut is 4 units tall
+  const float fromLeft = c.scene.Light().fromLeft;
+  const Rgba pole = c.Far(Rgba::Bytes(120, 92, 60), foot);
+  const Rgba bamboo = c.Far(Rgba::Bytes(206, 176, 112), foot);
+  const Rgba thatch = c.Far(Rgba::Bytes(176, 140, 80), foot);
+  const float half = 1.1f * u, deck = foot - 1.1f * u, eaves = deck - 1.5f * u;
+  Raster& p = c.Picture();
+  // Its shadow on the sand, then the stilts.
+  p.PaintIn(int(x - half * 1.6f), int(foot - u * 0.3f), int(x + half * 1.8f), int(foot + u * 0.3f),
+            Shape::Ellipse(x + fromLeft * half * 0.4f, foot, half * 1.5f, u * 0.18f),
+            Rgba::Bytes(60, 50, 40, 90));
+  for (const float t : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+    Limb(c, {x + t * half, foot}, {x + t * half, deck}, u * 0.07f, u * 0.06f,
+         pole.Shade(t * fromLeft * 0.1f));
+  }
+  Limb(c, {x - half * 1.15f, deck}, {x + half * 1.15f, deck}, u * 0.09f, u * 0.09f, pole);
+  // The walls: upright canes, a doorway on the sunny side.
+  p.PaintIn(int(x - half) - 1, int(eaves) - 1, int(x + half) + 2, int(deck) + 1,
+            Shape::Polygon({{x - half, deck}, {x + half, deck}, {x + half, eaves}, {x - half, eaves}}),
+            [=](float px, float) {
+              const float cane = 0.5f + 0.5f * std::sin((px - x) / std::max(1.0f, u * 0.12f) * kPi);
+              return bamboo.Shade(cane * 0.14f - 0.07f + (x - px) / half * fromLeft * 0.1f);
+            });
+  const float door = x - fromLeft * half * 0.35f;
+  p.PaintIn(int(door - u * 0.3f) - 1, int(deck - u * 1.1f) - 1, int(door + u * 0.3f) + 2, int(deck) + 1,
+            Shape::RoundedRect(door - u * 0.28f, deck - u * 1.05f, door + u * 0.28f, deck, u * 0.05f),
+            Rgba::Bytes(50, 36, 26));
+  // A ladder from the doorway to the sand.
+  for (const float t : {-0.22f, 0.22f})
+    Limb(c, {door + t * u, deck}, {door + t * u * 1.4f - fromLeft * u * 0.3f, foot + u * 0.05f}, u * 0.04f,
+         u * 0.04f, pole);
+  for (int i = 1; i < 4; ++i) {
+    const float y = deck + (foot - deck) * float(i) / 4.0f;
+    const float dx = door - fromLeft * u * 0.3f * float(i) / 4.0f;
+    Limb(c, {dx - u * 0.24f, y}, {dx + u * 0.24f, y}, u * 0.03f, u * 0.03f, pole);
+  }
+  // The roof: a steep hood of thatch, its straws drawn downwards.
+  const float ridge = eaves - 1.4f * u;
+  const std::vector<Point2> roof = {{x - half * 1.45f, eaves + u * 0.25f},
+                                    {x - half * 0.15f, ridge},
+                                    {x + half * 0.15f, ridge},
+                                    {x + half * 1.45f, eaves + u * 0.25f}};
+  const ValueNoise& noise = c.Noise();
+  p.PaintIn(int(x - half * 1.5f) - 1, int(ridge) - 1, int(x + half * 1.5f) + 2, int(eaves + u * 0.3f) + 2,
+            Shape::Polygon(roof), [=, &noise](float px, float py) {
+              const float straw = noise.Fractal(px / std::max(0.6f, u * 0.05f), py / (u * 0.6f), 2) - 0.5f;
+              const float rows = std::fmod(std::max(0.0f, py - ridge), u * 0.45f) / (u * 0.45f);
+              return thatch.Shade(straw * 0.35f - rows * 0.12f + (x - px) / half * fromLeft * 0.12f);
+            });
+}
+
 }  // namespace Datagen::Land

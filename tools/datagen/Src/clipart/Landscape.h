@@ -228,6 +228,11 @@ void PaintSnowfall(Canvas& c, int flakes);
 // Soft light pooled round a point (a window, a lamp, a fire).
 void PaintGlow(Canvas& c, float x, float y, float radius, const Rgba& colour, float alpha);
 
+// A beach hut of palm thatch on stilts, metres tall, its foot at (x, foot):
+// reads as a hut on a shore where the library's drawings of small houses
+// read as garden sheds.
+void PaintStiltHut(Canvas& c, float x, float foot, float metres);
+
 // ---- drawings of the library ---------------------------------------------
 
 std::string FileOf(const char* drawing);

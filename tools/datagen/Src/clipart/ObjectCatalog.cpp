@@ -183,7 +183,6 @@ const std::vector<CatalogObject>& ObjectCatalog::Scenery() {
       {"house_red", "buildings/homes/house.svg", "", ObjectKind::Household, 8.0f},
       {"house_yellow", "buildings/homes/house_christoph_brill_01.svg", "", ObjectKind::Household, 9.0f},
       {"cabin", "buildings/homes/home12.svg", "", ObjectKind::Household, 6.0f},
-      {"hut", "buildings/homes/lowtec_house_christoph_b_01.svg", "", ObjectKind::Household, 2.6f},
       {"lighthouse", "buildings/homes/lighthouse_matthew_gates_.svg", "", ObjectKind::Household, 20.0f},
       {"fir", "plants/trees/evergreen/simple_evergreen_with_highlights_01.svg", "", ObjectKind::Household, 8.0f},
       {"fruit_tree", "plants/trees/tree_whit_fruits_01.svg", "", ObjectKind::Household, 5.0f},

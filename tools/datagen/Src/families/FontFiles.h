@@ -18,7 +18,8 @@ class Lettering;
 
 class FontFiles : public AssetFamily {
  public:
-  static constexpr std::array<const char*, 2> kFonts = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+  static constexpr std::array<const char*, 3> kFonts = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
+                                                        "DejaVuSerif.ttf"};
 
   std::string Name() const override { return "the fonts"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;

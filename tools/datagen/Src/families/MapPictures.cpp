@@ -9,6 +9,8 @@
 #include "GeneratorSettings.h"
 #include "Report.h"
 #include "Staging.h"
+#include "clipart/Landscape.h"
+#include "clipart/Scene.h"
 #include "core/StringUtils.h"
 #include "draw/Lettering.h"
 #include "draw/PlateStrip.h"
@@ -423,10 +425,11 @@ Raster StoryParchment() {
                 const float d = std::hypot(x - 400, y - 300) / 500.0f;
                 return Rgba::Bytes(30, 22, 16).Mix(Rgba::Bytes(8, 6, 4), std::min(1.0f, d));
               });
-  const float l = 110;
-  const float t = 70;
-  const float r = 690;
-  const float b = 530;
+  // Wide enough for a picture of the day's place and lines set large.
+  const float l = 44;
+  const float t = 34;
+  const float r = 756;
+  const float b = 566;
   Mask shadow(800, 600);
   shadow.Add(Shape::RoundedRect(l, t, r, b, 8));
   shadow = shadow.Shifted(6, 10);
@@ -448,6 +451,127 @@ Raster StoryParchment() {
       },
       kInk.WithAlpha(0.6f));
   return sheet;
+}
+
+// The place of a day's story, as a small landscape framed on the page: the
+// marsh at dawn, the fisher's hut under its lantern, the mist where the
+// rivers meet, the lighthouse across wide water. Both pages of a day show it.
+Raster StoryPlace(int day) {
+  using namespace Land;
+  constexpr int kW = 440;
+  constexpr int kH = 180;
+  constexpr float kEye = 92.0f;
+  struct Look {
+    SceneLight light;
+    Rgba haze;
+    Sky sky;
+  };
+  const Look looks[4] = {
+      {{Rgba::Bytes(255, 214, 180), -0.6f, 0.3f, 0.06f},
+       Rgba::Bytes(236, 196, 170),
+       {Rgba::Bytes(120, 126, 176),
+        Rgba::Bytes(236, 170, 160),
+        Rgba::Bytes(255, 214, 150),
+        {150.0f, 88.0f},
+        Rgba::Bytes(255, 226, 170, 220),
+        70.0f}},
+      {{Rgba::Bytes(200, 170, 200), 0.5f, 0.3f, 0.08f},
+       Rgba::Bytes(120, 100, 130),
+       {Rgba::Bytes(30, 34, 76), Rgba::Bytes(92, 70, 120), Rgba::Bytes(200, 120, 110), {-400.0f, -400.0f}}},
+      {{Rgba::Bytes(214, 218, 220), 0.3f, 0.2f, 0.1f},
+       Rgba::Bytes(196, 202, 204),
+       {Rgba::Bytes(150, 160, 168),
+        Rgba::Bytes(186, 192, 196),
+        Rgba::Bytes(210, 214, 214),
+        {-400.0f, -400.0f}}},
+      {{Rgba::Bytes(255, 250, 236), 0.6f, 0.3f, 0.05f},
+       Rgba::Bytes(204, 222, 236),
+       {Rgba::Bytes(70, 120, 190),
+        Rgba::Bytes(140, 180, 224),
+        Rgba::Bytes(210, 228, 240),
+        {-400.0f, -400.0f}}},
+  };
+  const Look& look = looks[std::clamp(day, 1, 4) - 1];
+  Canvas c(kW, kH, kSeed + 700u + unsigned(day) * 17u, kEye, 2.5f, look.light, look.haze, nullptr);
+  c.Picture().Paint([](float, float) { return 1.0f; }, look.haze.WithAlpha(1.0f));
+  PaintSky(c, look.sky, kEye + 2.0f);
+  const Rgba reed = Rgba::Bytes(70, 84, 44);
+  if (day == 1) {
+    // Dawn over the marsh: the sun on the water, reeds on both banks, a
+    // sail slipping in.
+    PaintClouds(c, {6.0f, kEye - 16.0f, 0.3f, 0.6f, Rgba::Bytes(255, 206, 180), Rgba::Bytes(150, 110, 140),
+                    look.sky.sun, 2.0f});
+    PaintSun(c, look.sky.sun.x, look.sky.sun.y, 10.0f, Rgba::Bytes(255, 240, 204));
+    PaintRange(c, {kEye + 1.0f, 12.0f, 120.0f, 0.1f, Rgba::Bytes(120, 110, 130), 0.5f, 0.4f});
+    PaintWater(c, {kEye, float(kH), Rgba::Bytes(80, 90, 120), 0.85f, 0.6f, {}});
+    PaintGlitter(c, look.sky.sun.x, kEye, float(kH), Rgba::Bytes(255, 220, 170), 20.0f);
+    Place(c, {"sailing_boat", 6.0f, 270.0f, 122.0f, Stand::Water, false, 0.0f, 1.2f, 30.0f, 2.0f});
+    PaintReeds(c, -10.0f, 110.0f, 176.0f, 110.0f, 26, reed);
+    PaintReeds(c, 360.0f, 450.0f, 172.0f, 96.0f, 20, reed);
+  } else if (day == 2) {
+    // Evening: the fisher's hut on its stilts, its lantern on a post.
+    PaintStars(c, kEye - 20.0f, 60, 0.0f);
+    PaintWood(c, {0.0f, float(kW), Flat(kEye + 4.0f), 12.0f, Rgba::Bytes(34, 36, 50)});
+    PaintWater(c, {kEye + 4.0f, float(kH), Rgba::Bytes(30, 34, 60), 0.8f, 0.6f, {}});
+    PaintGround(
+        c, [](float x) { return 140.0f - 22.0f * std::exp(-std::pow((x - 150.0f) / 90.0f, 2.0f)); }, 118.0f,
+        Rgba::Bytes(54, 62, 44), Rgba::Bytes(32, 40, 26), 0.3f);
+    PaintStiltHut(c, 140.0f, 128.0f, 4.0f);
+    PaintGlow(c, 312.0f, 96.0f, 40.0f, Rgba::Bytes(255, 200, 110), 0.6f);
+    Limb(c, {300.0f, 150.0f}, {300.0f, 88.0f}, 2.0f, 1.6f, Rgba::Bytes(40, 30, 24));
+    Limb(c, {300.0f, 89.0f}, {314.0f, 89.0f}, 1.4f, 1.4f, Rgba::Bytes(40, 30, 24));
+    c.Picture().Paint(Shape::RoundedRect(308.0f, 91.0f, 320.0f, 106.0f, 2.0f), Rgba::Bytes(255, 206, 96));
+    PaintGlitter(c, 312.0f, kEye + 6.0f, float(kH), Rgba::Bytes(255, 200, 120), 10.0f);
+    PaintReeds(c, 240.0f, 440.0f, 178.0f, 80.0f, 30, Rgba::Bytes(40, 50, 34));
+  } else if (day == 3) {
+    // Where the rivers meet: dark firs in the mist, a dead tree with the
+    // heron's nest.
+    PaintWood(c, {0.0f, float(kW), Flat(kEye + 2.0f), 26.0f, Rgba::Bytes(110, 124, 120), true});
+    PaintMist(c, kEye - 6.0f, 20.0f, Rgba::Bytes(220, 224, 224), 0.7f);
+    PaintWater(c, {kEye + 2.0f, float(kH), Rgba::Bytes(120, 134, 134), 0.8f, 0.4f, {}});
+    PaintGround(
+        c, [](float x) { return 150.0f + 12.0f * std::sin(x / 60.0f); }, 138.0f, Rgba::Bytes(104, 112, 96),
+        Rgba::Bytes(70, 80, 60), 0.3f);
+    const Rgba bark = Rgba::Bytes(70, 62, 56);
+    Limb(c, {330.0f, 156.0f}, {326.0f, 40.0f}, 5.0f, 2.5f, bark);
+    Limb(c, {327.0f, 70.0f}, {290.0f, 44.0f}, 2.4f, 1.0f, bark);
+    Limb(c, {327.0f, 60.0f}, {362.0f, 36.0f}, 2.2f, 1.0f, bark);
+    c.Picture().Paint(Shape::Ellipse(326.0f, 40.0f, 16.0f, 6.0f), Rgba::Bytes(96, 78, 60));
+    for (int i = 0; i < 10; ++i) {
+      const float a = float(i) * 0.7f;
+      Limb(c, {326.0f - 15.0f * std::cos(a), 40.0f + 3.0f * std::sin(a)},
+           {326.0f + 15.0f * std::cos(a + 0.4f), 38.0f - 2.0f * std::sin(a)}, 0.6f, 0.6f,
+           Rgba::Bytes(70, 54, 40));
+    }
+    PaintMist(c, 120.0f, 40.0f, Rgba::Bytes(226, 230, 230), 0.6f);
+    PaintReeds(c, -10.0f, 120.0f, 178.0f, 70.0f, 20, Rgba::Bytes(80, 90, 70));
+  } else {
+    // Wide water at last, the lighthouse on the far shore.
+    PaintClouds(c, {8.0f,
+                    kEye - 20.0f,
+                    0.35f,
+                    0.7f,
+                    Rgba::Bytes(255, 255, 255),
+                    Rgba::Bytes(170, 184, 206),
+                    {300.0f, -200.0f},
+                    3.0f});
+    PaintRange(c, {kEye + 1.0f, 10.0f, 140.0f, 0.1f, Rgba::Bytes(110, 140, 120), 0.5f, 0.3f});
+    PaintWater(c, {kEye, float(kH), Rgba::Bytes(50, 100, 140), 0.8f, 0.8f, {}});
+    PaintRocks(c, 340.0f, kEye + 8.0f, 80.0f, 7, Rgba::Bytes(110, 104, 100));
+    Place(c, {"lighthouse", 22.0f, 340.0f, kEye + 5.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f,
+              kEye + 8.0f});
+    Place(c, {"sailing_boat", 6.0f, 150.0f, 118.0f, Stand::Water, true, 0.0f, 1.2f, 30.0f, 2.0f});
+    Fly(c, "animals/birds/seagull_nicu_buculei_01.svg", 12.0f, 230.0f, 40.0f, 0.1f);
+  }
+  PaintVignette(c, 0.3f);
+  Raster framed = c.Picture();
+  framed.Paint(
+      [&](float x, float y) {
+        return Shape::FromDistance(
+            std::fabs(Shape::RoundedRectDistance(x, y, 1.5f, 1.5f, kW - 1.5f, kH - 1.5f, 2)) - 1.2f);
+      },
+      kInk.WithAlpha(0.85f));
+  return framed;
 }
 
 }  // namespace
@@ -497,7 +621,8 @@ bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, 
           "images/levelsmap/d" + std::to_string(day) + "_l" + std::to_string(level) + ".png";
       if (!staging.SavePng(file, Card(faces, type), report)) return false;
     }
-    if (!staging.SavePng("images/levelsmap/d" + std::to_string(day) + "_map.png", DayPicture(day), report)) {
+    if (!staging.SavePng("images/levelsmap/d" + std::to_string(day) + "_map.png", DayPicture(day), report) ||
+        !staging.SavePng("images/story/place" + std::to_string(day) + ".png", StoryPlace(day), report)) {
       return false;
     }
   }

@@ -14,6 +14,7 @@
 #include "draw/Rng.h"
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
+#include "families/FontFiles.h"
 
 namespace Datagen {
 
@@ -116,10 +117,10 @@ const std::vector<PairPictures::Level>& PairPictures::Levels() {
   return levels;
 }
 
-Raster PairPictures::DrawBackground() {
+Raster PairPictures::DrawBackground(const Lettering& face) {
   const ValueNoise noise(kGroundSeed, 64);
   Raster ground(800, 600);
-  // Wooden ground: planks with grain.
+  // The shop's floorboards round the two panes.
   ground.Paint([](float, float) { return 1.0f; },
                [&](float x, float y) {
                  const float plank = std::floor(y / 60.0f);
@@ -127,38 +128,79 @@ Raster PairPictures::DrawBackground() {
                  const float seam = Clamp01(1.0f - std::fabs(std::fmod(y, 60.0f) - 0.5f));
                  return Rgba::Bytes(138, 94, 56).Shade(grain * 0.35f).Shade(-seam * 0.4f);
                });
-  // The two panes: parchment with a soft border and a faint shadow.
-  for (float left : {10.0f, 410.0f}) {
-    const float right = left + 380.0f;
-    ground.Paint(Shape::RoundedRect(left + 4, 14, right + 4, 530, 10.0f), Rgba::Bytes(40, 24, 10, 110));
-    ground.Paint(Shape::RoundedRect(left, 10, right, 526, 10.0f), Rgba::Bytes(92, 58, 28));
-    ground.Paint(Shape::RoundedRect(left + 4, 14, right - 4, 522, 8.0f), [&](float x, float y) {
-      const float texture = noise.Fractal(x / 18.0f, y / 18.0f + 30.0f, 3) - 0.5f;
-      const float edge = std::min({x - left, right - x, y - 10.0f, 526.0f - y});
-      const float vignette = Clamp01(1.0f - edge / 40.0f);
-      return Rgba::Bytes(246, 232, 198).Shade(texture * 0.12f).Shade(-vignette * 0.18f);
+  // One pane of the shop, painted once and laid twice, so the panes differ
+  // only by their items: the sign over the wall, a window onto the village
+  // street, the shelves of goods on their brackets and the counter at the
+  // foot. The wall stays pale and quiet, so the items read over it.
+  constexpr int kPaneW = 380;
+  constexpr int kPaneH = 516;
+  Raster pane(kPaneW, kPaneH);
+  const float w = float(kPaneW);
+  const Rgba wood = Rgba::Bytes(120, 80, 44);
+  pane.Paint(Shape::RoundedRect(0, 0, w, float(kPaneH), 10.0f), Rgba::Bytes(92, 58, 28));
+  // The wall: striped paper above a panelled dado.
+  pane.Paint(Shape::RoundedRect(4, 4, w - 4, float(kPaneH) - 4, 8.0f), [&](float x, float y) {
+    const float texture = noise.Fractal(x / 18.0f, y / 18.0f + 30.0f, 3) - 0.5f;
+    const float stripe = std::fmod(x, 28.0f) < 14.0f ? 0.04f : -0.02f;
+    return Rgba::Bytes(236, 226, 194).Shade(texture * 0.08f + stripe);
+  });
+  // The window onto the street: sky, the roofs across the way, white bars.
+  const float wl = 118.0f;
+  const float wr = 262.0f;
+  const float wt = 52.0f;
+  const float wb = 118.0f;
+  pane.Paint(Shape::RoundedRect(wl - 5, wt - 5, wr + 5, wb + 7, 2.0f), Rgba::Bytes(246, 244, 236));
+  pane.Paint(Shape::RoundedRect(wl, wt, wr, wb, 1.0f), [&](float x, float y) {
+    const float roofs = wb - 22.0f - 10.0f * std::fabs(std::fmod(x - wl, 48.0f) - 24.0f) / 24.0f;
+    if (y > roofs + 14.0f) return Rgba::Bytes(200, 186, 160);  // the house fronts
+    if (y > roofs) return Rgba::Bytes(178, 108, 84);           // their tiled roofs
+    return Rgba::Bytes(196, 222, 240).Mix(Rgba::Bytes(236, 244, 248), (y - wt) / (wb - wt));
+  });
+  for (const float x : {(wl + wr) * 0.5f})
+    pane.Paint(Shape::Tapered({x, wt}, {x, wb}, 2.0f, 2.0f), Rgba::Bytes(246, 244, 236));
+  pane.Paint(Shape::Tapered({wl, (wt + wb) * 0.5f}, {wr, (wt + wb) * 0.5f}, 2.0f, 2.0f),
+             Rgba::Bytes(246, 244, 236));
+  // The sign board over the wall, lettered in gold.
+  pane.Paint(Shape::RoundedRect(40, 10, w - 40, 44, 4.0f), Rgba::Bytes(40, 76, 56));
+  const Lettering::Line line = face.Set(L"VILLAGE SHOP", 18, 2, 4);
+  pane.Paint(line.mask, int(w * 0.5f) - line.mask.Width() / 2, 35 - line.baseline,
+             Rgba::Bytes(236, 200, 110));
+  // The shelves, each a plank on two brackets, its shadow on the wall.
+  for (const int top : PairPictures::kShelves) {
+    const float y = float(top - 10);  // the pane lies 10 pixels down the picture
+    if (top == PairPictures::kShelves[3]) break;
+    for (const float bx : {40.0f, w - 40.0f}) {
+      const float side = bx < w * 0.5f ? 1.0f : -1.0f;  // the brace runs in towards the middle
+      pane.Paint(
+          Shape::Polygon({{bx, y + 9}, {bx + side * 18.0f, y + 9}, {bx + side * 3.0f, y + 30}, {bx, y + 30}}),
+          wood.Shade(-0.15f));
+    }
+    pane.Paint(Shape::RoundedRect(6, y + 9, w - 6, y + 16, 3.0f), Rgba::Bytes(90, 60, 30, 70));
+    pane.Paint(Shape::RoundedRect(4, y, w - 4, y + 9, 1.5f), [&](float x, float py) {
+      const float grain = noise.Fractal(x / 40.0f, py / 3.0f + y, 3) - 0.5f;
+      return Rgba::Bytes(150, 104, 60).Shade(grain * 0.3f + (py < y + 2.5f ? 0.2f : -0.05f));
     });
   }
-  // The shelves, each a plank with its lit front edge and a shadow on the
-  // back under it.
+  // The counter: its top the last shelf, its panelled front to the foot.
+  const float counter = float(PairPictures::kShelves[3] - 10);
+  pane.Paint(Shape::RoundedRect(4, counter, w - 4, float(kPaneH) - 4, 2.0f), [&](float x, float y) {
+    const float grain = noise.Fractal(x / 50.0f, y / 3.0f, 3) - 0.5f;
+    const float panel = std::fmod(x - 4.0f, 62.0f) < 3.0f ? -0.25f : 0.0f;
+    return Rgba::Bytes(150, 100, 58).Shade(grain * 0.25f + panel + (y < counter + 4.0f ? 0.22f : 0.0f));
+  });
   for (float left : {10.0f, 410.0f}) {
-    for (const int top : PairPictures::kShelves) {
-      const float y = float(top);
-      ground.Paint(Shape::RoundedRect(left + 6, y + 9, left + 374, y + 16, 3.0f),
-                   Rgba::Bytes(90, 60, 30, 70));
-      ground.Paint(Shape::RoundedRect(left + 4, y, left + 376, y + 9, 1.5f), [&](float x, float py) {
-        const float grain = noise.Fractal(x / 40.0f, py / 3.0f + y, 3) - 0.5f;
-        return Rgba::Bytes(150, 104, 60).Shade(grain * 0.3f + (py < y + 2.5f ? 0.2f : -0.05f));
-      });
-    }
+    ground.Paint(Shape::RoundedRect(left + 4, 14, left + 384, 530, 10.0f), Rgba::Bytes(40, 24, 10, 110));
+    ground.Draw(pane, int(left), 10);
   }
   // The strip under the frame.
   ground.Paint(Shape::RoundedRect(-10, 536, 810, 610, 0.0f), Rgba::Bytes(70, 44, 22));
   return ground;
 }
 
-bool PairPictures::Generate(const GeneratorSettings&, Staging& staging, Report& report) {
-  bool ok = staging.SavePng("images/levels/pair/background.png", DrawBackground(), report, true);
+bool PairPictures::Generate(const GeneratorSettings& settings, Staging& staging, Report& report) {
+  Lettering sign;
+  if (!FontFiles::Open(settings, "DejaVuSerif-Bold.ttf", sign, report)) return false;
+  bool ok = staging.SavePng("images/levels/pair/background.png", DrawBackground(sign), report, true);
   try {
     // Every item once, in the order the levels first name it.
     std::map<std::string, Raster> items;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AssetFamily.h"
+#include "draw/Lettering.h"
 #include "draw/Raster.h"
 
 namespace Datagen {
@@ -48,7 +49,8 @@ class PairPictures : public AssetFamily {
   // size to a power (1 when the sizes fit the shelves as they are) times a
   // scale, both the same for every item of its scene.
   static std::map<std::string, int> ItemSizes(const Level& level);
-  static Raster DrawBackground();
+  // The village shop both panes show alike, its sign lettered in face.
+  static Raster DrawBackground(const Lettering& face);
 };
 
 }  // namespace Datagen

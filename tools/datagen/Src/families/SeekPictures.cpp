@@ -639,7 +639,7 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"roller", 0}, {"cultivator", 0}, {"drill", 3}, {"tape_measure", 3}, {"screwdriver", 3, -1.0f, 0.0f, 80.0f},
         {"toothbrush", 3, -1.0f, 0.0f, -70.0f}, {"scrub_brush", 1}, {"can", 1}, {"bottle", 2}, {"box_closed", 4},
         {"basket", 4}, {"work_lamp", 0}, {"acorn", 3}, {"snail", 3},}},
-      // A beach: the sea and a headland with its lighthouse, a beach hut,
+      // A beach: the sea and a headland with its lighthouse, a hut on stilts,
       // a palm and a parasol, and the sand in front.
       {"levels/d3_seek_grey", kSeed + 2, Setting::Beach, true, "grey",
        Camera{190.0f, 500.0f, 1.6f},
@@ -662,11 +662,12 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"socks", "unknown", 0, -20.0f},
         {"paper_plane", "unknown", 0, 15.0f}},
        {{"lighthouse", 1, 560.0f, 240.0f}, {"sailing_boat", 1, 230.0f, 120.0f}, {"dolphin", 1, 400.0f, 90.0f},
-        {"hut", 0, 70.0f, 13.0f}, {"beach_set", 0, 500.0f, 9.0f}, {"sand_castle", 0, 300.0f, 3.4f},
+        {"beach_set", 0, 500.0f, 9.0f}, {"sand_castle", 0, 300.0f, 3.4f},
         {"watermelon", 0, 120.0f, 3.0f}, {"hot_dog", 0, 75.0f, 3.3f, 20.0f}, {"juice", 0, 160.0f, 3.5f},
         {"bucket", 0}, {"ice_lolly", 0, -1.0f, 0.0f, 60.0f}, {"shorts", 0}, {"lollipop", 0, -1.0f, 0.0f, -40.0f},
         {"fries", 0}, {"flamingo", 0, 600.0f, 12.0f}, {"umbrella", 0, -1.0f, 0.0f, 80.0f}, {"banana", 0}},
-       {{{200, 252, 150, 52}, -1}}},
+       // The windbreak, and the hut on stilts 13 m off on the left.
+       {{{200, 252, 150, 52}, -1}, {{17, 120, 108, 134}, -1, true}}},
       // An attic by lamplight: a round window in the gable, the tie beam
       // across, a shelf and hooks on the wall, the old chest, the floor.
       {"levels/d3_seek_dark", kSeed + 3, Setting::Attic, false, "normal",

@@ -87,6 +87,7 @@ class SeekPictures : public AssetFamily {
   struct Solid {
     Box box;
     int surface;
+    bool hut = false;  // the beach's hut on stilts standing in the box, else a windbreak
   };
   enum class Setting { Kitchen, Shed, Beach, Attic };
   struct Level {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "clipart/Landscape.h"
 #include "draw/Shape.h"
 
 namespace Datagen {
@@ -389,6 +390,18 @@ void PaintShed(Scene& scene, const Level& level) {
   Dim(scene, 320.0f, 80.0f, 640.0f, 0.45f, Rgba::Bytes(40, 26, 14));
 }
 
+// The hut on stilts standing on the sand in box (its foot the box's
+// bottom), painted as the landscapes paint it through an eye that sees the
+// sand as the camera does, then laid over the scene.
+void StiltHut(Scene& scene, const Camera& cam, const SeekPictures::Box& b) {
+  const float foot = float(b.y + b.h) - 2.0f;
+  Land::Canvas canvas(int(kW), int(kH), 0x5A7u, cam.horizon, cam.eye, scene.Light(),
+                      Rgba::Bytes(222, 232, 236), nullptr);
+  const float metres = float(b.h - 2) / (foot - cam.horizon) * cam.eye;
+  Land::PaintStiltHut(canvas, float(b.x) + float(b.w) * 0.5f, foot, metres);
+  scene.Picture().Draw(canvas.Picture(), 0, 0);
+}
+
 void PaintBeach(Scene& scene, const Level& level) {
   const Camera& cam = level.camera;
   const Surface& sand = level.surfaces[0];
@@ -441,6 +454,10 @@ void PaintBeach(Scene& scene, const Level& level) {
   Cloth(scene, cam, 4.2f, 5.8f, 0.5f, 1.3f, Rgba::Bytes(60, 120, 200), Rgba::Bytes(250, 220, 80), false);
   for (const SeekPictures::Solid& solid : level.solids) {
     const SeekPictures::Box& b = solid.box;
+    if (solid.hut) {
+      StiltHut(scene, cam, b);
+      continue;
+    }
     Fill(scene, b.x, b.y, b.x + b.w, b.y + b.h, [&scene, b](float x, float y) {
       const bool pole = Frac((x - b.x) / 60.0f) * 60.0f < 4.0f;
       if (pole) return Rgba::Bytes(150, 110, 70);
