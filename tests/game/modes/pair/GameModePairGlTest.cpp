@@ -107,7 +107,7 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
     clicks[n++] = LLF::Point(x + solid.x, y + solid.y);
   }
   EXPECT_TRUE(Parchment(Pixel(*start, 30, 30)));
-  EXPECT_TRUE(Parchment(Pixel(*start, 430, 500)));
+  EXPECT_TRUE(Parchment(Pixel(*start, 430, 200)));
   const LLF::Color gap = Pixel(*start, 400, 300);
   EXPECT_FALSE(Parchment(gap)) << "the wood between the panes";
   const LLF::Color strip = Pixel(*start, 560, 590);
@@ -115,7 +115,7 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
   // One clock, the timer block on the strip, while the level's clock is
   // shown: nothing stands over the top of the right pane.
   ASSERT_TRUE(mode->GetClockRibbon()->IsVisible());
-  for (const auto& [x, y] : {std::pair{590, 30}, {620, 35}, {770, 30}}) {
+  for (const auto& [x, y] : {std::pair{430, 30}, {770, 30}, {775, 80}}) {
     EXPECT_TRUE(Parchment(Pixel(*start, x, y))) << "the right pane at " << x << "," << y;
   }
   const LLF::Color rim = Pixel(*start, 720, 590);
@@ -132,9 +132,10 @@ TEST(GameModePairGlTest, TheScenesPanesIconsAndTheSlide) {
   const float y = mode->GetBoard().GetScenes()[1]->GetPosition().y;
   ASSERT_LT(y, -20.0f);
   ASSERT_GT(y, -500.0f);
-  const int paneFoot = static_cast<int>(y) + 510;  // near the foot of the new scene's pane
-  EXPECT_TRUE(Parchment(Pixel(*slide, 30, paneFoot))) << "the new scene's pane coming in";
-  EXPECT_FALSE(Parchment(Pixel(*slide, 30, paneFoot + 20))) << "its wood below the pane";
+  // Above the counter at the foot of the new scene's pane, and the wood
+  // below the pane.
+  EXPECT_TRUE(Parchment(Pixel(*slide, 30, static_cast<int>(y) + 455))) << "the new scene's pane coming in";
+  EXPECT_FALSE(Parchment(Pixel(*slide, 30, static_cast<int>(y) + 530))) << "its wood below the pane";
   level.Run(1000, 50);
   std::unique_ptr<LLF::Image> second = draw();
   ASSERT_TRUE(second);
