@@ -243,7 +243,7 @@ TEST_F(LevelMapSceneTest, ALevelClickLeadsBackToAFreshMap) {
   ASSERT_TRUE(Until([&] { return TheScript().GetDamagedNotice().IsOpen(); }));
   Frames(1000);
   EXPECT_EQ(log.Count(L"TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"), 0);
-  ASSERT_TRUE(run.game.CloseDamagedNotice(L"scripts/game/levels.xml"));
+  ASSERT_EQ(run.game.CloseDamagedNotice(L"scripts/game/levels.xml"), "");
   ASSERT_TRUE(Until([&] {
     return TheScript().GetState() == Script::CS_STATE_AFTERGAME_SHOWMAP &&
            MapState() == Map::LM_STATE_ANIM_FINISHED;

@@ -493,7 +493,7 @@ TEST_F(GameModeTest, ALevelThatDoesNotLoadLeavesNoProgress) {
   // is closed.
   Game().Frame(16);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP"), 0);
-  ASSERT_TRUE(Game().CloseDamagedNotice(L"scripts/game/levui.xml"));
+  ASSERT_EQ(Game().CloseDamagedNotice(L"scripts/game/levui.xml"), "");
   Game().Frame(16);
   EXPECT_EQ(TheScript().GetState(), Script::CS_STATE_AFTERGAME_SHOWMAP);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 1);
@@ -510,7 +510,7 @@ TEST_F(GameModeTest, ALevelThatDoesNotLoadLeavesNoProgress) {
   ASSERT_EQ(run->PlayFromMap(1), nullptr);
   EXPECT_EQ(HeadlessVoyage::LogCount(L"Error: Unknown level type \"probe\""), 1);
   EXPECT_EQ(ScriptEntered(L"CS_STATE_MAP_STARTLEVEL"), 2);
-  ASSERT_TRUE(Game().CloseDamagedNotice(L"scripts/game/levels.xml"));
+  ASSERT_EQ(Game().CloseDamagedNotice(L"scripts/game/levels.xml"), "");
   EXPECT_TRUE(ScriptReaches(Script::CS_STATE_AFTERGAME_SHOWMAP));
   EXPECT_EQ(ScriptEntered(L"CS_STATE_AFTERGAME_SHOWMAP / FINISHED"), 2);
 }

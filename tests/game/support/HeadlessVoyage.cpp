@@ -1,7 +1,5 @@
 #include "HeadlessVoyage.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,27 +148,26 @@ void HeadlessVoyage::Click(const HLF::Control* control) {
   Click(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-bool HeadlessVoyage::CloseDamagedNotice(const std::wstring& file) {
+std::string HeadlessVoyage::CloseDamagedNotice(const std::wstring& file) {
   const HLF::DamagedScreenNotice& notice = GetScript().GetDamagedNotice();
   if (!FramesUntil([&] { return notice.IsOpen(); })) {
-    ADD_FAILURE() << "no damaged-file message";
-    return false;
+    return "no damaged-file message";
   }
   const HLF::Label* text = notice.GetDialog()->GetTextLabel();
   const std::wstring said = text ? text->GetText() : std::wstring();
   if (said.find(L"The game's file " + file + L" is damaged") == std::wstring::npos) {
-    ADD_FAILURE() << "the message does not name " << LLF::WideToAnsi(file) << ": " << LLF::WideToAnsi(said);
-    return false;
+    return "the message does not name " + LLF::WideToAnsi(file) + ": " + LLF::WideToAnsi(said);
   }
   // The OK button takes clicks once the dialog's opening has ended.
   HLF::Button* ok = notice.GetDialog()->GetOkButton();
   // Asked before each click: once the result is sent, the button may be
   // gone.
-  return ok && FramesUntil([&] {
-           if (!notice.IsOpen()) return true;
-           Click(ok);
-           return false;
-         });
+  const bool closed = ok && FramesUntil([&] {
+                        if (!notice.IsOpen()) return true;
+                        Click(ok);
+                        return false;
+                      });
+  return closed ? std::string() : "the message did not close on OK";
 }
 
 int HeadlessVoyage::LogCount(const std::wstring& text) {

@@ -48,8 +48,9 @@ class HeadlessVoyage : public TheZentaVoyage {
   void Click(int x, int y);
   void Click(const HLF::Control* control);
   // Waits for the script's damaged-level message, checks that its text
-  // names the file, and presses its OK; whether all that happened.
-  bool CloseDamagedNotice(const std::wstring& file);
+  // names the file, and presses its OK; empty when all that happened, else
+  // what went wrong.
+  std::string CloseDamagedNotice(const std::wstring& file);
   // How many log lines since Start hold the text (the shell echoes the log
   // into the console).
   static int LogCount(const std::wstring& text);
