@@ -34,6 +34,9 @@ bool ProfileNewDialog::LoadFromXml(LLF::XmlElement& element) {
     errorEffectFile = file->GetValue();
     errorEffectName = name->GetValue();
   }
+  if (const LLF::XmlAttribute* full = element.GetAttribute(std::wstring(L"fullText"))) {
+    fullText = full->GetValue();
+  }
   return Dialog::LoadFromXml(element);
 }
 
@@ -66,7 +69,7 @@ void ProfileNewDialog::OnOk() {
   } else if (!shown && game && !game->HasRoomForProfile()) {
     // The list is full: said on the same line, in place of "exists".
     errorLabelEmpty->SetVisible(false);
-    errorLabelExists->SetText(kFullText);
+    errorLabelExists->SetText(fullText);
     errorLabelExists->SetVisible(true);
     shown = errorLabelExists;
   }

@@ -2,12 +2,12 @@
 // The enter-name dialog that makes a player profile. OK refuses an empty
 // name ("ErrorLabelEmpty" shows) and a name a profile has already (case
 // counts; "ErrorLabelExists" shows) and a new name when the list of players
-// is full (kFullText on that same label), each time with the error effect on the
-// label shown and the sound "profile_error" when it is loaded; a new name
-// becomes the current profile (which makes and saves it) before the result
-// "OK" goes out. The XML element "profilenewdlg"; its attributes
-// "errorEffectFile" and "errorEffectName" (taken only together) name the
-// error effect.
+// is full (the attribute "fullText", else kFullText, on that same label),
+// each time with the error effect on the label shown and the sound
+// "profile_error" when it is loaded; a new name becomes the current profile
+// (which makes and saves it) before the result "OK" goes out. The XML
+// element "profilenewdlg"; its attributes "errorEffectFile" and
+// "errorEffectName" (taken only together) name the error effect.
 #include <string>
 
 #include "dialogs/EnterNameDialog.h"
@@ -42,7 +42,9 @@ class ProfileNewDialog : public EnterNameDialog {
   Label* errorLabelExists = nullptr;
   std::wstring errorEffectFile;
   std::wstring errorEffectName;
-  // The text "ErrorLabelExists" came with, put back after kFullText.
+  // Said on the line of "ErrorLabelExists" when the list is full.
+  std::wstring fullText = kFullText;
+  // The text "ErrorLabelExists" came with, put back after fullText.
   std::wstring existsText;
 };
 

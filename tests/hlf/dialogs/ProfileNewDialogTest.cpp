@@ -89,13 +89,19 @@ TEST(ProfileNewDialogTest, RefusedNamesAndTheProfileMadeBeforeOk) {
 // A new name the list of players has no room for (it holds the most
 // players, or its file is near the size the game reads back) is refused on
 // the error line, and nothing is made; a taken name shows its own text on
-// that line again, and a player deleted makes room.
+// that line again, and a player deleted makes room. The layout's "fullText"
+// words the refusal; without it the dialog's own words stand.
 TEST(ProfileNewDialogTest, APlayerThereIsNoRoomForIsRefusedOnItsLine) {
-  const wchar_t layout[] =
-      L"<profilenewdlg><label name=\"CaptionLabel\" /><edit name=\"NameEdit\" />"
+  const std::wstring children =
+      L"<label name=\"CaptionLabel\" /><edit name=\"NameEdit\" />"
       L"<label name=\"ErrorLabelEmpty\" /><label name=\"ErrorLabelExists\" text=\"taken\" />"
       L"<button name=\"OkButton\" /><button name=\"CancelButton\" /></profilenewdlg>";
   for (const bool bySize : {false, true}) {
+    // The full list worded by the layout, the file near its size by default.
+    const std::wstring fullText = bySize ? HLF::ProfileNewDialog::kFullText : L"No room for one more.";
+    const std::wstring layout =
+        (bySize ? std::wstring(L"<profilenewdlg>") : L"<profilenewdlg fullText=\"" + fullText + L"\">") +
+        children;
     SCOPED_TRACE(bySize ? "the file near its size" : "the most players");
     QmTest::TempFolders folders;
     QmTest::TestGame game(folders);
@@ -121,7 +127,7 @@ TEST(ProfileNewDialogTest, APlayerThereIsNoRoomForIsRefusedOnItsLine) {
     dialog->GetNameEdit()->SetText(L"Owl");
     dialog->OnOk();
     EXPECT_TRUE(line->IsVisible());
-    EXPECT_EQ(line->GetText(), HLF::ProfileNewDialog::kFullText);
+    EXPECT_EQ(line->GetText(), fullText);
     EXPECT_FALSE(dialog->GetErrorLabelEmpty()->IsVisible());
     EXPECT_EQ(watcher.result, L"");
     EXPECT_EQ(game.FindProfile(L"Owl"), nullptr);
