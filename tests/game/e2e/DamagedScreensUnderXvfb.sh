@@ -156,6 +156,12 @@ qm_wait_until 30 box_shown || {
   qm_fail "no system message box on the screen"
 }
 qm_capture "$QM_WORK/system_message.png"
+# The box's text is wrapped: the whole box is on the screen.
+read -r box_x box_width < <(xwininfo -id "$box" | awk '/Absolute upper-left X:/ {x = $4} /^ *Width:/ {w = $2} END {print x, w}')
+screen_width=$(xwininfo -root | awk '/^ *Width:/ {print $2}')
+echo "e. the system's box: x $box_x, $box_width px wide, on a screen $screen_width px wide"
+[ -n "$box_width" ] && [ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le "$screen_width" ] ||
+  qm_fail "the system message box runs past the screen: x $box_x, $box_width px wide, screen $screen_width px"
 qm_running || qm_fail "the program ended before the box was closed"
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return

@@ -22,6 +22,43 @@ bool HeadlessDriver() {
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// SDL's box does not wrap its text: a long line makes it wider than the
+// screen. Lines are broken at the last space before kBoxLineChars; a word
+// longer than that stands on a line of its own.
+constexpr size_t kBoxLineChars = 72;
+
+std::wstring WrapForBox(const std::wstring& text) {
+  std::wstring result;
+  result.reserve(text.size() + text.size() / kBoxLineChars);
+  size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    size_t lineEnd = text.find(L'\n', lineStart);
+    if (lineEnd == std::wstring::npos) {
+      lineEnd = text.size();
+    }
+    size_t from = lineStart;
+    while (lineEnd - from > kBoxLineChars) {
+      size_t cut = text.rfind(L' ', from + kBoxLineChars);
+      if (cut == std::wstring::npos || cut <= from) {
+        cut = text.find(L' ', from + kBoxLineChars);
+        if (cut == std::wstring::npos || cut >= lineEnd) {
+          break;
+        }
+      }
+      result.append(text, from, cut - from);
+      result += L'\n';
+      from = cut + 1;
+    }
+    result.append(text, from, lineEnd - from);
+    if (lineEnd == text.size()) {
+      break;
+    }
+    result += L'\n';
+    lineStart = lineEnd + 1;
+  }
+  return result;
+}
+
 }  // namespace
 
 bool OS_ShowSystemMessage(const std::wstring& title, const std::wstring& text) {
@@ -35,8 +72,8 @@ bool OS_ShowSystemMessage(const std::wstring& title, const std::wstring& text) {
   if (AppWindow::Data* data = AppWindow::GetInstance().GetData()) {
     parent = data->window;
   }
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Utf8Encode(title).c_str(), Utf8Encode(text).c_str(),
-                               parent) != 0) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Utf8Encode(title).c_str(),
+                               Utf8Encode(WrapForBox(text)).c_str(), parent) != 0) {
     log.Write(L"Error: the system message box cannot be shown: " + Utf8Decode(SDL_GetError()));
     return false;
   }
