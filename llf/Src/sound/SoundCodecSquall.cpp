@@ -18,8 +18,9 @@ bool LibraryMissing() {
   return true;
 }
 
-// A file the library would not take is named as such (unless the codec
-// was not serving).
+// A file the library would not take is named as such; only called when
+// the codec serves, so a codec that does not leaves no reason behind for
+// the next one's failure.
 template <class Kind>
 Kind* Refused(Kind* made, File& file) {
   if (!made)
@@ -35,17 +36,13 @@ SoundCodecSquall::SoundCodecSquall() {
 }
 
 Sound* SoundCodecSquall::LoadSound(File& file) {
-  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
-                     ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
-                     : nullptr,
-                 file);
+  if (LibraryMissing() || !IsDriverCurrent(kDriver)) return nullptr;
+  return Refused(MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file)), file);
 }
 
 Music* SoundCodecSquall::LoadMusic(File& file) {
-  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
-                     ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
-                     : nullptr,
-                 file);
+  if (LibraryMissing() || !IsDriverCurrent(kDriver)) return nullptr;
+  return Refused(MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file)), file);
 }
 
 }  // namespace LLF
