@@ -8,11 +8,6 @@ namespace LLF {
 
 namespace {
 
-// Drivers that draw into memory only.
-bool ShowsWindows(const std::string& driver) {
-  return driver != "offscreen" && driver != "dummy" && driver != "evdev";
-}
-
 bool Asked(const std::string& driver, const std::string& asked) {
   std::istringstream names(asked);
   std::string name;
@@ -23,6 +18,10 @@ bool Asked(const std::string& driver, const std::string& asked) {
 }
 
 }  // namespace
+
+bool VideoDisplay::ShowsWindows(const std::string& driver) {
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
 
 std::wstring VideoDisplay::Judge(const std::string& driver, const std::string& asked,
                                  const std::string& display, const std::string& waylandDisplay,

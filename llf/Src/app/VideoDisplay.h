@@ -26,6 +26,9 @@ class VideoDisplay {
   // Lets the video system go again; nothing when not open.
   static void Close();
 
+  // False for the video drivers that draw into memory only.
+  static bool ShowsWindows(const std::string& driver);
+
   // The judgement over what came up. driver: the video driver that started
   // ("" when none did, error then says why); asked: SDL_VIDEODRIVER (may be
   // a list); display, waylandDisplay: DISPLAY and WAYLAND_DISPLAY. Empty

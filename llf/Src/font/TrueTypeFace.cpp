@@ -34,17 +34,18 @@ struct FreeTypeError {
   int code;
   const char* text;
 };
+// The table is FreeType's own error list, expanded once more.
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST \
-  { 0, nullptr }          \
-  }                       \
-  ;
+#define FT_ERROR_END_LIST {0, nullptr}}
 const FreeTypeError kFreeTypeErrors[] =
 #include FT_ERRORS_H
+;
+// clang-format on
 
-    std::wstring FreeTypeErrorText(int code) {
+std::wstring FreeTypeErrorText(int code) {
   for (const FreeTypeError& error : kFreeTypeErrors) {
     if (error.text && error.code == code) return L"FreeType: " + AnsiToWide(error.text);
   }

@@ -44,6 +44,12 @@ bool SoundCodec::IsDriverCurrent(const char* driverName) {
   return false;
 }
 
+bool SoundCodec::LibraryMissing(bool libraryLoaded) {
+  if (libraryLoaded) return false;
+  NoteNotServing();
+  return true;
+}
+
 bool SoundCodec::ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes) {
   if (!IsDriverCurrent(driverName)) return false;
   unsigned char* data = nullptr;

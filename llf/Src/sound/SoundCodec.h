@@ -32,6 +32,9 @@ class SoundCodec : public ICodec {
                 const wchar_t* extensions);
   // Whether the current driver's type test answers the name.
   static bool IsDriverCurrent(const char* driverName);
+  // True, noted as not serving, when the driver's library did not load:
+  // the codec then reads nothing, and that is not the file's fault.
+  static bool LibraryMissing(bool libraryLoaded);
   // The whole open file from its start, when the named driver is current;
   // false when it is not or the file cannot be read.
   static bool ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes);

@@ -10,13 +10,6 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverAudiere";
 
-// Without its library the driver reads nothing: not the file's fault.
-bool LibraryMissing() {
-  if (SoundDriverAudiere::GetInstance().IsLibraryLoaded()) return false;
-  ICodec::NoteNotServing();
-  return true;
-}
-
 // A file the library would not take is named as such.
 template <class Kind>
 Kind* Refused(Kind* made, bool empty) {
@@ -32,17 +25,19 @@ SoundCodecAudiere::SoundCodecAudiere() {
 }
 
 Sound* SoundCodecAudiere::LoadSound(File& file) {
+  SoundDriverAudiere& driver = SoundDriverAudiere::GetInstance();
   std::vector<unsigned char> bytes;
-  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !ReadForDriver(kDriver, file, bytes)) return nullptr;
   const bool empty = bytes.empty();  // noted as such by the read
-  return Refused(SoundDriverAudiere::GetInstance().MakeSound(std::move(bytes)), empty);
+  return Refused(driver.MakeSound(std::move(bytes)), empty);
 }
 
 Music* SoundCodecAudiere::LoadMusic(File& file) {
+  SoundDriverAudiere& driver = SoundDriverAudiere::GetInstance();
   std::vector<unsigned char> bytes;
-  if (LibraryMissing() || !ReadForDriver(kDriver, file, bytes)) return nullptr;
-  const bool empty = bytes.empty();
-  return Refused(SoundDriverAudiere::GetInstance().MakeMusic(std::move(bytes)), empty);
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !ReadForDriver(kDriver, file, bytes)) return nullptr;
+  const bool empty = bytes.empty();  // noted as such by the read
+  return Refused(driver.MakeMusic(std::move(bytes)), empty);
 }
 
 }  // namespace LLF

@@ -60,10 +60,7 @@ Kind* SoundCodecBASS::Load(File& file) {
   std::vector<unsigned char> bytes;
   if (!ReadForDriver("SoundDriverBASS", file, bytes)) return nullptr;
   SoundDriverBASS& driver = SoundDriverBASS::GetInstance();
-  if (!driver.IsLibraryLoaded()) {
-    NoteNotServing();
-    return nullptr;
-  }
+  if (LibraryMissing(driver.IsLibraryLoaded())) return nullptr;
   if (bytes.empty()) {
     SetLastError(L"The sound file is empty: " + FileNameOf(file));
     return nullptr;  // noted as such by the read

@@ -11,15 +11,9 @@ namespace {
 
 constexpr const char* kDriver = "SoundDriverSquall";
 
-// Without its library the driver reads nothing: not the file's fault.
-bool LibraryMissing() {
-  if (SoundDriverSquall::GetInstance().IsLibraryLoaded()) return false;
-  ICodec::NoteNotServing();
-  return true;
-}
-
-// A file the library would not take is named as such (unless the codec
-// was not serving).
+// A file the library would not take is named as such; only called when
+// the codec serves, so a codec that does not leaves no reason behind for
+// the next one's failure.
 template <class Kind>
 Kind* Refused(Kind* made, File& file) {
   if (!made)
@@ -35,17 +29,15 @@ SoundCodecSquall::SoundCodecSquall() {
 }
 
 Sound* SoundCodecSquall::LoadSound(File& file) {
-  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
-                     ? MadeWith<Sound>(SoundDriverSquall::GetInstance().LoadSample(file))
-                     : nullptr,
-                 file);
+  SoundDriverSquall& driver = SoundDriverSquall::GetInstance();
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver)) return nullptr;
+  return Refused(MadeWith<Sound>(driver.LoadSample(file)), file);
 }
 
 Music* SoundCodecSquall::LoadMusic(File& file) {
-  return Refused(!LibraryMissing() && IsDriverCurrent(kDriver)
-                     ? MadeWith<Music>(SoundDriverSquall::GetInstance().LoadSample(file))
-                     : nullptr,
-                 file);
+  SoundDriverSquall& driver = SoundDriverSquall::GetInstance();
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver)) return nullptr;
+  return Refused(MadeWith<Music>(driver.LoadSample(file)), file);
 }
 
 }  // namespace LLF

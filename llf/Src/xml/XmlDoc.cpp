@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "core/FileFaults.h"
-#include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "io/TextEncoding.h"
 #include "xml/XmlAttribute.h"
@@ -91,9 +90,14 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
   TextFile file;
   if (!file.ReadAll(path, text)) {
     // A file that is there but cannot be read is damaged; a missing one
-    // may be optional, and its caller decides.
-    const std::wstring error = file.GetErrorText();
-    if (error != OS_ErrorText(ENOENT)) FileFaultWatch::Report(path, L"it cannot be read: " + error);
+    // may be optional, and its caller decides. A file read whole that
+    // still failed is in a text encoding the reader does not decode.
+    const int error = file.GetError();
+    if (error == 0) {
+      FileFaultWatch::Report(path, L"its text encoding cannot be decoded");
+    } else if (error != ENOENT) {
+      FileFaultWatch::Report(path, L"it cannot be read: " + file.GetErrorText());
+    }
     return false;
   }
   const XmlFileInLog reading(path);

@@ -12,6 +12,7 @@
 #include "SoundTestDoubles.h"
 #include "TestEnv.h"
 #include "core/StringUtils.h"
+#include "io/File.h"
 #include "sound/SoundCodecAudiere.h"
 #include "sound/SoundCodecBASS.h"
 #include "sound/SoundCodecSilent.h"
@@ -90,6 +91,18 @@ TEST_F(SoundDriversTest, DriversWithoutTheirLibrariesFailCleanly) {
     EXPECT_EQ(system.LoadMusic(wav, 0, 100.0f, 100.0f, L"", false), nullptr);
   }
   EXPECT_EQ(log.Count(L"Corresponding codec was not found"), 4);
+  // A codec that does not serve says only that: no reason of a failed read
+  // is left for the manager to pin on the next codec.
+  LLF::File file;
+  ASSERT_TRUE(file.OpenExisting(wav, LLF::FILEOPS_READ));
+  for (LLF::SoundCodec* codec : {static_cast<LLF::SoundCodec*>(&LLF::SoundCodecAudiere::GetInstance()),
+                                 static_cast<LLF::SoundCodec*>(&LLF::SoundCodecSquall::GetInstance())}) {
+    LLF::ICodec::TakeLoadFailureNote();
+    EXPECT_EQ(codec->LoadSound(file), nullptr);
+    EXPECT_EQ(codec->LoadMusic(file), nullptr);
+    EXPECT_TRUE(LLF::ICodec::TakeNotServing());
+    EXPECT_EQ(LLF::ICodec::TakeLoadFailureNote(), L"") << LLF::WideToAnsi(codec->Dump());
+  }
 
   Sound sound;
   Music music;

@@ -608,26 +608,24 @@ TEST_F(AppWindowTest, RaiseRequestWakesActivatesAndIsAnsweredByThePump) {
   ASSERT_NE(SDL_GetWindowFlags(Handle()) & SDL_WINDOW_HIDDEN, 0u);
 
   // Another copy of the program asks, from the instance lock's thread,
-  // while the pump waits for input; the answer comes from the pump, once
-  // the window is forward, not from the thread that took the request.
+  // most likely while the pump waits for input (it waits with no time
+  // limit, so a late request only tests less, never fails).
   RaiseAsker asker;
-  std::atomic<bool> handedOver{false};
   std::thread channel([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     AppWindow::RequestRaise(asker.Request());
-    handedOver = true;
   });
-  while (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(asker.Heard(), -1) << "answered before the pump ran";
   EXPECT_TRUE(window.ProcessMessages());
   channel.join();
   EXPECT_EQ(host.activated, 2);
   EXPECT_FALSE(window.GetData()->inactive);
   EXPECT_EQ(SDL_GetWindowFlags(Handle()) & SDL_WINDOW_HIDDEN, 0u);
   EXPECT_EQ(asker.Heard(), 1);
-  // Already in front: a further request changes nothing, and is answered.
+  // Already in front: a further request changes nothing, and is answered
+  // by the pump, not by the thread that took it.
   RaiseAsker again;
   AppWindow::RequestRaise(again.Request());
+  EXPECT_EQ(again.Heard(), -1) << "answered before the pump ran";
   Drain();
   EXPECT_EQ(host.activated, 2);
   EXPECT_TRUE(recorder.Take().empty());

@@ -10,6 +10,7 @@
 
 #include "TestEnv.h"
 #include "XmlReferenceReader.h"
+#include "core/FileFaults.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "io/TextEncoding.h"
@@ -597,13 +598,25 @@ TEST(XmlDocTest, FilesInEveryEncoding) {
   ASSERT_TRUE(doc.LoadFromFile(LLF::FromOsPath(ansi)));
   EXPECT_EQ(Tree(doc), L"a[t=Caf\u00E9 \u20AC]");
 
-  // A missing file fails without a line; one that does not parse logs the
-  // reader's line, naming the file; neither keeps the old content.
+  // A missing file fails without a line (and is no damage: it may be
+  // optional); one that does not parse logs the reader's line, naming the
+  // file; neither keeps the old content. Damaged files are reported with
+  // their reason.
+  LLF::FileFaultWatch faults;
   EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(folder + "/missing.xml")));
   EXPECT_TRUE(log.Take().empty());
+  const std::string utf7 = folder + "/utf7.xml";
+  std::ofstream(utf7, std::ios::binary) << "+/v8<a/>";
+  EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(utf7)));
   const std::string broken = folder + "/broken.xml";
   std::ofstream(broken, std::ios::binary) << "\xEF\xBB\xBF<a>\r\n<b></c>\r\n</a>";
   EXPECT_FALSE(doc.LoadFromFile(LLF::FromOsPath(broken)));
+  const std::vector<LLF::FileFaultWatch::Fault> seen = faults.GetFaults();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].file, LLF::FromOsPath(utf7));
+  EXPECT_EQ(seen[0].reason, L"its text encoding cannot be decoded");
+  EXPECT_EQ(seen[1].file, LLF::FromOsPath(broken));
+  EXPECT_EQ(seen[1].reason, L"it is not well-formed XML");
   // The reader's line names the file first.
   EXPECT_EQ(Joined(log.Take()), LLF::FromOsPath(broken) + L": Expected identifier b, found c. Line: 1");
   EXPECT_FALSE(doc.Parse(L"<a></b>"));

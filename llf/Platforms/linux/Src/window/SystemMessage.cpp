@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "app/AppWindow.h"
+#include "app/VideoDisplay.h"
 #include "core/Log.h"
 #include "io/TextEncoding.h"
 #include "window/AppWindowData.h"
@@ -19,7 +18,7 @@ bool HeadlessDriver() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     driver = asked ? asked : "";
   }
-  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return !VideoDisplay::ShowsWindows(driver);
 }
 
 // SDL's box does not wrap its text: a long line makes it wider than the
