@@ -31,9 +31,16 @@ sed 's/<game >/<game currentProfile="Fox" >/' "$QM_DATA/scripts/game.xml" >"$QM_
 grep -q 'currentProfile="Fox"' "$QM_USER/game.xml" || qm_fail "no game element in the template game.xml"
 qm_wm_start
 
-# leaves_nothing WAY: the log of the run just ended holds its exit and no
-# image left unfreed; the gallery's pictures were in memory when it ended.
+# leaves_nothing WAY [FILE]: the log of the run just ended holds the main
+# loop's end (the shutdown that checks for unfreed images follows it), the
+# gallery's first thumbnail (and FILE) loaded, and no image left unfreed.
 leaves_nothing() {
+  qm_log_has "... main application loop finished." 1 || qm_fail "$1: the log does not show the main loop's end"
+  local file
+  for file in wall_01_thumb.jpg ${2:-}; do
+    grep -aF 'Image loaded "' "$QM_LOG" | grep -qF "/$file\"" ||
+      qm_fail "$1: $file was never loaded, so its freeing says nothing"
+  done
   qm_log_has "Some images are not freed" 1 && {
     grep -A12 -F "Some images are not freed" "$QM_LOG" >&2
     qm_fail "$1: images were left unfreed at exit"
@@ -59,6 +66,10 @@ for way in term_page term_large close_page; do
       ;;
   esac
   qm_log_has "ZENTAMM_STATE_GALLERY" 1 || qm_fail "$way: the gallery never opened"
-  leaves_nothing "$way"
+  if [ "$way" = term_large ]; then
+    leaves_nothing "$way" wallpaper_01_wide.jpg
+  else
+    leaves_nothing "$way"
+  fi
 done
 echo "PASS"
