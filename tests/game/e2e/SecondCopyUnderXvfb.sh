@@ -78,12 +78,9 @@ echo "copy C ran on its own user folder beside A, which stayed down"
 # A halted (SIGSTOP): B's raise is taken by the kernel but never answered.
 kill -STOP "$a_pid"
 QM_OUT="$QM_WORK/b_stopped.out" qm_game_launch "${own_folders[@]}"
-qm_wait_until 60 bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "copy B did not end against a stopped A"
-status=0
-wait "$QM_PID" || status=$?
-QM_PID=""
+qm_game_ended 60
 kill -CONT "$a_pid"
-[ "$status" = 1 ] || qm_fail "copy B ended with status $status against a stopped A"
+[ "$QM_STATUS" = 1 ] || qm_fail "copy B ended with status $QM_STATUS against a stopped A"
 [ "$(cat "$QM_WORK/b_stopped.out")" = "A copy of The Quillmarsh - Zenta is already running on the user folder $QM_USER/ (process $a_pid) and does not answer; this copy ends." ] ||
   qm_fail "copy B said against a stopped A: $(cat "$QM_WORK/b_stopped.out")"
 echo "against a stopped A, copy B said A does not answer and ended with status 1"

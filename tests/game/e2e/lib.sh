@@ -423,14 +423,20 @@ qm_wait_window_size() {
     qm_fail "the window is ${QM_WW}x$QM_WH, not $2x$3, after $1 s"
 }
 
+# qm_game_ended SECONDS: waits for the program to end by itself and sets
+# QM_STATUS to its exit status.
+qm_game_ended() {
+  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
+  QM_STATUS=0
+  wait "$QM_PID" || QM_STATUS=$?
+  QM_PID=""
+}
+
 # qm_game_wait_exit SECONDS: waits for the program to end by itself, with
 # status 0.
 qm_game_wait_exit() {
-  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
-  local status=0
-  wait "$QM_PID" || status=$?
-  QM_PID=""
-  [ "$status" = 0 ] || qm_fail "the program ended with status $status"
+  qm_game_ended "$1"
+  [ "$QM_STATUS" = 0 ] || qm_fail "the program ended with status $QM_STATUS"
 }
 
 # qm_game_stop: SIGTERM, then the program must end within 60 s with status 0.
