@@ -18,11 +18,6 @@ command -v wmctrl >/dev/null || qm_fail "wmctrl is not installed (scripts/setup.
 gallery_button="400 336"
 first_preview="220 200"
 
-wait_state() { # seconds name count
-  qm_wait_until "$1" bash -c "[ \$(grep -cE 'ZentaMainMenu::DoState\(\) - $2.?\$' '$QM_LOG') -ge $3 ]" ||
-    qm_fail "the menu did not enter $2 $3 time(s) within $1 s"
-}
-
 # A player with wallpaper 1 awarded, so that the large view opens.
 mkdir -p "$QM_USER"
 printf '\xef\xbb\xbf<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats wallpapers="10000000000000000000" easyMode="false" />\r\n\t</profile>\r\n</profiles>\r\n' \
@@ -53,7 +48,7 @@ for way in term_page term_large close_page; do
   qm_game_start
   qm_to_menu
   qm_click $gallery_button
-  wait_state 30 ZENTAMM_STATE_GALLERY 1
+  qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY 1
   if [ "$way" = term_large ]; then
     # The thumbnails take clicks once they have shown up.
     qm_click_until 10 6 $first_preview qm_log_has "ZENTAMM_STATE_GALLERY_BIGPREVIEW" 1

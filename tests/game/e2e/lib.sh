@@ -455,6 +455,21 @@ qm_menu_points() {
   echo "780 300 $(qm_pixel "$images/column_right.png" 44 300) 12"
 }
 
+# qm_menu_state_count NAME: how many times the main menu entered exactly
+# the state NAME (its log line ends with the name).
+qm_menu_state_count() {
+  [ -f "$QM_LOG" ] || { echo 0; return; }
+  grep -cE "ZentaMainMenu::DoState\(\) - $1.?\$" "$QM_LOG"
+}
+qm_menu_state_reached() { [ "$(qm_menu_state_count "$1")" -ge "$2" ]; }
+
+# qm_wait_menu_state SECONDS NAME COUNT: until the menu has entered the
+# state NAME COUNT times.
+qm_wait_menu_state() {
+  qm_wait_until "$1" qm_menu_state_reached "$2" "$3" ||
+    qm_fail "the menu did not enter $2 $3 time(s) within $1 s (it did $(qm_menu_state_count "$2"))"
+}
+
 # qm_to_menu: presses Space until the splash is skipped, the menu says it
 # works and its columns stand on the screen (the splash's dark frames alone
 # could pass for them).
