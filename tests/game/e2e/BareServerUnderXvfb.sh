@@ -76,10 +76,10 @@ qm_game_stop
 rm -f "$QM_LOG"
 qm_game_launch SDL_VIDEODRIVER=offscreen LLF_LOG_FPS=1
 qm_wait_log 60 "Video driver: offscreen (SDL_VIDEODRIVER). It shows the window on no screen."
-deadline=$((SECONDS + 120))
+menu_by=$((SECONDS + 120))
 until qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1; do
   qm_running || qm_fail "offscreen: the program ended before the menu"
-  [ "$SECONDS" -lt "$deadline" ] || qm_fail "offscreen: no menu within 120 s (resident $(($(rss_kb) / 1024)) MB)"
+  [ "$SECONDS" -lt "$menu_by" ] || qm_fail "offscreen: no menu within 120 s (resident $(($(rss_kb) / 1024)) MB)"
   sleep 0.5
 done
 rss_flat "offscreen"

@@ -60,10 +60,14 @@ click_until_log() { # seconds x y text
   done
 }
 # The game's message dialog on the screen, kept as NAME.png; Return closes
-# it.
-message_shown() { # name
+# it. With LINE, fails when LINE was logged before then (what must wait
+# for the player's OK came while the message stood on the screen).
+message_shown() { # name [line]
   qm_wait_dialog 30 220 220 360 170
   cp "$QM_GAME_SHOT" "$QM_WORK/$1.png"
+  if [ -n "${2:-}" ] && qm_log_has "$2" 1; then
+    qm_fail "\"$2\" was logged before the player closed the message"
+  fi
   qm_key Return
 }
 to_map() {
@@ -125,9 +129,7 @@ qm_game_start
 qm_window_geometry
 to_map
 click_until_log 120 165 175 "Error: damaged game file levels/d1_jigsaw/"
-qm_log_has "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1 &&
-  qm_fail "the map came back before the player closed the message"
-message_shown level_cut
+message_shown level_cut "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
 qm_wait_log 30 "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP"
 qm_wait_log 30 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED"
 qm_running || qm_fail "the game ended instead of going back to the map"

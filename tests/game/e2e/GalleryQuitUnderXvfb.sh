@@ -18,11 +18,6 @@ command -v wmctrl >/dev/null || qm_fail "wmctrl is not installed (scripts/setup.
 gallery_button="400 336"
 first_preview="220 200"
 
-wait_state() { # seconds name count
-  qm_wait_until "$1" bash -c "[ \$(grep -cE 'ZentaMainMenu::DoState\(\) - $2.?\$' '$QM_LOG') -ge $3 ]" ||
-    qm_fail "the menu did not enter $2 $3 time(s) within $1 s"
-}
-
 # A player with wallpaper 1 awarded, so that the large view opens.
 mkdir -p "$QM_USER"
 printf '\xef\xbb\xbf<?xml version="1.0" encoding="UTF-8"?>\r\n<profiles >\r\n\t<profile name="Fox" >\r\n\t\t<stats wallpapers="10000000000000000000" easyMode="false" />\r\n\t</profile>\r\n</profiles>\r\n' \
@@ -31,9 +26,16 @@ sed 's/<game >/<game currentProfile="Fox" >/' "$QM_DATA/scripts/game.xml" >"$QM_
 grep -q 'currentProfile="Fox"' "$QM_USER/game.xml" || qm_fail "no game element in the template game.xml"
 qm_wm_start
 
-# leaves_nothing WAY: the log of the run just ended holds its exit and no
-# image left unfreed; the gallery's pictures were in memory when it ended.
+# leaves_nothing WAY [FILE]: the log of the run just ended holds the main
+# loop's end (the shutdown that checks for unfreed images follows it), the
+# gallery's first thumbnail (and FILE) loaded, and no image left unfreed.
 leaves_nothing() {
+  qm_log_has "... main application loop finished." 1 || qm_fail "$1: the log does not show the main loop's end"
+  local file
+  for file in wall_01_thumb.jpg ${2:-}; do
+    grep -aF 'Image loaded "' "$QM_LOG" | grep -qF "/$file\"" ||
+      qm_fail "$1: $file was never loaded, so its freeing says nothing"
+  done
   qm_log_has "Some images are not freed" 1 && {
     grep -A12 -F "Some images are not freed" "$QM_LOG" >&2
     qm_fail "$1: images were left unfreed at exit"
@@ -46,7 +48,7 @@ for way in term_page term_large close_page; do
   qm_game_start
   qm_to_menu
   qm_click $gallery_button
-  wait_state 30 ZENTAMM_STATE_GALLERY 1
+  qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY 1
   if [ "$way" = term_large ]; then
     # The thumbnails take clicks once they have shown up.
     qm_click_until 10 6 $first_preview qm_log_has "ZENTAMM_STATE_GALLERY_BIGPREVIEW" 1
@@ -59,6 +61,10 @@ for way in term_page term_large close_page; do
       ;;
   esac
   qm_log_has "ZENTAMM_STATE_GALLERY" 1 || qm_fail "$way: the gallery never opened"
-  leaves_nothing "$way"
+  if [ "$way" = term_large ]; then
+    leaves_nothing "$way" wallpaper_01_wide.jpg
+  else
+    leaves_nothing "$way"
+  fi
 done
 echo "PASS"

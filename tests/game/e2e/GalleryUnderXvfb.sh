@@ -40,15 +40,6 @@ dialog_ok="400 372"
 # Points inside a thumbnail, clear of its frame.
 thumb_points=("80 150")
 
-# state_count NAME: how many times the menu entered exactly that state.
-state_count() {
-  [ -f "$QM_LOG" ] || { echo 0; return; }
-  grep -cE "ZentaMainMenu::DoState\(\) - $1.?$" "$QM_LOG"
-}
-wait_state() { # seconds name count
-  qm_wait_until "$1" bash -c "[ \$(grep -cE 'ZentaMainMenu::DoState\(\) - $2.?\$' '$QM_LOG') -ge $3 ]" ||
-    qm_fail "the menu did not enter $2 $3 time(s) within $1 s (it did $(state_count "$2"))"
-}
 # The points of preview n showing wallpaper w's thumbnail, at alpha a (of
 # 255) over the gallery's background.
 preview_points() { # n w alpha
@@ -99,7 +90,7 @@ qm_to_menu
 mapfile -t menu < <(qm_menu_points)
 
 qm_click $gallery_button
-wait_state 30 ZENTAMM_STATE_GALLERY 1
+qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY 1
 mapfile -t page1 < <(page_points 0)
 qm_wait_pixels 20 "${page1[@]}"
 keep gallery_page1
@@ -108,13 +99,13 @@ echo "the gallery opened on page 1: wallpaper 1, three locked thumbnails dim"
 qm_click $((preview_x[2] + 160)) $((preview_y[2] + 100))
 qm_move 700 20
 qm_settle 2
-[ "$(state_count ZENTAMM_STATE_GALLERY_BIGPREVIEW)" = 0 ] || qm_fail "a locked thumbnail opened the large view"
+[ "$(qm_menu_state_count ZENTAMM_STATE_GALLERY_BIGPREVIEW)" = 0 ] || qm_fail "a locked thumbnail opened the large view"
 qm_shot_matches "$QM_GAME_SHOT" "${page1[@]}" || qm_fail "a locked thumbnail's click changed the page:$QM_MISMATCH"
 
 for page in 1 2 3 4; do
   qm_move 700 20
   qm_click $next_button
-  wait_state 30 ZENTAMM_STATE_GALLERY $((page + 1))
+  qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY $((page + 1))
   mapfile -t points < <(page_points "$page")
   qm_wait_pixels 20 "${points[@]}"
   keep "gallery_page$((page + 1))"
@@ -131,7 +122,7 @@ qm_settle 2
 # screen above the ribbon (960 x 600 shown 800 x 500, 18 pixels down, in
 # the middle of the 536 above the ribbon's top).
 qm_click $((preview_x[1] + 160)) $((preview_y[1] + 100))
-wait_state 30 ZENTAMM_STATE_GALLERY_BIGPREVIEW 1
+qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY_BIGPREVIEW 1
 wide="$walls/wallpaper_17_wide.jpg"
 fitted="$QM_WORK/wallpaper_17_fitted.png"
 convert "$wide" -resize '800x500!' "$fitted" || qm_fail "ImageMagick cannot scale $wide"
@@ -156,14 +147,14 @@ qm_move 700 20
 qm_wait_pixels 20 "$(button_point 210 554 0)" "$(button_point 450 554 0)"
 
 qm_click $close2_button
-wait_state 30 ZENTAMM_STATE_GALLERY 6
+qm_wait_menu_state 30 ZENTAMM_STATE_GALLERY 6
 mapfile -t page5 < <(page_points 4)
 qm_wait_pixels 20 "${page5[@]}"
 keep back_to_page
 echo "Close returned to page 5"
 
 qm_click $close_button
-wait_state 30 MM_STATE_MENU 2
+qm_wait_menu_state 30 MM_STATE_MENU 2
 qm_wait_pixels 20 "${menu[@]}"
 # The band shows again above the lower background: the sky's dark blue at
 # the top, where the gallery had its gold title.

@@ -277,8 +277,10 @@ qm_wait_log 10 "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL"
   qm_fail "the map did not fade out before the level (darkest $darkest of $(qm_brightness "$page_rgb"))"
 echo "the level click faded the map out (brightness down to $darkest of $(qm_brightness "$page_rgb"))"
 qm_wait_log 10 "Error: Unknown level type \"$unknown_type\" of level \"d1_jigsaw\""
-# The player is told which file is at fault; OK leads back to the map.
+# The player is told which file is at fault; OK leads back to the map. The
+# map must still be away while the message stands in the game's frames.
 qm_wait_log 10 "Error: damaged game file scripts/game/levels.xml"
+qm_wait_dialog 30 220 220 360 170
 qm_log_has "TheZentaScript::DoState() - CS_STATE_AFTERGAME_SHOWMAP" 1 &&
   qm_fail "the map came back before the player closed the message"
 qm_key Return

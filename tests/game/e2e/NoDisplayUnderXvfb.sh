@@ -18,15 +18,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 qm_e2e_init "${1:?usage: NoDisplayUnderXvfb.sh PROGRAM}"
 reason_line="can't show its window: no display given. This copy ends."
 
-# qm_game_ended SECONDS: waits for the program to end by itself and sets
-# QM_STATUS to its exit status.
-qm_game_ended() {
-  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
-  QM_STATUS=0
-  wait "$QM_PID" || QM_STATUS=$?
-  QM_PID=""
-}
-
 # No display given: the program ends before the lock, saying why.
 display=$DISPLAY
 unset DISPLAY WAYLAND_DISPLAY

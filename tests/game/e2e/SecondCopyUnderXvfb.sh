@@ -34,6 +34,9 @@ own_folders=(TMPDIR="$QM_WORK/tmp2" XDG_RUNTIME_DIR="$QM_WORK/run2")
 # Copy A: Wren made through the menu, then the window minimised.
 QM_OUT="$QM_WORK/a.out" qm_game_start
 a_pid=$QM_PID a_window=$QM_WINDOW a_log=$QM_LOG
+# A is not always QM_PID (B and C take it in turn), and it is stopped for
+# a while: a failure then must not leave it behind, halted.
+trap '[ -z "$a_pid" ] || kill -KILL "$a_pid" 2>/dev/null; qm_cleanup' EXIT
 qm_to_menu
 qm_new_player Wren
 minimise_a() {
@@ -78,12 +81,9 @@ echo "copy C ran on its own user folder beside A, which stayed down"
 # A halted (SIGSTOP): B's raise is taken by the kernel but never answered.
 kill -STOP "$a_pid"
 QM_OUT="$QM_WORK/b_stopped.out" qm_game_launch "${own_folders[@]}"
-qm_wait_until 60 bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "copy B did not end against a stopped A"
-status=0
-wait "$QM_PID" || status=$?
-QM_PID=""
+qm_game_ended 60
 kill -CONT "$a_pid"
-[ "$status" = 1 ] || qm_fail "copy B ended with status $status against a stopped A"
+[ "$QM_STATUS" = 1 ] || qm_fail "copy B ended with status $QM_STATUS against a stopped A"
 [ "$(cat "$QM_WORK/b_stopped.out")" = "A copy of The Quillmarsh - Zenta is already running on the user folder $QM_USER/ (process $a_pid) and does not answer; this copy ends." ] ||
   qm_fail "copy B said against a stopped A: $(cat "$QM_WORK/b_stopped.out")"
 echo "against a stopped A, copy B said A does not answer and ended with status 1"
@@ -91,6 +91,7 @@ echo "against a stopped A, copy B said A does not answer and ended with status 1
 # A stopped: Wren kept. B's folders alone: the game runs and makes Moss.
 QM_PID=$a_pid QM_WINDOW=$a_window
 qm_game_stop
+a_pid=""
 grep -q 'name="Wren"' "$profiles" || qm_fail "Wren is not in profiles.xml"
 QM_OUT="$QM_WORK/b2.out" qm_game_start "${own_folders[@]}"
 qm_to_menu

@@ -423,14 +423,20 @@ qm_wait_window_size() {
     qm_fail "the window is ${QM_WW}x$QM_WH, not $2x$3, after $1 s"
 }
 
+# qm_game_ended SECONDS: waits for the program to end by itself and sets
+# QM_STATUS to its exit status.
+qm_game_ended() {
+  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
+  QM_STATUS=0
+  wait "$QM_PID" || QM_STATUS=$?
+  QM_PID=""
+}
+
 # qm_game_wait_exit SECONDS: waits for the program to end by itself, with
 # status 0.
 qm_game_wait_exit() {
-  qm_wait_until "$1" bash -c "! kill -0 $QM_PID 2>/dev/null" || qm_fail "the program did not end within $1 s"
-  local status=0
-  wait "$QM_PID" || status=$?
-  QM_PID=""
-  [ "$status" = 0 ] || qm_fail "the program ended with status $status"
+  qm_game_ended "$1"
+  [ "$QM_STATUS" = 0 ] || qm_fail "the program ended with status $QM_STATUS"
 }
 
 # qm_game_stop: SIGTERM, then the program must end within 60 s with status 0.
@@ -447,6 +453,21 @@ qm_menu_points() {
   local images="$QM_DATA/images/mainmenu"
   echo "20 300 $(qm_pixel "$images/column_left.png" 20 300) 12"
   echo "780 300 $(qm_pixel "$images/column_right.png" 44 300) 12"
+}
+
+# qm_menu_state_count NAME: how many times the main menu entered exactly
+# the state NAME (its log line ends with the name).
+qm_menu_state_count() {
+  [ -f "$QM_LOG" ] || { echo 0; return; }
+  grep -cE "ZentaMainMenu::DoState\(\) - $1.?\$" "$QM_LOG"
+}
+qm_menu_state_reached() { [ "$(qm_menu_state_count "$1")" -ge "$2" ]; }
+
+# qm_wait_menu_state SECONDS NAME COUNT: until the menu has entered the
+# state NAME COUNT times.
+qm_wait_menu_state() {
+  qm_wait_until "$1" qm_menu_state_reached "$2" "$3" ||
+    qm_fail "the menu did not enter $2 $3 time(s) within $1 s (it did $(qm_menu_state_count "$2"))"
 }
 
 # qm_to_menu: presses Space until the splash is skipped, the menu says it

@@ -156,8 +156,8 @@ Raster PairPictures::DrawBackground(const Lettering& face) {
     if (y > roofs) return Rgba::Bytes(178, 108, 84);           // their tiled roofs
     return Rgba::Bytes(196, 222, 240).Mix(Rgba::Bytes(236, 244, 248), (y - wt) / (wb - wt));
   });
-  for (const float x : {(wl + wr) * 0.5f})
-    pane.Paint(Shape::Tapered({x, wt}, {x, wb}, 2.0f, 2.0f), Rgba::Bytes(246, 244, 236));
+  const float bar = (wl + wr) * 0.5f;
+  pane.Paint(Shape::Tapered({bar, wt}, {bar, wb}, 2.0f, 2.0f), Rgba::Bytes(246, 244, 236));
   pane.Paint(Shape::Tapered({wl, (wt + wb) * 0.5f}, {wr, (wt + wb) * 0.5f}, 2.0f, 2.0f),
              Rgba::Bytes(246, 244, 236));
   // The sign board over the wall, lettered in gold.
@@ -165,10 +165,10 @@ Raster PairPictures::DrawBackground(const Lettering& face) {
   const Lettering::Line line = face.Set(L"VILLAGE SHOP", 18, 2, 4);
   pane.Paint(line.mask, int(w * 0.5f) - line.mask.Width() / 2, 35 - line.baseline,
              Rgba::Bytes(236, 200, 110));
-  // The shelves, each a plank on two brackets, its shadow on the wall.
-  for (const int top : PairPictures::kShelves) {
-    const float y = float(top - 10);  // the pane lies 10 pixels down the picture
-    if (top == PairPictures::kShelves[3]) break;
+  // The shelves above the counter, each a plank on two brackets, its
+  // shadow on the wall.
+  for (size_t shelf = 0; shelf + 1 < std::size(PairPictures::kShelves); ++shelf) {
+    const float y = float(PairPictures::kShelves[shelf] - 10);  // the pane lies 10 pixels down the picture
     for (const float bx : {40.0f, w - 40.0f}) {
       const float side = bx < w * 0.5f ? 1.0f : -1.0f;  // the brace runs in towards the middle
       pane.Paint(
