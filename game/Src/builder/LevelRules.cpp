@@ -458,10 +458,10 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
       fault(shown +
             ": the name is empty or holds a control character, which the players' progress cannot keep; "
             "give it a plain name (the part of the layer's file name after its last \"_\")");
-    } else if (const std::string undrawn =
-                   UndrawnCharacter(data, object.name, listFont, shown + ": the name");
-               object.listed && !undrawn.empty()) {
-      fault(undrawn);
+    } else if (object.listed) {
+      // Only a listed name is drawn, in the list's font.
+      const std::string undrawn = UndrawnCharacter(data, object.name, listFont, shown + ": the name");
+      if (!undrawn.empty()) fault(undrawn);
     }
     if (IsKeptName(object.name) && !names.emplace(LLF::StrToLower(object.name), object.picture).second) {
       fault("the name " + Quoted(object.name) + " repeats: objects " + names[LLF::StrToLower(object.name)] +

@@ -232,8 +232,9 @@ void GameMode::Update(unsigned dt) {
     OnSecond();
   }
   msSinceClick += dt;
-  elapsedMs = AddScores(elapsedMs, dt > INT_MAX ? INT_MAX : static_cast<int>(dt));
-  sinceLastFindMs = AddScores(sinceLastFindMs, dt > INT_MAX ? INT_MAX : static_cast<int>(dt));
+  const int step = dt > INT_MAX ? INT_MAX : static_cast<int>(dt);
+  elapsedMs = AddScores(elapsedMs, step);
+  sinceLastFindMs = AddScores(sinceLastFindMs, step);
   HLF::StateMachine::Update(dt);
 }
 

@@ -68,8 +68,8 @@ std::wstring StatsDialog::FormatTime(long long ms) {
 
 void StatsDialog::FillLabels(const Stats& stats) {
   _stats = stats;
-  // The find intervals are measured unsigned: an interval never measured
-  // keeps its start value, and a wrapped one reads as a long time.
+  // The find intervals are measured unsigned, so a wrapped one reads as a
+  // long time; before the first find they have no value to show.
   const std::wstring noFind = L"--:--";
   const std::wstring values[kLabelsCount] = {
       FormatTime(stats.elapsedMs),

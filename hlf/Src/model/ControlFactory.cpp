@@ -42,13 +42,17 @@ bool ControlFactory::IsUnknownChild(const Control& parent, const LLF::XmlElement
 void ControlFactory::TellUnread(const LLF::XmlElement& element, const Control& control,
                                 const std::vector<std::wstring>& written,
                                 const std::set<std::wstring>& read) {
+  const std::vector<std::wstring> unread = UnreadAttributes(written, read);
+  if (unread.empty()) {
+    return;
+  }
   const std::wstring& file = ReadingFile::Current();
-  for (const std::wstring& attribute : UnreadAttributes(written, read)) {
-    const std::wstring where = (file.empty() ? std::wstring(L"text") : L"\"" + file + L"\"") + L", on <" +
-                               element.GetName() + L" name=\"" + control.GetName() + L"\">";
+  const std::wstring where = (file.empty() ? std::wstring(L"text") : L"\"" + file + L"\"") + L", on <" +
+                             element.GetName() + L" name=\"" + control.GetName() + L"\">";
+  std::set<std::wstring> known = read;
+  known.insert(FormatAttributes().begin(), FormatAttributes().end());
+  for (const std::wstring& attribute : unread) {
     if (!_toldUnread.insert(where + L" " + attribute).second) continue;
-    std::set<std::wstring> known = read;
-    known.insert(FormatAttributes().begin(), FormatAttributes().end());
     const std::wstring nearest = NearestName(attribute, known);
     LLF::Log::GetInstance().Write(
         L"Warning: Unknown attribute " + attribute + L" in layout " + where + L": nothing reads it" +
@@ -68,16 +72,17 @@ Control* ControlFactory::CreateFromXml(LLF::XmlElement& element) {
     written.push_back(std::as_const(element).GetAttribute(i)->GetName());
   }
   Control* control = nullptr;
-  std::set<std::wstring> read;
   {
     const LLF::XmlAttributeReads reads(element);
     control = AskPrototypes(element);
-    read = reads.Names();
+    // Told while the names are at hand: every control of a layout passes here.
+    if (control) {
+      TellUnread(element, *control, written, reads.Names());
+    }
   }
   if (!control) {
     return nullptr;
   }
-  TellUnread(element, *control, written, read);
   for (int i = 0; i < element.GetChildsCount(); ++i) {
     LLF::XmlElement& childElement = *element.GetChild(i);
     Control* child = CreateFrom(childElement);

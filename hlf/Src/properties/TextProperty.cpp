@@ -207,18 +207,26 @@ void TextProperty::TellUndrawable(const std::vector<std::wstring>& lines) {
   }
   _checkedFont = _font;
   _checkedLines = lines;
-  std::wstring text;
   wchar_t missing = 0;
+  for (const std::wstring& line : lines) {
+    for (const wchar_t c : line) {
+      // Control characters are no glyphs anyone meant to show.
+      if (c >= 0x20 && !_font->CanDraw(c)) {
+        missing = c;
+        break;
+      }
+    }
+    if (missing) break;
+  }
+  // A text that changes every frame (a clock, a counting score) costs a
+  // scan here, and nothing more unless it lacks a glyph.
+  if (!missing) {
+    return;
+  }
+  std::wstring text;
   for (const std::wstring& line : lines) {
     if (&line != &lines.front()) text += L' ';  // one log line
     text += line;
-    for (const wchar_t c : line) {
-      // Control characters are no glyphs anyone meant to show.
-      if (!missing && c >= 0x20 && !_font->CanDraw(c)) missing = c;
-    }
-  }
-  if (!missing) {
-    return;
   }
   // Told once per text and font, however many controls show it; a font by
   // its asset id, so one loaded again is the same font.

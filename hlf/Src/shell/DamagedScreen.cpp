@@ -75,12 +75,25 @@ void DamagedScreenNotice::DialogGone() {
   dialogWatch = nullptr;
 }
 
-void DamagedScreenNotice::Close() {
-  MessageDialog* open = dialog;
+void DamagedScreenNotice::LetGo() {
   if (dialogWatch) {
     dialogWatch->owner = nullptr;
   }
   DialogGone();
+}
+
+void DamagedScreenNotice::RunClosed() {
+  // Taken out first: the continuation may delete the notice with its owner.
+  std::function<void()> after = std::move(onClosed);
+  onClosed = nullptr;
+  if (after) {
+    after();
+  }
+}
+
+void DamagedScreenNotice::Close() {
+  MessageDialog* open = dialog;
+  LetGo();
   if (!open) {
     return;
   }
@@ -135,13 +148,8 @@ bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& rea
   } else {
     systemText += L"\n\nThe message's own file " + std::wstring(kDialogFile) + L" cannot be shown.";
   }
-  std::wstring title = L"The game's files are damaged";
-  LLF::OS_ShowSystemMessage(title, systemText);
-  std::function<void()> after = std::move(onClosed);
-  onClosed = nullptr;
-  if (after) {
-    after();
-  }
+  LLF::OS_ShowSystemMessage(L"The game's files are damaged", systemText);
+  RunClosed();
   return false;
 }
 
@@ -151,15 +159,8 @@ bool DamagedScreenNotice::OnMessage(LLF::Message* msg) {
     return true;
   }
   // The dialog leaves and deletes itself after its result.
-  if (dialogWatch) {
-    dialogWatch->owner = nullptr;
-  }
-  DialogGone();
-  std::function<void()> after = std::move(onClosed);
-  onClosed = nullptr;
-  if (after) {
-    after();
-  }
+  LetGo();
+  RunClosed();
   return true;
 }
 

@@ -59,6 +59,10 @@ class DamagedScreenNotice : public LLF::MessageReceiver {
   // The dialog is being deleted (with its parent, say, at shutdown): it is
   // no longer ours to touch.
   void DialogGone();
+  // The dialog is no longer watched: it goes its own way, or is ours to end.
+  void LetGo();
+  // Runs the owner's continuation, once.
+  void RunClosed();
 
   MessageDialog* dialog = nullptr;
   // Rides on the dialog and tells when it is deleted.

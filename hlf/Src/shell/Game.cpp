@@ -29,6 +29,7 @@
 #include "render/ImageDrawParams.h"
 #include "render/RendersManager.h"
 #include "sound/SoundSystem.h"
+#include "xml/XmlText.h"
 
 namespace HLF {
 
@@ -182,9 +183,9 @@ std::wstring ShapeProblem(const LLF::XmlDoc& doc, const wchar_t* top) {
 
 // Reads a configuration file whose top element must be top, at most
 // maxBytes long when that is not 0. False when the file is missing, can't
-// be looked at as a file, is too large, does not parse or is of another
-// kind; why then tells which, for the log ("" when it does not parse: the
-// reader has said why, or when it is missing).
+// be looked at as a file, is too large, can't be read, does not parse or is
+// of another kind; why then tells which, for the log ("" when it does not
+// parse: the reader's own line, naming the file, has said why).
 bool LoadShaped(XmlDocEx& doc, const std::wstring& path, const wchar_t* top, std::uintmax_t maxBytes,
                 std::wstring& why) {
   why.clear();
@@ -210,6 +211,7 @@ bool LoadShaped(XmlDocEx& doc, const std::wstring& path, const wchar_t* top, std
     why = file.GetErrorText();
     return false;
   }
+  const LLF::XmlFileInLog reading(path);
   if (!doc.Parse(text)) {
     return false;
   }

@@ -457,6 +457,8 @@ TEST(ConfigFilesTest, UnmovableCorruptFileIsNeverSavedOver) {
   }
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(game.GetDocOrigin(game.GetProfilesDoc()), HLF::DocOrigin::DEFAULTS);
+  EXPECT_EQ(LinesHolding(LLF::FromOsPath(user + "profiles.xml") + L": "), 1)
+      << "the reader's own line names the file it could not parse";
   game.SetCurrentProfile(L"Ann");  // saves
   EXPECT_NE(game.FindProfile(L"Ann"), nullptr) << "the game goes on with the profile in memory";
   game.Stop();  // saves again
