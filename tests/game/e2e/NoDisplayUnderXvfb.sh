@@ -43,20 +43,63 @@ echo "with the display: the window came up"
 # A display that refuses the first two connections, then passes them on to
 # the server: the program tries again and runs.
 server=${DISPLAY#:}
-proxy_display=""
-for candidate in $(seq $((server + 100)) $((server + 150))); do
-  [ -e "/tmp/.X11-unix/X$candidate" ] || [ -e "/tmp/.X$candidate-lock" ] && continue
-  proxy_display=$candidate
-  break
-done
-[ -n "$proxy_display" ] || qm_fail "no free display number for the proxy"
-python3 - "$server" "$proxy_display" 2 "$QM_WORK/proxy.ready" <<'PY' >"$QM_WORK/proxy.log" 2>&1 &
-import os, socket, sys, threading
-server, listen_on, refuse, ready = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-listener.bind("\0/tmp/.X11-unix/X" + listen_on)
+# The proxy takes the first number from server + 100 on that is free at the
+# moment it binds: another walk's server may take a number between a look
+# and a bind, so the bind itself decides, and the number it got comes back
+# through the ready file. The first candidate is held here beforehand, as
+# such a server would hold it, so the walk shows the proxy passes over it.
+first=$((server + 100))
+proxy_pid=""
+squatter_pid=""
+# Both end with the walk, however it ends.
+stop_helpers() {
+  local pid
+  for pid in $proxy_pid $squatter_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+}
+trap 'stop_helpers; qm_cleanup' EXIT
+python3 - "$first" "$QM_WORK/squatter.ready" <<'PY' >"$QM_WORK/squatter.log" 2>&1 &
+import signal, socket, sys
+holder = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+try:
+    holder.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+    holder.listen(1)
+    state = "held"
+except OSError:
+    state = "taken already"  # by someone else: just as good
+open(sys.argv[2], "w").write(state + "\n")
+signal.pause()
+PY
+squatter_pid=$!
+qm_wait_file 30 "$QM_WORK/squatter.ready"
+python3 - "$server" "$first" $((first + 50)) 2 "$QM_WORK/proxy.ready" <<'PY' >"$QM_WORK/proxy.log" 2>&1 &
+import errno, os, socket, sys, threading
+server, first, last, refuse, ready = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+listener = None
+for number in range(first, last + 1):
+    # A server that listens only on the file socket would be shadowed.
+    if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        continue
+    candidate = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        candidate.bind("\0/tmp/.X11-unix/X%d" % number)
+    except OSError as error:
+        candidate.close()
+        if error.errno == errno.EADDRINUSE:
+            continue
+        raise
+    listener = candidate
+    break
+if listener is None:
+    print("no free display number from %d to %d" % (first, last), flush=True)
+    sys.exit(1)
 listener.listen(16)
-open(ready, "w").write("ready\n")
+# Written whole, then renamed: the walk never reads half a number.
+with open(ready + ".part", "w") as f:
+    f.write("%d\n" % number)
+os.rename(ready + ".part", ready)
 
 def pump(a, b):
     try:
@@ -88,8 +131,15 @@ while True:
     threading.Thread(target=pump, args=(upstream, client), daemon=True).start()
 PY
 proxy_pid=$!
-trap 'kill "$proxy_pid" 2>/dev/null; qm_cleanup' EXIT
-qm_wait_file 30 "$QM_WORK/proxy.ready"
+proxy_settled() { [ -s "$QM_WORK/proxy.ready" ] || ! kill -0 "$proxy_pid" 2>/dev/null; }
+qm_wait_until 30 proxy_settled
+if [ ! -s "$QM_WORK/proxy.ready" ]; then
+  kill -0 "$proxy_pid" 2>/dev/null && qm_fail "the proxy was not listening within 30 s: $(cat "$QM_WORK/proxy.log")"
+  qm_fail "the proxy ended before listening: $(cat "$QM_WORK/proxy.log")"
+fi
+proxy_display=$(cat "$QM_WORK/proxy.ready")
+[ "$proxy_display" != "$first" ] || qm_fail "the proxy reported :$first, which was held before it started"
+echo "the proxy listens on :$proxy_display (:$first was $(cat "$QM_WORK/squatter.ready"))"
 QM_OUT="$QM_WORK/refused.out" qm_game_launch DISPLAY=":$proxy_display"
 qm_wait_log 120 "Main application loop started..."
 qm_wait_until 60 bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $QM_PID 2>/dev/null)\" ]" ||
