@@ -109,6 +109,10 @@ qm_e2e_init() {
 }
 
 # Starts Xvfb on the first free display it finds and points DISPLAY at it.
+# Walks start their servers side by side without choosing a number: with
+# -displayfd the server tries the numbers in turn and keeps the first whose
+# abstract socket it could bind, so two servers (or a server and a walk's
+# own listener) never share one.
 qm_xvfb_start() {
   local fifo="$QM_WORK/displayfd" display=""
   mkfifo "$fifo"
