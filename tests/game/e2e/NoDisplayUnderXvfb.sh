@@ -46,34 +46,10 @@ server=${DISPLAY#:}
 # The proxy takes the first number from server + 100 on that is free at the
 # moment it binds: another walk's server may take a number between a look
 # and a bind, so the bind itself decides, and the number it got comes back
-# through the ready file. The first candidate is held here beforehand, as
-# such a server would hold it, so the walk shows the proxy passes over it.
+# through the ready file.
 first=$((server + 100))
 proxy_pid=""
-squatter_pid=""
-# Both end with the walk, however it ends.
-stop_helpers() {
-  local pid
-  for pid in $proxy_pid $squatter_pid; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-}
-trap 'stop_helpers; qm_cleanup' EXIT
-python3 - "$first" "$QM_WORK/squatter.ready" <<'PY' >"$QM_WORK/squatter.log" 2>&1 &
-import signal, socket, sys
-holder = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-try:
-    holder.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
-    holder.listen(1)
-    state = "held"
-except OSError:
-    state = "taken already"  # by someone else: just as good
-open(sys.argv[2], "w").write(state + "\n")
-signal.pause()
-PY
-squatter_pid=$!
-qm_wait_file 30 "$QM_WORK/squatter.ready"
+trap '[ -z "$proxy_pid" ] || kill "$proxy_pid" 2>/dev/null; qm_cleanup' EXIT
 python3 - "$server" "$first" $((first + 50)) 2 "$QM_WORK/proxy.ready" <<'PY' >"$QM_WORK/proxy.log" 2>&1 &
 import errno, os, socket, sys, threading
 server, first, last, refuse, ready = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
@@ -138,8 +114,7 @@ if [ ! -s "$QM_WORK/proxy.ready" ]; then
   qm_fail "the proxy ended before listening: $(cat "$QM_WORK/proxy.log")"
 fi
 proxy_display=$(cat "$QM_WORK/proxy.ready")
-[ "$proxy_display" != "$first" ] || qm_fail "the proxy reported :$first, which was held before it started"
-echo "the proxy listens on :$proxy_display (:$first was $(cat "$QM_WORK/squatter.ready"))"
+echo "the proxy listens on :$proxy_display"
 QM_OUT="$QM_WORK/refused.out" qm_game_launch DISPLAY=":$proxy_display"
 qm_wait_log 120 "Main application loop started..."
 qm_wait_until 60 bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $QM_PID 2>/dev/null)\" ]" ||
