@@ -6,6 +6,8 @@
 //   -wait-raise    loses the focus after the first pass and, once brought
 //                  forward by another copy, asks the window to close
 //   -no-window     runs with the create-window flag off
+//   -hold F        in its first pass writes "Test application: holding."
+//                  to the log and waits (up to two minutes) for file F
 //   -size WxH      the window's configured size
 //   -prefer-software  the render choice tries software render systems first
 //   -refuse        the start-up hook refuses
@@ -17,8 +19,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "GraphicsPin.h"
 #include "app/AppWindow.h"
@@ -74,6 +78,8 @@ class TestApp : public LLF::Application {
         _waitRaise = true;
       } else if (word == L"-no-window") {
         _createWindow = false;
+      } else if (word == L"-hold") {
+        words >> _holdFile;
       } else if (word == L"-refuse") {
         _refuse = true;
       } else if (word == L"-size") {
@@ -108,6 +114,14 @@ class TestApp : public LLF::Application {
       render->BeginFrame();
       render->Clear(LLF::Color(0, 64, 128, 255), true, false);
       render->EndFrame();
+    }
+    if (!_holdFile.empty() && _passes == 1) {
+      LLF::Log::GetInstance().Write(L"Test application: holding.");
+      const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (!std::filesystem::exists(std::filesystem::path(_holdFile)) &&
+             std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
     if (_waitRaise && _passes == 1) {
       PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -145,6 +159,7 @@ class TestApp : public LLF::Application {
 
  private:
   std::wstring _name = L"LLF Test Application";
+  std::wstring _holdFile;
   unsigned _closeAfter = 0;
   unsigned _passes = 0;
   unsigned _closeAfterMs = 0;

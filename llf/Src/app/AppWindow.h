@@ -124,6 +124,11 @@ class AppWindow : public MessageSender, public Singleton<AppWindow> {
   // the window exists is answered once it is shown; one made after the
   // window is gone is dropped unanswered.
   static void RequestRaise(InstanceLock::Request request);
+  // No window is coming (the program makes none, or its start failed before
+  // one): requests held for it and those still to come are dropped at once,
+  // so an asking copy need not wait out its time. Nothing while a window
+  // exists; a later Create takes requests again.
+  void RefuseRaises();
 
   // The millisecond clock double clicks are timed with (tests replace it);
   // null restores the default.

@@ -445,7 +445,13 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
   OS_CreateDirectories(application->GetGlobalDataFolder());
   OS_CreateDirectories(application->GetTempFolder());
 
-  if (application->Init(commandLine)) {
+  const bool started = application->Init(commandLine);
+  // A copy asking for a window that will never come hears so now, not when
+  // this one ends.
+  if (!AppWindow::GetInstance().GetHandle()) {
+    AppWindow::GetInstance().RefuseRaises();
+  }
+  if (started) {
     application->Run();
   }
   application->Shutdown();

@@ -53,8 +53,9 @@ class CodecsManager : public virtual Object {
     const wchar_t* saveFailedCodec = nullptr;
     const wchar_t* saved = nullptr;
     const wchar_t* saveNoCodec = nullptr;
-    // Managers whose codecs give a reason for a failed load that says more
-    // than "no codec" (TakeLoadFailure): the error's start before it.
+    // The start of the error for a load that failed for a reason of its own
+    // (TakeLoadFailure's, or a codec that took the file and could not read
+    // it), before that reason.
     const wchar_t* loadFailed = nullptr;
   };
 
@@ -182,19 +183,17 @@ class CodecsManager : public virtual Object {
     }
     const std::wstring reason = TakeLoadFailure();
     const std::wstring note = ICodec::TakeLoadFailureNote();
-    if (!reason.empty() && texts.loadFailed) {
+    if (!reason.empty()) {
       Log::GetInstance().Write(texts.loadFailed + reason + texts.noCodecId + key);
       FileFaultWatch::Report(fileName, reason);
     } else if (claimed) {
       // A codec took the file and could not read it: the file is at
       // fault, not the list of codecs.
-      const std::wstring noCodec = texts.noCodec;
-      const std::wstring start = noCodec.substr(0, noCodec.find(L"Corresponding"));
       const std::wstring why = !note.empty()         ? note
                                : !codecError.empty() ? codecError
                                                      : std::wstring(L"it does not decode");
-      Log::GetInstance().Write(start + L"The codec failed on this file: " + fileName + L": " + why +
-                               texts.noCodecId + key);
+      Log::GetInstance().Write(std::wstring(texts.loadFailed) + L"The codec failed on this file: " +
+                               fileName + L": " + why + texts.noCodecId + key);
       FileFaultWatch::Report(fileName, why);
     } else {
       Log::GetInstance().Write(texts.noCodec + fileName + texts.noCodecId + key);

@@ -30,6 +30,7 @@ const CodecsManager<Font>::Texts kTexts = {
     L" Codec: ",
     L"Font saved \"",
     L"Error: SaveFont failed. Corresponding codec is not founded for this file format.\r\nFilename: ",
+    L"Error: LoadFont failed. ",
 };
 
 // The height a font reports for an empty text at scale 1.

@@ -50,18 +50,28 @@ bool SoundCodec::LibraryMissing(bool libraryLoaded) {
   return true;
 }
 
-bool SoundCodec::ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes) {
-  if (!IsDriverCurrent(driverName)) return false;
+bool SoundCodec::NoteIfEmpty(unsigned fileSize) {
+  if (fileSize != 0) return false;
+  NoteLoadFailure(L"the file is empty");
+  return true;
+}
+
+SoundCodec::FileRead SoundCodec::ReadForDriver(const char* driverName, File& file,
+                                               std::vector<unsigned char>& bytes) {
+  if (!IsDriverCurrent(driverName)) return FileRead::NOT_SERVED;
   unsigned char* data = nullptr;
   unsigned size = 0;
   if (!file.ReadAll(data, size)) {
     NoteLoadFailure(L"it cannot be read");
-    return false;
+    return FileRead::FAILED;
   }
-  if (size == 0) NoteLoadFailure(L"the file is empty");
+  if (NoteIfEmpty(size)) {
+    delete[] data;
+    return FileRead::EMPTY;
+  }
   bytes.assign(data, data + size);
   delete[] data;
-  return true;
+  return FileRead::READ;
 }
 
 Sound* SoundCodec::OpenAndLoadSound(const std::wstring& fileName) {

@@ -35,9 +35,18 @@ class SoundCodec : public ICodec {
   // True, noted as not serving, when the driver's library did not load:
   // the codec then reads nothing, and that is not the file's fault.
   static bool LibraryMissing(bool libraryLoaded);
-  // The whole open file from its start, when the named driver is current;
-  // false when it is not or the file cannot be read.
-  static bool ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes);
+  // True, with the reason "the file is empty" noted, for a file of size 0:
+  // the one test of an empty sound file the codecs share.
+  static bool NoteIfEmpty(unsigned fileSize);
+  // What ReadForDriver found.
+  enum class FileRead {
+    NOT_SERVED,  // the named driver is not current
+    FAILED,      // the file cannot be read (noted)
+    EMPTY,       // the file holds nothing (noted); nothing was read
+    READ         // bytes holds the whole file
+  };
+  // The whole open file from its start, when the named driver is current.
+  static FileRead ReadForDriver(const char* driverName, File& file, std::vector<unsigned char>& bytes);
   // Opens the named file and loads it with the open-file form; null and the
   // line "Can't open sound file " (music: "Can't open music file ") + name
   // when it cannot be opened.

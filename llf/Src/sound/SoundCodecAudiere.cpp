@@ -12,8 +12,8 @@ constexpr const char* kDriver = "SoundDriverAudiere";
 
 // A file the library would not take is named as such.
 template <class Kind>
-Kind* Refused(Kind* made, bool empty) {
-  if (!made && !empty) ICodec::NoteLoadFailure(L"the sound library cannot read it");
+Kind* Refused(Kind* made) {
+  if (!made) ICodec::NoteLoadFailure(L"the sound library cannot read it");
   return made;
 }
 
@@ -27,17 +27,19 @@ SoundCodecAudiere::SoundCodecAudiere() {
 Sound* SoundCodecAudiere::LoadSound(File& file) {
   SoundDriverAudiere& driver = SoundDriverAudiere::GetInstance();
   std::vector<unsigned char> bytes;
-  if (LibraryMissing(driver.IsLibraryLoaded()) || !ReadForDriver(kDriver, file, bytes)) return nullptr;
-  const bool empty = bytes.empty();  // noted as such by the read
-  return Refused(driver.MakeSound(std::move(bytes)), empty);
+  if (LibraryMissing(driver.IsLibraryLoaded()) || ReadForDriver(kDriver, file, bytes) != FileRead::READ) {
+    return nullptr;
+  }
+  return Refused(driver.MakeSound(std::move(bytes)));
 }
 
 Music* SoundCodecAudiere::LoadMusic(File& file) {
   SoundDriverAudiere& driver = SoundDriverAudiere::GetInstance();
   std::vector<unsigned char> bytes;
-  if (LibraryMissing(driver.IsLibraryLoaded()) || !ReadForDriver(kDriver, file, bytes)) return nullptr;
-  const bool empty = bytes.empty();  // noted as such by the read
-  return Refused(driver.MakeMusic(std::move(bytes)), empty);
+  if (LibraryMissing(driver.IsLibraryLoaded()) || ReadForDriver(kDriver, file, bytes) != FileRead::READ) {
+    return nullptr;
+  }
+  return Refused(driver.MakeMusic(std::move(bytes)));
 }
 
 }  // namespace LLF

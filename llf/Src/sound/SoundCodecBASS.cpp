@@ -58,12 +58,13 @@ template <class Kind>
 Kind* SoundCodecBASS::Load(File& file) {
   constexpr bool kMusic = std::is_same_v<Kind, Music>;
   std::vector<unsigned char> bytes;
-  if (!ReadForDriver("SoundDriverBASS", file, bytes)) return nullptr;
+  const FileRead read = ReadForDriver("SoundDriverBASS", file, bytes);
+  if (read == FileRead::NOT_SERVED || read == FileRead::FAILED) return nullptr;
   SoundDriverBASS& driver = SoundDriverBASS::GetInstance();
   if (LibraryMissing(driver.IsLibraryLoaded())) return nullptr;
-  if (bytes.empty()) {
+  if (read == FileRead::EMPTY) {
     SetLastError(L"The sound file is empty: " + FileNameOf(file));
-    return nullptr;  // noted as such by the read
+    return nullptr;
   }
   const BassFunctions& api = driver._api;
   const auto length = static_cast<uint32_t>(bytes.size());

@@ -15,9 +15,8 @@ constexpr const char* kDriver = "SoundDriverSquall";
 // the codec serves, so a codec that does not leaves no reason behind for
 // the next one's failure.
 template <class Kind>
-Kind* Refused(Kind* made, File& file) {
-  if (!made)
-    ICodec::NoteLoadFailure(file.GetSize() == 0 ? L"the file is empty" : L"the sound library cannot read it");
+Kind* Refused(Kind* made) {
+  if (!made) ICodec::NoteLoadFailure(L"the sound library cannot read it");
   return made;
 }
 
@@ -30,14 +29,18 @@ SoundCodecSquall::SoundCodecSquall() {
 
 Sound* SoundCodecSquall::LoadSound(File& file) {
   SoundDriverSquall& driver = SoundDriverSquall::GetInstance();
-  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver)) return nullptr;
-  return Refused(MadeWith<Sound>(driver.LoadSample(file)), file);
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver) || NoteIfEmpty(file.GetSize())) {
+    return nullptr;
+  }
+  return Refused(MadeWith<Sound>(driver.LoadSample(file)));
 }
 
 Music* SoundCodecSquall::LoadMusic(File& file) {
   SoundDriverSquall& driver = SoundDriverSquall::GetInstance();
-  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver)) return nullptr;
-  return Refused(MadeWith<Music>(driver.LoadSample(file)), file);
+  if (LibraryMissing(driver.IsLibraryLoaded()) || !IsDriverCurrent(kDriver) || NoteIfEmpty(file.GetSize())) {
+    return nullptr;
+  }
+  return Refused(MadeWith<Music>(driver.LoadSample(file)));
 }
 
 }  // namespace LLF

@@ -26,6 +26,11 @@ const CodecsManager<AudioObject>::Texts kSoundTexts = {
     kDumpCount,
     kDumpList,
     L"Error: LoadSound failed. The ID is already used by a music.\r\nFilename: ",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    L"Error: LoadSound failed. ",
 };
 
 const CodecsManager<AudioObject>::Texts kMusicTexts = {
@@ -40,6 +45,11 @@ const CodecsManager<AudioObject>::Texts kMusicTexts = {
     kDumpCount,
     kDumpList,
     L"Error: LoadMusic failed. The ID is already used by a sound.\r\nFilename: ",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    L"Error: LoadMusic failed. ",
 };
 
 // The loads of sounds and music differ only in their texts and the codec

@@ -348,6 +348,37 @@ TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
   ::kill(first.Pid(), SIGCONT);
 }
 
+// A first copy that makes no window (it runs with the create-window flag
+// off, and is busy well past the second's answer time) has nothing to bring
+// forward: the second copy hears so at once, ends with its line and fails,
+// rather than waiting out its time for an answer that never comes. Its wait
+// is judged by its own clock, as above.
+TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
+  const std::string name = UniqueName("Windowless");
+  const std::string own = QmTest::NewTempFolder("second");
+  const std::string release = own + "/release";
+  AppProcess first({"-name", name, "-no-window", "-hold", release});
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(WaitForLogLine(name, L"Test application: holding.", 60s));
+
+  AppProcess second({"-name", name, "-no-window", "-report-time"}, RLIM_INFINITY,
+                    {{"TMPDIR=" + own}, own + "/stderr"});
+  ASSERT_TRUE(second.Started());
+  const int status = second.Wait(120s);
+  std::ofstream(release).put('\n');
+  EXPECT_EQ(status, 1);
+  const std::string said = ReadFile(own + "/stderr");
+  const std::string line = "A copy of " + name + " is already running on the user folder " +
+                           UserFolder(name) + " (process " + std::to_string(first.Pid()) +
+                           ") and does not answer; this copy ends.\n";
+  EXPECT_EQ(said.substr(0, line.size()), line);
+  const size_t ran = said.find("Test application: ran ", line.size());
+  ASSERT_NE(ran, std::string::npos) << said;
+  EXPECT_LT(std::stol(said.substr(ran + 22)), static_cast<long>(LLF::Application::kRaiseAnswerMs))
+      << "waited out its answer time";
+  EXPECT_EQ(first.Wait(), 0);
+}
+
 // Without a display the program would run where nobody sees it and hold
 // the user folder against every later start: it ends first, says why on
 // standard error and in its log, and leaves the lock free.

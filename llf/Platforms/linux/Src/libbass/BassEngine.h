@@ -14,6 +14,12 @@
 // callback on the device's clock, Advance on the manual one) around the
 // shared mixing buffers and taken before _lock, and _clockLock, a leaf lock
 // over the queue of mixed output the callback hands to the device.
+// On the manual clock with nothing queued the callback waits inside SDL's
+// device lock until Advance queues more or DrainClock releases the clock. So
+// no SDL call that takes the device lock (SDL_LockAudioDevice,
+// SDL_PauseAudioDevice, SDL_CloseAudioDevice) may be made while the callback
+// can be waiting: Free drains and releases the clock first, and Init resumes
+// a device whose callback has not run yet.
 #include <SDL.h>
 
 #include <atomic>

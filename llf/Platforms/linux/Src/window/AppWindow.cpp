@@ -28,7 +28,7 @@ unsigned (*g_clock)() = &GetTimeMs;
 // Raise requests come from the instance lock's thread and wait here until
 // the pump has brought the window forward; the copy that asked learns it
 // from the answer. Before the first window they wait for it; once the
-// window is gone they are dropped unanswered. The SDL event only wakes the
+// window is gone, or none is coming, they are dropped unanswered. The SDL event only wakes the
 // pump, and is pushed only while a window and SDL's event queue exist; the
 // lock keeps the push from overlapping the queue's start or end.
 enum class RaiseState { BEFORE_WINDOW, OPEN, CLOSED };
@@ -686,6 +686,12 @@ void AppWindow::RequestRaise(InstanceLock::Request request) {
   SDL_zero(event);
   event.type = SdlInput::RaiseEventType();
   SDL_PushEvent(&event);
+}
+
+void AppWindow::RefuseRaises() {
+  if (!_data->window) {
+    SetRaiseState(RaiseState::CLOSED);
+  }
 }
 
 void AppWindow::SetClock(unsigned (*clock)()) {
