@@ -136,6 +136,12 @@ void GameModePair::SaveProgress() {
     player.SetVar(path, kStartLongest, LLF::ToString(sceneStart.longestFindMs));
     player.SetVar(path, kStartSince, LLF::ToString(sceneStart.sinceLastFindMs));
     player.SetVar(path, kStartTime, LLF::ToString(sceneStart.elapsedMs));
+  } else {
+    // An older save's mark belongs to another moment: what is left of it
+    // must not be read as this scene's start.
+    for (const wchar_t* key : {kStartScore, kStartFastest, kStartLongest, kStartSince, kStartTime}) {
+      player.RemoveVar(path, key);
+    }
   }
   GameMode::SaveProgress();
 }
