@@ -376,6 +376,16 @@ class GameMode : public HLF::StateMachine {
   // the time since the last find start afresh; the time played and the
   // hints used stay, as they were spent.
   void ForgetFinds(const std::wstring& reason);
+  // One running statistic as it is kept beside the level's progress: its
+  // attribute, the field and the field's value on a level not begun;
+  // a stored value is read within 0 to its most.
+  struct Statistic {
+    const wchar_t* attribute;
+    int& value;
+    int fresh;
+    int most;
+  };
+  std::array<Statistic, 6> Statistics();
 
   HLF::Control* menuButton = nullptr;
   HLF::Control* hintButton = nullptr;
@@ -430,15 +440,6 @@ class GameMode : public HLF::StateMachine {
   bool dayRestarted = false;
 
  private:
-  // One running statistic as it is kept beside the level's progress: its
-  // attribute, the field and the field's value on a level not begun.
-  struct Statistic {
-    const wchar_t* attribute;
-    int& value;
-    int fresh;
-    int most;
-  };
-  std::array<Statistic, 6> Statistics();
   void StoreStatistics();
   // A level without stored statistics starts them fresh; a stored one out
   // of its range (0 to its most) is taken at the nearest end with a

@@ -1092,7 +1092,8 @@ void Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
     return;
   }
   std::wstring why;
-  if (Doc(index).SaveToFile(path, LLF::TextFile::ENCODING_UTF8, &why)) {
+  // The text checked above is the text written.
+  if (Doc(index).SaveToFile(path, LLF::TextFile::ENCODING_UTF8, &why, &text)) {
     unsaved.clear();
   } else {
     unsaved = why.empty() ? L"it can't be written" : why;

@@ -142,6 +142,18 @@ bool Player::GetVar(const std::wstring& path, const std::wstring& attribute, std
   return true;
 }
 
+bool Player::RemoveVar(const std::wstring& path, const std::wstring& attribute) {
+  if (!_profile) {
+    LogNotSelected(L"RemoveVar", L"change");
+    return false;
+  }
+  LLF::XmlElement* element = attribute.empty() ? nullptr : FindPath(path, false);
+  if (!element || !element->GetAttribute(attribute)) {
+    return false;
+  }
+  return element->RemoveAttribute(attribute);
+}
+
 std::vector<std::wstring> Player::GetPathChilds(const std::wstring& path) {
   std::vector<std::wstring> names;
   if (!_profile) {

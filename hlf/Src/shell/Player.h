@@ -40,6 +40,8 @@ class Player : public LLF::Object {
   virtual void SetVar(const std::wstring& path, const std::wstring& attribute, const std::wstring& value);
   // False (value untouched) when the element or the attribute is missing.
   virtual bool GetVar(const std::wstring& path, const std::wstring& attribute, std::wstring& value);
+  // Takes the attribute off the element at path; false when there was none.
+  virtual bool RemoveVar(const std::wstring& path, const std::wstring& attribute);
   // The element names of the children of the element at path, comments
   // left out.
   virtual std::vector<std::wstring> GetPathChilds(const std::wstring& path);

@@ -108,7 +108,8 @@ bool XmlDoc::LoadFromFile(const std::wstring& path) {
   return false;
 }
 
-bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* why) const {
+bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* why,
+                        const std::wstring* serialized) const {
   const auto fail = [&](const std::wstring& reason, const std::wstring& line) {
     if (why) *why = reason;
     WriteXmlLogLine(L"Error: SaveToFile failed. " + line + L" Filename: " + path);
@@ -128,8 +129,11 @@ bool XmlDoc::SaveToFile(const std::wstring& path, int encoding, std::wstring* wh
     return fail(count, count);
   }
   const std::wstring name = EncodingName(encoding);
+  std::wstring made;
+  if (!serialized && !name.empty()) made = Serialize(name);
+  const std::wstring& text = serialized ? *serialized : made;
   TextFile file;
-  if (name.empty() || !file.WriteAll(path, Serialize(name), encoding)) {
+  if (name.empty() || !file.WriteAll(path, text, encoding)) {
     return fail(file.GetErrorText(), L"Can't write XML file" + file.GetErrorNote() + L".");
   }
   return true;

@@ -76,9 +76,11 @@ class XmlDoc : public virtual Object {
   // comment, nesting past kMaxDepth) is not written, nor one with more than
   // one top element. The line of a failed write names the system's reason
   // ("No space left on device"); why, when given, receives the reason of a
-  // failure ("" when none is known).
+  // failure ("" when none is known). serialized, when given, is this
+  // document's Serialize(EncodingName(encoding)) the caller made already (to
+  // check it), and is written as it stands.
   bool SaveToFile(const std::wstring& path, int encoding = TextFile::ENCODING_UTF8,
-                  std::wstring* why = nullptr) const;
+                  std::wstring* why = nullptr, const std::wstring* serialized = nullptr) const;
   // The name the declaration gives an encoding: "UTF-8" for ANSI (written as
   // UTF-8 here) and UTF-8, "UTF-16" for both UTF-16 forms (the mark tells
   // their order), "" for anything else.

@@ -63,6 +63,15 @@ TEST_F(PlayerTest, VariablesByPathAndAttribute) {
   EXPECT_EQ(player.GetPathAttributes(L"a/b"), std::vector<std::wstring>{L"x"});
   EXPECT_EQ(player.GetPathAttributes(L"stats"), std::vector<std::wstring>{L"score"});
   EXPECT_TRUE(player.GetPathChilds(L"missing").empty());
+
+  EXPECT_TRUE(player.RemoveVar(L"a\\b", L"x"));
+  EXPECT_FALSE(player.RemoveVar(L"a/b", L"x")) << "already gone";
+  EXPECT_FALSE(player.RemoveVar(L"missing", L"x"));
+  EXPECT_FALSE(player.RemoveVar(L"a/b/c", L"")) << "an element's text is no attribute";
+  std::wstring value;
+  EXPECT_FALSE(player.GetVar(L"a/b", L"x", value));
+  EXPECT_TRUE(player.GetVar(L"a/b/c", L"", value));
+  EXPECT_EQ(player.GetPathChilds(L"a/b"), std::vector<std::wstring>{L"c"}) << "the element stays";
 }
 
 // Keys that would not read back as XML names are refused and write nothing.

@@ -1,6 +1,7 @@
 #include "modes/pair/GameModePair.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "core/Log.h"
 #include "core/StringUtils.h"
@@ -31,11 +32,9 @@ const wchar_t kSceneLeft[] = L"scene_left";
 const wchar_t kSceneRight[] = L"scene_right";
 const wchar_t kSceneLeftName[] = L"scene_left_name";
 const wchar_t kSceneRightName[] = L"scene_right_name";
-const wchar_t kStartScore[] = L"scene_start_levelScore";
-const wchar_t kStartFastest[] = L"scene_start_fastestFind";
-const wchar_t kStartLongest[] = L"scene_start_longestFind";
-const wchar_t kStartSince[] = L"scene_start_sinceLastFind";
-const wchar_t kStartTime[] = L"scene_start_levelTime";
+// Each value of the scene's start is kept under its statistic's name after
+// this prefix.
+const wchar_t kStartPrefix[] = L"scene_start_";
 
 }  // namespace
 
@@ -130,12 +129,15 @@ void GameModePair::SaveProgress() {
   player.SetVar(path, kSceneRight, scene ? scene->GetMissingRight() : std::wstring());
   player.SetVar(path, kSceneLeftName, scene ? scene->GetSavedMissingLeft() : std::wstring());
   player.SetVar(path, kSceneRightName, scene ? scene->GetSavedMissingRight() : std::wstring());
-  if (sceneStartKnown) {
-    player.SetVar(path, kStartScore, LLF::ToString(sceneStart.levelScore));
-    player.SetVar(path, kStartFastest, LLF::ToString(sceneStart.fastestFindMs));
-    player.SetVar(path, kStartLongest, LLF::ToString(sceneStart.longestFindMs));
-    player.SetVar(path, kStartSince, LLF::ToString(sceneStart.sinceLastFindMs));
-    player.SetVar(path, kStartTime, LLF::ToString(sceneStart.elapsedMs));
+  // Without a known start, an older save's mark belongs to another moment:
+  // what is left of it must not be read as this scene's start.
+  for (const auto& [statistic, value] : sceneStart.Values()) {
+    const std::wstring key = kStartPrefix + std::wstring(statistic);
+    if (sceneStartKnown) {
+      player.SetVar(path, key, LLF::ToString(*value));
+    } else {
+      player.RemoveVar(path, key);
+    }
   }
   GameMode::SaveProgress();
 }
@@ -148,23 +150,27 @@ void GameModePair::MarkSceneStart() {
 bool GameModePair::ReadSceneMark() {
   HLF::Player player;
   const std::wstring path = LevelProgressPath();
-  const HLF::NumberRange times{0.0, static_cast<double>(kMaxStatisticMs)};
   SceneMark mark;
-  const bool read =
-      ReadProfileNumber(player, path, kStartScore, HLF::NumberRange{0.0, static_cast<double>(kMaxLevelScore)},
-                        0, mark.levelScore) &&
-      ReadProfileNumber(player, path, kStartFastest, times, kNoFindYetMs, mark.fastestFindMs) &&
-      ReadProfileNumber(player, path, kStartLongest, times, 0, mark.longestFindMs) &&
-      ReadProfileNumber(player, path, kStartSince, times, 0, mark.sinceLastFindMs) &&
-      ReadProfileNumber(player, path, kStartTime, times, 0, mark.elapsedMs);
-  if (read) {
-    // A scene can't have begun later than the level's time now, nor with
-    // more score than the level has.
-    mark.elapsedMs = std::min(mark.elapsedMs, elapsedMs);
-    mark.levelScore = std::min(mark.levelScore, levelScore);
-    sceneStart = mark;
+  // Each value is read as its statistic is read (its range and its value
+  // with nothing played).
+  const auto statistics = Statistics();
+  for (const auto& [name, value] : mark.Values()) {
+    const auto statistic =
+        std::find_if(statistics.begin(), statistics.end(),
+                     [name = name](const Statistic& s) { return std::wcscmp(s.attribute, name) == 0; });
+    if (statistic == statistics.end() ||
+        !ReadProfileNumber(player, path, kStartPrefix + std::wstring(name),
+                           HLF::NumberRange{0.0, static_cast<double>(statistic->most)}, statistic->fresh,
+                           *value)) {
+      return false;
+    }
   }
-  return read;
+  // A scene can't have begun later than the level's time now, nor with
+  // more score than the level has.
+  mark.elapsedMs = std::min(mark.elapsedMs, elapsedMs);
+  mark.levelScore = std::min(mark.levelScore, levelScore);
+  sceneStart = mark;
+  return true;
 }
 
 void GameModePair::StartSceneOver() {

@@ -17,7 +17,9 @@
 // "scene_start_longestFind", "scene_start_sinceLastFind" and
 // "scene_start_levelTime": a stored scene that has to start over gives
 // back what it earned, so its finds can't score twice.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "modes/StripGameMode.h"
 #include "modes/pair/PairModeManager.h"
@@ -98,6 +100,15 @@ class GameModePair : public StripGameMode {
     int longestFindMs = 0;
     int sinceLastFindMs = 0;
     int elapsedMs = 0;
+
+    // Each value with the name of its statistic (Statistics()).
+    std::array<std::pair<const wchar_t*, int*>, 5> Values() {
+      return {{{L"levelScore", &levelScore},
+               {L"fastestFind", &fastestFindMs},
+               {L"longestFind", &longestFindMs},
+               {L"sinceLastFind", &sinceLastFindMs},
+               {L"levelTime", &elapsedMs}}};
+    }
   };
   // The stored mark of the current scene; false (mark untouched) when
   // one of its values is missing.

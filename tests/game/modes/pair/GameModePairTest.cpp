@@ -10,6 +10,7 @@
 #include "core/StringUtils.h"
 #include "modes/pair/PairModeScene.h"
 #include "particles/Emitter.h"
+#include "shell/Player.h"
 #include "ui/StatsDialog.h"
 #include "widgets/Label.h"
 
@@ -403,6 +404,47 @@ TEST_F(GameModePairTest, AStoredSceneStartedOverTakesWhatItEarnedAlong) {
   EXPECT_EQ(mode->GetLongestFindMs(), 0);
   EXPECT_EQ(mode->GetHintsUsed(), 1);
   EXPECT_GE(mode->GetElapsedMs(), elapsed);
+}
+
+// A save made while the scene's start is not known leaves no part of an
+// older mark behind: the save holds the whole mark of now or none.
+TEST_F(GameModePairTest, ASaveWithoutTheScenesStartLeavesNoOlderMark) {
+  const wchar_t* const mark[] = {L"scene_start_levelScore", L"scene_start_fastestFind",
+                                 L"scene_start_longestFind", L"scene_start_sinceLastFind",
+                                 L"scene_start_levelTime"};
+  GameModePair* mode = level.StartRunning();
+  ASSERT_NE(mode, nullptr);
+  FinishFirstScene();
+  ASSERT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
+  const int firstScene = mode->GetLevelScore();
+  ASSERT_GT(firstScene, 0);
+  mode->SaveProgress();
+  for (const wchar_t* key : mark) {
+    EXPECT_NE(level.Var(key), L"(absent)") << LLF::WideToAnsi(key);
+  }
+  level.Release();
+
+  // Part of the mark lost (a hand edit): where the second scene began is
+  // not known, and the save after it drops the rest.
+  HLF::Player().RemoveVar(PairLevelFixture::LevelPath(), L"scene_start_levelTime");
+  mode = level.StartRunning();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetBoard().GetCurrentIndex(), 1);
+  Click(kTriangle);
+  ASSERT_GT(mode->GetLevelScore(), firstScene);
+  mode->SaveProgress();
+  for (const wchar_t* key : mark) {
+    EXPECT_EQ(level.Var(key), L"(absent)") << LLF::WideToAnsi(key);
+  }
+  level.Release();
+
+  // The scene's find then names another scene's item: the scene starts
+  // over, and with no start known the level's finds are forgotten.
+  level.SetVar(L"scene_right_name", L"ball_red");
+  mode = level.Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"where it began is not stored"), 1);
+  EXPECT_EQ(mode->GetLevelScore(), 0);
 }
 
 TEST_F(GameModePairTest, ALevelWithoutAPlayableSceneIsRefusedOrWarnedOf) {
