@@ -140,6 +140,18 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// What a second copy said on standard error when the first did not answer:
+// its line naming the first copy is checked, and the run time it reported
+// after it is returned (-1 when it reported none).
+long NoAnswerThenRunTime(const std::string& said, const std::string& name, pid_t first) {
+  const std::string line = "A copy of " + name + " is already running on the user folder " +
+                           UserFolder(name) + " (process " + std::to_string(first) +
+                           ") and does not answer; this copy ends.\n";
+  EXPECT_EQ(said.substr(0, line.size()), line);
+  const size_t ran = said.find("Test application: ran ", line.size());
+  return ran == std::string::npos ? -1 : std::stol(said.substr(ran + 22));
+}
+
 // The log's entries without their time stamps; the BOM checked and dropped.
 std::vector<std::wstring> ReadLog(const std::string& name) {
   std::ifstream in(UserFolder(name) + "log.txt", std::ios::binary);
@@ -337,13 +349,8 @@ TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Wait(120s), 1);
   const std::string said = ReadFile(own + "/stderr");
-  const std::string line = "A copy of " + name + " is already running on the user folder " +
-                           UserFolder(name) + " (process " + std::to_string(first.Pid()) +
-                           ") and does not answer; this copy ends.\n";
-  EXPECT_EQ(said.substr(0, line.size()), line);
-  const size_t ran = said.find("Test application: ran ", line.size());
-  ASSERT_NE(ran, std::string::npos) << said;
-  const long ms = std::stol(said.substr(ran + 22));
+  const long ms = NoAnswerThenRunTime(said, name, first.Pid());
+  ASSERT_GE(ms, 0) << said;
   EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
   ::kill(first.Pid(), SIGCONT);
 }
@@ -368,14 +375,9 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
   std::ofstream(release).put('\n');
   EXPECT_EQ(status, 1);
   const std::string said = ReadFile(own + "/stderr");
-  const std::string line = "A copy of " + name + " is already running on the user folder " +
-                           UserFolder(name) + " (process " + std::to_string(first.Pid()) +
-                           ") and does not answer; this copy ends.\n";
-  EXPECT_EQ(said.substr(0, line.size()), line);
-  const size_t ran = said.find("Test application: ran ", line.size());
-  ASSERT_NE(ran, std::string::npos) << said;
-  EXPECT_LT(std::stol(said.substr(ran + 22)), static_cast<long>(LLF::Application::kRaiseAnswerMs))
-      << "waited out its answer time";
+  const long ms = NoAnswerThenRunTime(said, name, first.Pid());
+  ASSERT_GE(ms, 0) << said;
+  EXPECT_LT(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "waited out its answer time";
   EXPECT_EQ(first.Wait(), 0);
 }
 
