@@ -52,6 +52,15 @@ class SoundCodec : public ICodec {
   // when it cannot be opened.
   Sound* OpenAndLoadSound(const std::wstring& fileName);
   Music* OpenAndLoadMusic(const std::wstring& fileName);
+  // The library's new object as it came, with the reason "the sound library
+  // cannot read it" noted when there is none. Called only while the codec
+  // serves, so a codec that does not leaves no reason behind for the next
+  // one's failure.
+  template <class Kind>
+  static Kind* NotedIfRefused(Kind* made) {
+    if (!made) NoteLoadFailure(L"the sound library cannot read it");
+    return made;
+  }
   // A new Sound or Music that owns the driver's record; null for no record.
   template <class Kind>
   static Kind* MadeWith(SoundHandle* record) {

@@ -2,6 +2,8 @@
 // The Audiere driver's codec: a sound or a piece of music becomes an output
 // stream over the file's bytes. Loads only while the Audiere driver is
 // current.
+#include <vector>
+
 #include "core/Singleton.h"
 #include "sound/SoundCodec.h"
 
@@ -21,6 +23,9 @@ class SoundCodecAudiere : public SoundCodec, public Singleton<SoundCodecAudiere>
 
  private:
   SoundCodecAudiere();
+  // The whole file, when the library is loaded and this codec's driver is
+  // current; false, with the reason noted, otherwise.
+  static bool ReadWhole(File& file, std::vector<unsigned char>& bytes);
 };
 
 }  // namespace LLF

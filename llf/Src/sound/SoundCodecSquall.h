@@ -21,6 +21,9 @@ class SoundCodecSquall : public SoundCodec, public Singleton<SoundCodecSquall> {
 
  private:
   SoundCodecSquall();
+  // Whether the library is loaded, this codec's driver current and the file
+  // not empty; the reason is noted when not.
+  static bool Serves(File& file);
 };
 
 }  // namespace LLF
