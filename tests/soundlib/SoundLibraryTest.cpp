@@ -252,7 +252,11 @@ TEST_F(SoundLibraryTest, SquallReadsFilesThroughTheCallbacks) {
   Music* music = system.LoadMusic(wav, 0, 100.0f, 100.0f, L"m", false);
   ASSERT_NE(music, nullptr);
   EXPECT_NE(dynamic_cast<LLF::SoundDriverSquall::Record*>(music->GetHandle())->sample, record->sample);
-  EXPECT_EQ(system.LoadSound(WriteFile("b.wav", "WAVE"), 0, 100.0f, 100.0f, L"", false), nullptr);
+  const std::wstring refused = WriteFile("b.wav", "WAVE");
+  log.Clear();
+  EXPECT_EQ(system.LoadSound(refused, 0, 100.0f, 100.0f, L"", false), nullptr);
+  EXPECT_EQ(log.Count(L"The codec failed on this file: " + refused + L": the sound library cannot read it"),
+            1);
   EXPECT_FALSE(squall.PlaySound(sound)) << "nothing can play it";
   EXPECT_FALSE(squall.PlayMusic(music));
 
