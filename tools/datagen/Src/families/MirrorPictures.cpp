@@ -188,26 +188,6 @@ void House(Canvas& c, float x, float foot, float width, float walls, const House
   window(x, eave - rise * 0.35f, w * 0.06f, rise * 0.16f);
 }
 
-// A garden bench of slats seen from the front, metres long, its foot at foot.
-void Bench(Canvas& c, float x, float foot, float metres, const Rgba& wood) {
-  const float s = c.Scale(foot);
-  const float half = metres * 0.5f * s;
-  const Rgba colour = c.Far(wood, foot);
-  c.scene.Shadow(x, foot + 1.0f, half * 2.2f, 0.3f);
-  for (const float side : {-0.85f, 0.85f}) {
-    Limb(c, {x + side * half, foot}, {x + side * half, foot - 0.45f * s}, 0.035f * s, 0.035f * s,
-         colour.Shade(-0.25f));
-    Limb(c, {x + side * half, foot - 0.45f * s}, {x + side * half * 1.02f, foot - 0.85f * s}, 0.03f * s,
-         0.03f * s, colour.Shade(-0.2f));
-  }
-  const auto slat = [&](float top, float bottom, float shade) {
-    c.scene.Plank(x - half, top, x + half, bottom, colour.Shade(shade));
-  };
-  slat(foot - 0.47f * s, foot - 0.41f * s, 0.05f);
-  slat(foot - 0.84f * s, foot - 0.76f * s, -0.05f);
-  slat(foot - 0.72f * s, foot - 0.64f * s, -0.05f);
-}
-
 // A snowman of three balls of snow, metres tall, its foot at foot: coal
 // eyes and buttons, a carrot nose, a scarf. Returns where its head's top is.
 float Snowman(Canvas& c, float x, float foot, float metres) {
@@ -466,7 +446,7 @@ void VillageFront(Stage& s) {
   s.Differ("cat");
   s.Differ("pumpkin");
   s.Differ("basket");
-  Bench(c, 95.0f, 420.0f, 1.2f, Rgba::Bytes(120, 80, 44));
+  s.Put({"chair", 110.0f, 430.0f});
   s.Put({"daffodil", 232.0f, 522.0f});
   PaintTree(c, TreeKind::Broad, 740.0f, 560.0f, 360.0f, {Rgba::Bytes(60, 96, 44)});
   PaintVignette(c, 0.3f, Rgba::Bytes(40, 10, 30));
