@@ -145,6 +145,11 @@ void Application::OnUpdate() {}
 
 void Application::OnShutdown() {}
 
+bool Application::RunsWithoutLock(std::wstring* why) const {
+  if (why) *why = _unlockedReason;
+  return !_unlockedReason.empty();
+}
+
 bool Application::CanClose() {
   return true;
 }
@@ -379,6 +384,7 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
   const std::wstring name = application->GetName();
   const std::wstring folder = application->GetUserDataFolder();
   const std::wstring lockName = L"LLFAppLock_" + name;
+  application->_unlockedReason.clear();
 
   // A window nobody can see must not hold the lock: the display is settled
   // first, and the video system stays up from here to the window's end.
@@ -421,10 +427,12 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
         return kExitNotAnswered;
       }
       case InstanceLock::Result::FAILED:
-        // No lock is no reason to refuse to run, but a reason to say so.
+        // No lock is no reason to refuse to run, but a reason to say so,
+        // and for the program to tell its player.
+        application->_unlockedReason = OS_ErrorText(lock.GetError());
         lockFailure = L"Warning: Can't take the single-instance lock " + lockName + L" in " +
                       (folder.empty() ? std::wstring(L"the user folder") : folder) + L" (" +
-                      OS_ErrorText(lock.GetError()) + L"). Running without it.";
+                      application->_unlockedReason + L"). Running without it.";
         break;
       case InstanceLock::Result::OBTAINED:
         break;

@@ -97,6 +97,11 @@ class Application : public MessageReceiver, public IWindowHost {
 
   bool IsActive() const { return _active; }
   bool IsPaused() const { return _paused; }
+  // Whether this copy runs without any single-instance lock on its user
+  // folder (none of any kind could be had, so a second copy could run on
+  // it too), and then why, in the system's words ("Permission denied").
+  // False for a copy that holds its lock or needs none.
+  bool RunsWithoutLock(std::wstring* why = nullptr) const;
 
   // The program's exit status for a run that could not show its window,
   // and for a second copy whose first did not answer.
@@ -158,6 +163,8 @@ class Application : public MessageReceiver, public IWindowHost {
 
   bool _windowAttached = false;  // host and receiver of the window
   bool _logFps = false;
+  // Why the run has no single-instance lock; empty when it has one.
+  std::wstring _unlockedReason;
 };
 
 }  // namespace LLF

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,12 +334,14 @@ TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndFails) {
   EXPECT_FALSE(fs::exists(own + "/QmTest"));
 }
 
-// The kernel takes the second copy's connection for a first copy that is
-// stopped, but nothing answers: the second waits its full time for the
-// answer, then says so and fails. Its wait is judged by its own clock
-// (the program's time from its start to its end, which it reports), so a
-// slow start on a loaded machine neither shortens nor lengthens it.
-TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
+// The kernel takes the second copies' connections for a first copy that is
+// stopped, but nothing answers: eight copies started at once each wait
+// their full time for the answer, connecting included, then say so and
+// fail; none hangs however full the first's queue. Each wait is judged by
+// the copy's own clock (the program's time from its start to its end,
+// which it reports), so a slow start on a loaded machine neither shortens
+// nor lengthens it.
+TEST(ApplicationRunTest, SecondCopiesAgainstAStoppedFirstSaySoAndFail) {
   const std::string name = UniqueName("Stopped");
   AppProcess first({"-name", name, "-seconds", "600"});
   ASSERT_TRUE(first.Started());
@@ -345,13 +349,22 @@ TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
   ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);
 
   const std::string own = QmTest::NewTempFolder("second");
-  AppProcess second({"-name", name, "-report-time"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
-  ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Wait(120s), 1);
-  const std::string said = ReadFile(own + "/stderr");
-  const long ms = NoAnswerThenRunTime(said, name, first.Pid());
-  ASSERT_GE(ms, 0) << said;
-  EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
+  constexpr int kCopies = 8;
+  std::vector<std::unique_ptr<AppProcess>> copies;
+  for (int i = 0; i < kCopies; ++i) {
+    copies.push_back(
+        std::make_unique<AppProcess>(std::vector<std::string>{"-name", name, "-report-time"}, RLIM_INFINITY,
+                                     Launch{{"TMPDIR=" + own}, own + "/stderr" + std::to_string(i)}));
+    ASSERT_TRUE(copies.back()->Started());
+  }
+  for (int i = 0; i < kCopies; ++i) {
+    SCOPED_TRACE("copy " + std::to_string(i));
+    EXPECT_EQ(copies[i]->Wait(120s), 1);
+    const std::string said = ReadFile(own + "/stderr" + std::to_string(i));
+    const long ms = NoAnswerThenRunTime(said, name, first.Pid());
+    ASSERT_GE(ms, 0) << said;
+    EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
+  }
   ::kill(first.Pid(), SIGCONT);
 }
 
