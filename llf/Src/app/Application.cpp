@@ -365,6 +365,7 @@ void Application::WriteLogHeader() const {
 
 int Application::Start(const wchar_t* commandLine, Application* application) {
   OS_IgnoreFileSizeLimitSignal();
+  OS_TakeHangUpAsTermination();
   return RunMain(commandLine ? std::wstring(commandLine) : std::wstring(), application);
 }
 

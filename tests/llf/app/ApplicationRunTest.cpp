@@ -368,6 +368,25 @@ TEST(ApplicationRunTest, SecondCopiesAgainstAStoppedFirstSaySoAndFail) {
   ::kill(first.Pid(), SIGCONT);
 }
 
+// A hang-up (a closed terminal, a logout) ends the program as a termination
+// request does: the window is asked to close, so what the program saves on
+// closing is saved, and the program shuts down in order with status 0.
+TEST(ApplicationRunTest, HangUpAndTerminationEndTheProgramInOrder) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string name = UniqueName("Signal");
+    AppProcess app({"-name", name, "-seconds", "600"});
+    ASSERT_TRUE(app.Started());
+    ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started...", 60s));
+    ASSERT_EQ(::kill(app.Pid(), signal), 0);
+    EXPECT_EQ(app.Wait(60s), 0);
+    const std::vector<std::wstring> log = ReadLog(name);
+    const int closing = Find(log, L"Test application: close requested.");
+    EXPECT_GE(closing, 0);
+    EXPECT_GT(Find(log, L"Window destroyed successfully.", closing), closing);
+  }
+}
+
 // A first copy that makes no window (it runs with the create-window flag
 // off, and is busy well past the second's answer time) has nothing to bring
 // forward: the second copy hears so at once, ends with its line and fails,

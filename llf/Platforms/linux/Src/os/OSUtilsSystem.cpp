@@ -45,6 +45,34 @@ void OS_IgnoreFileSizeLimitSignal() {
   ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
+namespace {
+
+// Asks, at the moment of the hang-up, what a termination request would do.
+void OnHangUp(int) {
+  const int savedErrno = errno;
+  struct sigaction terminate {};
+  ::sigaction(SIGTERM, nullptr, &terminate);
+  if (terminate.sa_handler == SIG_DFL) {
+    ::signal(SIGHUP, SIG_DFL);
+    ::raise(SIGHUP);
+  } else if (terminate.sa_handler != SIG_IGN) {
+    ::raise(SIGTERM);
+  }
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void OS_TakeHangUpAsTermination() {
+  struct sigaction current {};
+  if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = &OnHangUp;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
+}
+
 void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {
   // localtime_r reads the time zone only once it is known.
   static const bool zoneRead = (tzset(), true);
