@@ -145,6 +145,8 @@ void Application::OnUpdate() {}
 
 void Application::OnShutdown() {}
 
+void Application::OnDisplayLost() {}
+
 bool Application::RunsWithoutLock(std::wstring* why) const {
   if (why) *why = _unlockedReason;
   return !_unlockedReason.empty();
@@ -376,6 +378,20 @@ void TellStandardError(const std::wstring& line) {
   std::fflush(stderr);
 }
 
+// The display went away under the running program: it saves as it would
+// for a logout's close, then the display ends it.
+void EndOnLostDisplay(const std::wstring& display, bool canSave) {
+  Application* application = Application::GetInstance();
+  const std::wstring name = application ? application->GetName() : L"The program";
+  Log::GetInstance().WriteAndTell(L"Error: " + name + L" lost its display " + display +
+                                  L" (the connection to it broke); " +
+                                  (canSave ? L"it saves its files and ends." : L"it ends without saving."));
+  if (application && canSave) {
+    application->CanClose();
+    application->OnDisplayLost();
+  }
+}
+
 }  // namespace
 
 int Application::RunMain(const std::wstring& commandLine, Application* application) {
@@ -390,6 +406,7 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
   // A window nobody can see must not hold the lock: the display is settled
   // first, and the video system stays up from here to the window's end.
   std::wstring noDisplay;
+  VideoDisplay::SetLostHandler(&EndOnLostDisplay, kExitDisplayLost);
   if (application->GetSettings().createWindow && !VideoDisplay::Open(noDisplay)) {
     const std::wstring line =
         L"Error: " + name + L" can't show its window: " + noDisplay + L". This copy ends.";

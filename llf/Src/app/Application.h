@@ -65,6 +65,13 @@ class Application : public MessageReceiver, public IWindowHost {
   // The first step of Shutdown, while window, render system and sound
   // driver still exist.
   virtual void OnShutdown();
+  // The display went away under the program (its X server ended): it ends
+  // right after this, with kExitDisplayLost, and Shutdown never runs. By
+  // then CanClose has been asked, as for a logout's close; what the orderly
+  // end saves beyond that is saved here. Runs on the main loop's thread,
+  // where the loss was met (between frames, or while drawing); nothing on
+  // the display (window, render system, cursor) may be touched.
+  virtual void OnDisplayLost();
 
   // The window's questions (IWindowHost). A close request ends the main
   // loop when this answers true.
@@ -107,6 +114,8 @@ class Application : public MessageReceiver, public IWindowHost {
   // and for a second copy whose first did not answer.
   static constexpr int kExitNoDisplay = 1;
   static constexpr int kExitNotAnswered = 1;
+  // The exit status of a run whose display went away under it.
+  static constexpr int kExitDisplayLost = 1;
   // How long a second copy waits for the first to answer its raise.
   static constexpr unsigned kRaiseAnswerMs = 5000;
 
@@ -115,7 +124,10 @@ class Application : public MessageReceiver, public IWindowHost {
   static int Start(const wchar_t* commandLine, Application* application);
   // Start-up hook, display check (when a window is wanted), single-instance
   // lock, log header, folders, Init, Run when Init succeeded, Shutdown
-  // always, release of the lock; 0 when it got that far. Without a display
+  // always, release of the lock; 0 when it got that far. A display lost on
+  // the way saves (CanClose, OnDisplayLost), says so in a line on standard
+  // error and in the log, and ends the process with kExitDisplayLost
+  // there and then. Without a display
   // that shows windows it ends before the lock with a line on standard
   // error (and in its own log) and kExitNoDisplay. A second copy of a
   // single-instance program asks the first to come forward and ends with a
