@@ -417,31 +417,43 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
 // the user folder against every later start: it ends first, says why on
 // standard error and in its log, and leaves the lock free.
 TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFree) {
-  const std::string name = UniqueName("NoDisplay");
-  const std::string own = QmTest::NewTempFolder("nodisplay");
-  Launch launch;
-  launch.standardError = own + "/stderr";
-  launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  // SDL's attempt at a display opens D-Bus, whose library keeps its state
-  // to the end: a sanitizer build's leak check stays off for this start.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
-                        "detect_leaks=0"};
-  AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
-  ASSERT_TRUE(app.Started());
-  EXPECT_EQ(app.Wait(60s), 1);
-  const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
-  EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
-  const std::vector<std::wstring> log = ReadLog(name);
-  EXPECT_GE(Find(log, LLF::Utf8Decode(line)), 0);
-  EXPECT_EQ(Find(log, L"Window created"), -1);
+  // Without a runtime folder too: the Wayland client SDL tries then has
+  // lines of its own to say, which the program's one line stands without.
+  for (const bool runtimeFolder : {true, false}) {
+    SCOPED_TRACE(runtimeFolder ? "with XDG_RUNTIME_DIR" : "without XDG_RUNTIME_DIR");
+    const std::string name = UniqueName("NoDisplay");
+    const std::string own = QmTest::NewTempFolder("nodisplay");
+    fs::create_directories(own + "/run");
+    fs::permissions(own + "/run", fs::perms::owner_all);
+    Launch launch;
+    launch.standardError = own + "/stderr";
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // SDL's attempt at a display opens D-Bus, whose library keeps its state
+    // to the end: a sanitizer build's leak check stays off for this start.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                          "detect_leaks=0"};
+    if (runtimeFolder) {
+      launch.environment.push_back("XDG_RUNTIME_DIR=" + own + "/run");
+    } else {
+      launch.unset.push_back("XDG_RUNTIME_DIR");
+    }
+    AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
+    ASSERT_TRUE(app.Started());
+    EXPECT_EQ(app.Wait(60s), 1);
+    const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
+    EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
+    const std::vector<std::wstring> log = ReadLog(name);
+    EXPECT_GE(Find(log, LLF::Utf8Decode(line)), 0);
+    EXPECT_EQ(Find(log, L"Window created"), -1);
 
-  // The next start, with a display (here the offscreen one, asked for),
-  // takes the lock and runs.
-  AppProcess next({"-name", name, "-frames", "3"});
-  ASSERT_TRUE(next.Started());
-  EXPECT_EQ(next.Wait(), 0);
-  EXPECT_GE(Find(ReadLog(name), L"Test application: 4 passes."), 0);
+    // The next start, with a display (here the offscreen one, asked for),
+    // takes the lock and runs.
+    AppProcess next({"-name", name, "-frames", "3"});
+    ASSERT_TRUE(next.Started());
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_GE(Find(ReadLog(name), L"Test application: 4 passes."), 0);
+  }
 }
 
 TEST(ApplicationRunTest, SizeCoveringTheDesktopRunsFullScreen) {

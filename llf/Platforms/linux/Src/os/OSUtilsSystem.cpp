@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -242,6 +245,7 @@ namespace {
 // The OpenGL renderer's name, from a short-lived hidden window; "" when
 // OpenGL cannot be started.
 std::wstring OpenGlRendererName() {
+  OSInternal::QuietUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return {};
   }
@@ -263,6 +267,32 @@ std::wstring OpenGlRendererName() {
 }
 
 }  // namespace
+
+namespace OSInternal {
+
+namespace {
+void DropLine(const char* /*format*/, va_list /*arguments*/) {}
+}  // namespace
+
+void QuietUnreachableWayland() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && runtime[0] == '/') || (display && display[0] == '/')) return;
+  // Loaded here and kept, so the library SDL loads later is this one, its
+  // log handler set.
+  void* library = ::dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!library) return;
+  using LogHandler = void (*)(const char*, va_list);
+  using SetLogHandler = void (*)(LogHandler);
+  if (const auto set = reinterpret_cast<SetLogHandler>(::dlsym(library, "wl_log_set_handler_client"))) {
+    set(&DropLine);
+  }
+}
+
+}  // namespace OSInternal
 
 std::wstring OS_GetVideoCardName() {
   const char* lists[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};

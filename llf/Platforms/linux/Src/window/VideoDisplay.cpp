@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "io/TextEncoding.h"
+#include "os/OSUtilsInternal.h"
 
 namespace LLF {
 
@@ -127,6 +128,7 @@ bool VideoDisplay::Open(std::wstring& reason) {
   // refuses connections for a moment.
   constexpr int kTries = 5;
   constexpr auto kPause = std::chrono::milliseconds(300);
+  OSInternal::QuietUnreachableWayland();
   for (int attempt = 1;; ++attempt) {
     std::string driver;
     std::string error;
