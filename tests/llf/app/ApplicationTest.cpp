@@ -738,20 +738,24 @@ TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
 
 // A lock file that can't be opened, whatever put it there, lets no second
 // copy in: the folder's own lock holds, and the spare file records the
-// holder. A pipe that may only be read is never waited on.
+// holder. One that may only be read still takes the lock, but the process
+// it names from an earlier run is not taken for the holder; a pipe that may
+// only be read is never waited on.
 TEST(InstanceLockTest, ADamagedOrForeignLockFileLetsNoSecondCopyIn) {
   const std::wstring lockName = L"LLFAppLock_" + UniqueName(L"Damaged");
   const std::string file = LLF::Utf8Encode(lockName);
   const std::string nowhere = QmTest::NewTempFolder("nowhere") + "/made";
+  const unsigned self = static_cast<unsigned>(::getpid());
   struct Case {
     const char* what;
     std::function<void(const std::string& path)> make;
-    bool usable;  // the lock file itself still takes the lock
+    bool usable;      // the lock file itself still takes the lock
+    unsigned holder;  // the process a second copy names before it asks
   } const cases[] = {
-      {"a link to itself", [&](const std::string& path) { fs::create_symlink(file, path); }, false},
+      {"a link to itself", [&](const std::string& path) { fs::create_symlink(file, path); }, false, self},
       {"a link to a file that is not there",
-       [&](const std::string& path) { fs::create_symlink(nowhere, path); }, false},
-      {"a folder", [](const std::string& path) { fs::create_directory(path); }, false},
+       [&](const std::string& path) { fs::create_symlink(nowhere, path); }, false, self},
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }, false, self},
       {"a file nobody may read (another user's, for root)",
        [](const std::string& path) {
          std::ofstream(path) << "4242\n";
@@ -760,13 +764,19 @@ TEST(InstanceLockTest, ADamagedOrForeignLockFileLetsNoSecondCopyIn) {
            EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0);
          }
        },
-       false},
+       false, self},
+      {"a file that may only be read, naming a process long gone",
+       [](const std::string& path) {
+         std::ofstream(path) << "2147483646\n";
+         fs::permissions(path, fs::perms::owner_read);
+       },
+       true, 0},
       {"a pipe that may only be read",
        [](const std::string& path) {
          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
          fs::permissions(path, fs::perms::owner_read);
        },
-       true},
+       true, 0},
   };
   QmTest::RootObeysPermissions asAnyone;
   for (const Case& c : cases) {
@@ -778,9 +788,7 @@ TEST(InstanceLockTest, ADamagedOrForeignLockFileLetsNoSecondCopyIn) {
     EXPECT_EQ(first.GetPath(), folder + "/" + file + (c.usable ? "" : ".spare"));
     LLF::InstanceLock second;
     EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::HELD);
-    if (!c.usable) {
-      EXPECT_EQ(second.GetHolderProcess(), static_cast<unsigned>(::getpid()));
-    }
+    EXPECT_EQ(second.GetHolderProcess(), c.holder);
     first.Release();
     EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::OBTAINED);
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,10 +116,12 @@ unsigned ReadHolder(const std::string& path) {
   return static_cast<unsigned>(value);
 }
 
-// The first process id the files record.
+// The first process id the files record of a process that runs: a file the
+// holder could not write to may still name an earlier one.
 unsigned ReadHolder(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    if (const unsigned holder = ReadHolder(path)) return holder;
+    const unsigned holder = ReadHolder(path);
+    if (holder && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM)) return holder;
   }
   return 0;
 }
