@@ -759,6 +759,11 @@ void Game::OnShutdown() {
   _assetsLoader.UnloadAssets();
 }
 
+void Game::OnDisplayLost() {
+  SaveConfigs();
+  TellUnsaved();
+}
+
 void Game::OnActivate() {
   Application::OnActivate();
   if (LLF::ISoundDriver* driver = LLF::SoundSystem::GetInstance().GetCurrentDriver()) {

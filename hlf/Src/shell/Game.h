@@ -98,6 +98,9 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // Deletes the scene, saves, deletes the layers and the control
   // prototypes, leaves the window and unloads the shell's assets.
   void OnShutdown() override;
+  // Saves the configuration and the profiles as OnShutdown does, and says
+  // what could not be saved.
+  void OnDisplayLost() override;
   void OnActivate() override;
   // Drops the hovered and dragged controls and pauses the sound.
   void OnDeactivate(bool* windowInactive) override;
