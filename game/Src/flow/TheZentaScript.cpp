@@ -1,8 +1,11 @@
 #include "flow/TheZentaScript.h"
 
+#include <filesystem>
+
 #include "app/AppWindow.h"
 #include "builder/LevelBuilder.h"
 #include "core/Log.h"
+#include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "flow/ZentaMainMenu.h"
 #include "map/MapFlow.h"
@@ -265,7 +268,13 @@ void TheZentaScript::StartLevel() {
     // Logged by the host: an unknown type or a level that did not load.
     // The player reads which file is damaged, then goes on as after a
     // level, to the map, instead of facing a screen with nothing on it.
-    LLF::FileFaultWatch::Fault fault{info.folder + info.name, L"the level cannot be loaded"};
+    // The level's own file when no reader reported one: the map named it.
+    const std::wstring levelFile = info.folder + L"level.xml";
+    std::error_code missing;
+    LLF::FileFaultWatch::Fault fault{levelFile,
+                                     std::filesystem::is_regular_file(LLF::ToOsPath(levelFile), missing)
+                                         ? L"the game cannot play the level it holds"
+                                         : L"it is missing"};
     if (watch.HasFault()) {
       fault = LLF::FileFaultWatch::Fault{watch.GetFile(), watch.GetReason()};
     } else if (info.folder.empty() && info.name.empty()) {

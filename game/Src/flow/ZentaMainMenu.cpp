@@ -206,18 +206,18 @@ void ZentaMainMenu::DoState() {
   }
 }
 
-void ZentaMainMenu::LoadMenuResources() {
-  struct List {
-    const wchar_t* file;
-    const wchar_t* name;
-  };
-  static const List kLists[] = {
+const std::vector<ZentaMainMenu::ResourceList>& ZentaMainMenu::ResourceLists() {
+  static const std::vector<ResourceList> kLists = {
       {L"scripts/fonts.xml", L"GUI"},       {L"scripts/images.xml", L"GUI"},
       {L"scripts/images.xml", L"MAINMENU"}, {L"scripts/images.xml", L"AWARDS"},
       {L"scripts/sounds.xml", L"MAIN"},
   };
+  return kLists;
+}
+
+void ZentaMainMenu::LoadMenuResources() {
   bool first = true;
-  for (const List& list : kLists) {
+  for (const ResourceList& list : ResourceLists()) {
     const bool added = first ? menuLoader.SetListFromFile(list.file, list.name)
                              : menuLoader.AddListFromFile(list.file, list.name);
     first = false;
