@@ -186,13 +186,23 @@ TEST_F(DataLintTest, TheMirrorRulesAreNamed) {
 
 // A difference is seen only where it changes its half against the other:
 // one painted into the level's picture as well, or one that differs only
-// faintly, is named. d1_mirror's first difference, diff_0, lies at 533,293,
-// on the right half (x 133 of the picture).
+// faintly, is named. d1_mirror's first difference, diff_0, is the one
+// changed; its place is read from the level.
 TEST_F(DataLintTest, AMirrorDifferenceIsSeenAgainstTheOtherHalf) {
   const std::string level = "levels/d1_mirror/level.xml";
+  const std::string text = ReadBytes(copy + level);
+  const size_t at = text.find("imgName=\"diff_0\"");
+  ASSERT_NE(at, std::string::npos);
+  int px = 0;
+  int py = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find("pos=\"", at), "pos=\"%d,%d\"", &px, &py), 2);
+  // The place within the picture: both halves show it, the right from x 400.
+  const int x0 = px % 400;
+  const int y0 = py;
+  const std::string place = std::to_string(px) + "," + std::to_string(py);
   const auto named = [&](const std::string& what) {
     const std::string faults = Joined(Faults(&FileRules));
-    return faults.find(level + ": difference 1 (diff_0) at 533,293: drawn over its half, it changes " +
+    return faults.find(level + ": difference 1 (diff_0) at " + place + ": drawn over its half, it changes " +
                        what) != std::string::npos;
   };
   EXPECT_FALSE(named("")) << Joined(Faults(&FileRules));
@@ -214,12 +224,12 @@ TEST_F(DataLintTest, AMirrorDifferenceIsSeenAgainstTheOtherHalf) {
       LLF::Color over;
       LLF::Color under;
       difference->GetPixel(&over, x, y);
-      both->GetPixel(&under, 133 + x, 293 + y);
+      both->GetPixel(&under, x0 + x, y0 + y);
       const auto mix = [&](int o, int u) {
         return static_cast<uint8_t>((o * over.a + u * (255 - over.a)) / 255);
       };
       const LLF::Color drawn(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), under.a);
-      both->SetPixel(133 + x, 293 + y, &drawn);
+      both->SetPixel(x0 + x, y0 + y, &drawn);
     }
   }
   ASSERT_TRUE(png.Save(both.get(), LLF::FromOsPath(pictureFile)));
@@ -230,7 +240,7 @@ TEST_F(DataLintTest, AMirrorDifferenceIsSeenAgainstTheOtherHalf) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       LLF::Color under;
-      picture->GetPixel(&under, 133 + x, 293 + y);
+      picture->GetPixel(&under, x0 + x, y0 + y);
       const auto up = [](int c) { return static_cast<uint8_t>(std::min(255, c + 30)); };
       const LLF::Color faint(up(under.r), up(under.g), up(under.b), 255);
       difference->SetPixel(x, y, &faint);

@@ -7,6 +7,7 @@
 // the player its real file and why.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,24 +111,46 @@ const char kJigsaw[] = "levels/d1_jigsaw/level.xml";
 const char kList[] = "scripts/game/levels.xml";
 const char kMap[] = "scripts/dialogs/levelsmap.xml";
 
+// The value of attribute name in the element of the file that holds marker.
+std::string ValueAt(const std::string& file, const std::string& marker, const std::string& name) {
+  const std::string text = ReadBytes(file);
+  const size_t element = text.rfind('<', text.find(marker));
+  const size_t at = text.find(name + "=\"", element);
+  if (element == std::string::npos || at == std::string::npos) return {};
+  const size_t from = at + name.size() + 2;
+  return text.substr(from, text.find('"', from) - from);
+}
+
 TEST_F(GateAgreesWithGameTest, TheNumbersOfMirrorAndPairLevels) {
+  // d1_mirror's first difference, written wrongly in each way.
+  const std::string folder = game.Program() + "/";
+  const std::string pos = ValueAt(folder + kMirror, "imgName=\"diff_0\"", "pos");
+  const std::string dims = ValueAt(folder + kMirror, "imgName=\"diff_0\"", "dims");
+  const size_t comma = pos.find(',');
+  ASSERT_NE(comma, std::string::npos) << pos;
+  ASSERT_NE(dims.find(','), std::string::npos) << dims;
+  const std::string x = pos.substr(0, comma);
+  const std::string y = pos.substr(comma + 1);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%x", std::stoi(x));
   std::vector<Break> breaks;
-  for (const char* pos : {"533,293abc", "abc,def", "533;293", "0x215,293", "nan,nan", "533,293,7"}) {
+  for (const std::string& bad : {pos + "abc", std::string("abc,def"), x + ";" + y, std::string(hex) + "," + y,
+                                 std::string("nan,nan"), pos + ",7"}) {
     breaks.push_back({kMirror,
-                      "pos=\"533,293\"",
-                      "pos=\"" + std::string(pos) + "\"",
+                      "pos=\"" + pos + "\"",
+                      "pos=\"" + bad + "\"",
                       0,
                       2,
-                      pos,
-                      {kMirror, "pos=\"" + std::string(pos) + "\"", "0..799, 0..599"}});
+                      bad,
+                      {kMirror, "pos=\"" + bad + "\"", "0..799, 0..599"}});
   }
   breaks.push_back({kMirror,
-                    "dims=\"34,43\"",
-                    "dims=\"34,43,7\"",
+                    "dims=\"" + dims + "\"",
+                    "dims=\"" + dims + ",7\"",
                     0,
                     2,
-                    "34,43,7",
-                    {kMirror, "dims=\"34,43,7\"", "0..800, 0..600"}});
+                    dims + ",7",
+                    {kMirror, "dims=\"" + dims + ",7\"", "0..800, 0..600"}});
   breaks.push_back({kPair,
                     "pos=\"199,435\"",
                     "pos=\"199,435,9\"",
