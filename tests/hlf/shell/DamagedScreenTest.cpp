@@ -16,6 +16,7 @@
 #include "FrameworkFactories.h"
 #include "ImageTestUtil.h"
 #include "LogRecorder.h"
+#include "MessageLayouts.h"
 #include "TempFolders.h"
 #include "core/FileFaults.h"
 #include "core/StringUtils.h"
@@ -94,13 +95,7 @@ TEST(DamagedScreenTest, AnyOnScreenWantsOneControlOverlappingTheScreen) {
   EXPECT_FALSE(DamagedScreenNotice::AnyOnScreen({}));
 }
 
-const char kDialogLayout[] =
-    "<game>\n"
-    "  <messagedlg name=\"MessageDlg\" pos=\"220,220\" size=\"360,170\">\n"
-    "    <label name=\"TextLabel\" pos=\"24,24\" size=\"312,60\" multiline=\"true\" text=\"\" />\n"
-    "    <button name=\"OkButton\" pos=\"130,110\" size=\"100,30\" />\n"
-    "  </messagedlg>\n"
-    "</game>\n";
+const std::string kDialogLayout = "<game>\n" + QmTest::kDamagedMessageDialog + "</game>\n";
 
 class DamagedScreenNoticeTest : public ::testing::Test {
  protected:

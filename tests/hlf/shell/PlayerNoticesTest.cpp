@@ -12,6 +12,7 @@
 
 #include "FrameworkFactories.h"
 #include "LogRecorder.h"
+#include "MessageLayouts.h"
 #include "MessageRecorder.h"
 #include "TempFolders.h"
 #include "TreeInput.h"
@@ -27,17 +28,8 @@ using HLF::PlayerNotices;
 
 // The damaged-file message first, as the game's file has it; the notice
 // after it.
-const char kDialogLayout[] =
-    "<game>\n"
-    "  <messagedlg name=\"MessageDlg\" pos=\"220,220\" size=\"360,170\">\n"
-    "    <label name=\"TextLabel\" pos=\"24,24\" size=\"312,60\" multiline=\"true\" text=\"\" />\n"
-    "    <button name=\"OkButton\" pos=\"130,110\" size=\"100,30\" />\n"
-    "  </messagedlg>\n"
-    "  <messagedlg name=\"NoticeDlg\" pos=\"150,140\" size=\"500,320\">\n"
-    "    <label name=\"TextLabel\" pos=\"34,60\" size=\"432,180\" multiline=\"true\" text=\"\" />\n"
-    "    <button name=\"OkButton\" pos=\"190,260\" size=\"120,36\" />\n"
-    "  </messagedlg>\n"
-    "</game>\n";
+const std::string kDialogLayout =
+    "<game>\n" + QmTest::kDamagedMessageDialog + QmTest::kNoticeDialog + "</game>\n";
 
 class PlayerNoticesTest : public ::testing::Test {
  protected:
@@ -117,9 +109,8 @@ TEST_F(PlayerNoticesTest, EachTextIsToldOnceAndShownInTurn) {
 // title (logged under the offscreen driver), and nothing is left over the
 // screen.
 TEST_F(PlayerNoticesTest, WithoutItsDialogTheSystemBoxTellsIt) {
-  const std::string layout = kDialogLayout;
   folders.WriteProgramFile("scripts/dialogs/dlg_message.xml",
-                           layout.substr(0, layout.find("  <messagedlg name=\"NoticeDlg\"")) + "</game>\n");
+                           "<game>\n" + QmTest::kDamagedMessageDialog + "</game>\n");
   PlayerNotices notices;
   notices.Tell(L"The list of players could not be read.");
   QmTest::LogRecorder log;
