@@ -344,3 +344,42 @@ GameMode* TheZentaScript::GetGameMode() {
 bool TheZentaScript::SaveRunningLevel() {
   return modeHost.SaveRunningLevel();
 }
+
+bool TheZentaScript::ShowNotice(HLF::PlayerNotices& notices) {
+  HLF::Game* game = HLF::Game::GetInstance();
+  HLF::Control* layer = GameLayer();
+  if (!game || !layer || damagedNotice.IsOpen()) {
+    return false;
+  }
+  const std::wstring title = game->GetName();
+  if (GameMode* mode = GetGameMode()) {
+    if (!mode->IsPlaying()) {
+      return false;
+    }
+    mode->HoldForNotice(true);
+    // The mode is looked up again: it is the script's, not the notice's.
+    const bool shown = notices.ShowNext(layer, title, [this] {
+      if (GameMode* running = GetGameMode()) {
+        running->HoldForNotice(false);
+      }
+    });
+    if (!shown) {
+      mode->HoldForNotice(false);
+    }
+    return shown;
+  }
+  const auto takesClicks = [](const HLF::Control* control) { return control && control->IsEnabled(); };
+  if (levelMap) {
+    // The day's page in place and working (a damaged page has its buttons
+    // off).
+    const bool working = levelMap->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED &&
+                         levelMap->GetPage() && !levelMap->GetStoryPage() &&
+                         (takesClicks(levelMap->GetBackButton()) || takesClicks(levelMap->GetPlayButton()));
+    return working && notices.ShowNext(layer, title, nullptr);
+  }
+  // Its buttons are off while a dialog of its own is open.
+  const bool menuWorks = mainMenu && mainMenu->IsVisible() &&
+                         mainMenu->GetState() == HLF::MainMenu::MM_STATE_MENU &&
+                         takesClicks(mainMenu->GetPlayButton());
+  return menuWorks && notices.ShowNext(layer, title, nullptr);
+}

@@ -271,11 +271,14 @@ HLF::Effect* ZentaMainMenu::RunEffect(const wchar_t* name, HLF::Control* control
 }
 
 bool ZentaMainMenu::ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason) {
+  return ReportDamaged(HLF::DamagedScreenNotice::Blame(watch, kLayoutFile, reason));
+}
+
+bool ZentaMainMenu::ReportDamaged(const LLF::FileFaultWatch::Fault& fault) {
   SetControlsEnabled(false);
   if (HLF::Game* game = HLF::Game::GetInstance()) {
     game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
   }
-  const LLF::FileFaultWatch::Fault fault = HLF::DamagedScreenNotice::Blame(watch, kLayoutFile, reason);
   // Nothing else of the menu can be pressed: closing the message ends the
   // game in the orderly way Quit does.
   damagedNotice.Show(fault.file, fault.reason, [this] { Close(); });
@@ -335,6 +338,12 @@ bool ZentaMainMenu::Build() {
     backgroundBottom->AddChild(scroll);
   }
   backgroundBottom->AddChild(welcomeLabel);
+  // Buttons without their font show no words: a damaged font is a damaged
+  // menu.
+  if (LLF::FileFaultWatch::Fault font; HLF::DamagedScreenNotice::FontFault(
+          {welcomeLabel, playButton, galleryButton, optionsButton, quitButton}, font)) {
+    return ReportDamaged(font);
+  }
   SetControlsEnabled(false);
   if (scroll) {
     menuScrollShowEffect = RunEffect(L"MenuScrollShow", scroll, this);

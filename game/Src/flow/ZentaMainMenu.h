@@ -154,6 +154,7 @@ class ZentaMainMenu : public HLF::MainMenu {
   // The menu cannot be shown: the player is told which file is damaged,
   // and the game ends once the message is closed. False.
   bool ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason);
+  bool ReportDamaged(const LLF::FileFaultWatch::Fault& fault);
   // An object of the menu layout, with the standard line when it is
   // missing.
   HLF::Control* CreateLayoutObject(const wchar_t* name, const wchar_t* kind);

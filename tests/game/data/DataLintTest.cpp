@@ -514,7 +514,13 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "wholly outside the 800 x 600 screen (-100000,-100000 240 x 48)"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: " + std::to_string(baseline + 9) + " faults in "), std::string::npos)
+  // The message file's two dialogs (the damaged-file message and the
+  // player's notice) take each change to it: two faults each.
+  EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"NoticeDlg\"> \"OkButton\": the "
+                        "caption \"A caption far too long for it\" runs over the diamonds"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: " + std::to_string(baseline + 11) + " faults in "), std::string::npos)
       << output;
 }
 
