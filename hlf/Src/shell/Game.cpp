@@ -331,6 +331,16 @@ bool Game::Init(const std::wstring& commandLine) {
   if (!LoadConfigs()) {
     return false;
   }
+  // A second copy could run on the same folder, and one copy's saves
+  // overwrite the other's: the player should know before playing.
+  std::wstring why;
+  if (RunsWithoutLock(&why)) {
+    const std::wstring folder = GetUserDataFolder();
+    TellPlayer(NoticeText(L"notice_no_lock", {{L"reason", why}, {L"folder", folder}},
+                          L"The game could not lock its folder " + folder + L" (" + why +
+                              L"): a second copy of the game could run on it, and one copy's saves would "
+                              L"overwrite the other's."));
+  }
   return Application::Init(commandLine);
 }
 

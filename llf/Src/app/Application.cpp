@@ -447,7 +447,7 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
       case InstanceLock::Result::FAILED:
         // No lock is no reason to refuse to run, but a reason to say so,
         // and for the program to tell its player.
-        application->_unlockedReason = OS_ErrorText(lock.GetError());
+        application->SetRunsWithoutLock(OS_ErrorText(lock.GetError()));
         lockFailure = L"Warning: Can't take the single-instance lock " + lockName + L" in " +
                       (folder.empty() ? std::wstring(L"the user folder") : folder) + L" (" +
                       application->_unlockedReason + L"). Running without it.";

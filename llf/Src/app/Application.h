@@ -160,6 +160,10 @@ class Application : public MessageReceiver, public IWindowHost {
   // so the rate can be followed from outside the program. The main loop
   // turns it on when the environment sets LLF_LOG_FPS (to anything but 0).
   void SetFpsLogging(bool on) { _logFps = on; }
+  // Records that the run has no single-instance lock, and why (the run
+  // function does so when none could be had; a host that starts the
+  // application without it, a test's, can say the same).
+  void SetRunsWithoutLock(const std::wstring& why) { _unlockedReason = why; }
 
   float _fps = 0.0f;
   unsigned _frames = 0;

@@ -664,6 +664,7 @@ const char kNoticeStrings[] =
     "<var name=\"notice_options_set_aside\" value=\"Options kept as {file} in {folder}\" />"
     "<var name=\"notice_progress_not_saved\" value=\"Progress not saved in {file}: {reason}; {folder}\" />"
     "<var name=\"notice_options_not_saved\" value=\"Options not saved in {file}: {reason}\" />"
+    "<var name=\"notice_no_lock\" value=\"No lock ({reason}) on {folder}\" />"
     "<var name=\"save_reason_disk_full\" value=\"disk full\" />"
     "<var name=\"save_reason_read_only\" value=\"read-only folder\" />"
     "<var name=\"save_reason_too_large\" value=\"too large\" />"
@@ -699,6 +700,29 @@ TEST(ConfigFilesTest, AUserFileSetAsideIsToldToThePlayer) {
                                       : folder + LLF::FromOsPath(c.file) + L" can't be read; it is kept as " +
                                             folder + backup + L" and the defaults are used.";
     EXPECT_EQ(game.GetNotices().GetWaiting(), std::deque<std::wstring>{told});
+    game.Stop();
+  }
+}
+
+// A copy that runs without any lock on its user folder tells its player so,
+// with the system's reason; a copy that holds its lock says nothing.
+TEST(ConfigFilesTest, ARunWithoutTheFoldersLockIsToldToThePlayer) {
+  struct UnlockedGame : QmTest::TestGame {
+    using LLF::Application::SetRunsWithoutLock;
+    using TestGame::TestGame;
+  };
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "without a lock");
+    QmTest::TempFolders folders;
+    folders.WriteProgramFile("scripts/strings.xml", kNoticeStrings);
+    UnlockedGame game(folders);
+    if (!locked) game.SetRunsWithoutLock(L"Permission denied");
+    ASSERT_TRUE(game.Start());
+    const std::deque<std::wstring> told = locked
+                                              ? std::deque<std::wstring>{}
+                                              : std::deque<std::wstring>{L"No lock (Permission denied) on " +
+                                                                         LLF::FromOsPath(game.UserFolder())};
+    EXPECT_EQ(game.GetNotices().GetWaiting(), told);
     game.Stop();
   }
 }
