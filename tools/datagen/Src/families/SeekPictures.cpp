@@ -16,6 +16,7 @@
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 #include "families/SeekSettings.h"
+#include "pictures/PanelBackdrop.h"
 
 namespace Datagen {
 
@@ -536,30 +537,45 @@ std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
   return shadows;
 }
 
-// What stands under the list panel: the scene's setting (walls, shelves,
-// floor, sand and sea, without the things standing in it) going on past
-// its edge on the list's side, as the strip beside that edge seen in a
-// mirror (so the two meet without a seam under the frame), a little darker
-// away from the scene; grey for a grey level, as the game greys its scene.
-Raster DrawPanelBackdrop(const Raster& scene, const SeekPictures::Level& level) {
-  constexpr int kWidth = 170;
-  Raster backdrop(kWidth, scene.Height());
-  const bool grey = std::string(level.mode) == "grey";
+// What stands under the list panel: the level's setting (walls, shelves,
+// floor, sand and sea, without the things standing in it) painted across
+// the whole screen, the scene's part as in the scene, cut under the panel
+// as the level builder cuts a designer's; in colour, as the game greys or
+// darkens it with the scene. False with the reason when the screen-wide
+// setting does not match the scene's own beside the panel (a seam).
+bool DrawPanelBackdrop(const Raster& setting, const SeekPictures::Level& level, Raster& backdrop,
+                       std::string& error) {
+  const int origin = level.listLeft ? PanelBackdrop::kWidth : 0;
+  Scene wide(PanelBackdrop::kScreenWidth, setting.Height(), level.seed, SeekSettings::Light(level.setting));
+  SeekSettings::Paint(wide, level, origin);
+  const Raster& screen = wide.Picture();
+  for (int y = 0; y < setting.Height(); ++y) {
+    for (int x = 0; x < setting.Width(); ++x) {
+      const Rgba a = setting.At(x, y);
+      const Rgba b = screen.At(x + origin, y);
+      if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f) {
+        error = "the setting painted across the screen differs from the scene's at " + std::to_string(x) +
+                "," + std::to_string(y);
+        return false;
+      }
+    }
+  }
+  PanelBackdrop::Pixels pixels;
+  pixels.width = screen.Width();
+  pixels.height = screen.Height();
+  pixels.rgba = screen.ToRgbaBytes();
+  const PanelBackdrop::Pixels strip = PanelBackdrop::UnderPanel(pixels, level.listLeft);
+  if (strip.width <= 0) {
+    error = "the panel's backdrop could not be cut";
+    return false;
+  }
+  backdrop = Raster(strip.width, strip.height);
   backdrop.Paint([](float, float) { return 1.0f; },
-                 [&](float x, float y) {
-                   const int column = int(x);
-                   // The backdrop's column next to the scene mirrors the
-                   // scene's edge column.
-                   const int away = level.listLeft ? kWidth - 1 - column : column;
-                   const int source = level.listLeft ? away : scene.Width() - 1 - away;
-                   Rgba c = scene.At(source, int(y));
-                   if (grey) {
-                     const float v = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-                     c = Rgba{v, v, v, 1.0f};
-                   }
-                   return c.Shade(-0.25f * float(away) / kWidth);
+                 [&strip](float x, float y) {
+                   const uint8_t* p = &strip.rgba[(size_t(y) * size_t(strip.width) + size_t(x)) * 4];
+                   return Rgba::Bytes(p[0], p[1], p[2]);
                  });
-  return backdrop;
+  return true;
 }
 
 }  // namespace
@@ -781,8 +797,19 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
                      {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});
       }
       ok = staging.SavePng(folder + "scene.png", scene.Picture(), report, true) && ok;
-      ok = staging.SavePng(folder + "panel_backdrop.png", DrawPanelBackdrop(setting, level), report, true) &&
-           ok;
+      Raster backdrop(1, 1);
+      if (!DrawPanelBackdrop(setting, level, backdrop, error)) {
+        report.Error(folder + ": " + error);
+        return false;
+      }
+      const bool sky = level.setting == Setting::Beach;
+      if (sky) {
+        // The clouds move behind the scene's clear sky: behind the
+        // backdrop's too.
+        const Raster alpha = DrawAlpha();
+        backdrop.MultiplyAlpha([&alpha](float, float y) { return alpha.At(0, int(y)).a; });
+      }
+      ok = staging.SavePng(folder + "panel_backdrop.png", backdrop, report, !sky) && ok;
       assets.Empty("image", {{"name", "seek_panel_backdrop"},
                              {"src", folder + "panel_backdrop.png"},
                              {"cells", "1"},
