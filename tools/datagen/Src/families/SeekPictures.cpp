@@ -182,6 +182,7 @@ struct Placed {
   bool flip = false;
   bool front = false;  // recorded in the front mask: it covers an object
   float drift = 0.0f;  // a drift over the foot this high (pixels), for an object
+  int hook = 0;        // on a peg rail: the column of the drawing that hangs from its peg
   Raster drawing{1, 1};
   Box box{};
 };
@@ -249,9 +250,12 @@ class Layout {
         Placed thing = Make(prop.id, -1, prop.surface, Depth(prop.surface, 8.0f, 400.0f, prop.id),
                             prop.degrees, 0.0f, prop.flip);
         const Surface& s = _level.surfaces[size_t(prop.surface)];
-        for (int attempt = 0; attempt < 50 && !room; ++attempt) {
+        std::vector<int> xs = Places(thing);
+        for (int attempt = 0; attempt < 50 && !room && !xs.empty(); ++attempt) {
           thing.box.x =
-              int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
+              s.rail
+                  ? xs[_scene.Random().Index(xs.size())]
+                  : int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
           room = Free(thing, 3, -1);
         }
         if (room) _things.push_back(thing);
@@ -300,7 +304,21 @@ class Layout {
     placed.drawing = flip ? drawing.Flipped() : drawing;
     placed.box.w = placed.drawing.Width();
     placed.box.h = placed.drawing.Height();
-    if (s.Hangs()) {
+    if (s.rail) {
+      // Its top on a peg's lower edge, hung from it at the middle of its
+      // topmost pixels.
+      placed.box.y = SeekPictures::PegRow(s, _level.camera) - 1;
+      int sum = 0;
+      int count = 0;
+      for (int y = 0; y < placed.box.h && count == 0; ++y) {
+        for (int x = 0; x < placed.box.w; ++x) {
+          if (placed.drawing.At(x, y).a < 0.5f) continue;
+          sum += x;
+          ++count;
+        }
+      }
+      placed.hook = count ? sum / count : placed.box.w / 2;
+    } else if (s.Hangs()) {
       const float highest = _level.camera.Row(s.hangTop, depth);
       const float lowest = _level.camera.Row(s.height, depth) - float(placed.box.h);
       placed.box.y = int(std::lround(_scene.Random().Range(highest, std::max(highest, lowest))));
@@ -309,6 +327,22 @@ class Layout {
     }
     placed.box.x = int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - placed.box.w))));
     return placed;
+  }
+
+  // Where along its surface the thing may stand (its box's left): every
+  // other column, or on a peg rail where it hangs from a peg.
+  std::vector<int> Places(const Placed& placed) const {
+    const Surface& s = _level.surfaces[size_t(placed.surface)];
+    std::vector<int> xs;
+    if (s.rail) {
+      for (const int peg : SeekPictures::Pegs(s)) {
+        const int x = peg - placed.hook;
+        if (x >= s.left && x + placed.box.w <= s.right) xs.push_back(x);
+      }
+      return xs;
+    }
+    for (int x = s.left; x <= std::max(s.left, s.right - placed.box.w); x += 2) xs.push_back(x);
+    return xs;
   }
 
   // Whether the thing stands inside the frame, off the clock, under its
@@ -366,9 +400,7 @@ class Layout {
       const float depth = Depth(hidden.surface, least, biggest, hidden.id);
       Placed placed = Make(hidden.id, index, hidden.surface, depth, hidden.degrees, hidden.shade, false);
       // Every place along the surface, in a random order.
-      const Surface& s = _level.surfaces[size_t(hidden.surface)];
-      std::vector<int> xs;
-      for (int x = s.left; x <= std::max(s.left, s.right - placed.box.w); x += 2) xs.push_back(x);
+      std::vector<int> xs = Places(placed);
       _scene.Random().Shuffle(xs.begin(), xs.end());
       int tries = 0;
       for (const int x : xs) {
@@ -495,15 +527,23 @@ std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
     if (s.Hangs()) {
-      // A soft shadow on the wall behind, down and to the side; none for an
-      // object to find, which would leave it behind when found.
-      if (placed->hidden >= 0) continue;
+      // A soft shadow on the wall behind, down and to the side; an object
+      // to find takes its own along when found.
       Raster shadow(box.w, box.h);
       for (int y = 0; y < box.h; ++y) {
         for (int x = 0; x < box.w; ++x) {
           const float a = placed->drawing.At(x, y).a;
           if (a > 0.0f) shadow.Blend(x, y, Rgba{0.08f, 0.05f, 0.02f, a * 0.3f});
         }
+      }
+      if (placed->hidden >= 0) {
+        ShadowPicture own;
+        own.hidden = placed->hidden;
+        own.picture = shadow;
+        own.x = box.x + 3;
+        own.y = box.y + 4;
+        shadows.push_back(own);
+        continue;
       }
       scene.Bake(shadow, box.x + 3, box.y + 4);
     } else if (placed->hidden >= 0) {
@@ -585,6 +625,18 @@ std::vector<SeekPictures::Box> SeekPictures::KeepClear(const Level& level) {
   // far side (the level UI's "clock_ribbon", 220 x 56 at 8 px down).
   if (level.listLeft) return {{394, 0, 220 + 6, 64 + 6}};
   return {{10, 0, 226 + 6, 64 + 6}};
+}
+
+std::vector<int> SeekPictures::Pegs(const Surface& surface) {
+  std::vector<int> pegs;
+  if (!surface.rail) return pegs;
+  for (int x = surface.left + 14; x <= surface.right - 14; x += 36) pegs.push_back(x);
+  return pegs;
+}
+
+int SeekPictures::PegRow(const Surface& surface, const Camera& camera) {
+  // The rail's lower edge at its height, and the pegs' knobs below it.
+  return int(std::lround(camera.Row(surface.hangTop, surface.nearDepth))) + 7;
 }
 
 bool SeekPictures::InsideFrame(const Box& box) {
@@ -685,18 +737,19 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
        // The windbreak, and the hut on stilts 13 m off on the left.
        {{{200, 252, 150, 52}, -1}, {{17, 120, 108, 134}, -1, true}}},
       // An attic by lamplight: a round window in the gable, the tie beam
-      // across, a shelf and hooks on the wall, the old chest, the floor.
+      // across, a shelf and a peg rail on the wall, the old chest, the
+      // floor.
       {"levels/d3_seek_dark", kSeed + 3, Setting::Attic, false, "normal",
        Camera{230.0f, 520.0f, 1.5f},
        {{0.0f, 2.25f, 4.1f, 12, 618},            // 0 the floor
         {2.05f, 3.1f, 3.1f, 250, 600},            // 1 the tie beam
         {1.0f, 4.25f, 4.25f, 410, 586},           // 2 the shelf
         {0.55f, 3.3f, 3.3f, 180, 360},            // 3 the chest
-        {1.1f, 4.25f, 4.25f, 262, 440, 1.8f}},    // 4 hooks on the wall
+        {0.75f, 4.25f, 4.25f, 120, 400, 1.8f, 0, true}},  // 4 the peg rail on the wall
        {{"owl", "priority", 1},
         {"teddy_bear", "easy", 0},
         {"drum", "easy", 0},
-        {"violin", "easy", 4, -10.0f},
+        {"violin", "easy", 4, -80.0f},
         {"top_hat", "easy", 3},
         {"toy_train", "normal", 0},
         {"trumpet", "normal", 2},
@@ -706,9 +759,9 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"ice_skate", "normal", 4, 15.0f},
         {"bow_tie", "difficult", 0, 25.0f},
         {"record", "difficult", 0, 0.0f, C::Prop, "books"},
-        {"bells", "difficult", 4},
-        {"quill", "unknown", 0, 60.0f},
-        {"megaphone", "unknown", 0}},
+        {"cap", "difficult", 4},
+        {"paper_plane", "unknown", 3},
+        {"megaphone", "unknown", 2}},
        {{"cabinet", 0, 104.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
         {"box_closed", 0}, {"box_books", 0}, {"box_open", 0}, {"lamp", 0}, {"books_tall", 2},
         {"suitcase", 0, 520.0f, 3.1f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},

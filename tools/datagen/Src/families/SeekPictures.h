@@ -47,8 +47,9 @@ class SeekPictures : public AssetFamily {
   };
   // Where things stand or hang: the floor or the ground (height 0, depths
   // from nearDepth to farDepth), a shelf, table or sill (one depth), or a
-  // wall they hang on (their tops between height and hangTop); left to
-  // right in pixels.
+  // wall they hang on (their tops between height and hangTop, or, on a peg
+  // rail, each from a peg of the rail at hangTop, down to height at the
+  // most); left to right in pixels.
   struct Surface {
     float height;
     float nearDepth;
@@ -57,8 +58,13 @@ class SeekPictures : public AssetFamily {
     int right;
     float hangTop = 0.0f;
     int ceiling = 0;  // the highest row a thing on it may reach (under a bench)
+    bool rail = false;
     bool Hangs() const { return hangTop > height; }
   };
+  // A peg rail's pegs, left to right (pixels), and the row of the pegs'
+  // lower edge, from which things hang.
+  static std::vector<int> Pegs(const Surface& surface);
+  static int PegRow(const Surface& surface, const Camera& camera);
   // What stands in front of an object: nothing, a thing of the scene (the
   // hidden object's coverId) beside it, or a drift of the ground (sand,
   // sawdust) over its foot.

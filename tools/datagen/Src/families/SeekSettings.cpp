@@ -581,6 +581,35 @@ void PaintAttic(const Easel& scene, const Level& level) {
        });
   Fill(scene, scene.Left(), int(beamRow - 4.0f), scene.Right(), int(beamRow + 1.0f),
        [](float, float) { return Rgba::Bytes(150, 106, 64); });
+  // The peg rail on the wall, a peg for each thing that hangs there.
+  const Surface& hooks = level.surfaces[4];
+  const float railBottom = cam.Row(hooks.hangTop, hooks.nearDepth);
+  const float pegRow = float(SeekPictures::PegRow(hooks, cam));
+  Fill(
+      scene, hooks.left - 14, int(railBottom) - 2, hooks.right + 14, int(railBottom) + 8,
+      [](float, float) { return 1.0f; }, [](float, float) { return Rgba::Bytes(40, 26, 14, 90); });
+  Fill(scene, hooks.left - 16, int(railBottom) - 10, hooks.right + 16, int(railBottom) + 1,
+       [&scene, railBottom](float x, float y) {
+         const float n = scene.Noise().Fractal(x / 30.0f, y / 2.0f, 3) - 0.5f;
+         const float edge = y < railBottom - 8.0f ? 0.2f : (y > railBottom - 1.5f ? -0.3f : 0.0f);
+         return Rgba::Bytes(132, 90, 52).Shade(n * 0.25f + edge);
+       });
+  // Each peg a turned knob standing out of the rail, its shadow on the
+  // wall below and to the side.
+  for (const int peg : SeekPictures::Pegs(hooks)) {
+    const float px = float(peg);
+    const float cy = pegRow - 4.5f;
+    Fill(scene, peg - 4, int(cy) - 3, peg + 10, int(pegRow) + 6, Shape::Circle(px + 3.0f, cy + 4.0f, 5.0f),
+         [](float, float) { return Rgba::Bytes(40, 26, 14, 110); });
+    Fill(scene, peg - 3, int(railBottom) - 4, peg + 4, int(cy) + 1,
+         Shape::RoundedRect(px - 2.5f, railBottom - 4.0f, px + 2.5f, cy, 1.0f),
+         [](float, float) { return Rgba::Bytes(96, 60, 32); });
+    Fill(scene, peg - 6, int(cy) - 6, peg + 7, int(pegRow) + 2, Shape::Circle(px, cy, 4.5f),
+         [px, cy](float x, float y) {
+           const float light = Clamp01(1.0f - std::hypot(x - px + 1.5f, y - cy + 1.5f) / 4.5f);
+           return Rgba::Bytes(120, 80, 44).Shade(light * 0.45f - 0.1f);
+         });
+  }
   const float shelfRow = cam.Row(shelf.height, shelf.nearDepth);
   // An old painting above the shelf.
   const float fl = float(shelf.left) + 40.0f;
