@@ -305,19 +305,10 @@ class Layout {
     placed.box.w = placed.drawing.Width();
     placed.box.h = placed.drawing.Height();
     if (s.rail) {
-      // Its top on a peg's lower edge, hung from it at the middle of its
-      // topmost pixels.
+      // Its top on a peg's lower edge, hung from it by the one of its
+      // topmost pixels nearest their middle.
       placed.box.y = SeekPictures::PegRow(s, _level.camera) - 1;
-      int sum = 0;
-      int count = 0;
-      for (int y = 0; y < placed.box.h && count == 0; ++y) {
-        for (int x = 0; x < placed.box.w; ++x) {
-          if (placed.drawing.At(x, y).a < 0.5f) continue;
-          sum += x;
-          ++count;
-        }
-      }
-      placed.hook = count ? sum / count : placed.box.w / 2;
+      placed.hook = ClipArt::HangingColumn(placed.drawing);
     } else if (s.Hangs()) {
       const float highest = _level.camera.Row(s.hangTop, depth);
       const float lowest = _level.camera.Row(s.height, depth) - float(placed.box.h);
