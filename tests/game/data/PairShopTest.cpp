@@ -65,6 +65,24 @@ class PairShopTest : public ::testing::Test {
   bool png = false;
 };
 
+// The mean channel difference (0 to 255) of two pictures of one size, on
+// every step-th pixel of every step-th row.
+double Apart(const LLF::Image& a, const LLF::Image& b, int step) {
+  double sum = 0.0;
+  int n = 0;
+  for (int y = 0; y < int(a.GetHeight()); y += step) {
+    for (int x = 0; x < int(a.GetWidth()); x += step) {
+      LLF::Color p;
+      LLF::Color q;
+      a.GetPixel(&p, x, y);
+      b.GetPixel(&q, x, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      n += 3;
+    }
+  }
+  return n ? sum / n : 0.0;
+}
+
 // Whether the picture is opaque within its top three rows and two columns
 // of x: where a hook through its top pixels holds it.
 bool TopOpaqueNear(const LLF::Image& picture, int x) {
@@ -149,17 +167,7 @@ TEST_F(PairShopTest, EachLevelHasAShopOfItsOwnThatItsPanesShow) {
     ASSERT_EQ(shop->GetWidth(), 800u);
     ASSERT_EQ(shop->GetHeight(), 600u);
     for (size_t k = 0; k < shops.size(); ++k) {
-      double apart = 0.0;
-      for (int y = 0; y < 600; y += 4) {
-        for (int x = 0; x < 800; x += 4) {
-          LLF::Color a;
-          LLF::Color b;
-          shop->GetPixel(&a, x, y);
-          shops[k]->GetPixel(&b, x, y);
-          apart += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-        }
-      }
-      EXPECT_GT(apart / (200.0 * 150.0 * 3.0), 8.0) << "the shop looks like " << names[k] << "'s";
+      EXPECT_GT(Apart(*shop, *shops[k], 4), 8.0) << "the shop looks like " << names[k] << "'s";
     }
     shops.push_back(std::move(shop));
     names.push_back(levelFolder);
@@ -177,17 +185,7 @@ TEST_F(PairShopTest, EachLevelHasAShopOfItsOwnThatItsPanesShow) {
     ASSERT_NE(scene, nullptr);
     LLF::Image* shown = scene->GetImage();
     ASSERT_NE(shown, nullptr);
-    int differ = 0;
-    for (int y = 0; y < 600; y += 7) {
-      for (int x = 0; x < 800; x += 7) {
-        LLF::Color a;
-        LLF::Color b;
-        shown->GetPixel(&a, x, y);
-        shops[k]->GetPixel(&b, x, y);
-        differ += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
-      }
-    }
-    EXPECT_EQ(differ, 0) << "the panes do not show the level's own shop";
+    EXPECT_EQ(Apart(*shown, *shops[k], 7), 0.0) << "the panes do not show the level's own shop";
     fixture.Release();
   }
 }

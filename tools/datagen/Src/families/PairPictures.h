@@ -29,6 +29,7 @@
 
 #include "AssetFamily.h"
 #include "draw/Lettering.h"
+#include "draw/PixelBox.h"
 #include "draw/Raster.h"
 
 namespace Datagen {
@@ -42,12 +43,7 @@ class PairPictures : public AssetFamily {
   static constexpr int kPaneLeft[2] = {10, 410};
 
   // A box in pane coordinates.
-  struct Box {
-    int x, y, w, h;
-    bool Meets(const Box& o, int margin) const {
-      return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
-    }
-  };
+  using Box = PixelBox;
   // A shelf or the counter: its top row, where things stand (their foot a
   // few rows into its top face), between left and right, no higher than
   // ceiling (the shelf above, the sign, the rail).

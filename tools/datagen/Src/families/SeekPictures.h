@@ -20,18 +20,14 @@
 #include <vector>
 
 #include "AssetFamily.h"
+#include "draw/PixelBox.h"
 
 namespace Datagen {
 
 class SeekPictures : public AssetFamily {
  public:
   // A box of scene pixels.
-  struct Box {
-    int x, y, w, h;
-    bool Meets(const Box& o, int margin) const {
-      return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
-    }
-  };
+  using Box = PixelBox;
   // The eye that sees a scene: a level view, the eye eye metres above the
   // floor, its level at picture row horizon, focal pixels from the picture.
   // A thing depth metres away is drawn at focal / depth pixels per metre.
