@@ -390,7 +390,7 @@ TEST_F(DataLintTest, ThePairRulesAreNamed) {
       {level, "assetFile=\"levels/d2_pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
        "assetFile \"levels/mine/items/asset.xml\" names no file"},
       {level, "name=\"key\"", "name=\"k&#1;ey\"", "holds a control character"},
-      {level, "pos=\"76,106\"", "pos=\"376,106\"", "it reaches past its pane"},
+      {level, "pos=\"56,101\"", "pos=\"386,101\"", "it reaches past its pane"},
   });
   // The odd ones of the first scene given their partners: nothing to find.
   std::string text = ReadBytes(copy + level);

@@ -151,13 +151,16 @@ TEST_F(GateAgreesWithGameTest, TheNumbersOfMirrorAndPairLevels) {
                     2,
                     dims + ",7",
                     {kMirror, "dims=\"" + dims + ",7\"", "0..800, 0..600"}});
+  // d1_pair's first item, its place written with a third number.
+  const std::string item = ValueAt(folder + kPair, "<object ", "pos");
+  ASSERT_FALSE(item.empty());
   breaks.push_back({kPair,
-                    "pos=\"199,435\"",
-                    "pos=\"199,435,9\"",
+                    "pos=\"" + item + "\"",
+                    "pos=\"" + item + ",9\"",
                     0,
                     4,
-                    "199,435,9",
-                    {kPair, "pos=\"199,435,9\"", "0..799, 0..599"}});
+                    item + ",9",
+                    {kPair, "pos=\"" + item + ",9\"", "0..799, 0..599"}});
   breaks.push_back({kPair,
                     "pane=\"left\"",
                     "pane=\"Left\"",

@@ -622,9 +622,11 @@ TEST_F(SeekScenesTest, TheLightOfTheDarkLevelFindsEveryObject) {
 
 // Under the list panel (seen when it fades away under the results) the
 // level's own scene goes on: the backdrop the level's screen names is one
-// of the level's own pictures, and next to the scene, block by block down
-// its height, it has the colours of the scene's edge inside the frame (grey
-// where the game greys the scene).
+// of the level's own pictures, in the scene's colours (the game greys or
+// darkens it with the scene), and next to the scene, block by block down
+// its height, it has the colours of the scene's edge inside the frame;
+// where the scene's sky is clear for the clouds behind it, so is the
+// backdrop's.
 TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
   const auto screens = Xml("scripts/game/levui.xml");
   ASSERT_TRUE(screens);
@@ -648,22 +650,33 @@ TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
     const std::unique_ptr<LLF::Image> scene = Load(level.folder + "scene.png");
     ASSERT_TRUE(backdrop && scene);
     ASSERT_EQ(backdrop->GetHeight(), scene->GetHeight());
-    const bool grey = level.mode == L"grey";
-    const auto greyed = [&](std::vector<double> cells) {
-      for (size_t i = 0; grey && i + 2 < cells.size(); i += 3) {
-        const double v = 0.3 * cells[i] + 0.59 * cells[i + 1] + 0.11 * cells[i + 2];
-        cells[i] = cells[i + 1] = cells[i + 2] = v;
-      }
-      return cells;
+    // The rows the scene shows (the grey level's scene is clear over its
+    // sky, by its alpha picture).
+    const std::unique_ptr<LLF::Image> alpha = Load(level.folder + "alpha.png");
+    const auto shown = [&](int y) {
+      LLF::Color c;
+      if (!alpha) return 255;
+      alpha->GetPixel(&c, 0, y);
+      return int(c.a);
     };
     // Twelve columns each side of the seam, the frame's border left out.
     constexpr int kBand = 12;
     constexpr int kFrame = 8;
     const int sceneX = left ? kFrame : int(scene->GetWidth()) - kFrame - kBand;
     const int backdropX = left ? int(backdrop->GetWidth()) - kBand : 0;
-    const int rows = int(scene->GetHeight()) / 20;
-    const std::vector<double> edge = greyed(Glance(*scene, sceneX, 0, kBand, rows * 20, 1, rows));
-    const std::vector<double> next = Glance(*backdrop, backdropX, 0, kBand, rows * 20, 1, rows);
+    int top = 0;
+    while (top < int(scene->GetHeight()) && shown(top) < 255) ++top;
+    const bool opaque = backdrop->GetFormat() != LLF::IMGFORMAT_R8G8B8A8;
+    for (int y = 0; y < int(scene->GetHeight()); ++y) {
+      LLF::Color c;
+      backdrop->GetPixel(&c, backdropX, y);
+      const int a = opaque ? 255 : int(c.a);
+      EXPECT_NEAR(a, shown(y), 2) << "row " << y << ": the backdrop's alpha is not the scene's";
+      if (std::abs(a - shown(y)) > 2) break;
+    }
+    const int rows = (int(scene->GetHeight()) - top) / 20;
+    const std::vector<double> edge = Glance(*scene, sceneX, top, kBand, rows * 20, 1, rows);
+    const std::vector<double> next = Glance(*backdrop, backdropX, top, kBand, rows * 20, 1, rows);
     EXPECT_LT(Apart(edge, next), 12.0) << "the backdrop does not go on from the scene's edge";
   }
 }

@@ -70,6 +70,7 @@ GameModeSeek::~GameModeSeek() {
     delete levelUi;
   }
   levelUi = nullptr;
+  board.SetPanelBackdrop(nullptr);
   Dispose(panelBackdrop);
   Dispose(frame);
 }
@@ -137,11 +138,6 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
     HLF::WriteWordLine(HLF::NumberSource{ZentaLevelMap::kLevelsFile, nullptr, place, L"mode"}, info.mode,
                        LevelWords::NoneOf(modes), L"the scene shows " + modes[DISPLAY_PLAIN] + L".");
   }
-  if (displayMode == DISPLAY_GREY) {
-    board.TurnGrey();
-  } else if (displayMode == DISPLAY_DARK) {
-    board.SetLightImage(LLF::ImagesManager::GetInstance().FindResource(L"ls_light"));
-  }
 
   HLF::Control* layer = GameLayer();
   if (!layer) {
@@ -151,10 +147,19 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
 
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
   // Optional: without it the side of the screen turns black while the
-  // panel fades away under the results.
+  // panel fades away under the results. A picture is part of the scene,
+  // greyed and darkened with it.
   panelBackdrop = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"panel_backdrop");
-  if (panelBackdrop) {
+  if (auto* picture = dynamic_cast<HLF::StaticImage*>(panelBackdrop)) {
+    board.SetPanelBackdrop(picture);
+  } else if (panelBackdrop) {
     layer->AddChild(panelBackdrop);
+  }
+
+  if (displayMode == DISPLAY_GREY) {
+    board.TurnGrey();
+  } else if (displayMode == DISPLAY_DARK) {
+    board.SetLightImage(LLF::ImagesManager::GetInstance().FindResource(L"ls_light"));
   }
   levelUi = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"level_ui");
   if (!levelUi) {
@@ -417,8 +422,12 @@ void GameModeSeek::DoState() {
     case GMS_STATE_SHOWRESULTS:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_SHOWRESULTS");
       FadeClockOut();
-      if (HLF::Control* ui = menuButton ? menuButton->GetParent() : nullptr) {
-        ui->AddAndStartModifier(new HLF::Fader(ui, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
+      // The panel and the scene's frame fade away together: the scene and
+      // what goes on from it under the panel stand as one picture.
+      for (HLF::Control* over : {menuButton ? menuButton->GetParent() : nullptr, frame}) {
+        if (over) {
+          over->AddAndStartModifier(new HLF::Fader(over, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
+        }
       }
       OpenResults(true);
       SaveWonLevel();

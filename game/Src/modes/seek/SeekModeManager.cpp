@@ -226,9 +226,27 @@ const SeekModeManager::SeekObject* SeekModeManager::FindObject(const std::wstrin
   return nullptr;
 }
 
+void SeekModeManager::SetPanelBackdrop(HLF::StaticImage* backdrop) {
+  if (panelBackdrop && panelBackdrop->GetParent() == this) {
+    RemoveChild(panelBackdrop, false);
+  }
+  panelBackdrop = backdrop;
+  if (!backdrop) {
+    return;
+  }
+  // Its place on the screen, as the board's child; drawn before the
+  // board's other children (the flights, the animations).
+  backdrop->SetPosition(backdrop->GetPosition() - GetPosition());
+  AddChild(backdrop);
+  backdrop->SendToBack();
+}
+
 void SeekModeManager::TurnGrey() {
   std::vector<LLF::Image*> pictures;
   pictures.push_back(GetImage());
+  if (panelBackdrop) {
+    pictures.push_back(panelBackdrop->GetImage());
+  }
   for (const SeekObject& object : objects) {
     pictures.push_back(object.picture);
     pictures.push_back(object.shadow);
