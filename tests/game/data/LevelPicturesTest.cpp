@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedPictures.h"
 #include "HeadlessVoyage.h"
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
@@ -40,40 +41,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelPicturesTest : public ::testing::Test {
+class LevelPicturesTest : public GeneratedPicturesTest {
  protected:
-  void SetUp() override {
-    folder = GeneratedDataFolder();
-    ASSERT_TRUE(fs::is_directory(folder + "levels")) << "no generated data folder in " << folder;
-    LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
-    png = images.RegisterCodec(&LLF::CodecPng::GetInstance());
-    jpg = images.RegisterCodec(&LLF::CodecJpg::GetInstance());
-  }
-  void TearDown() override {
-    LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
-    if (png) images.UnregisterCodec(&LLF::CodecPng::GetInstance());
-    if (jpg) images.UnregisterCodec(&LLF::CodecJpg::GetInstance());
-  }
-
-  std::unique_ptr<LLF::Image> Load(const std::string& relative) const {
-    return std::unique_ptr<LLF::Image>(
-        LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(folder + relative), L"", true, true));
-  }
-  std::unique_ptr<LLF::XmlDoc> Xml(const std::string& relative) const {
-    auto doc = std::make_unique<LLF::XmlDoc>();
-    return doc->LoadFromFile(LLF::FromOsPath(folder + relative)) ? std::move(doc) : nullptr;
-  }
   // The src of an image of a level's "LEVOBJECTS" list.
   std::string Source(const std::string& levelFolder, const std::wstring& id) const {
-    const auto assets = Xml(levelFolder + "asset.xml");
-    LLF::XmlElement* list = assets ? assets->GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS") : nullptr;
-    for (int i = 0; list && i < list->GetChildsCount(); ++i) {
-      LLF::XmlElement* image = list->GetChild(i);
-      if (image->GetAttribute(L"name", std::wstring()).GetValue() == id) {
-        return LLF::WideToAnsi(image->GetAttribute(L"src", std::wstring()).GetValue());
-      }
-    }
-    return std::string();
+    return GeneratedPicturesTest::Source(levelFolder + "asset.xml", L"LEVOBJECTS", id);
   }
   // Every level of the level list: its folder, type and mode.
   struct ListedLevel {
@@ -97,10 +69,6 @@ class LevelPicturesTest : public ::testing::Test {
     }
     return levels;
   }
-
-  std::string folder;
-  bool png = false;
-  bool jpg = false;
 };
 
 // The colours of a box of the picture sampled on a cols x rows grid of cell

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedPictures.h"
 #include "HeadlessVoyage.h"
 #include "clipart/ObjectCatalog.h"
 #include "core/StringUtils.h"
@@ -46,25 +47,8 @@ struct MirrorFiles {
   std::vector<Difference> differences;
 };
 
-class MirrorPicturesTest : public ::testing::Test {
+class MirrorPicturesTest : public GeneratedPicturesTest {
  protected:
-  void SetUp() override {
-    folder = GeneratedDataFolder();
-    ASSERT_TRUE(fs::is_directory(folder + "levels")) << "no generated data folder in " << folder;
-    png = LLF::ImagesManager::GetInstance().RegisterCodec(&LLF::CodecPng::GetInstance());
-  }
-  void TearDown() override {
-    if (png) LLF::ImagesManager::GetInstance().UnregisterCodec(&LLF::CodecPng::GetInstance());
-  }
-
-  std::unique_ptr<LLF::Image> Load(const std::string& relative) const {
-    return std::unique_ptr<LLF::Image>(
-        LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(folder + relative), L"", true, true));
-  }
-  std::unique_ptr<LLF::XmlDoc> Xml(const std::string& relative) const {
-    auto doc = std::make_unique<LLF::XmlDoc>();
-    return doc->LoadFromFile(LLF::FromOsPath(folder + relative)) ? std::move(doc) : nullptr;
-  }
   static std::string Text(LLF::XmlElement& element, const wchar_t* key) {
     return LLF::WideToAnsi(element.GetAttribute(key, std::wstring()).GetValue());
   }
@@ -121,9 +105,6 @@ class MirrorPicturesTest : public ::testing::Test {
     EXPECT_TRUE(level.half && level.wide) << "the picture or the wide picture does not load";
     return level;
   }
-
-  std::string folder;
-  bool png = false;
 };
 
 LLF::Color Pixel(const LLF::Image& picture, int x, int y) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../modes/pair/PairLevelFixture.h"
+#include "GeneratedPictures.h"
 #include "HeadlessVoyage.h"
 #include "core/StringUtils.h"
 #include "families/PairPictures.h"
@@ -32,37 +33,11 @@ std::string Attribute(LLF::XmlElement& element, const wchar_t* name) {
   return LLF::WideToAnsi(element.GetAttribute(name, std::wstring()).GetValue());
 }
 
-class PairShopTest : public ::testing::Test {
+class PairShopTest : public GeneratedPicturesTest {
  protected:
-  void SetUp() override {
-    folder = GeneratedDataFolder();
-    png = LLF::ImagesManager::GetInstance().RegisterCodec(&LLF::CodecPng::GetInstance());
-  }
-  void TearDown() override {
-    if (png) LLF::ImagesManager::GetInstance().UnregisterCodec(&LLF::CodecPng::GetInstance());
-  }
-  std::unique_ptr<LLF::XmlDoc> Xml(const std::string& relative) const {
-    auto doc = std::make_unique<LLF::XmlDoc>();
-    return doc->LoadFromFile(LLF::FromOsPath(folder + relative)) ? std::move(doc) : nullptr;
-  }
-  std::unique_ptr<LLF::Image> Load(const std::string& relative) const {
-    return std::unique_ptr<LLF::Image>(
-        LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(folder + relative), L"", true, true));
-  }
-  // The src of the image name of a list (its path from game/assets).
   std::string Source(const std::string& file, const wchar_t* list, const std::string& name) const {
-    const auto doc = Xml(file);
-    LLF::XmlElement* images =
-        doc ? doc->GetRoot()->GetChildByPath(std::wstring(L"game/assets/") + list) : nullptr;
-    for (int i = 0; images && i < images->GetChildsCount(); ++i) {
-      LLF::XmlElement* image = images->GetChild(i);
-      if (!image->IsComment() && Attribute(*image, L"name") == name) return Attribute(*image, L"src");
-    }
-    return std::string();
+    return GeneratedPicturesTest::Source(file, list, LLF::AnsiToWide(name));
   }
-
-  std::string folder;
-  bool png = false;
 };
 
 // The mean channel difference (0 to 255) of two pictures of one size, on
