@@ -3,8 +3,6 @@
 // regions in both modes, the Pair names and item export, and the file
 // safety of every branch (nothing replaced, layers kept on failure).
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "BuilderTestSupport.h"
 #include "FileBytes.h"
 #include "LogRecorder.h"
+#include "Permissions.h"
 #include "TempFolders.h"
 #include "builder/LayerCrop.h"
 #include "builder/LevelBuilder.h"
@@ -55,28 +54,6 @@ class LevelBuilderTest : public ::testing::Test {
 
   TempFolders folders;
   LogRecorder log;
-};
-
-// Root passes every permission check; a read-only folder needs it lowered.
-class WithoutOverride {
- public:
-  WithoutOverride() {
-    _header.version = _LINUX_CAPABILITY_VERSION_3;
-    if (syscall(SYS_capget, &_header, _saved) != 0) return;
-    __user_cap_data_struct lowered[2] = {_saved[0], _saved[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_FOWNER));
-    _lowered = syscall(SYS_capset, &_header, lowered) == 0;
-  }
-  ~WithoutOverride() {
-    if (_lowered) syscall(SYS_capset, &_header, _saved);
-  }
-  WithoutOverride(const WithoutOverride&) = delete;
-  WithoutOverride& operator=(const WithoutOverride&) = delete;
-
- private:
-  __user_cap_header_struct _header{};
-  __user_cap_data_struct _saved[2]{};
-  bool _lowered = false;
 };
 
 TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
@@ -255,7 +232,7 @@ TEST_F(LevelBuilderTest, AFailedSaveKeepsEveryLayer) {
     const auto before = FolderBytes(d);
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
     {
-      WithoutOverride asAnyUser;
+      QmTest::RootObeysPermissions asAnyUser;
       Run(d == dir ? L"buildlevel seek lv/ro" : L"buildlevel mirror lv/ro_mirror");
     }
     fs::permissions(d, fs::perms::owner_all);

@@ -2,8 +2,6 @@
 // written back, and that a file which does not parse is never overwritten.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +16,7 @@
 
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "Permissions.h"
 #include "TempFolders.h"
 #include "TestGame.h"
 #include "core/Format.h"
@@ -255,29 +254,6 @@ TEST(ConfigFilesTest, UserFileOfAnotherKindOrTooLargeIsSetAside) {
   }
 }
 
-// Drops, for the calling thread, the powers that let root read any file
-// (capabilities are per thread), so a file without read permission is
-// refused to root as to anyone; given back when the object goes.
-class RootReadsLikeAnyone {
- public:
-  RootReadsLikeAnyone() {
-    _ok = syscall(SYS_capget, &_header, _saved) == 0;
-    __user_cap_data_struct dropped[2] = {_saved[0], _saved[1]};
-    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    _ok = _ok && syscall(SYS_capset, &_header, dropped) == 0;
-  }
-  ~RootReadsLikeAnyone() {
-    if (_ok) syscall(SYS_capset, &_header, _saved);
-  }
-  RootReadsLikeAnyone(const RootReadsLikeAnyone&) = delete;
-  RootReadsLikeAnyone& operator=(const RootReadsLikeAnyone&) = delete;
-
- private:
-  __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct _saved[2] = {};
-  bool _ok = false;
-};
-
 // A user file the system refuses to hand over (no read permission) is set
 // aside like any unreadable file, and the line names the system's reason.
 TEST(ConfigFilesTest, UserFileThatCantBeTakenIsSetAsideWithItsReason) {
@@ -293,7 +269,7 @@ TEST(ConfigFilesTest, UserFileThatCantBeTakenIsSetAsideWithItsReason) {
     WriteBytes(path, bytes);
     fs::permissions(path, fs::perms::none);
     {
-      RootReadsLikeAnyone bind;
+      QmTest::RootObeysPermissions bind;
       const int fd = ::open(path.c_str(), O_RDONLY);
       const int error = errno;
       if (fd >= 0) ::close(fd);
@@ -748,7 +724,7 @@ TEST(ConfigFilesTest, TheFirstSaveThatFailsIsToldOnce) {
          const fs::path folder(game.UserFolder());
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          {
-           RootReadsLikeAnyone asAnyone;
+           QmTest::RootObeysPermissions asAnyone;
            game.SetCurrentProfile(L"Bob");
          }
          fs::permissions(folder, fs::perms::owner_all);
