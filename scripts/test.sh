@@ -8,4 +8,8 @@ shift || true
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 cmake --build "$build"
 cd "$build"
-ctest -j"$(nproc)" --output-on-failure --timeout 600
+ctest -j"$(nproc)" --output-on-failure --timeout 600 || {
+  echo "What the failed tests said:"
+  "$root/scripts/failed_tests.sh" "$build"
+  exit 1
+}
