@@ -28,6 +28,9 @@ TEST_F(BuiltLevelPlayTest, ABuiltSeekLevelPlaysAndEveryNameIsFound) {
   ASSERT_EQ(HeadlessVoyage::LogCount(L"Level has been created!"), 1);
   auto* seek = dynamic_cast<GameModeSeek*>(Start(L"seek", L"seek"));
   ASSERT_NE(seek, nullptr);
+  // Everything the level screen names is there, the strip under the list
+  // panel too: the build and the start log no error.
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"Error"), 0);
   SeekModeManager& board = seek->GetBoard();
   EXPECT_EQ(board.GetObjects().size(), BuilderInputs::SeekObjects().size());
   ASSERT_EQ(board.GetSearchList().size(), 10u);
