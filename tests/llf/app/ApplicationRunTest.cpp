@@ -417,14 +417,26 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
 // the user folder against every later start: it ends first, says why on
 // standard error and in its log, and leaves the lock free.
 TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFree) {
-  // Without a runtime folder too: the Wayland client SDL tries then has
-  // lines of its own to say, which the program's one line stands without.
-  for (const bool runtimeFolder : {true, false}) {
-    SCOPED_TRACE(runtimeFolder ? "with XDG_RUNTIME_DIR" : "without XDG_RUNTIME_DIR");
+  // Without a runtime folder too, or with one whose path is too long for a
+  // socket's: the Wayland client SDL tries then has lines of its own to
+  // say, which the program's one line stands without.
+  const struct {
+    const char* what;
+    std::string runtime;  // under the test's own folder; "" for none
+  } cases[] = {
+      {"with XDG_RUNTIME_DIR", "run"},
+      {"with an XDG_RUNTIME_DIR too long for a socket", "run/" + std::string(110, 'r')},
+      {"without XDG_RUNTIME_DIR", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const std::string name = UniqueName("NoDisplay");
     const std::string own = QmTest::NewTempFolder("nodisplay");
-    fs::create_directories(own + "/run");
-    fs::permissions(own + "/run", fs::perms::owner_all);
+    const std::string runtime = own + "/" + c.runtime;
+    if (!c.runtime.empty()) {
+      fs::create_directories(runtime);
+      fs::permissions(runtime, fs::perms::owner_all);
+    }
     Launch launch;
     launch.standardError = own + "/stderr";
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -433,8 +445,8 @@ TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFre
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
                           "detect_leaks=0"};
-    if (runtimeFolder) {
-      launch.environment.push_back("XDG_RUNTIME_DIR=" + own + "/run");
+    if (!c.runtime.empty()) {
+      launch.environment.push_back("XDG_RUNTIME_DIR=" + runtime);
     } else {
       launch.unset.push_back("XDG_RUNTIME_DIR");
     }

@@ -13,11 +13,12 @@ inline std::string Trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-// Where no Wayland compositor can be reached (no XDG_RUNTIME_DIR, and no
-// WAYLAND_DISPLAY given as a path), the Wayland client library SDL tries
-// writes its own error lines to standard error on each try: they are
-// dropped, so a program that finds no display says so in its own line
-// alone. Once per process; before SDL's video system is first brought up.
+// Where no Wayland compositor can be reached (no socket where the client
+// library looks: no XDG_RUNTIME_DIR, no socket there, or a path too long
+// for a socket address), the library SDL tries writes its own error lines
+// to standard error on each try: they are dropped, so a program that finds
+// no display says so in its own line alone. Once per process; before SDL's
+// video system is first brought up.
 void QuietUnreachableWayland();
 
 }  // namespace LLF::OSInternal

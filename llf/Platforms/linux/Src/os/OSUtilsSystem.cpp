@@ -7,7 +7,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <sys/un.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <algorithm>
@@ -271,16 +274,37 @@ std::wstring OpenGlRendererName() {
 namespace OSInternal {
 
 namespace {
+
 void DropLine(const char* /*format*/, va_list /*arguments*/) {}
+
+// Whether a Wayland compositor's socket stands where the client library
+// would look for one: WAYLAND_DISPLAY as a path, or that name (wayland-0
+// when unset) in the runtime folder, within a socket address's length.
+bool WaylandSocketGiven() {
+  if (const char* socket = std::getenv("WAYLAND_SOCKET"); socket && *socket) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = display && *display ? display : "wayland-0";
+  std::string path;
+  if (name[0] == '/') {
+    path = name;
+  } else if (runtime && runtime[0] == '/') {
+    path = std::string(runtime) + "/" + name;
+  } else {
+    return false;
+  }
+  struct stat info {};
+  return path.size() < sizeof(sockaddr_un::sun_path) && ::stat(path.c_str(), &info) == 0 &&
+         S_ISSOCK(info.st_mode);
+}
+
 }  // namespace
 
 void QuietUnreachableWayland() {
   static bool done = false;
   if (done) return;
   done = true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  if ((runtime && runtime[0] == '/') || (display && display[0] == '/')) return;
+  if (WaylandSocketGiven()) return;
   // Loaded here and kept, so the library SDL loads later is this one, its
   // log handler set.
   void* library = ::dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
