@@ -217,6 +217,16 @@ TEST_F(GateAgreesWithGameTest, TheNumbersAndWordsOfSeekLevels) {
        3,
        "seek_panel_backdrop",
        {kSeek, "lists no seek_panel_backdrop"}},
+      // A fault none of the gate's own rules reads: only loading the level
+      // as the game does finds it.
+      {"levels/d3_seek_grey/level.xml",
+       " skyEffect=\"SeekSkyScroll\"",
+       "",
+       2,
+       0,
+       "a sky needs backgroundAlpha, skyTexture and skyEffect",
+       {"levels/d3_seek_grey/level.xml", "as the game does",
+        "a sky needs backgroundAlpha, skyTexture and skyEffect"}},
   });
 }
 
