@@ -4,12 +4,23 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+
+#include <cstdlib>
 #endif
 
 namespace QmTest {
 
 void PinGraphicsLibraries() {
 #if defined(__SANITIZE_ADDRESS__)
+  // With no display to open no graphics library loads: nothing to pin, and
+  // a program started so must be the first to bring up SDL's video.
+  const auto given = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!given("DISPLAY") && !given("WAYLAND_DISPLAY") && !given("SDL_VIDEODRIVER")) {
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return;
   }

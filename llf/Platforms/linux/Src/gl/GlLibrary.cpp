@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "gl/GlSystem.h"
+#include "os/OSUtilsInternal.h"
 #include "render/PlatformGfxLibrary.h"
 
 namespace LLF {
@@ -15,7 +16,7 @@ bool GlLibrary::Load() {
   if (_loaded) {
     return true;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (OSInternal::InitVideo() != 0) {
     return false;
   }
   if (SDL_GL_LoadLibrary(nullptr) != 0) {

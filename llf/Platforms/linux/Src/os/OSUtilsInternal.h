@@ -21,4 +21,8 @@ inline std::string Trim(const std::string& s) {
 // video system is first brought up.
 void QuietUnreachableWayland();
 
+// SDL's video system brought up, as every start of it in the platform layer
+// does: the quieting above first. SDL_InitSubSystem's result.
+int InitVideo();
+
 }  // namespace LLF::OSInternal

@@ -96,7 +96,7 @@ void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, in
 
 bool OS_GetDesktopResolution(int& width, int& height) {
   width = height = 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (OSInternal::InitVideo() != 0) {
     return false;
   }
   SDL_DisplayMode mode;
@@ -111,7 +111,7 @@ bool OS_GetDesktopResolution(int& width, int& height) {
 
 void OS_GetScreenSizeMM(int& widthMM, int& heightMM) {
   widthMM = heightMM = 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (OSInternal::InitVideo() != 0) {
     return;
   }
   SDL_DisplayMode mode;
@@ -248,8 +248,7 @@ namespace {
 // The OpenGL renderer's name, from a short-lived hidden window; "" when
 // OpenGL cannot be started.
 std::wstring OpenGlRendererName() {
-  OSInternal::QuietUnreachableWayland();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (OSInternal::InitVideo() != 0) {
     return {};
   }
   std::wstring name;
@@ -314,6 +313,11 @@ void QuietUnreachableWayland() {
   if (const auto set = reinterpret_cast<SetLogHandler>(::dlsym(library, "wl_log_set_handler_client"))) {
     set(&DropLine);
   }
+}
+
+int InitVideo() {
+  QuietUnreachableWayland();
+  return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace OSInternal

@@ -13,6 +13,7 @@
 #include "image/IconDecoder.h"
 #include "io/File.h"
 #include "io/TextEncoding.h"
+#include "os/OSUtilsInternal.h"
 #include "window/AppWindowData.h"
 
 namespace LLF {
@@ -148,7 +149,7 @@ bool AppWindow::Create(const AppSettings& settings) {
   // captured while a button is held, so positions stay inside the window.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (OSInternal::InitVideo() != 0) {
     LogFailure(kRegisterFailed, settings);
     return false;
   }

@@ -34,7 +34,7 @@ std::string WhyRefused(const std::string& display, const std::string& waylandDis
   if (!driver) return std::string();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   std::string error;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  if (OSInternal::InitVideo() == 0) {
     // It opened after all; the next try takes it.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
@@ -128,11 +128,10 @@ bool VideoDisplay::Open(std::wstring& reason) {
   // refuses connections for a moment.
   constexpr int kTries = 5;
   constexpr auto kPause = std::chrono::milliseconds(300);
-  OSInternal::QuietUnreachableWayland();
   for (int attempt = 1;; ++attempt) {
     std::string driver;
     std::string error;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (OSInternal::InitVideo() == 0) {
       const char* current = SDL_GetCurrentVideoDriver();
       driver = current ? current : "";
     } else {
