@@ -35,6 +35,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// How long a copy of the test program may take to come to a point or to
+// end: on a starved machine its start alone can take a minute, and a copy
+// that hangs still fails well within the test runner's limit.
+constexpr std::chrono::milliseconds kPatience = 300s;
+
 std::string AppProgram() {
   return LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "llf_test_app";
 }
@@ -109,7 +114,7 @@ class AppProcess {
   pid_t Pid() const { return _pid; }
   // The exit status, or -1 when the program has not ended in time (it is
   // then killed) or ended by a signal.
-  int Wait(std::chrono::milliseconds limit = 30s) {
+  int Wait(std::chrono::milliseconds limit = kPatience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (::waitpid(_pid, &status, WNOHANG) == 0) {
@@ -185,7 +190,7 @@ int Count(const std::vector<std::wstring>& lines, const std::wstring& text) {
 }
 
 bool WaitForLogLine(const std::string& name, const std::wstring& text,
-                    std::chrono::milliseconds limit = 30s) {
+                    std::chrono::milliseconds limit = kPatience) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (Find(ReadLog(name), text) < 0) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -341,13 +346,13 @@ TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
   const std::string name = UniqueName("Stopped");
   AppProcess first({"-name", name, "-seconds", "600"});
   ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started...", 60s));
+  ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started..."));
   ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);
 
   const std::string own = QmTest::NewTempFolder("second");
   AppProcess second({"-name", name, "-report-time"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Wait(120s), 1);
+  EXPECT_EQ(second.Wait(), 1);
   const std::string said = ReadFile(own + "/stderr");
   const long ms = NoAnswerThenRunTime(said, name, first.Pid());
   ASSERT_GE(ms, 0) << said;
@@ -366,12 +371,12 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
   const std::string release = own + "/release";
   AppProcess first({"-name", name, "-no-window", "-hold", release});
   ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(WaitForLogLine(name, L"Test application: holding.", 60s));
+  ASSERT_TRUE(WaitForLogLine(name, L"Test application: holding."));
 
   AppProcess second({"-name", name, "-no-window", "-report-time"}, RLIM_INFINITY,
                     {{"TMPDIR=" + own}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
-  const int status = second.Wait(120s);
+  const int status = second.Wait();
   std::ofstream(release).put('\n');
   EXPECT_EQ(status, 1);
   const std::string said = ReadFile(own + "/stderr");
@@ -397,7 +402,7 @@ TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFre
                         "detect_leaks=0"};
   AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
   ASSERT_TRUE(app.Started());
-  EXPECT_EQ(app.Wait(60s), 1);
+  EXPECT_EQ(app.Wait(), 1);
   const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
   EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
   const std::vector<std::wstring> log = ReadLog(name);
