@@ -1,9 +1,16 @@
 #pragma once
 // Helpers shared by the test suites: the run's private folders and the
 // source tree's location for fixtures.
+#include <chrono>
 #include <string>
 
 namespace QmTest {
+
+// How long a test waits for what goes on without it (another thread's
+// loading, another process): a starved machine can take minutes over what
+// an idle one does in a second, and a wait that never ends still fails
+// within the test runner's limit.
+constexpr std::chrono::seconds kPatience{300};
 
 void SetRunFolder(const std::string& root);
 // The run's private root folder (holds data/ and tmp/).

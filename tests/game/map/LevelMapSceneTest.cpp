@@ -19,6 +19,7 @@
 #include "MenuRun.h"
 #include "ProbeMode.h"
 #include "ProfileVars.h"
+#include "TestEnv.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
@@ -590,7 +591,7 @@ TEST_F(LevelMapSceneTest, AMapReplacedWhileMessagesAreHandledLeavesTheNextMapIts
     MapFlow::ReplaceMap(map, nullptr, layer);
     EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 1u) << "the old map is deleted later";
     // The next map's loader, on its own thread, loads the page again.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + QmTest::kPatience;
     while (!page() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TestEnv.h"
 #include "flow/TheZentaVoyage.h"
 
 namespace LLF {
@@ -39,7 +40,7 @@ class WindowedVoyage : public TheZentaVoyage {
   // such as a day's clock running out, needs a limit that holds on a busy
   // machine too.
   bool FramesUntil(const std::function<bool()>& done, unsigned ms = 16,
-                   std::chrono::seconds realLimit = std::chrono::seconds(120));
+                   std::chrono::seconds realLimit = kPatience);
 
   // Input as the window sends it to its receivers (the shell first): a
   // key released; a left click (move, press, release) at the window point.

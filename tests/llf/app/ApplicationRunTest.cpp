@@ -35,10 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// How long a copy of the test program may take to come to a point or to
-// end: on a starved machine its start alone can take a minute, and a copy
-// that hangs still fails well within the test runner's limit.
-constexpr std::chrono::milliseconds kPatience = 300s;
+using QmTest::kPatience;
 
 std::string AppProgram() {
   return LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "llf_test_app";

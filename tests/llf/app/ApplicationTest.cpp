@@ -583,7 +583,7 @@ struct RaiseWaiter {
   }
   bool WaitFor(int count) {
     std::unique_lock<std::mutex> guard(lock);
-    return signal.wait_for(guard, std::chrono::seconds(10), [&] { return raised >= count; });
+    return signal.wait_for(guard, QmTest::kPatience, [&] { return raised >= count; });
   }
 };
 
