@@ -12,6 +12,21 @@ namespace QmTest {
 // within the test runner's limit.
 constexpr std::chrono::seconds kPatience{300};
 
+// A wait's deadline counted in the time this process was let run: the
+// time its threads spent ready but kept from a processor does not count,
+// so a starved machine makes the wait longer and never ends it. On an idle
+// machine it is the patience in real time.
+class Patience {
+ public:
+  explicit Patience(std::chrono::seconds patience = kPatience);
+  bool Over() const;
+
+ private:
+  std::chrono::steady_clock::duration _patience;
+  std::chrono::steady_clock::time_point _start;
+  std::chrono::nanoseconds _keptWaitingAtStart;
+};
+
 void SetRunFolder(const std::string& root);
 // The run's private root folder (holds data/ and tmp/).
 const std::string& RunFolder();

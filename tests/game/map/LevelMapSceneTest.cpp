@@ -591,8 +591,8 @@ TEST_F(LevelMapSceneTest, AMapReplacedWhileMessagesAreHandledLeavesTheNextMapIts
     MapFlow::ReplaceMap(map, nullptr, layer);
     EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 1u) << "the old map is deleted later";
     // The next map's loader, on its own thread, loads the page again.
-    const auto until = std::chrono::steady_clock::now() + QmTest::kPatience;
-    while (!page() && std::chrono::steady_clock::now() < until) {
+    const QmTest::Patience waiting;
+    while (!page() && !waiting.Over()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_NE(page(), nullptr);

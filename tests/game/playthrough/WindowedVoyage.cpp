@@ -70,8 +70,8 @@ void WindowedVoyage::Run(unsigned totalMs, unsigned stepMs) {
 }
 
 bool WindowedVoyage::FramesUntil(const std::function<bool()>& done, unsigned ms,
-                                 std::chrono::seconds realLimit) {
-  return QmTest::FramesUntil([&] { Frame(ms); }, done, realLimit);
+                                 std::chrono::seconds patience) {
+  return QmTest::FramesUntil([&] { Frame(ms); }, done, patience);
 }
 
 void WindowedVoyage::MoveMouse(int x, int y) {

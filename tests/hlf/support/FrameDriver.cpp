@@ -45,10 +45,10 @@ void FrameDriver::Run(int frames, unsigned ms) {
 }
 
 bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done,
-                 std::chrono::seconds realLimit) {
-  const auto limit = std::chrono::steady_clock::now() + realLimit;
+                 std::chrono::seconds patience) {
+  const Patience waiting(patience);
   while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) {
+    if (waiting.Over()) {
       return false;
     }
     frame();

@@ -43,8 +43,8 @@ class FrameDriver {
 
 // Runs frame() until done() holds, with a millisecond's pause after each
 // so that what loads on other threads in real time gets on; false once
-// realLimit of real time has passed without it.
+// the patience has run out without it (see Patience).
 bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done,
-                 std::chrono::seconds realLimit = kPatience);
+                 std::chrono::seconds patience = kPatience);
 
 }  // namespace QmTest
