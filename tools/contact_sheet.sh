@@ -14,6 +14,10 @@
 #            ".png" followed by "_shots".
 # Needs Xvfb, xdotool and ImageMagick (scripts/setup.sh installs them).
 set -uo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  sed -n '/^# Usage:/,/^# Needs/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/game/e2e/lib.sh
 . "$here/../tests/game/e2e/lib.sh"

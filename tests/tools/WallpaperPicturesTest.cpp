@@ -75,7 +75,8 @@ const std::map<std::string, std::pair<float, float>>& TrueHeights() {
       {"containers/cesto_architetto_frances_01.svg", {0.2f, 0.6f}},
       {"food/beverages/teapot_ganson.svg", {0.12f, 0.35f}},
       {"food/desserts/pie_cherry.svg", {0.05f, 0.2f}},
-      {"office/mailbox2.svg", {0.9f, 1.6f}},
+      // The box alone: the drawing has no post.
+      {"office/mailbox2.svg", {0.3f, 0.6f}},
       {"plants/trees/christmas_tree_mo_01.svg", {2.0f, 8.0f}},
       {"recreation/holiday/snowman_01.svg", {0.9f, 2.2f}},
       {"recreation/music/guitar_jarno_vasamaa1.svg", {0.8f, 1.2f}},

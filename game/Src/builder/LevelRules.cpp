@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,7 +13,10 @@
 #include "math/Point.h"
 #include "math/Vector2.h"
 #include "model/XmlDocEx.h"
+#include "modes/GameModeHost.h"
 #include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
+#include "modes/seek/GameModeSeek.h"
 #include "shell/Player.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlDoc.h"
@@ -120,6 +124,9 @@ struct SeekScreen {
   LLF::Point framePos;
   const LLF::Image* frame = nullptr;
   std::string section;
+  // The picture the screen's panel_backdrop shows beside the list, from the
+  // level's own list; empty when the screen has none.
+  std::wstring backdrop;
 };
 
 bool ReadSeekScreen(DataFolder& data, bool listLeft, SeekScreen& screen) {
@@ -162,6 +169,9 @@ bool ReadSeekScreen(DataFolder& data, bool listLeft, SeekScreen& screen) {
   const int panelRight = screen.panel.x + screen.panel.width;
   screen.playArea = screen.panel.x <= 0 ? LLF::Rect(panelRight, 0, kScreenWidth - panelRight, kScreenHeight)
                                         : LLF::Rect(0, 0, screen.panel.x, kScreenHeight);
+  if (LLF::XmlElement* backdrop = HLF::XmlDocEx::FindNamedChild(*section, L"panel_backdrop")) {
+    screen.backdrop = Attribute(*backdrop, L"imageName");
+  }
   if (LLF::XmlElement* frame = HLF::XmlDocEx::FindNamedChild(*section, L"frame")) {
     LLF::Rect rect;
     read = RectOf(data, *frame, LLF::Point(), rect) && read;
@@ -170,6 +180,18 @@ bool ReadSeekScreen(DataFolder& data, bool listLeft, SeekScreen& screen) {
     screen.frame = src.empty() ? nullptr : data.Picture(src);
   }
   return read;
+}
+
+// The attribute, when the element has it, is one of the words the game's
+// reader knows (modes/LevelWords.h); otherwise a fault naming them.
+bool KnownWord(DataFolder& data, const std::string& file, const std::string& where, LLF::XmlElement& element,
+               const wchar_t* attribute, const LevelWords::List& words) {
+  const std::wstring* text = DataLint::AttributeText(element, attribute);
+  if (!text || LevelWords::Find(words, *text) >= 0) return true;
+  data.Fault(file, where + ": " + Narrow(attribute) + "=" + Quoted(*text) +
+                       " is none of the words the game takes there: " + Narrow(LevelWords::Text(words)) +
+                       " (in that case)");
+  return false;
 }
 
 bool Opaque(const LLF::Image* picture, int x, int y) {
@@ -275,7 +297,7 @@ void LevelList(DataFolder& data) {
       for (LLF::XmlElement* list : Elements(*lists)) musicLists.insert(list->GetName());
     }
   }
-  const std::set<std::wstring> types = {L"jigsaw", L"puzzle", L"mirror", L"pair", L"seek"};
+  const std::vector<std::wstring> types = GameModeHost::TypeNames();
   std::set<int> awardPages;
   std::map<int, std::string> awards;
   int days = 0;
@@ -318,8 +340,11 @@ void LevelList(DataFolder& data) {
                          " (names differ within a day: they key the players' progress)");
       }
       const std::wstring type = Attribute(*level, L"type");
-      if (!types.count(type)) {
-        fault(where, "unknown type " + Quoted(type) + " (jigsaw, puzzle, mirror, pair or seek)");
+      if (!GameModeHost::IsTypeRegistered(type)) {
+        fault(where, "type=" + Quoted(type) + " is none of the words the game takes there: " +
+                         Narrow(LevelWords::Text(types)) + " (in that case)");
+      } else if (type == L"seek") {
+        KnownWord(data, kLevelsFile, where, *level, L"mode", LevelWords::SeekDisplayModes());
       }
       int group = 0;
       if (!ReadInteger(level->GetAttribute(L"group", L"0").GetValue(), group) || group < 0) {
@@ -388,10 +413,21 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     return sources.count(id) ? LLF::ToOsPath(sources[id]) : std::string();
   };
 
-  const bool listLeft = LLF::StrEqualNoCase(Attribute(*root, L"uiPos"), L"left");
+  KnownWord(data, file, "the level", *root, L"uiPos", LevelWords::SeekListSides());
+  KnownWord(data, file, "the level", *root, L"mode", LevelWords::SeekDisplayModes());
+  const bool listLeft = !GameModeSeek::IsListOnRightFor(Attribute(*root, L"uiPos"));
   SeekScreen screen;
   const bool screenRead = ReadSeekScreen(data, listLeft, screen);
   const std::string uiPos = listLeft ? "uiPos=\"left\"" : "uiPos=\"right\"";
+
+  if (screenRead && !screen.backdrop.empty() && !sources.count(screen.backdrop) &&
+      RegistryImage(data, screen.backdrop).empty()) {
+    fault(
+        "its asset.xml lists no " + Narrow(screen.backdrop) + ", the picture levui/" + screen.section +
+        "'s panel_backdrop shows behind the list panel (the scene continued under it; buildlevel seek writes "
+        "it), so the game says \"Error: Can't set image " +
+        Narrow(screen.backdrop) + "\" and the panel's side turns black under the results");
+  }
 
   LLF::Point board;
   LLF::XmlElement* background = root->FindChild(L"background");
@@ -449,8 +485,10 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     object.picture = pictureOf(*element);
     const std::wstring flag = Attribute(*element, L"flag");
     ++classes[flag];
-    object.listed = flag == L"easy" || flag == L"normal" || flag == L"difficult" || flag == L"priority" ||
-                    flag == L"unknown";
+    KnownWord(data, file, "object " + Quoted(object.name), *element, L"flag",
+              LevelWords::SeekObjectClasses());
+    // Every class but the first, "unplayable", is asked for.
+    object.listed = LevelWords::Find(LevelWords::SeekObjectClasses(), flag) > 0;
     const std::string shown =
         "object " + Quoted(object.name) + " (" +
         (object.picture.empty() ? Narrow(Attribute(*element, L"imgName")) : object.picture) + ")";
@@ -470,11 +508,24 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     }
     const std::pair<int, int> picture =
         object.picture.empty() ? std::pair(0, 0) : data.PictureSize(object.picture);
-    object.dims = element->GetAttribute(L"dims", LLF::Point()).GetIntPair();
-    // As the game reads it: on the board, or the level is refused.
+    // As the game reads them: on the board, or the level is refused.
     LLF::Vector2 pos;
-    const bool placed =
-        ReadBounded(data, file, shown, *element, L"pos", LevelNumbers::kBoardPoint, LLF::Vector2(), pos);
+    bool placed = ReadBounded(data, file, shown, *element, L"pos", LevelNumbers::kBoardPoint, LLF::Vector2(),
+                              pos, true) &
+                  ReadBounded(data, file, shown, *element, L"dims", LevelNumbers::kClickableSize,
+                              LLF::Point(), object.dims, true);
+    for (const wchar_t* attribute : {L"pos", L"dims"}) {
+      if (!element->GetAttribute(std::wstring(attribute))) {
+        fault(shown + ": " + Narrow(attribute) + " is missing (the game refuses an object without it)");
+        placed = false;
+      }
+    }
+    if (!Attribute(*element, L"shadowImgName").empty()) {
+      LLF::Vector2 shadowPos;
+      placed = ReadBounded(data, file, shown, *element, L"shadowPos", LevelNumbers::kBoardPoint,
+                           LLF::Vector2(), shadowPos, true) &&
+               placed;
+    }
     object.at = LLF::Point(board.x + static_cast<int>(pos.x), board.y + static_cast<int>(pos.y));
     if (!placed) {
       // Told; where it lies is not known, so its place is not checked.
@@ -558,17 +609,27 @@ void SeekLevel(DataFolder& data, const std::string& levelFolder) {
     }
   }
 
-  int easy = root->GetAttribute(L"seekEasy", -1).GetInt();
-  int normal = root->GetAttribute(L"seekNormal", -1).GetInt();
-  int difficult = root->GetAttribute(L"seekDifficult", -1).GetInt();
-  if (easy < 0 || normal < 0 || difficult < 0) {
-    fault("a count is missing (seekEasy, seekNormal and seekDifficult are numbers from 0)");
-    return;
+  // As the game reads them: a count outside 0..10 is named, and taken at
+  // the nearest end as the game takes it.
+  const HLF::NumberRange countRange{0.0, static_cast<double>(GameModeSeek::kListLines)};
+  int counts[3] = {};
+  bool missing = false;
+  const wchar_t* countNames[3] = {L"seekEasy", L"seekNormal", L"seekDifficult"};
+  for (int i = 0; i < 3; ++i) {
+    if (!root->GetAttribute(std::wstring(countNames[i]))) {
+      fault(
+          Narrow(countNames[i]) +
+          " is missing (seekEasy, seekNormal and seekDifficult are whole numbers in 0..10; buildlevel writes "
+          "them)");
+      missing = true;
+    } else if (!ReadBounded(data, file, "the level", *root, countNames[i], countRange, 0, counts[i])) {
+      counts[i] = HLF::ReadNumber(*root, countNames[i], countRange, 0);
+    }
   }
-  // The game takes a count past the list's lines as the list's length.
-  easy = std::min(easy, kSeekListLength);
-  normal = std::min(normal, kSeekListLength);
-  difficult = std::min(difficult, kSeekListLength);
+  if (missing) return;
+  int easy = counts[0];
+  int normal = counts[1];
+  int difficult = counts[2];
   // As the game picks: the priority names, then each count from its class,
   // a class's shortfall passed to the next, the difficult class's to the
   // unknown objects.
@@ -606,6 +667,36 @@ int MirrorButtonBarTop(DataFolder& data) {
   return frame ? frame->GetAttribute(L"pos", LLF::Point()).GetIntPair().y : -1;
 }
 
+// How many of the region's pixels the difference's picture, drawn over
+// the level's picture at (x, y) of a half, changes by more than kSeenStep
+// in a colour against the same place of the picture alone: what the other
+// half shows there.
+int ChangedPixels(const LLF::Image& picture, const LLF::Image& difference, int x, int y) {
+  int changed = 0;
+  // A picture without alpha (its fourth byte kept but unused) covers whole.
+  const bool opaque = difference.GetFormat() == LLF::IMGFORMAT_R8G8B8X8;
+  const int width =
+      std::min(static_cast<int>(difference.GetWidth()), static_cast<int>(picture.GetWidth()) - x);
+  const int height =
+      std::min(static_cast<int>(difference.GetHeight()), static_cast<int>(picture.GetHeight()) - y);
+  for (int dy = 0; dy < height; ++dy) {
+    for (int dx = 0; dx < width; ++dx) {
+      LLF::Color over;
+      LLF::Color under;
+      difference.GetPixel(&over, dx, dy);
+      picture.GetPixel(&under, x + dx, y + dy);
+      const int alpha = opaque ? 255 : over.a;
+      int step = 0;
+      for (const auto& [o, u] : {std::pair{over.r, under.r}, {over.g, under.g}, {over.b, under.b}}) {
+        const int drawn = (o * alpha + u * (255 - alpha)) / 255;
+        step = std::max(step, std::abs(drawn - u));
+      }
+      changed += step > kSeenStep ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
 void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
   const std::string file = levelFolder + "level.xml";
   const auto fault = [&](const std::string& text) { data.Fault(file, text); };
@@ -615,8 +706,11 @@ void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
   const int bar = MirrorButtonBarTop(data);
   if (bar < 0) fault("scripts/game/levui.xml gives no frame in level_mirror, so the button bar is not known");
   LLF::XmlElement* background = root->FindChild(L"background");
+  const LLF::Image* picture = nullptr;
   if (!background || !sources.count(Attribute(*background, L"imgName"))) {
     fault("no background listed in asset.xml (the picture, imgName \"original\" as buildlevel writes it)");
+  } else {
+    picture = data.Picture(LLF::ToOsPath(sources[Attribute(*background, L"imgName")]));
   }
   std::vector<std::pair<LLF::Point, LLF::Point>> regions;  // in the coordinates of a half
   int number = 0;
@@ -624,17 +718,21 @@ void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
     if (child->GetName() != L"object") continue;
     const std::string where =
         "difference " + std::to_string(++number) + " (" + Narrow(Attribute(*child, L"imgName")) + ")";
-    const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
-    const LLF::Point dims = child->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+    bool complete = true;
+    for (const wchar_t* attribute : {L"imgName", L"pos", L"dims"}) {
+      if (!child->GetAttribute(std::wstring(attribute))) {
+        fault(where + ": " + Narrow(attribute) +
+              " is missing (a difference has imgName, pos and dims; the game skips it)");
+        complete = false;
+      }
+    }
     // As the game reads them: on the board, or the level is refused.
-    const HLF::ValueRange& board = LevelNumbers::kBoardPoint;
-    const HLF::ValueRange& sizes = LevelNumbers::kBoardSize;
-    if (!(pos.x >= board[0].low && pos.x <= board[0].high && pos.y >= board[1].low &&
-          pos.y <= board[1].high) ||
-        dims.x > sizes[0].high || dims.y > sizes[1].high) {
-      fault(where +
-            ": it does not lie on the board (pos x 0..799 and y 0..599, dims at most 800,600; the game "
-            "refuses the level)");
+    LLF::Vector2 pos;
+    LLF::Point dims;
+    if (!complete || !(ReadBounded(data, file, where, *child, L"pos", LevelNumbers::kBoardPoint,
+                                   LLF::Vector2(), pos, true) &
+                       ReadBounded(data, file, where, *child, L"dims", LevelNumbers::kBoardSize, LLF::Point(),
+                                   dims, true))) {
       continue;
     }
     const int x = static_cast<int>(pos.x);
@@ -657,6 +755,15 @@ void MirrorLevel(DataFolder& data, const std::string& levelFolder) {
       fault(where + ": not listed in asset.xml (each difference's imgName is an image there)");
     } else if (data.PictureSize(LLF::ToOsPath(sources[id])) != std::pair<int, int>(dims.x, dims.y)) {
       fault(where + ": its picture is not drawn at its region's size " + Pair(dims.x, dims.y));
+    } else if (const LLF::Image* drawn = data.Picture(LLF::ToOsPath(sources[id])); drawn && picture) {
+      const int changed = ChangedPixels(*picture, *drawn, x - left, y);
+      if (changed < kSeenPixels) {
+        fault(where + " at " + Pair(x, y) + ": drawn over its half, it changes " + std::to_string(changed) +
+              " pixels by more than " + std::to_string(kSeenStep) +
+              " of 255 against the other half (a difference changes at least " + std::to_string(kSeenPixels) +
+              "), so the player cannot see it; is it painted into the level's picture too? Paint it on one "
+              "half only, and clearly");
+      }
     }
     const LLF::Point at(x - left, y);
     for (const auto& [otherAt, otherDims] : regions) {
@@ -747,10 +854,18 @@ void PairLevel(DataFolder& data, const std::string& levelFolder) {
               ": the name is empty or holds a control character, which the players' progress cannot "
               "keep; give it a plain name");
       }
-      const bool left = Attribute(*object, L"pane") == L"left";
+      KnownWord(data, file, where, *object, L"pane", LevelWords::PairPanes());
+      const bool left = Attribute(*object, L"pane") == LevelWords::PairPanes()[0];
       panes[left ? 0 : 1].insert(name);
-      const LLF::Vector2 pos = object->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
-      const LLF::Point dims = object->GetAttribute(L"dims", LLF::Point()).GetIntPair();
+      // As the game reads them: on the board, or the scene is dropped.
+      LLF::Vector2 pos;
+      LLF::Point dims;
+      if (!(ReadBounded(data, file, where, *object, L"pos", LevelNumbers::kBoardPoint, LLF::Vector2(), pos,
+                        true) &
+            ReadBounded(data, file, where, *object, L"dims", LevelNumbers::kBoardSize, LLF::Point(), dims,
+                        true))) {
+        continue;
+      }
       const float paneLeft = left ? 10.0f : 410.0f;
       if (dims.x <= 0 || dims.y <= 0) fault(where + ": dims are not positive");
       if (!(pos.x >= paneLeft && pos.x + static_cast<float>(dims.x) <= paneLeft + 380.0f)) {

@@ -23,6 +23,11 @@ namespace LevelRules {
 
 // The least number of differences of a Mirror level.
 constexpr int kMirrorLeastDifferences = 5;
+// A Mirror difference is seen when, drawn over its half, it changes at
+// least kSeenPixels pixels by more than kSeenStep (of 255) in a colour
+// against the other half.
+constexpr int kSeenStep = 48;
+constexpr int kSeenPixels = 40;
 // The names a Seek level lists to find.
 constexpr int kSeekListLength = 10;
 // The size of the screen every level is drawn on, and of the layers a
@@ -59,7 +64,7 @@ int MirrorButtonBarTop(DataLint::DataFolder& data);
 
 // One Mirror level: its picture and each difference listed in asset.xml and
 // drawn at its region's size, each inside its half, above the button bar
-// and apart from the others, and enough of them.
+// and apart from the others, each seen (kSeenPixels), and enough of them.
 void MirrorLevel(DataLint::DataFolder& data, const std::string& levelFolder);
 
 // One Pair level: the item library its assetFile names lists every item's

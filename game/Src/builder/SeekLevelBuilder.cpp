@@ -1,5 +1,6 @@
 #include "builder/SeekLevelBuilder.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "image/ImagesManager.h"
+#include "pictures/PanelBackdrop.h"
 #include "xml/XmlDoc.h"
 
 namespace {
@@ -18,6 +20,11 @@ namespace {
 void Log(const std::wstring& line) {
   LLF::Log::GetInstance().Write(line);
 }
+
+// The picture under the list panel, and its name in the level's assets,
+// which the level screen shows there.
+const wchar_t kPanelBackdrop[] = L"panel_backdrop.png";
+const wchar_t kPanelBackdropAsset[] = L"seek_panel_backdrop";
 
 struct Layer {
   std::wstring file;
@@ -28,6 +35,46 @@ struct Layer {
   std::wstring assetId;
   std::wstring assetFile;
 };
+
+// What stands under the list panel (on the right, where the level file
+// puts it) of the background layer, the whole screen: the layer's own
+// picture there, and where the layer is clear the scene beside the panel
+// going on. Null, with the error line, when the layer does not read.
+std::unique_ptr<LLF::Image> PanelBackdropOf(const std::wstring& layerFile) {
+  // Read once more, quietly: cutting it has told what there is to tell.
+  std::unique_ptr<LLF::Image> layer(LLF::ImagesManager::GetInstance().LoadImage(layerFile, L"", true, true));
+  if (!layer) {
+    Log(L"Error: Can't open image file \"" + layerFile + L"\"");
+    return nullptr;
+  }
+  PanelBackdrop::Pixels screen;
+  screen.width = int(layer->GetWidth());
+  screen.height = int(layer->GetHeight());
+  screen.rgba.resize(size_t(screen.width) * size_t(screen.height) * 4);
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      LLF::Color c;
+      layer->GetPixel(&c, x, y);
+      uint8_t* p = &screen.rgba[(size_t(y) * size_t(screen.width) + size_t(x)) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = layer->GetFormat() == LLF::IMGFORMAT_R8G8B8A8 ? c.a : 255;
+    }
+  }
+  const PanelBackdrop::Pixels strip = PanelBackdrop::UnderPanel(screen, false);
+  if (strip.width <= 0) {
+    Log(L"Error: Can't make the panel's backdrop of \"" + layerFile + L"\"");
+    return nullptr;
+  }
+  auto backdrop =
+      std::make_unique<LLF::Image>(unsigned(strip.width), unsigned(strip.height), LLF::IMGFORMAT_R8G8B8A8);
+  for (int y = 0; y < strip.height; ++y) {
+    std::copy_n(&strip.rgba[size_t(y) * size_t(strip.width) * 4], size_t(strip.width) * 4,
+                backdrop->GetRow(unsigned(y)));
+  }
+  return backdrop;
+}
 
 }  // namespace
 
@@ -93,7 +140,10 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
     outputs.Plan(layer.output);
     layers.push_back(layer);
   }
-  if (hasBackground) outputs.Plan(L"background.jpg");
+  if (hasBackground) {
+    outputs.Plan(L"background.jpg");
+    outputs.Plan(kPanelBackdrop);
+  }
   outputs.Plan(L"level.xml");
   outputs.Plan(L"asset.xml");
   if (!outputs.CheckNothingExists()) return false;
@@ -123,6 +173,7 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
   LLF::XmlElement* group = assets.GetRoot()->AddChild(L"game")->AddChild(L"assets")->AddChild(L"LEVOBJECTS");
 
   bool ok = true;
+  bool backdropWritten = false;
   for (const Layer& layer : layers) {
     LLF::Rect rect;
     if (!LayerCrop::CropLayerImage(folder + layer.file, folder + layer.output, rect, !layer.background)) {
@@ -135,6 +186,9 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
       std::unique_ptr<LLF::Image> cut(
           LLF::ImagesManager::GetInstance().LoadImage(folder + layer.output, L"", true, true));
       ok = ok && cut && outputs.Save(*cut, L"background.jpg");
+      std::unique_ptr<LLF::Image> backdrop = ok ? PanelBackdropOf(folder + layer.file) : nullptr;
+      ok = ok && backdrop && outputs.Save(*backdrop, kPanelBackdrop);
+      backdropWritten = ok;
     }
     LLF::XmlElement* child = root->AddChild(layer.background ? L"background" : L"object");
     BuildOutputs::AddImageAsset(*group, layer.assetId, folder + layer.assetFile);
@@ -146,6 +200,7 @@ bool SeekLevelBuilder::Build(const std::wstring& folder, const std::vector<std::
     const std::wstring flag = FlagWord(layer.flag);
     if (!flag.empty()) child->AddAttribute(L"flag", flag);
   }
+  if (backdropWritten) BuildOutputs::AddImageAsset(*group, kPanelBackdropAsset, folder + kPanelBackdrop);
   // The level file last: a folder that holds one holds the whole level.
   ok = ok && outputs.WriteXml(assets, L"asset.xml") && outputs.WriteXml(level, L"level.xml");
   if (!ok) {

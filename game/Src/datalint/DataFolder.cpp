@@ -247,7 +247,9 @@ void ForEachElement(LLF::XmlElement& element, const std::function<void(LLF::XmlE
 }
 
 std::string Describe(LLF::XmlElement& element) {
-  return "<" + Narrow(element.GetName()) + " name=\"" + Narrow(Attribute(element, L"name")) + "\">";
+  // An element without a name (a level file's <level>) is told by its tag.
+  const std::wstring* name = AttributeText(element, L"name");
+  return "<" + Narrow(element.GetName()) + (name ? " name=\"" + Narrow(*name) + "\"" : "") + ">";
 }
 
 const std::wstring* AttributeText(const LLF::XmlElement& element, const wchar_t* attribute) {
@@ -257,13 +259,14 @@ const std::wstring* AttributeText(const LLF::XmlElement& element, const wchar_t*
 
 void BoundsFault(DataFolder& data, const std::string& file, const std::string& where,
                  const wchar_t* attribute, const std::wstring& value, const HLF::ValueRange& range,
-                 const HLF::PartsForm& form, bool number) {
+                 const HLF::PartsForm& form, HLF::ValueCheck check) {
+  const std::string kind = check == HLF::ValueCheck::NOT_WHOLE ? "whole number" : "number";
   const std::string expected =
-      form.maxParts == 1 ? "a number" : std::to_string(form.minParts) + " numbers separated by commas";
-  data.Fault(file, where + ": " + Narrow(attribute) + "=\"" + Narrow(value) + "\" " +
-                       (number ? "lies outside " : "is not " + expected + " within ") +
-                       Narrow(HLF::RangesText(range, form)) +
-                       " (the range the game takes); give a value within it");
+      form.maxParts == 1 ? "a " + kind : std::to_string(form.minParts) + " " + kind + "s separated by commas";
+  data.Fault(
+      file, where + ": " + Narrow(attribute) + "=\"" + Narrow(value) + "\" " +
+                (check == HLF::ValueCheck::OUTSIDE ? "lies outside " : "is not " + expected + " within ") +
+                Narrow(HLF::RangesText(range, form)) + " (the range the game takes); give a value within it");
 }
 
 bool ReadInteger(const std::wstring& text, int& value) {

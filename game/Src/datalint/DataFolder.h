@@ -112,24 +112,26 @@ bool ReadInteger(const std::wstring& text, int& value);
 // the range (a NaN, an infinity, 1e10 for a pixel), is one fault naming the
 // file, where (the element), the attribute, its value and the range, and
 // false: no number outside what the rules can compute with reaches them.
+// exact: read as the game's exact readers read a level's numbers, so a
+// fraction for a whole number is a fault too.
 template <HLF::NumberValue T>
 bool ReadBounded(DataFolder& data, const std::string& file, const std::string& where,
                  const LLF::XmlElement& element, const wchar_t* attribute, const HLF::ValueRange& range,
-                 const T& def, T& out);
+                 const T& def, T& out, bool exact = false);
 // The folder with a '/' at its end (an empty one stays empty).
 std::string WithSlash(std::string folder);
 
 // The fault of ReadBounded.
 void BoundsFault(DataFolder& data, const std::string& file, const std::string& where,
                  const wchar_t* attribute, const std::wstring& value, const HLF::ValueRange& range,
-                 const HLF::PartsForm& form, bool number);
+                 const HLF::PartsForm& form, HLF::ValueCheck check);
 // The attribute's text, or null when it is missing.
 const std::wstring* AttributeText(const LLF::XmlElement& element, const wchar_t* attribute);
 
 template <HLF::NumberValue T>
 bool ReadBounded(DataFolder& data, const std::string& file, const std::string& where,
                  const LLF::XmlElement& element, const wchar_t* attribute, const HLF::ValueRange& range,
-                 const T& def, T& out) {
+                 const T& def, T& out, bool exact) {
   const std::wstring* text = AttributeText(element, attribute);
   if (!text) {
     out = def;
@@ -137,10 +139,9 @@ bool ReadBounded(DataFolder& data, const std::string& file, const std::string& w
   }
   double parts[4] = {};
   HLF::NumberParts<T>::Split(def, parts);
-  const HLF::ValueCheck check = HLF::ReadParts(*text, range, HLF::NumberParts<T>::kForm, parts);
+  const HLF::ValueCheck check = HLF::ReadParts(*text, range, HLF::NumberParts<T>::kForm, parts, exact);
   if (check != HLF::ValueCheck::FITS) {
-    BoundsFault(data, file, where, attribute, *text, range, HLF::NumberParts<T>::kForm,
-                check == HLF::ValueCheck::OUTSIDE);
+    BoundsFault(data, file, where, attribute, *text, range, HLF::NumberParts<T>::kForm, check);
     return false;
   }
   out = HLF::NumberParts<T>::Join(parts);

@@ -20,6 +20,15 @@ std::vector<std::string> CheckFolder(const std::string& folder) {
   {
     LintGame game(data.Path());
     if (game.Start()) {
+      // Before the registries' lists load: every level's list has the same
+      // name, LEVOBJECTS.
+      if (game.PrepareLevels()) {
+        LevelLoads(data);
+      } else {
+        data.Fault(data.Path() +
+                   ": the menu's lists (fonts, pictures, sounds) do not load, so no level is loaded as the "
+                   "game loads it; the faults of the registries below tell why");
+      }
       GameRules(data);
     } else {
       data.Fault(data.Path() +

@@ -28,6 +28,12 @@ void ScreenRules(DataFolder& data);
 // classes registered, its styles and fonts loaded, the folder current).
 void GameRules(DataFolder& data);
 
+// Each listed level loaded by the play mode of its type, as the game loads
+// it: every error or warning line of the loading is a fault, unless the
+// level rules have named the same attribute and value already. Needs the
+// game started on the folder, and no other level's pictures loaded.
+void LevelLoads(DataFolder& data);
+
 // Every rule above on the folder, the game started for the last ones; the
 // faults in order.
 std::vector<std::string> CheckFolder(const std::string& folder);

@@ -5,6 +5,7 @@
 #include "core/OSUtils.h"
 #include "core/StringUtils.h"
 #include "datalint/DataFolder.h"
+#include "flow/ZentaMainMenu.h"
 
 namespace DataLint {
 
@@ -14,6 +15,7 @@ LintGame::LintGame(const std::string& folder)
 }
 
 LintGame::~LintGame() {
+  _menuLists.UnloadAssets();
   if (_started) {
     Shutdown();
     if (_withSound) ReleaseSoundDriver();
@@ -29,6 +31,18 @@ bool LintGame::Start() {
   if (!Init(std::wstring())) return false;
   OnActivate();
   return true;
+}
+
+bool LintGame::PrepareLevels() {
+  bool listed = true;
+  for (const ZentaMainMenu::ResourceList& list : ZentaMainMenu::ResourceLists()) {
+    listed = _menuLists.AddListFromFile(list.file, list.name) && listed;
+  }
+  if (!listed || !_menuLists.Start(0)) return false;
+  _menuLists.Wait();
+  _menuLists.DeliverQueued();
+  SetCurrentProfile(L"datalint");
+  return !_menuLists.IsLoadFailed();
 }
 
 bool LintGame::PostInit(const std::wstring& commandLine) {

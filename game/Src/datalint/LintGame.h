@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flow/TheZentaVoyage.h"
+#include "shell/AssetsLoader.h"
 
 namespace DataLint {
 
@@ -19,6 +20,10 @@ class LintGame : public TheZentaVoyage {
 
   // False when the game's start fails (its log tells why).
   bool Start();
+  // What a level needs before it loads, as the menu leaves it: the menu's
+  // lists loaded, and a player of its own made current. False when a list
+  // does not load (its log tells why).
+  bool PrepareLevels();
 
  protected:
   std::wstring GetProgramFolder() const override { return _folder; }
@@ -26,6 +31,7 @@ class LintGame : public TheZentaVoyage {
 
  private:
   std::wstring _folder;
+  HLF::AssetsLoader _menuLists;
   std::string _previousDir;
   bool _started = false;
   bool _withSound = false;

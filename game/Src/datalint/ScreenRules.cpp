@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 
@@ -8,9 +9,14 @@
 #include "flow/ZentaMainMenu.h"
 #include "image/Image.h"
 #include "math/Point.h"
+#include "math/Rect.h"
 #include "math/Vector2.h"
 #include "model/XmlDocEx.h"
 #include "modes/GameMode.h"
+#include "modes/LevelWords.h"
+#include "modes/jigsaw/JigsawModeManager.h"
+#include "modes/puzzle/PuzzleModeManager.h"
+#include "properties/AttributeLookups.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlElement.h"
 
@@ -181,12 +187,72 @@ void PlayModeNames(DataFolder& data) {
   }
 }
 
+// "x 80 to 239, y 528 to 575".
+std::string RectText(const LLF::Rect& r) {
+  return "x " + std::to_string(r.x) + " to " + std::to_string(r.x + r.width - 1) + ", y " +
+         std::to_string(r.y) + " to " + std::to_string(r.y + r.height - 1);
+}
+
+bool Overlap(const LLF::Rect& a, const LLF::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// An attribute of a control element as the factory reads it: its own, or
+// else its style's (scripts/styles.xml); null when neither has it.
+const std::wstring* StyledText(DataFolder& data, LLF::XmlElement& element, const wchar_t* name) {
+  if (const std::wstring* own = DataLint::AttributeText(element, name)) return own;
+  const std::wstring style = Attribute(element, L"style");
+  LLF::XmlElement* styles = style.empty() ? nullptr : data.Document("scripts/styles.xml", false);
+  LLF::XmlElement* list = styles ? styles->FindChild(L"styles") : nullptr;
+  for (LLF::XmlElement* candidate : list ? Elements(*list) : std::vector<LLF::XmlElement*>()) {
+    if (Attribute(*candidate, L"styleName") == style) return DataLint::AttributeText(*candidate, name);
+  }
+  return nullptr;
+}
+
+// The control's rectangle on the screen (its pos and size, or its style's,
+// read in the factory's ranges) at offset; false, told, when one does not
+// read.
+bool ControlRect(DataFolder& data, const std::string& file, const std::string& where,
+                 LLF::XmlElement& element, const LLF::Point& offset, LLF::Rect& rect) {
+  // The style's values read as the element's own would.
+  LLF::XmlElement values(element.GetName());
+  for (const wchar_t* name : {L"pos", L"size"}) {
+    if (const std::wstring* text = StyledText(data, element, name)) values.AddAttribute(name, *text);
+  }
+  const std::string place = where + ": " + Describe(element);
+  LLF::Vector2 pos;
+  LLF::Point size;
+  const bool read =
+      DataLint::ReadBounded(data, file, place, values, L"pos", HLF::kPixelRange, LLF::Vector2(), pos) &
+      DataLint::ReadBounded(data, file, place, values, L"size", HLF::kSizeRange, LLF::Point(), size);
+  rect = LLF::Rect(offset.x + static_cast<int>(pos.x), offset.y + static_cast<int>(pos.y), size.x, size.y);
+  return read;
+}
+
 void MapAndStory(DataFolder& data) {
   const char* mapFile = "scripts/dialogs/levelsmap.xml";
   const char* storyFile = "scripts/dialogs/story.xml";
   LLF::XmlElement* days = data.Document("scripts/game/levels.xml");
   HLF::XmlDocEx* map = data.Xml(mapFile);
   if (days && map && days->GetName() == L"gamelevels") {
+    // The page's Play and Back buttons, under the day's thumbnails.
+    std::vector<std::pair<LLF::Rect, std::string>> pageButtons;
+    LLF::XmlElement* sections = map->GetSection(L"levelsmap");
+    LLF::XmlElement* page =
+        sections ? HLF::XmlDocEx::FindNamedChild(*sections, L"genericBackground") : nullptr;
+    LLF::Rect pageRect;
+    if (page && ControlRect(data, mapFile, "levelsmap", *page, LLF::Point(), pageRect)) {
+      for (const auto& [name, what] :
+           {std::pair{L"backButton", "the Back button"}, std::pair{L"playButton", "the Play button"}}) {
+        LLF::XmlElement* button = HLF::XmlDocEx::FindNamedChild(*page, name);
+        LLF::Rect rect;
+        if (button && ControlRect(data, mapFile, "levelsmap/genericBackground", *button,
+                                  LLF::Point(pageRect.x, pageRect.y), rect)) {
+          pageButtons.emplace_back(rect, what);
+        }
+      }
+    }
     int dayCount = 0;
     std::map<std::wstring, std::string> dayPictures;
     for (LLF::XmlElement* dayElement : Elements(*days)) {
@@ -212,13 +278,43 @@ void MapAndStory(DataFolder& data) {
                                 dayPictures[picture] + " too; give each day a picture of its own");
       }
       const std::vector<LLF::XmlElement*> containers = Elements(*thumbs);
+      LLF::Rect dayPicture;
+      const bool dayPictureRead = ControlRect(data, mapFile, where, *thumbs, LLF::Point(), dayPicture);
+      std::vector<std::pair<LLF::Rect, std::string>> placed;
       for (LLF::XmlElement* child : containers) {
-        const LLF::Vector2 pos = child->GetAttribute(L"pos", LLF::Vector2()).GetFloatPair();
-        const LLF::Point size = child->GetAttribute(L"size", LLF::Point()).GetIntPair();
-        if (!(pos.x >= 80 && pos.x + size.x <= 720 && pos.y >= 20 && pos.y + size.y <= 580)) {
-          data.Fault(mapFile, where + ": " + Describe(*child) +
-                                  " leaves the frame (a thumbnail lies within x 80 to 720 and y 20 to 580)");
+        LLF::Rect box;
+        if (!dayPictureRead ||
+            !ControlRect(data, mapFile, where, *child, LLF::Point(dayPicture.x, dayPicture.y), box)) {
+          continue;
         }
+        const std::string thumb = where + ": " + Describe(*child) + " (" + RectText(box) + ")";
+        if (!(box.x >= 80 && box.x + box.width <= 720 && box.y >= 20 && box.y + box.height <= 580)) {
+          data.Fault(mapFile,
+                     thumb + " leaves the frame (a thumbnail lies within x 80 to 720 and y 20 to 580)");
+        }
+        bool overButton = false;
+        for (const auto& [button, what] : pageButtons) {
+          if (Overlap(box, button)) {
+            overButton = true;
+            data.Fault(mapFile, thumb + " lies over " + what + " (" + RectText(button) +
+                                    "): it is drawn over the button, but a click there presses the button; "
+                                    "move it clear of the buttons");
+          }
+        }
+        if (!overButton && (box.x < dayPicture.x || box.y < dayPicture.y ||
+                            box.x + box.width > dayPicture.x + dayPicture.width ||
+                            box.y + box.height > dayPicture.y + dayPicture.height)) {
+          data.Fault(mapFile, thumb + " reaches past the day's picture maplevelthumbs (" +
+                                  RectText(dayPicture) +
+                                  "), and its part outside takes no click; keep it inside");
+        }
+        for (const auto& [other, name] : placed) {
+          if (Overlap(box, other)) {
+            data.Fault(mapFile, thumb + " overlaps " + name +
+                                    ": where they meet a click starts only the later one; move them apart");
+          }
+        }
+        placed.emplace_back(box, Describe(*child) + " (" + RectText(box) + ")");
         const std::vector<LLF::XmlElement*> inside = Elements(*child);
         if (inside.empty() || inside[0]->GetName() != L"button") {
           data.Fault(mapFile,
@@ -436,6 +532,87 @@ void ForEachBoardLevel(DataFolder& data, const std::wstring& type,
   });
 }
 
+// "106.67", "120".
+std::string Fraction(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", value);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
+// A board level's grid as its mode reads it: the element's attributes
+// those the mode reads (a misspelt one named), each count there and a
+// whole number within range, the picture at least a pixel a piece and cut
+// by the grid into whole pieces (the board shows a line between pieces cut
+// at a fraction of a pixel). names: the attributes of the columns and the
+// rows (one for both on a square grid). False when the grid is not read.
+bool BoardGrid(DataFolder& data, const std::string& file, LLF::XmlElement& board, const LLF::Image& picture,
+               const LevelWords::List& attributes, const std::vector<const wchar_t*>& names,
+               const HLF::NumberRange& range, int mostPieces) {
+  const std::set<std::wstring> known(attributes.begin(), attributes.end());
+  for (int i = 0; i < board.GetAttributesCount(); ++i) {
+    const LLF::XmlAttribute* attribute = board.GetAttribute(i);
+    if (!attribute || known.count(attribute->GetName())) continue;
+    const std::wstring nearest = HLF::NearestName(attribute->GetName(), known);
+    data.Fault(file, "<level>: " + Narrow(attribute->GetName()) + "=\"" + Narrow(attribute->GetValue()) +
+                         "\" is read by nothing" +
+                         (nearest.empty() ? "" : " (did you mean " + Narrow(nearest) + "?)") +
+                         "; the element takes " + Narrow(LevelWords::Text(attributes)));
+  }
+  int counts[2] = {};
+  bool read = true;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!board.GetAttribute(std::wstring(names[i]))) {
+      data.Fault(file, "<level>: " + Narrow(names[i]) + " is missing (a whole number in " +
+                           Narrow(HLF::RangesText(range, HLF::NumberParts<int>::kForm)) +
+                           "; the game refuses the level without it)");
+      read = false;
+    } else if (!DataLint::ReadBounded(data, file, "<level>", board, names[i], range, 0, counts[i], true)) {
+      read = false;
+    }
+  }
+  if (!read) return false;
+  const int cols = counts[0];
+  const int rows = names.size() > 1 ? counts[1] : counts[0];
+  std::string grid;
+  for (size_t i = 0; i < names.size(); ++i) {
+    grid += (i ? " and " : "") + Narrow(names[i]) + "=\"" + std::to_string(counts[i]) + "\"";
+  }
+  // Each side is at most range's end, so their product fits an int.
+  if (cols * rows < 2 || cols * rows > mostPieces) {
+    data.Fault(file, "its grid of " + grid + " makes " + std::to_string(cols * rows) + " piece" +
+                         (cols * rows == 1 ? "" : "s") + "; a board needs 2 to " +
+                         std::to_string(mostPieces) + " pieces");
+    return false;
+  }
+  const int width = static_cast<int>(picture.GetWidth());
+  const int height = static_cast<int>(picture.GetHeight());
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  const std::string image = Narrow(Attribute(board, L"imageFile"));
+  if (width < cols || height < rows) {
+    data.Fault(file, "its picture " + image + " (" + size + ") is smaller than its grid of " + grid +
+                         " (a piece has a pixel at least); the game refuses the level");
+    return false;
+  }
+  if (width % cols != 0 || height % rows != 0) {
+    const auto near = [](int length, int parts) {
+      const int down = length / parts * parts;
+      return down == length ? std::to_string(length)
+                            : std::to_string(down) + " or " + std::to_string(down + parts);
+    };
+    data.Fault(file,
+               "its picture " + image + " (" + size + ") is not cut into whole pieces by " + grid + " (" +
+                   Fraction(static_cast<double>(width) / cols) + " x " +
+                   Fraction(static_cast<double>(height) / rows) +
+                   " pixels each), so lines show between the pieces on the board; give the picture a size "
+                   "the grid divides (a width of " +
+                   near(width, cols) + ", a height of " + near(height, rows) + ")");
+  }
+  return true;
+}
+
 // Every pixel of the frame (at framePos) over a board of width x height at
 // the boards' origin (44, 44) is clear.
 void BoardClearOfFrame(DataFolder& data, const std::string& file, const LLF::Image* frame,
@@ -499,20 +676,14 @@ void Jigsaw(DataFolder& data) {
                              HLF::kPixelRange, LLF::Vector2(), framePos)) {
     frame = nullptr;  // where it stands is not known
   }
-  ForEachBoardLevel(
-      data, L"jigsaw", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
-        const int cols = board.GetAttribute(L"cols", 0).AsInt();
-        const int rows = board.GetAttribute(L"rows", 0).AsInt();
-        // Each side is read whole up to an int's largest: their product may not fit one.
-        if (!(cols >= 1 && rows >= 1 && static_cast<long long>(cols) * rows >= 2) ||
-            static_cast<int>(picture.GetWidth()) < cols || static_cast<int>(picture.GetHeight()) < rows) {
-          data.Fault(file,
-                     "its grid " + std::to_string(cols) + " x " + std::to_string(rows) +
-                         " gives no two pieces of its picture (cols and rows from 1, two pieces or more)");
-        }
-        BoardClearOfFrame(data, file, frame, framePos, static_cast<int>(picture.GetWidth()),
-                          static_cast<int>(picture.GetHeight()));
-      });
+  ForEachBoardLevel(data, L"jigsaw",
+                    [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
+                      constexpr int kMost = JigsawModeManager::kMaxPieces;
+                      BoardGrid(data, file, board, picture, LevelWords::JigsawLevelAttributes(),
+                                {L"cols", L"rows"}, HLF::NumberRange{1.0, static_cast<double>(kMost)}, kMost);
+                      BoardClearOfFrame(data, file, frame, framePos, static_cast<int>(picture.GetWidth()),
+                                        static_cast<int>(picture.GetHeight()));
+                    });
 }
 
 void Puzzle(DataFolder& data) {
@@ -559,13 +730,14 @@ void Puzzle(DataFolder& data) {
   }
   ForEachBoardLevel(
       data, L"puzzle", [&](const std::string& file, LLF::XmlElement& board, const LLF::Image& picture) {
-        const int n = board.GetAttribute(L"colsRows", 0).AsInt();
         const int width = static_cast<int>(picture.GetWidth());
-        if (n < 2 || width != static_cast<int>(picture.GetHeight()) || width % std::max(n, 1) != 0) {
+        constexpr int kMost = PuzzleModeManager::kMaxColsRows;
+        BoardGrid(data, file, board, picture, LevelWords::PuzzleLevelAttributes(), {L"colsRows"},
+                  HLF::NumberRange{1.0, static_cast<double>(kMost)}, kMost * kMost);
+        if (width != static_cast<int>(picture.GetHeight())) {
           data.Fault(file, "its picture (" + std::to_string(width) + " x " +
                                std::to_string(picture.GetHeight()) +
-                               ") is not square or does not split into its " + std::to_string(n) + " x " +
-                               std::to_string(n) + " grid (colsRows from 2), so the pieces would not meet");
+                               ") is not square, so the pieces would not meet");
         }
         BoardClearOfFrame(data, file, frame, framePos, width, width);
       });

@@ -1,8 +1,11 @@
 #include "flow/TheZentaScript.h"
 
+#include <filesystem>
+
 #include "app/AppWindow.h"
 #include "builder/LevelBuilder.h"
 #include "core/Log.h"
+#include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "flow/ZentaMainMenu.h"
 #include "map/MapFlow.h"
@@ -265,7 +268,13 @@ void TheZentaScript::StartLevel() {
     // Logged by the host: an unknown type or a level that did not load.
     // The player reads which file is damaged, then goes on as after a
     // level, to the map, instead of facing a screen with nothing on it.
-    LLF::FileFaultWatch::Fault fault{info.folder + info.name, L"the level cannot be loaded"};
+    // The level's own file when no reader reported one: the map named it.
+    const std::wstring levelFile = info.folder + L"level.xml";
+    std::error_code missing;
+    LLF::FileFaultWatch::Fault fault{levelFile,
+                                     std::filesystem::is_regular_file(LLF::ToOsPath(levelFile), missing)
+                                         ? L"the game cannot play the level it holds"
+                                         : L"it is missing"};
     if (watch.HasFault()) {
       fault = LLF::FileFaultWatch::Fault{watch.GetFile(), watch.GetReason()};
     } else if (info.folder.empty() && info.name.empty()) {
@@ -334,4 +343,43 @@ GameMode* TheZentaScript::GetGameMode() {
 
 bool TheZentaScript::SaveRunningLevel() {
   return modeHost.SaveRunningLevel();
+}
+
+bool TheZentaScript::ShowNotice(HLF::PlayerNotices& notices) {
+  HLF::Game* game = HLF::Game::GetInstance();
+  HLF::Control* layer = GameLayer();
+  if (!game || !layer || damagedNotice.IsOpen()) {
+    return false;
+  }
+  const std::wstring title = game->GetName();
+  if (GameMode* mode = GetGameMode()) {
+    if (!mode->IsPlaying()) {
+      return false;
+    }
+    mode->HoldForNotice(true);
+    // The mode is looked up again: it is the script's, not the notice's.
+    const bool shown = notices.ShowNext(layer, title, [this] {
+      if (GameMode* running = GetGameMode()) {
+        running->HoldForNotice(false);
+      }
+    });
+    if (!shown) {
+      mode->HoldForNotice(false);
+    }
+    return shown;
+  }
+  const auto takesClicks = [](const HLF::Control* control) { return control && control->IsEnabled(); };
+  if (levelMap) {
+    // The day's page in place and working (a damaged page has its buttons
+    // off).
+    const bool working = levelMap->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED &&
+                         levelMap->GetPage() && !levelMap->GetStoryPage() &&
+                         (takesClicks(levelMap->GetBackButton()) || takesClicks(levelMap->GetPlayButton()));
+    return working && notices.ShowNext(layer, title, nullptr);
+  }
+  // Its buttons are off while a dialog of its own is open.
+  const bool menuWorks = mainMenu && mainMenu->IsVisible() &&
+                         mainMenu->GetState() == HLF::MainMenu::MM_STATE_MENU &&
+                         takesClicks(mainMenu->GetPlayButton());
+  return menuWorks && notices.ShowNext(layer, title, nullptr);
 }

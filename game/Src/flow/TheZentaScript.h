@@ -27,6 +27,7 @@
 #include "modes/GameModeHost.h"
 #include "shell/AssetsLoader.h"
 #include "shell/DamagedScreen.h"
+#include "shell/PlayerNotices.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -89,6 +90,11 @@ class TheZentaScript : public HLF::StateMachine {
   // Stores the running level's progress and resume position. True: the
   // window may close.
   virtual bool SaveRunningLevel();
+  // Opens the next of the player's notices over the screen on now, when it
+  // can show a dialog: the main menu at work (no dialog of its own open),
+  // the map's day page, a level in play (its clock stands while the notice
+  // is open). False when none can now; the notice waits.
+  bool ShowNotice(HLF::PlayerNotices& notices);
 
   // The window's input (to the splash) and the scenes' reports.
   bool OnMessage(LLF::Message* msg) override;

@@ -89,6 +89,10 @@ bool TheZentaVoyage::CanClose() {
   return script.SaveRunningLevel();
 }
 
+void TheZentaVoyage::ShowWaitingNotice() {
+  script.ShowNotice(GetNotices());
+}
+
 void TheZentaVoyage::OnRender(LLF::IRenderSystem* rs) {
   script.Render(rs);
 }

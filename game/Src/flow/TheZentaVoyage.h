@@ -41,6 +41,10 @@ class TheZentaVoyage : public HLF::Game {
 
   TheZentaScript& GetScript() { return script; }
 
+ protected:
+  // The script's screen on now opens the next notice if it can.
+  void ShowWaitingNotice() override;
+
  private:
   TheZentaScript script;
 };

@@ -206,18 +206,18 @@ void ZentaMainMenu::DoState() {
   }
 }
 
-void ZentaMainMenu::LoadMenuResources() {
-  struct List {
-    const wchar_t* file;
-    const wchar_t* name;
-  };
-  static const List kLists[] = {
+const std::vector<ZentaMainMenu::ResourceList>& ZentaMainMenu::ResourceLists() {
+  static const std::vector<ResourceList> kLists = {
       {L"scripts/fonts.xml", L"GUI"},       {L"scripts/images.xml", L"GUI"},
       {L"scripts/images.xml", L"MAINMENU"}, {L"scripts/images.xml", L"AWARDS"},
       {L"scripts/sounds.xml", L"MAIN"},
   };
+  return kLists;
+}
+
+void ZentaMainMenu::LoadMenuResources() {
   bool first = true;
-  for (const List& list : kLists) {
+  for (const ResourceList& list : ResourceLists()) {
     const bool added = first ? menuLoader.SetListFromFile(list.file, list.name)
                              : menuLoader.AddListFromFile(list.file, list.name);
     first = false;
@@ -271,11 +271,14 @@ HLF::Effect* ZentaMainMenu::RunEffect(const wchar_t* name, HLF::Control* control
 }
 
 bool ZentaMainMenu::ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason) {
+  return ReportDamaged(HLF::DamagedScreenNotice::Blame(watch, kLayoutFile, reason));
+}
+
+bool ZentaMainMenu::ReportDamaged(const LLF::FileFaultWatch::Fault& fault) {
   SetControlsEnabled(false);
   if (HLF::Game* game = HLF::Game::GetInstance()) {
     game->SetClearSettings(true, LLF::Color(0, 0, 0, 255));
   }
-  const LLF::FileFaultWatch::Fault fault = HLF::DamagedScreenNotice::Blame(watch, kLayoutFile, reason);
   // Nothing else of the menu can be pressed: closing the message ends the
   // game in the orderly way Quit does.
   damagedNotice.Show(fault.file, fault.reason, [this] { Close(); });
@@ -335,6 +338,12 @@ bool ZentaMainMenu::Build() {
     backgroundBottom->AddChild(scroll);
   }
   backgroundBottom->AddChild(welcomeLabel);
+  // Buttons without their font show no words: a damaged font is a damaged
+  // menu.
+  if (LLF::FileFaultWatch::Fault font; HLF::DamagedScreenNotice::FontFault(
+          {welcomeLabel, playButton, galleryButton, optionsButton, quitButton}, font)) {
+    return ReportDamaged(font);
+  }
   SetControlsEnabled(false);
   if (scroll) {
     menuScrollShowEffect = RunEffect(L"MenuScrollShow", scroll, this);

@@ -26,6 +26,7 @@
 // load keeps the large view closed.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "math/Point.h"
 #include "math/Vector2.h"
@@ -84,6 +85,13 @@ class ZentaMainMenu : public HLF::MainMenu {
   // "menu_music" becomes the menu's music, plays, and rises from silence
   // over fadeInMs.
   virtual void PlayMenuMusic(int fadeInMs);
+  // The lists the menu loads, which stay loaded for every screen after it
+  // (fonts, the shared pictures and sounds).
+  struct ResourceList {
+    const wchar_t* file;
+    const wchar_t* name;
+  };
+  static const std::vector<ResourceList>& ResourceLists();
   virtual void LoadMenuResources();
   // The loader's end builds the menu; the end of "MenuScrollShow" opens
   // it. False for a message it does not take.
@@ -146,6 +154,7 @@ class ZentaMainMenu : public HLF::MainMenu {
   // The menu cannot be shown: the player is told which file is damaged,
   // and the game ends once the message is closed. False.
   bool ReportDamaged(const LLF::FileFaultWatch& watch, const std::wstring& reason);
+  bool ReportDamaged(const LLF::FileFaultWatch::Fault& fault);
   // An object of the menu layout, with the standard line when it is
   // missing.
   HLF::Control* CreateLayoutObject(const wchar_t* name, const wchar_t* kind);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "core/FileFaults.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
@@ -181,6 +182,7 @@ LLF::XmlElement* GameMode::BeginLevelLoad(const LevelInfo& info, const std::wstr
   const std::wstring assetFile = info.folder + L"asset.xml";
   if (!assetsLoader.SetListFromFile(assetFile, L"LEVOBJECTS")) {
     WriteLog(L"Error: " + modeName + L" - can't read the list LEVOBJECTS of " + assetFile + L".");
+    LLF::FileFaultWatch::Report(assetFile, L"it holds no list LEVOBJECTS of the level's pictures");
     return nullptr;
   }
   assetsLoader.AddListFromFile(kImagesFile, imagesList);
@@ -204,6 +206,7 @@ LLF::XmlElement* GameMode::BeginLevelLoad(const LevelInfo& info, const std::wstr
   LLF::XmlElement* level = doc.GetDocumentElement();
   if (!level || level->GetName() != L"level") {
     WriteLog(L"Error: " + modeName + L" - " + levelFile + L" has no element \"level\".");
+    LLF::FileFaultWatch::Report(levelFile, L"it holds no level");
     return nullptr;
   }
   return level;

@@ -111,6 +111,7 @@ class GameMode : public HLF::StateMachine {
     HOLD_TIME_OUT = 1u << 7,
     HOLD_EXIT = 1u << 8,
     HOLD_OPENING = 1u << 9,  // the screen's opening fade
+    HOLD_NOTICE = 1u << 10,  // a notice for the player (the shell's)
   };
   static constexpr unsigned kLastingHolds = HOLD_GOAL | HOLD_TIME_OUT | HOLD_EXIT;
 
@@ -214,6 +215,15 @@ class GameMode : public HLF::StateMachine {
   virtual void ShowHintParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowFoundParticles(const LLF::Vector2& position, HLF::Control* parent);
   virtual void ShowWrongMoveParticles(const LLF::Vector2& position, HLF::Control* parent);
+  // A notice for the player over the level: play and the clock stand
+  // while it is open.
+  void HoldForNotice(bool hold) {
+    if (hold) {
+      Hold(HOLD_NOTICE);
+    } else {
+      Release(HOLD_NOTICE);
+    }
+  }
   // Whether play can go on but for the game menu and the opening fade:
   // false under any other hold (a message, the hint's confirmation, the
   // award, the goal, the results, the time-out, the exit fade).

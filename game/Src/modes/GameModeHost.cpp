@@ -39,6 +39,12 @@ bool GameModeHost::IsTypeRegistered(const std::wstring& type) {
   return Types().count(type) > 0;
 }
 
+std::vector<std::wstring> GameModeHost::TypeNames() {
+  std::vector<std::wstring> names;
+  for (const auto& [type, factory] : Types()) names.push_back(type);
+  return names;
+}
+
 bool GameModeHost::StartLevel(const LevelInfo& info, LLF::MessageReceiver* receiver) {
   Release();
   LLF::Log& log = LLF::Log::GetInstance();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "map/LevelInfo.h"
 
@@ -45,6 +46,8 @@ class GameModeHost {
   static std::map<std::wstring, Factory> BuiltInTypes();
   static void UnregisterType(const std::wstring& type);
   static bool IsTypeRegistered(const std::wstring& type);
+  // The types registered, sorted.
+  static std::vector<std::wstring> TypeNames();
 
   // Makes the mode of info's type and loads the level; the receiver then
   // listens to it. False, with an error line, when the type is unknown or

@@ -4,6 +4,9 @@
 // played (a region nobody can click, a picture beyond the board), so the
 // level is refused with one error line naming the file, the element and the
 // attribute, and the map comes back.
+#include <string>
+
+#include "core/FileFaults.h"
 #include "properties/NumberRange.h"
 
 namespace LevelNumbers {
@@ -16,5 +19,15 @@ inline constexpr HLF::ValueRange kBoardSize{HLF::NumberRange{0.0, 800.0}, HLF::N
 inline constexpr HLF::ValueRange kClickableSize{HLF::NumberRange{1.0, 800.0}, HLF::NumberRange{1.0, 600.0}};
 
 inline constexpr wchar_t kRefused[] = L"the level is refused.";
+
+// A level refused for a reason its reader has logged: the level file being
+// read (HLF::ReadingFile) is reported to the file-fault watches with the
+// reason in the player's words, so the notice that follows names the file
+// and says why. A refused number reports itself (ReadExactNumber).
+inline void ReportRefusal(const std::wstring& reason) {
+  if (!HLF::ReadingFile::Current().empty()) {
+    LLF::FileFaultWatch::Report(HLF::ReadingFile::Current(), reason);
+  }
+}
 
 }  // namespace LevelNumbers

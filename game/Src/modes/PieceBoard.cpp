@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "image/Image.h"
 #include "image/ImagesManager.h"
+#include "modes/LevelNumbers.h"
 #include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "shell/Game.h"
@@ -60,7 +61,8 @@ void PieceBoard::Render(LLF::IRenderSystem* rs, const LLF::Transform* parent) {
   }
 }
 
-LLF::Image* PieceBoard::LoadPicture(const std::wstring& imageFile, int cols, int rows) {
+LLF::Image* PieceBoard::LoadPicture(const std::wstring& imageFile, int cols, int rows,
+                                    const std::wstring& gridText) {
   LLF::Image* image =
       imageFile.empty() ? nullptr : LLF::ImagesManager::GetInstance().LoadImage(imageFile, L"", false, true);
   if (!image) {
@@ -70,12 +72,30 @@ LLF::Image* PieceBoard::LoadPicture(const std::wstring& imageFile, int cols, int
              (imageFile.empty()
                   ? std::wstring(L" - the level names no picture.")
                   : std::wstring(L" - the level's picture did not load; no board is cut from it.")));
+    if (imageFile.empty()) {
+      LevelNumbers::ReportRefusal(L"it names no picture to cut into pieces");
+    }
     return nullptr;
   }
-  if (image->GetWidth() < static_cast<unsigned>(cols) || image->GetHeight() < static_cast<unsigned>(rows)) {
-    WriteLog(L"Error: " + logName + L" - the picture \"" + imageFile + L"\" is smaller than its grid.");
+  const unsigned width = image->GetWidth();
+  const unsigned height = image->GetHeight();
+  const std::wstring size =
+      LLF::ToString(static_cast<int>(width)) + L" x " + LLF::ToString(static_cast<int>(height));
+  if (width < static_cast<unsigned>(cols) || height < static_cast<unsigned>(rows)) {
+    WriteLog(L"Error: " + logName + L" - the picture \"" + imageFile + L"\" (" + size +
+             L" pixels) is smaller than its grid of " + gridText + L".");
+    LevelNumbers::ReportRefusal(L"its picture is too small for " + LLF::ToString(cols) + L" x " +
+                                LLF::ToString(rows) + L" pieces");
     LLF::ImagesManager::GetInstance().FreeImage(image);
     return nullptr;
+  }
+  if (width % static_cast<unsigned>(cols) != 0 || height % static_cast<unsigned>(rows) != 0) {
+    const std::wstring& file = HLF::ReadingFile::Current();
+    WriteLog(L"Warning: " + logName + L" - " + (file.empty() ? std::wstring() : file + L": ") +
+             L"the picture \"" + imageFile + L"\" (" + size + L" pixels) is not cut into whole pieces by " +
+             gridText + L" (" + LLF::ToString(static_cast<float>(width) / static_cast<float>(cols)) + L" x " +
+             LLF::ToString(static_cast<float>(height) / static_cast<float>(rows)) +
+             L" pixels each), so lines show between the pieces; give the picture a size the grid divides.");
   }
   return image;
 }

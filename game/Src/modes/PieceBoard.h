@@ -49,8 +49,12 @@ class PieceBoard : public HLF::StaticImage {
   // What the board adds to the owner's win.
   virtual void OnGoal() {}
   // The level's picture for a grid of cols x rows; null, with an error
-  // line, when it does not load or is smaller than its grid.
-  LLF::Image* LoadPicture(const std::wstring& imageFile, int cols, int rows);
+  // line, when it does not load or is smaller than its grid. A grid that
+  // does not divide the picture is played (its pieces are cut at fractions
+  // of a pixel, and lines show between them) with one warning line naming
+  // the file being read, the picture, its size and grid, the grid's
+  // attributes as gridText gives them ("cols=\"7\" and rows=\"3\"").
+  LLF::Image* LoadPicture(const std::wstring& imageFile, int cols, int rows, const std::wstring& gridText);
   // Forgets the pieces (deleting them when asked) and frees the picture.
   void ReleasePieces(bool deletePieces);
   // The image becomes the board's picture, cut into cols x rows cells, and

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/FileFaults.h"
 #include "core/Log.h"
 #include "core/StringUtils.h"
 #include "xml/XmlElement.h"
@@ -44,6 +45,28 @@ std::wstring PlaceText(const NumberSource& where) {
     text += L" \"" + name->GetValue() + L"\"";
   }
   return text;
+}
+
+// What a value of the form must be: "a number in 0..10", "2 whole numbers
+// in 0..799, 0..599".
+std::wstring Taken(const ValueRange& range, const PartsForm& form) {
+  const std::wstring kind = form.integral ? L"whole number" : L"number";
+  const std::wstring count =
+      form.minParts == 1 && form.maxParts == 1
+          ? L"a " + kind
+          : NumberText(double(form.minParts)) +
+                (form.maxParts > form.minParts ? L" or " + NumberText(double(form.maxParts)) : L"") + L" " +
+                kind + L"s";
+  return count + L" in " + RangesText(range, form);
+}
+
+// A refused value makes its file unusable: told to the file-fault watches
+// in the player's words.
+void ReportRefusal(const NumberSource& where, const std::wstring& reason) {
+  const std::wstring_view file = SourceFile(where);
+  if (!file.empty()) {
+    LLF::FileFaultWatch::Report(std::wstring(file), reason);
+  }
 }
 
 // "file, place: " as far as they are known.
@@ -132,7 +155,7 @@ bool ParseDecimal(std::wstring_view text, double& value) {
 }
 
 ValueCheck ReadParts(std::wstring_view text, const ValueRange& range, const PartsForm& form,
-                     double (&parts)[4]) {
+                     double (&parts)[4], bool whole) {
   std::wstring_view pieces[4];
   size_t count = 0;
   size_t start = 0;
@@ -164,6 +187,11 @@ ValueCheck ReadParts(std::wstring_view text, const ValueRange& range, const Part
       return ValueCheck::NO_NUMBER;
     }
   }
+  for (size_t i = 0; whole && form.integral && i < count; ++i) {
+    if (std::isfinite(read[i]) && std::trunc(read[i]) != read[i]) {
+      return ValueCheck::NOT_WHOLE;
+    }
+  }
   ValueCheck check = ValueCheck::FITS;
   for (size_t i = 0; i < form.maxParts; ++i) {
     double value = i < count ? read[i] : form.lastDefault;
@@ -184,20 +212,36 @@ ValueCheck ReadParts(std::wstring_view text, const ValueRange& range, const Part
 void WriteMissingLine(const NumberSource& where, const std::wstring& refusal) {
   LLF::Log::GetInstance().Write(L"Error: " + LineStart(where) + L"the attribute \"" +
                                 std::wstring(where.attribute) + L"\" is missing; " + refusal);
+  ReportRefusal(where, L"it lacks " + std::wstring(where.attribute) + L", which the game needs");
 }
 
 void WriteValueLine(bool error, const NumberSource& where, std::wstring_view text, const ValueRange& range,
                     const PartsForm& form, ValueCheck check, const std::wstring& ending) {
   std::wstring line = (error ? L"Error: " : L"Warning: ") + LineStart(where);
   line += L"the attribute \"" + std::wstring(where.attribute) + L"\" holds \"" + std::wstring(text) + L"\", ";
-  if (check == ValueCheck::NO_NUMBER) {
-    line += form.maxParts == 1 ? L"which is no number"
-                               : L"which is not " + NumberText(double(form.minParts)) + L" numbers";
+  const std::wstring taken = Taken(range, form);
+  if (check == ValueCheck::NO_NUMBER || check == ValueCheck::NOT_WHOLE) {
+    line += L"which is not " + taken;
   } else {
     line += L"outside " + RangesText(range, form);
   }
   line += L"; " + ending;
   LLF::Log::GetInstance().Write(line);
+  if (error) {
+    ReportRefusal(where, L"it gives \"" + std::wstring(text) + L"\" for " + std::wstring(where.attribute) +
+                             L", where the game takes " + taken);
+  }
+}
+
+std::wstring_view SourceFile(const NumberSource& where) {
+  return where.file.empty() ? std::wstring_view(ReadingFile::Current()) : where.file;
+}
+
+void WriteWordLine(const NumberSource& where, std::wstring_view text, const std::wstring& which,
+                   const std::wstring& ending) {
+  LLF::Log::GetInstance().Write(L"Warning: " + LineStart(where) + L"the attribute \"" +
+                                std::wstring(where.attribute) + L"\" holds \"" + std::wstring(text) +
+                                L"\", " + which + L"; " + ending);
 }
 
 std::wstring NumberText(double value) {

@@ -123,14 +123,17 @@ struct PartsForm {
   NumberRange limits{};
 };
 
-enum class ValueCheck { FITS, OUTSIDE, NO_NUMBER };
+// NOT_WHOLE: a fraction where an exact reader takes whole numbers only.
+enum class ValueCheck { FITS, OUTSIDE, NO_NUMBER, NOT_WHOLE };
 
 // The value's numbers from text: parts holds the default's numbers and gets
 // the value's; a number outside its range (narrowed to the limits) takes
 // the nearest end or keeps the default's, text that holds no number keeps
-// the default's. Integral numbers are cut toward zero.
+// the default's. Integral numbers are cut toward zero, unless whole is
+// asked: then a fraction for one of them keeps the default's numbers
+// (NOT_WHOLE), as "4.5" columns cannot be told from 4.
 ValueCheck ReadParts(std::wstring_view text, const ValueRange& range, const PartsForm& form,
-                     double (&parts)[4]);
+                     double (&parts)[4], bool whole = false);
 
 // The one line for a value not taken as it stands: a warning ending in
 // "<taken> is taken.", or an error ending in the refusal.
@@ -139,6 +142,16 @@ void WriteValueLine(bool error, const NumberSource& where, std::wstring_view tex
 
 // The error line for a value that is not there at all.
 void WriteMissingLine(const NumberSource& where, const std::wstring& refusal);
+
+// The file a line of where names (its own, or the one being read); empty
+// when none.
+std::wstring_view SourceFile(const NumberSource& where);
+
+// The one warning line for a value its reader does not take as a number's
+// line does ("..., which is none of left, right"), ending in what is done
+// instead.
+void WriteWordLine(const NumberSource& where, std::wstring_view text, const std::wstring& which,
+                   const std::wstring& ending);
 
 // A number as the lines show it: whole numbers without an exponent.
 std::wstring NumberText(double value);
@@ -276,15 +289,17 @@ bool ReadValue(std::wstring_view text, const ValueRange& range, const T& def, co
   return check == ValueCheck::FITS;
 }
 
-// The same for a reader that cannot use anything but the text's own value:
-// false, out untouched, with one error line ending in refusal (what the
-// reader does instead, as "the level is refused.").
+// The same for a reader that cannot use anything but the text's own value
+// (whole numbers where the type is integral): false, out untouched, with
+// one error line ending in refusal (what the reader does instead, as "the
+// level is refused."), and the file reported to the file-fault watches
+// (core/FileFaults.h), so the player can be told which file and why.
 template <NumberValue T>
 bool ReadExactValue(std::wstring_view text, const ValueRange& range, const NumberSource& where,
                     const std::wstring& refusal, T& out) {
   double parts[4] = {};
   NumberParts<T>::Split(out, parts);
-  const ValueCheck check = ReadParts(text, range, NumberParts<T>::kForm, parts);
+  const ValueCheck check = ReadParts(text, range, NumberParts<T>::kForm, parts, true);
   if (check != ValueCheck::FITS) {
     WriteValueLine(true, where, text, range, NumberParts<T>::kForm, check, refusal);
     return false;

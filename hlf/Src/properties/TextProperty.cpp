@@ -76,6 +76,9 @@ bool TextProperty::SetFont(const std::wstring& name) {
   LLF::Font* font = LLF::FontsManager::GetInstance().FindResource(name);
   if (!font) {
     LLF::Log::GetInstance().Write(L"Error: Can't set font " + name);
+    if (!_font) {
+      _missingFont = name;
+    }
     return false;
   }
   return SetFontObject(font);
@@ -86,6 +89,7 @@ bool TextProperty::SetFontObject(LLF::Font* font) {
     return false;
   }
   _font = font;
+  _missingFont.clear();
   return true;
 }
 

@@ -77,10 +77,13 @@ class TextProperty : public ControlProperty {
   virtual void SetAlignment(unsigned alignment) { _alignment = alignment; }
   virtual void SetText(const std::wstring& text) { _drawParams.text = text; }
   // The font of the asset id; an unknown id logs, gives false and keeps
-  // the font.
+  // the font (and is kept as the missing font while there is none).
   virtual bool SetFont(const std::wstring& name);
   // Stores the font (not owned); null gives false and changes nothing.
   virtual bool SetFontObject(LLF::Font* font);
+  // The id SetFont was asked for and could not set while the property has
+  // no font: its text can't be shown. Empty otherwise.
+  const std::wstring& GetMissingFont() const { return _missingFont; }
   virtual void SetColors(const LLF::Color& normal, const LLF::Color& over, const LLF::Color& pressed,
                          const LLF::Color& disabled);
   virtual void SetPressShift(const LLF::Vector2& shift) { _textPressShift = shift; }
@@ -143,6 +146,7 @@ class TextProperty : public ControlProperty {
   LLF::Vector2 _textPressShift;
   LLF::Vector2 _textPermanentOffset;
   LLF::Font* _font = nullptr;
+  std::wstring _missingFont;
   bool _drawShadow = false;
   LLF::Vector2 _shadowOffset = LLF::Vector2(2.0f, 2.0f);
   LLF::Color _shadowColor = LLF::Color(0, 0, 0, 64);

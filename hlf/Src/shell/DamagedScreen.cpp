@@ -7,12 +7,15 @@
 #include "core/StringUtils.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/MessageDialog.h"
+#include "font/FontsManager.h"
 #include "model/Control.h"
 #include "model/ControlFactory.h"
 #include "modifiers/Modifier.h"
+#include "properties/TextProperty.h"
 #include "render/IRenderSystem.h"
 #include "render/RendersManager.h"
 #include "shell/Game.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 
 namespace HLF {
@@ -70,6 +73,22 @@ bool DamagedScreenNotice::AnyOnScreen(const std::vector<Control*>& controls, int
   return false;
 }
 
+bool DamagedScreenNotice::FontFault(const std::vector<Control*>& controls,
+                                    LLF::FileFaultWatch::Fault& fault) {
+  for (Control* control : controls) {
+    const auto* text = dynamic_cast<const TextProperty*>(control);
+    if (!text || text->GetMissingFont().empty()) {
+      continue;
+    }
+    const std::wstring& font = text->GetMissingFont();
+    if (!LLF::FontsManager::GetInstance().GetLoadFault(font, fault)) {
+      fault = LLF::FileFaultWatch::Fault{L"scripts/fonts.xml", L"the font \"" + font + L"\" is not loaded"};
+    }
+    return true;
+  }
+  return false;
+}
+
 void DamagedScreenNotice::DialogGone() {
   dialog = nullptr;
   dialogWatch = nullptr;
@@ -107,28 +126,39 @@ void DamagedScreenNotice::Close() {
 
 bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& reason,
                                std::function<void()> closed, Control* parent) {
-  Close();
-  onClosed = std::move(closed);
-  const std::wstring text = Text(file, reason);
   LLF::Log::GetInstance().Write(L"Error: damaged game file " + file + L": " + reason);
-  if (!parent) {
-    if (Game* game = Game::GetInstance()) {
-      parent = game->GetGameLayer();
-    }
-  }
   // A screen fade left over from the screen that failed would hide the
   // message.
   if (LLF::IRenderSystem* rs = LLF::RendersManager::GetInstance().GetCurrentRender()) {
     rs->SetFadeColor(LLF::Color(0, 0, 0, 0));
   }
+  return ShowText(L"The game's files are damaged", Text(file, reason), std::move(closed), parent,
+                  std::wstring(), file);
+}
+
+bool DamagedScreenNotice::ShowText(const std::wstring& title, const std::wstring& text,
+                                   std::function<void()> closed, Control* parent,
+                                   const std::wstring& dialogName, const std::wstring& named) {
+  Close();
+  onClosed = std::move(closed);
+  if (!parent) {
+    if (Game* game = Game::GetInstance()) {
+      parent = game->GetGameLayer();
+    }
+  }
   LLF::FileFaultWatch watch;
-  Control* made =
-      parent ? ControlFactory::GetInstance().LoadObjectFromXml(kDialogFile, kDialogSection) : nullptr;
+  ControlFactory& factory = ControlFactory::GetInstance();
+  Control* made = !parent              ? nullptr
+                  : dialogName.empty() ? factory.LoadObjectFromXml(kDialogFile, kDialogSection)
+                                       : factory.LoadNamedObjectFromXml(kDialogFile, L"game", dialogName);
   auto* message = dynamic_cast<MessageDialog*>(made);
   if (made && !message) {
     delete made;
   }
-  if (message && message->GetTextLabel()) {
+  // A dialog whose text or OK has no font shows nothing to read or press.
+  LLF::FileFaultWatch::Fault font;
+  const bool unreadable = message && FontFault({message->GetTextLabel(), message->GetOkButton()}, font);
+  if (message && message->GetTextLabel() && !unreadable) {
     message->GetTextLabel()->SetText(text);
     message->AddReceiver(this);
     if (parent->AddChild(message)) {
@@ -145,10 +175,14 @@ bool DamagedScreenNotice::Show(const std::wstring& file, const std::wstring& rea
   if (watch.HasFault()) {
     systemText +=
         L"\n\nThe message's own file " + watch.GetFile() + L" is damaged too: " + watch.GetReason() + L".";
+  } else if (unreadable && font.file == named) {
+    systemText += L"\n\nThe game's own message can't be shown without it.";
+  } else if (unreadable) {
+    systemText += L"\n\nThe message's font file " + font.file + L" is damaged too: " + font.reason + L".";
   } else {
     systemText += L"\n\nThe message's own file " + std::wstring(kDialogFile) + L" cannot be shown.";
   }
-  LLF::OS_ShowSystemMessage(L"The game's files are damaged", systemText);
+  LLF::OS_ShowSystemMessage(title, systemText);
   RunClosed();
   return false;
 }

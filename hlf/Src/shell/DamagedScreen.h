@@ -41,6 +41,11 @@ class DamagedScreenNotice : public LLF::MessageReceiver {
   // Whether any of the controls (nulls skipped) overlaps the screen of
   // width x height: one the player could press.
   static bool AnyOnScreen(const std::vector<Control*>& controls, int width = 800, int height = 600);
+  // Whether one of the controls (nulls skipped) has no font for its text
+  // because the font its layout names did not load; fault is then that
+  // font's file and why (the fonts list "scripts/fonts.xml" when the font
+  // was never loaded at all).
+  static bool FontFault(const std::vector<Control*>& controls, LLF::FileFaultWatch::Fault& fault);
 
   // Logs the fault and opens the message on parent (the game layer when
   // null). True when the game's dialog is open; false when the system's
@@ -48,6 +53,14 @@ class DamagedScreenNotice : public LLF::MessageReceiver {
   // already open is replaced.
   bool Show(const std::wstring& file, const std::wstring& reason, std::function<void()> closed,
             Control* parent = nullptr);
+  // Opens text in the message dialog of kDialogFile named dialogName (the
+  // first "messagedlg" when empty) on parent, as Show does; when that
+  // dialog can't be made or can't be drawn (its text or OK without a font),
+  // the system's box shows title and text with the reason. named is a
+  // file the text already names as damaged, not named twice.
+  bool ShowText(const std::wstring& title, const std::wstring& text, std::function<void()> closed,
+                Control* parent, const std::wstring& dialogName = std::wstring(),
+                const std::wstring& named = std::wstring());
   bool IsOpen() const { return dialog != nullptr; }
   MessageDialog* GetDialog() const { return dialog; }
 

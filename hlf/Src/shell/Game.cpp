@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -330,6 +331,16 @@ bool Game::Init(const std::wstring& commandLine) {
   if (!LoadConfigs()) {
     return false;
   }
+  // A second copy could run on the same folder, and one copy's saves
+  // overwrite the other's: the player should know before playing.
+  std::wstring why;
+  if (RunsWithoutLock(&why)) {
+    const std::wstring folder = GetUserDataFolder();
+    TellPlayer(NoticeText(L"notice_no_lock", {{L"reason", why}, {L"folder", folder}},
+                          L"The game could not lock its folder " + folder + L" (" + why +
+                              L"): a second copy of the game could run on it, and one copy's saves would "
+                              L"overwrite the other's."));
+  }
   return Application::Init(commandLine);
 }
 
@@ -374,6 +385,9 @@ void Game::OnUpdate() {
     Control::DispatchScope scope;
     AssetsLoader::DeliverAllQueued();
     Update(dt);
+    if (IsActive() && !IsPaused() && _notices.HasWaiting() && !_notices.IsOpen()) {
+      ShowWaitingNotice();
+    }
   }
   Draw();
   DeleteDeferred();
@@ -419,6 +433,19 @@ void Game::Draw() {
 }
 
 void Game::OnRender(LLF::IRenderSystem* /*rs*/) {}
+
+void Game::ShowWaitingNotice() {}
+
+bool Game::TellPlayer(const std::wstring& text) {
+  return _notices.Tell(text);
+}
+
+std::wstring Game::NoticeText(const std::wstring& var,
+                              const std::vector<std::pair<std::wstring, std::wstring>>& fields,
+                              const std::wstring& fallback) {
+  const std::wstring text = GetStringVar(var);
+  return text.empty() ? fallback : PlayerNotices::Fill(text, fields);
+}
 
 bool Game::OnMessage(LLF::Message* msg) {
   if (msg) {
@@ -759,6 +786,11 @@ void Game::OnShutdown() {
   _assetsLoader.UnloadAssets();
 }
 
+void Game::OnDisplayLost() {
+  SaveConfigs();
+  TellUnsaved();
+}
+
 void Game::OnActivate() {
   Application::OnActivate();
   if (LLF::ISoundDriver* driver = LLF::SoundSystem::GetInstance().GetCurrentDriver()) {
@@ -947,7 +979,7 @@ void Game::LoadProgramFile(DocIndex index, const std::wstring& file,
   _docOrigins[index] = DocOrigin::CREATED;
 }
 
-bool Game::MoveAsideUnreadable(const std::wstring& path, const std::wstring& why) {
+bool Game::MoveAsideUnreadable(const std::wstring& path, const std::wstring& why, const wchar_t* notice) {
   // Nothing there, or a link to a file not made yet, which a save writes
   // through; a link that loops or can't be followed is set aside like any
   // other unreadable file, as no save could go through it.
@@ -961,8 +993,12 @@ bool Game::MoveAsideUnreadable(const std::wstring& path, const std::wstring& why
       continue;
     }
     if (LLF::OS_MoveFile(path, backup)) {
-      log.Write(L"Error: LoadConfigs - " + path + L" can't be read" + Because(why) + L"; it is kept as " +
-                backup + L" and the defaults are used.");
+      const std::wstring line = path + L" can't be read" + Because(why) + L"; it is kept as " + backup +
+                                L" and the defaults are used.";
+      log.Write(L"Error: LoadConfigs - " + line);
+      // What the player had is out of sight now: they learn where it is.
+      TellPlayer(NoticeText(
+          notice, {{L"file", LLF::ExtractFileName(backup)}, {L"folder", LLF::ExtractFolder(backup)}}, line));
       return true;
     }
     break;
@@ -980,7 +1016,7 @@ void Game::LoadConfigDoc() {
     return;
   }
   _configDoc.Clear();
-  const bool userFree = MoveAsideUnreadable(userFile, why);
+  const bool userFree = MoveAsideUnreadable(userFile, why, L"notice_options_set_aside");
   const std::wstring templateFile = L"scripts/game.xml";
   if (LoadShaped(_configDoc, templateFile, L"config", 0, why)) {
     _docOrigins[DOC_CONFIG] = userFree ? DocOrigin::TEMPLATE : DocOrigin::DEFAULTS;
@@ -1006,7 +1042,7 @@ void Game::LoadProfilesDoc() {
   }
   _profilesDoc.Clear();
   _profilesDoc.GetRoot()->AddChild(L"profiles");
-  if (!MoveAsideUnreadable(file, why)) {
+  if (!MoveAsideUnreadable(file, why, L"notice_players_set_aside")) {
     _docOrigins[DOC_PROFILES] = DocOrigin::DEFAULTS;
     return;
   }
@@ -1051,6 +1087,9 @@ bool Game::LoadConfigs() {
                     [&registry](XmlDocEx& doc) { BuildRegistry(doc, registry.comment, registry.child); });
   }
   LoadProgramFile(DOC_SPLASH, L"scripts/splash.xml", BuildSplash);
+  // The strings first: what the user files' loading tells the player is
+  // worded there.
+  LoadStringsDoc();
   LoadConfigDoc();
   LoadProfilesDoc();
 
@@ -1061,20 +1100,19 @@ bool Game::LoadConfigs() {
     SetCurrentProfile(current->GetValue());
   }
 
-  LoadStringsDoc();
   _appSettings.iconFile =
       _configDoc.GetRoot()->GetPathAttribute(L"config/info", L"icon", std::wstring(L"true")).GetValue();
   _appSettings.title = GetName();
   return true;
 }
 
-void Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
+const wchar_t* Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
   LLF::Log& log = LLF::Log::GetInstance();
   std::wstring& unsaved = _unsaved[index];
   if (!CanSaveDoc(&Doc(index))) {
     unsaved = L"the file there can't be read";
     log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L".");
-    return;
+    return L"unreadable";
   }
   // What would not read back is never put in place of a readable file.
   const std::wstring text = Doc(index).Serialize(L"UTF-8");
@@ -1082,27 +1120,54 @@ void Game::SaveUserDoc(DocIndex index, const std::wstring& path) {
   if (!check.Parse(text)) {
     unsaved = L"its text does not read back";
     log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L".");
-    return;
+    return L"other";
   }
   // Nor is a file written that the next start would refuse as too large.
   if (const std::uintmax_t bytes = Utf8FileBytes(text); bytes > kMaxUserFileBytes) {
     unsaved = L"it would be " + LLF::ToString(unsigned(bytes)) + L" bytes, more than the " +
               LLF::ToString(unsigned(kMaxUserFileBytes >> 20)) + L" MB the game reads back";
     log.Write(L"Error: SaveConfigs - " + path + L" is not saved: " + unsaved + L"; the file there is kept.");
-    return;
+    return L"too_large";
   }
   std::wstring why;
   // The text checked above is the text written.
   if (Doc(index).SaveToFile(path, LLF::TextFile::ENCODING_UTF8, &why, &text)) {
     unsaved.clear();
-  } else {
-    unsaved = why.empty() ? L"it can't be written" : why;
+    return nullptr;
   }
+  unsaved = why.empty() ? L"it can't be written" : why;
+  // The system's reason, as the file layer words it.
+  const auto is = [&why](int error) { return why == LLF::OS_ErrorText(error); };
+  if (is(ENOSPC) || is(EFBIG)
+#ifdef EDQUOT
+      || is(EDQUOT)
+#endif
+  ) {
+    return L"disk_full";
+  }
+  if (is(EROFS) || is(EACCES) || is(EPERM)) {
+    return L"read_only";
+  }
+  return L"other";
 }
 
 void Game::SaveConfigs() {
-  SaveUserDoc(DOC_CONFIG, GetConfigPath());
-  SaveUserDoc(DOC_PROFILES, GetProfilesPath());
+  const wchar_t* config = SaveUserDoc(DOC_CONFIG, GetConfigPath());
+  const wchar_t* profiles = SaveUserDoc(DOC_PROFILES, GetProfilesPath());
+  // The first failure of the run is told, the players' progress first.
+  if (_saveFailureTold || (!config && !profiles)) {
+    return;
+  }
+  _saveFailureTold = true;
+  const bool progress = profiles != nullptr;
+  const std::wstring path = progress ? GetProfilesPath() : GetConfigPath();
+  const std::wstring& systemWhy = _unsaved[progress ? DOC_PROFILES : DOC_CONFIG];
+  const std::wstring words = NoticeText(std::wstring(L"save_reason_") + (progress ? profiles : config),
+                                        {{L"reason", systemWhy}}, systemWhy);
+  TellPlayer(NoticeText(
+      progress ? L"notice_progress_not_saved" : L"notice_options_not_saved",
+      {{L"file", LLF::ExtractFileName(path)}, {L"reason", words}, {L"folder", LLF::ExtractFolder(path)}},
+      path + L" is not saved: " + systemWhy + L"."));
 }
 
 void Game::TellUnsaved() {

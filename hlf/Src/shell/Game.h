@@ -43,6 +43,7 @@
 #include "model/XmlDocEx.h"
 #include "render/RenderSettings.h"
 #include "shell/AssetsLoader.h"
+#include "shell/PlayerNotices.h"
 
 namespace LLF {
 class IRenderSystem;
@@ -98,6 +99,9 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // Deletes the scene, saves, deletes the layers and the control
   // prototypes, leaves the window and unloads the shell's assets.
   void OnShutdown() override;
+  // Saves the configuration and the profiles as OnShutdown does, and says
+  // what could not be saved.
+  void OnDisplayLost() override;
   void OnActivate() override;
   // Drops the hovered and dragged controls and pauses the sound.
   void OnDeactivate(bool* windowInactive) override;
@@ -174,7 +178,9 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // overwritten, with a warning.
   virtual void TakeScreenshot();
   // Writes "game.xml" and "profiles.xml" into the user folder, each only
-  // when its text reads back and its file may be written.
+  // when its text reads back and its file may be written. The first call
+  // of the run where one fails tells the player (TellPlayer) what was not
+  // saved and why.
   virtual void SaveConfigs();
   // Windowed (refused while the window cannot run windowed) or full screen.
   // On a wide monitor the client size becomes the settings' size in a
@@ -237,6 +243,19 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   std::wstring GetConfigPath() const;
   std::wstring GetProfilesPath() const;
 
+  // Tells the player text on screen, once: it waits for the first screen
+  // that can show a dialog (see PlayerNotices and ShowWaitingNotice).
+  // Callable from anywhere in the shell, at any time after construction;
+  // false when the text is empty or was told before in this run. The shell
+  // tells of a user file set aside and of the first save that fails.
+  bool TellPlayer(const std::wstring& text);
+  PlayerNotices& GetNotices() { return _notices; }
+  // The string variable var of "scripts/strings.xml" with its "{name}"
+  // fields filled; fallback (the log's own words) when the strings lack it.
+  std::wstring NoticeText(const std::wstring& var,
+                          const std::vector<std::pair<std::wstring, std::wstring>>& fields,
+                          const std::wstring& fallback);
+
   // The largest user file that is read back (and so written): far beyond
   // any real list of players, small enough that reading it, and saving it
   // at every change, stay quick.
@@ -267,6 +286,11 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
     _monitorFormatSet = true;
   }
   int GetMonitorFormat() const { return _monitorFormat; }
+  // Called in a frame of an active, unpaused game while a notice waits and
+  // none is open: the screen on now opens the next one if it can show a
+  // dialog (GetNotices().ShowNext over the game layer). Nothing here: a
+  // game without such a screen leaves its notices to the log.
+  virtual void ShowWaitingNotice();
   // What the shell does to the window: its client size and the system
   // cursor's visibility.
   virtual void SetClientSize(const LLF::Point& size);
@@ -313,14 +337,20 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
                        const std::function<void(XmlDocEx&)>& defaults);
   // A user file that exists and can't be taken (it does not parse, is of
   // another kind or too large; why says which when it is not the first) is
-  // moved aside; true when it is out of the way (or was not there).
-  bool MoveAsideUnreadable(const std::wstring& path, const std::wstring& why);
+  // moved aside, and the player told with the string notice; true when it
+  // is out of the way (or was not there).
+  bool MoveAsideUnreadable(const std::wstring& path, const std::wstring& why, const wchar_t* notice);
   void LoadConfigDoc();
   void LoadProfilesDoc();
   void LoadStringsDoc();
   // Writes the document when its text reads back and it may be saved;
-  // a failure's reason is kept in _unsaved for the shutdown to tell.
-  void SaveUserDoc(DocIndex index, const std::wstring& path);
+  // a failure's reason is kept in _unsaved for the shutdown to tell. Null
+  // when saved; else why, as the strings "save_reason_..." name it:
+  // "disk_full" (no room, or past the file-size limit), "read_only" (the
+  // folder or the file may not be written), "too_large" (past what is read
+  // back), "unreadable" (the file there can't be read and is kept),
+  // "other" (the system's words).
+  const wchar_t* SaveUserDoc(DocIndex index, const std::wstring& path);
   // At shutdown: one line, in the log and on standard error, for each user
   // document whose last save failed.
   void TellUnsaved();
@@ -363,6 +393,8 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   DocOrigin _docOrigins[DOC_COUNT] = {};
   // Why the last save of a user document failed; empty once one succeeds.
   std::wstring _unsaved[DOC_COUNT];
+  PlayerNotices _notices;
+  bool _saveFailureTold = false;
   std::wstring _currentProfileName;
   wchar_t _separator = L',';
 };

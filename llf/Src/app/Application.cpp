@@ -145,6 +145,13 @@ void Application::OnUpdate() {}
 
 void Application::OnShutdown() {}
 
+void Application::OnDisplayLost() {}
+
+bool Application::RunsWithoutLock(std::wstring* why) const {
+  if (why) *why = _unlockedReason;
+  return !_unlockedReason.empty();
+}
+
 bool Application::CanClose() {
   return true;
 }
@@ -360,6 +367,7 @@ void Application::WriteLogHeader() const {
 
 int Application::Start(const wchar_t* commandLine, Application* application) {
   OS_IgnoreFileSizeLimitSignal();
+  OS_TakeHangUpAsTermination();
   return RunMain(commandLine ? std::wstring(commandLine) : std::wstring(), application);
 }
 
@@ -368,6 +376,20 @@ namespace {
 void TellStandardError(const std::wstring& line) {
   std::fprintf(stderr, "%s\n", Utf8Encode(line).c_str());
   std::fflush(stderr);
+}
+
+// The display went away under the running program: it saves as it would
+// for a logout's close, then the display ends it.
+void EndOnLostDisplay(const std::wstring& display, bool canSave) {
+  Application* application = Application::GetInstance();
+  const std::wstring name = application ? application->GetName() : L"The program";
+  Log::GetInstance().WriteAndTell(L"Error: " + name + L" lost its display " + display +
+                                  L" (the connection to it broke); " +
+                                  (canSave ? L"it saves its files and ends." : L"it ends without saving."));
+  if (application && canSave) {
+    application->CanClose();
+    application->OnDisplayLost();
+  }
 }
 
 }  // namespace
@@ -379,10 +401,12 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
   const std::wstring name = application->GetName();
   const std::wstring folder = application->GetUserDataFolder();
   const std::wstring lockName = L"LLFAppLock_" + name;
+  application->_unlockedReason.clear();
 
   // A window nobody can see must not hold the lock: the display is settled
   // first, and the video system stays up from here to the window's end.
   std::wstring noDisplay;
+  VideoDisplay::SetLostHandler(&EndOnLostDisplay, kExitDisplayLost);
   if (application->GetSettings().createWindow && !VideoDisplay::Open(noDisplay)) {
     const std::wstring line =
         L"Error: " + name + L" can't show its window: " + noDisplay + L". This copy ends.";
@@ -421,10 +445,12 @@ int Application::RunMain(const std::wstring& commandLine, Application* applicati
         return kExitNotAnswered;
       }
       case InstanceLock::Result::FAILED:
-        // No lock is no reason to refuse to run, but a reason to say so.
+        // No lock is no reason to refuse to run, but a reason to say so,
+        // and for the program to tell its player.
+        application->SetRunsWithoutLock(OS_ErrorText(lock.GetError()));
         lockFailure = L"Warning: Can't take the single-instance lock " + lockName + L" in " +
                       (folder.empty() ? std::wstring(L"the user folder") : folder) + L" (" +
-                      OS_ErrorText(lock.GetError()) + L"). Running without it.";
+                      application->_unlockedReason + L"). Running without it.";
         break;
       case InstanceLock::Result::OBTAINED:
         break;

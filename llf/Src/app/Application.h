@@ -65,6 +65,13 @@ class Application : public MessageReceiver, public IWindowHost {
   // The first step of Shutdown, while window, render system and sound
   // driver still exist.
   virtual void OnShutdown();
+  // The display went away under the program (its X server ended): it ends
+  // right after this, with kExitDisplayLost, and Shutdown never runs. By
+  // then CanClose has been asked, as for a logout's close; what the orderly
+  // end saves beyond that is saved here. Runs on the main loop's thread,
+  // where the loss was met (between frames, or while drawing); nothing on
+  // the display (window, render system, cursor) may be touched.
+  virtual void OnDisplayLost();
 
   // The window's questions (IWindowHost). A close request ends the main
   // loop when this answers true.
@@ -97,11 +104,18 @@ class Application : public MessageReceiver, public IWindowHost {
 
   bool IsActive() const { return _active; }
   bool IsPaused() const { return _paused; }
+  // Whether this copy runs without any single-instance lock on its user
+  // folder (none of any kind could be had, so a second copy could run on
+  // it too), and then why, in the system's words ("Permission denied").
+  // False for a copy that holds its lock or needs none.
+  bool RunsWithoutLock(std::wstring* why = nullptr) const;
 
   // The program's exit status for a run that could not show its window,
   // and for a second copy whose first did not answer.
   static constexpr int kExitNoDisplay = 1;
   static constexpr int kExitNotAnswered = 1;
+  // The exit status of a run whose display went away under it.
+  static constexpr int kExitDisplayLost = 1;
   // How long a second copy waits for the first to answer its raise.
   static constexpr unsigned kRaiseAnswerMs = 5000;
 
@@ -110,7 +124,10 @@ class Application : public MessageReceiver, public IWindowHost {
   static int Start(const wchar_t* commandLine, Application* application);
   // Start-up hook, display check (when a window is wanted), single-instance
   // lock, log header, folders, Init, Run when Init succeeded, Shutdown
-  // always, release of the lock; 0 when it got that far. Without a display
+  // always, release of the lock; 0 when it got that far. A display lost on
+  // the way saves (CanClose, OnDisplayLost), says so in a line on standard
+  // error and in the log, and ends the process with kExitDisplayLost
+  // there and then. Without a display
   // that shows windows it ends before the lock with a line on standard
   // error (and in its own log) and kExitNoDisplay. A second copy of a
   // single-instance program asks the first to come forward and ends with a
@@ -143,6 +160,10 @@ class Application : public MessageReceiver, public IWindowHost {
   // so the rate can be followed from outside the program. The main loop
   // turns it on when the environment sets LLF_LOG_FPS (to anything but 0).
   void SetFpsLogging(bool on) { _logFps = on; }
+  // Records that the run has no single-instance lock, and why (the run
+  // function does so when none could be had; a host that starts the
+  // application without it, a test's, can say the same).
+  void SetRunsWithoutLock(const std::wstring& why) { _unlockedReason = why; }
 
   float _fps = 0.0f;
   unsigned _frames = 0;
@@ -158,6 +179,8 @@ class Application : public MessageReceiver, public IWindowHost {
 
   bool _windowAttached = false;  // host and receiver of the window
   bool _logFps = false;
+  // Why the run has no single-instance lock; empty when it has one.
+  std::wstring _unlockedReason;
 };
 
 }  // namespace LLF

@@ -11,6 +11,11 @@
 // connection to the display from the check until its window is gone: an X
 // server that resets when its last client leaves never resets between the
 // check and the window.
+//
+// A display that goes away under the program (an X server that ended)
+// takes the window, the render system's context and every later call on it
+// with it: the program can only save what it must keep and end. The lost
+// handler is where it does so.
 #include <string>
 
 namespace LLF {
@@ -25,6 +30,17 @@ class VideoDisplay {
   static bool Open(std::wstring& reason);
   // Lets the video system go again; nothing when not open.
   static void Close();
+
+  // What the program does when its open display goes away under it: called
+  // once, with the display's name; canSave is false only when the loss was
+  // met on another thread than the one that opened the display and that
+  // thread did not take it over in time (it may be busy with the program's
+  // state, which is then not safe to save). The handler must not touch the
+  // display (window, render system, cursor). The program then ends at once
+  // with exitStatus: no destructor, no exit hook runs. Set before Open;
+  // null leaves the video system's own way (a line from Xlib and status 1).
+  using LostHandler = void (*)(const std::wstring& display, bool canSave);
+  static void SetLostHandler(LostHandler handler, int exitStatus);
 
   // False for the video drivers that draw into memory only.
   static bool ShowsWindows(const std::string& driver);

@@ -155,6 +155,13 @@ bool OS_IsProcessRunning(unsigned processId);
 // For the whole process; called first thing at a program's start.
 void OS_IgnoreFileSizeLimitSignal();
 
+// Makes a hang-up (a closed terminal, a logout) end the program as a
+// termination request does: through its handler where it has one (the
+// window's orderly close), the system's default way where it has none. A
+// hang-up the program was started to ignore stays ignored. For the whole
+// process; called first thing at a program's start.
+void OS_TakeHangUpAsTermination();
+
 // The local date and time: month 1-12, day 1-31, hour 0-23.
 void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second);
 

@@ -56,22 +56,67 @@ bool FontsManager::SaveFont(Font* font, const std::wstring& fileName) {
 Font* FontsManager::LoadFont(File& file, const std::wstring& fileName, int height,
                              const std::wstring& characters, const std::wstring& id, bool doNotKeep,
                              bool doNotUpload, const Point& spacing) {
-  return LoadResource(
+  // Watched here, where the file's fault is told, for the screens that ask
+  // later why their text has no font.
+  const FileFaultWatch watch;
+  Font* font = LoadResource(
       fileName, id, doNotKeep, doNotUpload,
       [&](ICodec* codec) -> Font* {
         auto* fontCodec = dynamic_cast<FontCodec*>(codec);
         return fontCodec ? fontCodec->Load(file, height, characters, spacing) : nullptr;
       },
       [](Font* font) { font->GetImage().Update(0, 0, true); });
+  const std::wstring key = id.empty() ? fileName : id;
+  if (font) {
+    NoteLoadFault(key, nullptr);
+    return font;
+  }
+  // Another thread's fault may reach this watch too: only this file's
+  // counts.
+  FileFaultWatch::Fault fault{fileName, L"it does not load"};
+  for (const FileFaultWatch::Fault& seen : watch.GetFaults()) {
+    if (seen.file == fileName) {
+      fault.reason = seen.reason;
+      break;
+    }
+  }
+  NoteLoadFault(key, &fault);
+  return nullptr;
 }
 
 Font* FontsManager::LoadFont(const std::wstring& fileName, int height, const std::wstring& characters,
                              const std::wstring& id, bool doNotKeep, bool doNotUpload, const Point& spacing) {
-  return LoadNamedFile(
+  bool opened = false;
+  Font* font = LoadNamedFile(
       fileName, L"Error: LoadFont failed. Can't open font file. Filename: " + fileName + L" Font ID: " + id,
       [&](File& file) {
+        opened = true;
         return LoadFont(file, fileName, height, characters, id, doNotKeep, doNotUpload, spacing);
       });
+  if (!opened) {
+    const FileFaultWatch::Fault fault{fileName, L"it cannot be opened"};
+    NoteLoadFault(id.empty() ? fileName : id, &fault);
+  }
+  return font;
+}
+
+void FontsManager::NoteLoadFault(const std::wstring& key, const FileFaultWatch::Fault* fault) {
+  std::lock_guard<std::mutex> hold(_faultsLock);
+  if (fault) {
+    _loadFaults[key] = *fault;
+  } else {
+    _loadFaults.erase(key);
+  }
+}
+
+bool FontsManager::GetLoadFault(const std::wstring& id, FileFaultWatch::Fault& fault) const {
+  std::lock_guard<std::mutex> hold(_faultsLock);
+  const auto it = _loadFaults.find(id);
+  if (it == _loadFaults.end()) {
+    return false;
+  }
+  fault = it->second;
+  return true;
 }
 
 bool FontsManager::FreeFont(Font* font) {
@@ -138,6 +183,8 @@ Font* FontsManager::AppendFonts(const Font* a, const Font* b, const Point& spaci
 
 void FontsManager::CleanupEverything(bool quiet) {
   CleanupResources(quiet);
+  std::lock_guard<std::mutex> hold(_faultsLock);
+  _loadFaults.clear();
 }
 
 }  // namespace LLF

@@ -2,9 +2,12 @@
 // Loads, shares and frees fonts by id through the registered font codecs,
 // saves fonts through the first codec that takes the file name, and joins
 // two fonts into a new one.
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "core/CodecsManager.h"
+#include "core/FileFaults.h"
 #include "core/Singleton.h"
 #include "font/Font.h"
 #include "math/Point.h"
@@ -39,9 +42,19 @@ class FontsManager : public CodecsManager<Font>, public Singleton<FontsManager> 
   // the two fonts differ in height.
   virtual Font* AppendFonts(const Font* a, const Font* b, const Point& spacing);
   virtual void CleanupEverything(bool quiet);
+  // Why the font of the id (of the file name, for a load without one) did
+  // not load the last time it was asked for: its file, and the reason (a
+  // file cut short or of no font format, or one that can't be opened).
+  // False once it has loaded, and for a font never asked for. A screen
+  // whose text has no font names the damaged file with it.
+  bool GetLoadFault(const std::wstring& id, FileFaultWatch::Fault& fault) const;
 
  private:
   FontsManager();
+  void NoteLoadFault(const std::wstring& key, const FileFaultWatch::Fault* fault);
+
+  mutable std::mutex _faultsLock;  // loads run on the loaders' threads
+  std::map<std::wstring, FileFaultWatch::Fault> _loadFaults;
 };
 
 }  // namespace LLF

@@ -86,13 +86,10 @@ boolean FillInputBuffer(j_decompress_ptr info) {
   unsigned count = source->file->Read(source->buffer, kReadBufferSize);
   if (count == 0) {
     if (!source->started) ERREXIT(info, JERR_INPUT_EMPTY);
-    // A file that ends early gets its end marker, with a warning: the
-    // picture shows what was read (missing scan data decodes flat), as
-    // other viewers show it. Only the first warning of a load is logged.
-    WARNMS(info, JWRN_JPEG_EOF);
-    source->buffer[0] = JOCTET(0xFF);
-    source->buffer[1] = JOCTET(JPEG_EOI);
-    count = 2;
+    // A file that ends before its end marker is cut short: a damaged file,
+    // refused as a PNG cut short is, rather than shown with what is missing
+    // decoded flat. The library's own words for it name the reason.
+    ERREXIT(info, JWRN_JPEG_EOF);
   }
   source->base.next_input_byte = source->buffer;
   source->base.bytes_in_buffer = count;
@@ -282,6 +279,7 @@ Image* CodecJpg::Load(File& file) {
     RecordLibraryError(AnsiToWide(decoder->error.message), L"llf_JPEGErrorExit callback.", __FILE__, __LINE__,
                        decoder->error.function);
     SetLastError(L"Exception caught inside of JPGLib. Filename: " + name);
+    NoteLoadFailure(L"libjpeg: " + AnsiToWide(decoder->error.message));
     return nullptr;
   }
   jpeg_create_decompress(&info);

@@ -3,8 +3,6 @@
 // regions in both modes, the Pair names and item export, and the file
 // safety of every branch (nothing replaced, layers kept on failure).
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "BuilderTestSupport.h"
 #include "FileBytes.h"
 #include "LogRecorder.h"
+#include "Permissions.h"
 #include "TempFolders.h"
 #include "builder/LayerCrop.h"
 #include "builder/LevelBuilder.h"
@@ -55,28 +54,6 @@ class LevelBuilderTest : public ::testing::Test {
 
   TempFolders folders;
   LogRecorder log;
-};
-
-// Root passes every permission check; a read-only folder needs it lowered.
-class WithoutOverride {
- public:
-  WithoutOverride() {
-    _header.version = _LINUX_CAPABILITY_VERSION_3;
-    if (syscall(SYS_capget, &_header, _saved) != 0) return;
-    __user_cap_data_struct lowered[2] = {_saved[0], _saved[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_FOWNER));
-    _lowered = syscall(SYS_capset, &_header, lowered) == 0;
-  }
-  ~WithoutOverride() {
-    if (_lowered) syscall(SYS_capset, &_header, _saved);
-  }
-  WithoutOverride(const WithoutOverride&) = delete;
-  WithoutOverride& operator=(const WithoutOverride&) = delete;
-
- private:
-  __user_cap_header_struct _header{};
-  __user_cap_data_struct _saved[2]{};
-  bool _lowered = false;
 };
 
 TEST_F(LevelBuilderTest, TheWordsGiveTypeFolderAndOption) {
@@ -193,17 +170,21 @@ TEST_F(LevelBuilderTest, SeekBuildsCutsAndLevelAndKeepsTheSkippedDuplicate) {
   EXPECT_EQ(text.find("&amp;"), std::string::npos) << text;
 
   const std::vector<Element> assets = ReadChildren(dir + "asset.xml", L"assets/LEVOBJECTS");
-  ASSERT_EQ(assets.size(), 4u);
+  ASSERT_EQ(assets.size(), 5u);
   EXPECT_EQ(assets[2].Get(L"name"), L"background");
   EXPECT_EQ(assets[2].Get(L"src"), L"lv/seek/background.jpg");
   EXPECT_EQ(assets[3].Get(L"src"), L"lv/seek/object_0001.png");
   EXPECT_EQ(assets[3].Get(L"cells"), L"1");
+  // What stands under the list panel, which the level screen names.
+  EXPECT_EQ(assets[4].Get(L"name"), L"seek_panel_backdrop");
+  EXPECT_EQ(assets[4].Get(L"src"), L"lv/seek/panel_backdrop.png");
 
   // Power-of-two canvases; the background at its visible size, and as JPEG.
   EXPECT_EQ(ImageSize(dir + "object_0001.png"), LLF::Rect(0, 0, 128, 128));
   EXPECT_EQ(ImageSize(dir + "object_0004.png"), LLF::Rect(0, 0, 2, 2));
   EXPECT_EQ(ImageSize(dir + "background.png"), LLF::Rect(0, 0, 800, 600));
   EXPECT_EQ(ImageSize(dir + "background.jpg"), LLF::Rect(0, 0, 800, 600));
+  EXPECT_EQ(ImageSize(dir + "panel_backdrop.png"), LLF::Rect(0, 0, 170, 600));
 
   EXPECT_EQ(log.Count(L"Warning: Name \"Lamp\" already exists in level. Skipped."), 1);
   EXPECT_EQ(log.Count(L"(\"B_Lamp.png\" and \"L_lamp--5.png\" give it;"), 1);
@@ -213,9 +194,9 @@ TEST_F(LevelBuilderTest, SeekBuildsCutsAndLevelAndKeepsTheSkippedDuplicate) {
   EXPECT_EQ(log.Count(L"Error: Level has been written, but it breaks"), 1);
   EXPECT_EQ(log.Count(L"Level has been created!"), 0);
   const std::vector<std::string> left = Names(dir);
-  const std::vector<std::string> want = {"B_Lamp.png",      "asset.xml",       "background.jpg",
-                                         "background.png",  "level.xml",       "notes.xml",
-                                         "object_0001.png", "object_0004.png", "object_0005.png"};
+  const std::vector<std::string> want = {
+      "B_Lamp.png", "asset.xml",       "background.jpg",  "background.png",  "level.xml",
+      "notes.xml",  "object_0001.png", "object_0004.png", "object_0005.png", "panel_backdrop.png"};
   EXPECT_EQ(left, want);
   EXPECT_EQ(ReadBytes(dir + "B_Lamp.png"), ReadBytes(folders.Program() + "/lamp_copy.png"));
 
@@ -251,7 +232,7 @@ TEST_F(LevelBuilderTest, AFailedSaveKeepsEveryLayer) {
     const auto before = FolderBytes(d);
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
     {
-      WithoutOverride asAnyUser;
+      QmTest::RootObeysPermissions asAnyUser;
       Run(d == dir ? L"buildlevel seek lv/ro" : L"buildlevel mirror lv/ro_mirror");
     }
     fs::permissions(d, fs::perms::owner_all);

@@ -29,18 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Replaces the first "from" in the file; false when it is not there.
-bool Replace(const std::string& file, const std::string& from, const std::string& to) {
-  std::string text = ReadBytes(file);
-  const size_t at = text.find(from);
-  if (at == std::string::npos) return false;
-  text.replace(at, from.size(), to);
-  WriteBytes(file, text);
-  return true;
-}
-
 // Lists the levels (folder, name, type) as the last day's next ones, each
-// with its thumbnail on the map.
+// with its thumbnail on the map: in the band below the day's five, inside
+// its picture, side by side (four fit; a fifth leaves the frame).
 void ListLevels(const std::string& folder, const std::vector<std::array<std::string, 3>>& added) {
   const std::string levels = folder + "/scripts/game/levels.xml";
   const std::string map = folder + "/scripts/dialogs/levelsmap.xml";
@@ -59,9 +50,9 @@ void ListLevels(const std::string& folder, const std::vector<std::array<std::str
     const std::string level = "level" + std::to_string(++count);
     entries += "\t<" + level + " folder=\"" + levelFolder + "\" name=\"" + name + "\" type=\"" + type +
                "\" musicAsset=\"LEVMUSIC_A\" group=\"0\" />\r\n\t";
-    thumbs += "\t<control name=\"thumb_" + level +
-              "\" pos=\"325,420\" size=\"150,110\" renderable=\"false\" >\r\n\t\t\t\t\t<button name=\"" +
-              level +
+    const std::string pos = std::to_string(80 + 150 * (count - 6)) + ",410";
+    thumbs += "\t<control name=\"thumb_" + level + "\" pos=\"" + pos +
+              "\" size=\"150,110\" renderable=\"false\" >\r\n\t\t\t\t\t<button name=\"" + level +
               "\" size=\"150,110\" style=\"MapThumb\" imageName=\"levelsmap_d1_l1\" text=\"+\" "
               "/>\r\n\t\t\t\t</control>\r\n\t\t\t";
   }
@@ -194,7 +185,7 @@ TEST(ShipGateTest, BuiltLevelsPassTheGateAndEachTrapIsNamed) {
   for (const auto& b : broken) {
     SCOPED_TRACE(b.named);
     const std::string before = ReadBytes(b.file);
-    ASSERT_TRUE(Replace(b.file, b.from, b.to)) << b.from << " in " << before;
+    ASSERT_TRUE(ReplaceFirst(b.file, b.from, b.to)) << b.from << " in " << before;
     EXPECT_EQ(RunDatalint(folder, output), 1);
     EXPECT_NE(output.find(b.named), std::string::npos) << output;
     WriteBytes(b.file, before);

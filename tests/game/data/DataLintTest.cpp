@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "HeadlessVoyage.h"
 #include "TestEnv.h"
 #include "builder/LevelRules.h"
+#include "core/StringUtils.h"
 #include "datalint/DataRules.h"
+#include "image/CodecPng.h"
+#include "image/Image.h"
 
 namespace QmTest {
 namespace {
@@ -175,9 +179,92 @@ TEST_F(DataLintTest, TheMirrorRulesAreNamed) {
                                        first.find('"', first.find("pos=\"") + 5) + 1 - first.find("pos=\""));
   ExpectNamed({
       {level, pos, "pos=\"20,590\"", "under the button bar at y"},
-      {level, pos, "pos=\"1e308,-1e308\"", "does not lie on the board"},
+      {level, pos, "pos=\"1e308,-1e308\"", "pos=\"1e308,-1e308\" lies outside 0..799, 0..599"},
       {level, first, "", "differences (a Mirror level has at least 5)"},
   });
+}
+
+// A difference is seen only where it changes its half against the other:
+// one painted into the level's picture as well, or one that differs only
+// faintly, is named. d1_mirror's first difference, diff_0, is the one
+// changed; its place is read from the level.
+TEST_F(DataLintTest, AMirrorDifferenceIsSeenAgainstTheOtherHalf) {
+  const std::string level = "levels/d1_mirror/level.xml";
+  const std::string text = ReadBytes(copy + level);
+  const size_t at = text.find("imgName=\"diff_0\"");
+  ASSERT_NE(at, std::string::npos);
+  int px = 0;
+  int py = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find("pos=\"", at), "pos=\"%d,%d\"", &px, &py), 2);
+  // The place within the picture: both halves show it, the right from x 400.
+  const int x0 = px % 400;
+  const int y0 = py;
+  const std::string place = std::to_string(px) + "," + std::to_string(py);
+  const auto named = [&](const std::string& what) {
+    const std::string faults = Joined(Faults(&FileRules));
+    return faults.find(level + ": difference 1 (diff_0) at " + place + ": drawn over its half, it changes " +
+                       what) != std::string::npos;
+  };
+  EXPECT_FALSE(named("")) << Joined(Faults(&FileRules));
+  LLF::CodecPng& png = LLF::CodecPng::GetInstance();
+  const std::string pictureFile = copy + "levels/d1_mirror/original.png";
+  const std::string differenceFile = copy + "levels/d1_mirror/diff_0.png";
+  const std::string pictureBytes = ReadBytes(pictureFile);
+  const std::string differenceBytes = ReadBytes(differenceFile);
+  std::unique_ptr<LLF::Image> picture(png.LoadFromFile(LLF::FromOsPath(pictureFile)));
+  std::unique_ptr<LLF::Image> difference(png.LoadFromFile(LLF::FromOsPath(differenceFile)));
+  ASSERT_TRUE(picture && difference);
+  const int w = static_cast<int>(difference->GetWidth());
+  const int h = static_cast<int>(difference->GetHeight());
+
+  // Painted into the picture too: both halves show it.
+  std::unique_ptr<LLF::Image> both(png.LoadFromFile(LLF::FromOsPath(pictureFile)));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      LLF::Color over;
+      LLF::Color under;
+      difference->GetPixel(&over, x, y);
+      both->GetPixel(&under, x0 + x, y0 + y);
+      const auto mix = [&](int o, int u) {
+        return static_cast<uint8_t>((o * over.a + u * (255 - over.a)) / 255);
+      };
+      const LLF::Color drawn(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), under.a);
+      both->SetPixel(x0 + x, y0 + y, &drawn);
+    }
+  }
+  ASSERT_TRUE(png.Save(both.get(), LLF::FromOsPath(pictureFile)));
+  EXPECT_TRUE(named("0 pixels")) << Joined(Faults(&FileRules));
+  WriteBytes(pictureFile, pictureBytes);
+
+  // Drawn faintly: the picture's own pixels, 30 brighter.
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      LLF::Color under;
+      picture->GetPixel(&under, x0 + x, y0 + y);
+      const auto up = [](int c) { return static_cast<uint8_t>(std::min(255, c + 30)); };
+      const LLF::Color faint(up(under.r), up(under.g), up(under.b), 255);
+      difference->SetPixel(x, y, &faint);
+    }
+  }
+  ASSERT_TRUE(png.Save(difference.get(), LLF::FromOsPath(differenceFile)));
+  EXPECT_TRUE(named("0 pixels")) << Joined(Faults(&FileRules));
+  WriteBytes(differenceFile, differenceBytes);
+  EXPECT_FALSE(named(""));
+}
+
+// A Jigsaw grid cuts its picture (d1_jigsaw's, 640 x 480) into whole
+// pieces, or the board shows lines between them.
+TEST_F(DataLintTest, AJigsawGridCutsItsPictureIntoWholePieces) {
+  const std::string level = "levels/d1_jigsaw/level.xml";
+  ExpectNamed({
+      {level, "cols=\"4\"", "cols=\"7\"",
+       level +
+           ": its picture levels/d1_jigsaw/picture.jpg (640 x 480 pixels) is not cut into whole pieces by "
+           "cols=\"7\" and rows=\"3\" (91.43 x 160 pixels each)"},
+      {level, "rows=\"3\"", "rows=\"7\"", "by cols=\"4\" and rows=\"7\" (160 x 68.57 pixels each)"},
+  });
+  ASSERT_TRUE(Replace(copy + level, "cols=\"4\"", "cols=\"5\""));
+  EXPECT_EQ(Joined(Faults(&FileRules)).find(level), std::string::npos) << Joined(Faults(&FileRules));
 }
 
 // A Seek level's rules, each broken on the shipped list-on-the-right level;
@@ -220,7 +307,8 @@ TEST_F(DataLintTest, TheSeekRulesAreNamed) {
   const std::string bAt = "object \"" + b.name + "\" (";
   ExpectNamed({
       {level, "seekEasy=\"3\"", "seekEasy=\"4\"", "the list comes to 11 names, not 10"},
-      {level, a.dims, "dims=\"5000,5000\"", "dims 5000,5000 are not within its picture"},
+      {level, a.dims, "dims=\"5000,5000\"", "dims=\"5000,5000\" lies outside 1..800, 1..600"},
+      {level, a.dims, "dims=\"799,599\"", "dims 799,599 are not within its picture"},
       {level, "seekDifficult=\"2\"", "seekDifficult=\"99\"",
        "not enough seekable objects: the counts ask for"},
       // Taken as the list's length, as the game takes it, not summed past an int.
@@ -282,7 +370,8 @@ TEST_F(DataLintTest, NumbersOutsideTheirRangesAreNamedBeforeUse) {
   breaks.push_back({seek, "imgName=\"seek_bg\" pos=\"0,0\"", "imgName=\"seek_bg\" pos=\"1e10,0\"",
                     "levels/d2_seek/level.xml: its background: pos=\"1e10,0\" lies outside 0..799, 0..599"});
   breaks.push_back({"levels/d1_jigsaw/level.xml", "cols=\"4\" rows=\"3\"",
-                    "cols=\"99999999999\" rows=\"99999999999\"", "gives no two pieces of its picture"});
+                    "cols=\"99999999999\" rows=\"99999999999\"",
+                    "levels/d1_jigsaw/level.xml: <level>: cols=\"99999999999\" lies outside 1..1024"});
   breaks.push_back({"scripts/game/levui.xml", "pos=\"0,536\" size=\"800,64\" imageName=\"lp_frame_strip\"",
                     "pos=\"0,-1e10\" size=\"800,64\" imageName=\"lp_frame_strip\"",
                     "scripts/game/levui.xml: levui/level_pair/frame: pos=\"0,-1e10\" lies outside "
@@ -301,7 +390,7 @@ TEST_F(DataLintTest, ThePairRulesAreNamed) {
       {level, "assetFile=\"levels/d2_pair/items/asset.xml\"", "assetFile=\"levels/mine/items/asset.xml\"",
        "assetFile \"levels/mine/items/asset.xml\" names no file"},
       {level, "name=\"key\"", "name=\"k&#1;ey\"", "holds a control character"},
-      {level, "pos=\"76,106\"", "pos=\"376,106\"", "it reaches past its pane"},
+      {level, "pos=\"56,101\"", "pos=\"386,101\"", "it reaches past its pane"},
   });
   // The odd ones of the first scene given their partners: nothing to find.
   std::string text = ReadBytes(copy + level);
@@ -341,7 +430,7 @@ TEST_F(DataLintTest, TheFileMapAndGalleryRulesAreNamed) {
       {map, "imageName=\"levelsmap_d2_map\"", "imageName=\"levelsmap_d1_map\"",
        "levelsmap/day2/maplevelthumbs shows levelsmap_d1_map, the picture of levelsmap/day1 too"},
       {map, "<control name=\"thumb1\" pos=\"90,120\"", "<control name=\"thumb1\" pos=\"20,120\"",
-       "levelsmap/day1: <control name=\"thumb1\"> leaves the frame"},
+       "levelsmap/day1: <control name=\"thumb1\"> (x 20 to 169, y 120 to 229) leaves the frame"},
       {map,
        "<button name=\"level5\" size=\"150,110\" style=\"MapThumb\" imageName=\"levelsmap_d1_l5\" text=\"5\" "
        "/>",
@@ -360,6 +449,12 @@ TEST_F(DataLintTest, TheFileMapAndGalleryRulesAreNamed) {
 // fault names the file and the control.
 TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   const std::string message = "scripts/dialogs/dlg_message.xml";
+  // What the unbroken copy gives; each break below adds one fault.
+  std::string output;
+  RunDatalint(copy, output);
+  const size_t counted = output.rfind("datalint: ");
+  ASSERT_NE(counted, std::string::npos) << output;
+  const int baseline = std::atoi(output.c_str() + counted + 10);
   ASSERT_TRUE(Replace(copy + message, "text=\"#btn_ok;\"", "text=\"A caption far too long for it\""));
   ASSERT_TRUE(Replace(copy + message, "</messagedlg>", "<buton name=\"typo\" /></messagedlg>"));
   ASSERT_TRUE(Replace(copy + "scripts/dialogs/dlg_options.xml",
@@ -379,7 +474,6 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
   const std::string menu = "scripts/dialogs/mainmenu.xml";
   ASSERT_TRUE(Replace(copy + menu, "name=\"quit_button\" style=\"ScrollButton\" pos=\"40,256\"",
                       "name=\"quit_button\" style=\"ScrollButton\" pos=\"-99999999,-1e308\""));
-  std::string output;
   EXPECT_EQ(RunDatalint(copy, output), 1) << output;
   EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"MessageDlg\"> \"OkButton\": the "
                         "caption \"A caption far too long for it\" runs over the diamonds"),
@@ -420,7 +514,14 @@ TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
                   "wholly outside the 800 x 600 screen (-100000,-100000 240 x 48)"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find("datalint: 9 faults in "), std::string::npos) << output;
+  // The message file's two dialogs (the damaged-file message and the
+  // player's notice) take each change to it: two faults each.
+  EXPECT_NE(output.find("scripts/dialogs/dlg_message.xml: <messagedlg name=\"NoticeDlg\"> \"OkButton\": the "
+                        "caption \"A caption far too long for it\" runs over the diamonds"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("datalint: " + std::to_string(baseline + 11) + " faults in "), std::string::npos)
+      << output;
 }
 
 }  // namespace

@@ -206,6 +206,35 @@ TEST_F(MapOpeningTest, TheTitleStaysClearOfTheCompassRose) {
   }
 }
 
+// Where the title comes to rest, its letters (the subtitle too) stand on
+// the bare parchment, over none of the page's water.
+TEST_F(MapOpeningTest, TheTitleRestsClearOfTheWater) {
+  const std::unique_ptr<LLF::Image> title = Png("images/levelsmap/anim_title.png");
+  ASSERT_TRUE(title);
+  const std::vector<LLF::Vector2> path = Path(L"anim_title", L"MapAnimTitleShow");
+  ASSERT_GT(path.size(), 1u);
+  const LLF::Vector2 rest = path.back();
+  int wet = 0;
+  int letters = 0;
+  for (int y = 0; y < int(title->GetHeight()); ++y) {
+    for (int x = 0; x < int(title->GetWidth()); ++x) {
+      LLF::Color c;
+      title->GetPixel(&c, x, y);
+      if (c.a < 64) continue;
+      ++letters;
+      // A few pixels round each letter, so a pool's rim does not touch it.
+      bool water = false;
+      for (int d = -4; d <= 4 && !water; d += 4) {
+        for (int e = -4; e <= 4 && !water; e += 4) water = WaterAt(int(rest.x) + x + d, int(rest.y) + y + e);
+      }
+      wet += water ? 1 : 0;
+    }
+  }
+  ASSERT_GT(letters, 1000);
+  EXPECT_EQ(wet, 0) << "the title resting at " << rest.x << "," << rest.y << " has " << wet
+                    << " pixels of its letters over the page's water";
+}
+
 // The boat's keel (the lowest drawn pixel of each of its columns) lies on
 // the page's water wherever the boat is shown.
 TEST_F(MapOpeningTest, TheBoatRowsOnTheWaterOnly) {

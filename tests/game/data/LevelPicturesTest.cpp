@@ -1,10 +1,12 @@
 // The levels' pictures in the generated data folder beside the test program,
 // as a player would judge them: the object list holds enough named objects
 // whose drawings render, each with its real size; no level's picture is
-// another's (nor a board's piece another piece of it); each Seek scene
-// holds no drawing twice, shows at least half of every object to find,
-// draws each at its real size for its depth, and its dark level's light
-// finds every object.
+// another's (nor a board's piece another piece of it, turned or not); a
+// board's grid cuts its picture whole, every piece holds something that
+// places it and a Jigsaw's picture does not run on across its side edges;
+// each Seek scene holds no drawing twice, shows at least half of every
+// object to find, draws each at its real size for its depth, and its dark
+// level's light finds every object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedPictures.h"
 #include "HeadlessVoyage.h"
 #include "clipart/ClipArt.h"
 #include "clipart/ObjectCatalog.h"
 #include "core/StringUtils.h"
+#include "families/BoardPictures.h"
 #include "families/PairPictures.h"
 #include "families/SeekPictures.h"
 #include "image/CodecJpg.h"
@@ -37,40 +41,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelPicturesTest : public ::testing::Test {
+class LevelPicturesTest : public GeneratedPicturesTest {
  protected:
-  void SetUp() override {
-    folder = GeneratedDataFolder();
-    ASSERT_TRUE(fs::is_directory(folder + "levels")) << "no generated data folder in " << folder;
-    LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
-    png = images.RegisterCodec(&LLF::CodecPng::GetInstance());
-    jpg = images.RegisterCodec(&LLF::CodecJpg::GetInstance());
-  }
-  void TearDown() override {
-    LLF::ImagesManager& images = LLF::ImagesManager::GetInstance();
-    if (png) images.UnregisterCodec(&LLF::CodecPng::GetInstance());
-    if (jpg) images.UnregisterCodec(&LLF::CodecJpg::GetInstance());
-  }
-
-  std::unique_ptr<LLF::Image> Load(const std::string& relative) const {
-    return std::unique_ptr<LLF::Image>(
-        LLF::ImagesManager::GetInstance().LoadImage(LLF::FromOsPath(folder + relative), L"", true, true));
-  }
-  std::unique_ptr<LLF::XmlDoc> Xml(const std::string& relative) const {
-    auto doc = std::make_unique<LLF::XmlDoc>();
-    return doc->LoadFromFile(LLF::FromOsPath(folder + relative)) ? std::move(doc) : nullptr;
-  }
   // The src of an image of a level's "LEVOBJECTS" list.
   std::string Source(const std::string& levelFolder, const std::wstring& id) const {
-    const auto assets = Xml(levelFolder + "asset.xml");
-    LLF::XmlElement* list = assets ? assets->GetRoot()->GetChildByPath(L"game/assets/LEVOBJECTS") : nullptr;
-    for (int i = 0; list && i < list->GetChildsCount(); ++i) {
-      LLF::XmlElement* image = list->GetChild(i);
-      if (image->GetAttribute(L"name", std::wstring()).GetValue() == id) {
-        return LLF::WideToAnsi(image->GetAttribute(L"src", std::wstring()).GetValue());
-      }
-    }
-    return std::string();
+    return GeneratedPicturesTest::Source(levelFolder + "asset.xml", L"LEVOBJECTS", id);
   }
   // Every level of the level list: its folder, type and mode.
   struct ListedLevel {
@@ -94,10 +69,6 @@ class LevelPicturesTest : public ::testing::Test {
     }
     return levels;
   }
-
-  std::string folder;
-  bool png = false;
-  bool jpg = false;
 };
 
 // The colours of a box of the picture sampled on a cols x rows grid of cell
@@ -128,6 +99,53 @@ double Apart(const std::vector<double>& a, const std::vector<double>& b) {
   double sum = 0.0;
   for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
   return sum / double(a.size());
+}
+
+double Distance(const std::vector<double>& a, size_t i, const std::vector<double>& b, size_t j) {
+  return std::sqrt(std::pow(a[i * 3] - b[j * 3], 2.0) + std::pow(a[i * 3 + 1] - b[j * 3 + 1], 2.0) +
+                   std::pow(a[i * 3 + 2] - b[j * 3 + 2], 2.0));
+}
+
+// A glance of n x n cells turned a quarter clockwise.
+std::vector<double> Turned(const std::vector<double>& cells, int n) {
+  std::vector<double> turned(cells.size());
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) {
+      for (int k = 0; k < 3; ++k)
+        turned[(size_t(c) * n + (n - 1 - r)) * 3 + k] = cells[(size_t(r) * n + c) * 3 + k];
+    }
+  }
+  return turned;
+}
+
+// How many cells of an n x n glance stand out, by more than 48 of 255, from
+// the smooth wash that best fits it (a plane in each channel: a sky's or a
+// sea's gradient). An object, an edge or a line running through shows as
+// such cells; plain sky, sea, grass or sand as next to none.
+int StandingOut(const std::vector<double>& cells, int n) {
+  const double mid = (n - 1) / 2.0;
+  double across = 0.0;
+  for (int c = 0; c < n; ++c) across += (c - mid) * (c - mid) * n;
+  std::vector<double> fit(cells.size());
+  for (int k = 0; k < 3; ++k) {
+    double mean = 0.0, dx = 0.0, dy = 0.0;
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        const double v = cells[(size_t(r) * n + c) * 3 + k];
+        mean += v;
+        dx += v * (c - mid);
+        dy += v * (r - mid);
+      }
+    }
+    mean /= double(n * n);
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c)
+        fit[(size_t(r) * n + c) * 3 + k] = mean + dx / across * (c - mid) + dy / across * (r - mid);
+    }
+  }
+  int out = 0;
+  for (size_t i = 0; i < size_t(n * n); ++i) out += Distance(cells, i, fit, i) > 48.0 ? 1 : 0;
+  return out;
 }
 
 TEST(ObjectListTest, EightyObjectsAtLeastEachNamedOfAKindAndEveryDrawingRenders) {
@@ -217,16 +235,22 @@ TEST_F(LevelPicturesTest, EveryLevelHasAPictureOfItsOwnAndEveryPieceIsTellable) 
     const int w = static_cast<int>(picture->GetWidth());
     const int h = static_cast<int>(picture->GetHeight());
     pictures.push_back({levelFolder, Glance(*picture, 0, 0, w, h, 16, 16)});
-    // A board's pieces, each at a glance of 8 x 8: none is another's twin.
+    // A board's pieces, each at a glance of 8 x 8: none is another's twin,
+    // nor, in a Puzzle, whose square tiles turn, another's turned.
     std::vector<std::vector<double>> pieces;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols; ++c) {
         pieces.push_back(Glance(*picture, c * w / cols, r * h / rows, w / cols, h / rows, 8, 8));
       }
     }
+    const int turns = type == L"puzzle" ? 4 : 1;
     for (size_t i = 0; i < pieces.size(); ++i) {
       for (size_t j = i + 1; j < pieces.size(); ++j) {
-        EXPECT_GT(Apart(pieces[i], pieces[j]), 6.0) << "pieces " << i << " and " << j << " look alike";
+        std::vector<double> other = pieces[j];
+        for (int turn = 0; turn < turns; ++turn, other = Turned(other, 8)) {
+          EXPECT_GT(Apart(pieces[i], other), 12.0)
+              << "pieces " << i << " and " << j << " (turned " << turn << " quarters) look alike";
+        }
       }
     }
   }
@@ -238,6 +262,68 @@ TEST_F(LevelPicturesTest, EveryLevelHasAPictureOfItsOwnAndEveryPieceIsTellable) 
     }
   }
   EXPECT_GE(scenes.size(), 7u);
+}
+
+// A board as the player gets it, cut by its level's grid: the grid is the
+// one the generator painted the picture for and cuts it into whole pixels
+// (a fraction leaves lines between the pieces); each piece holds something
+// that places it (an object, an edge, a line running through: at least ten
+// of its 16 x 16 cells stand out), none is plain sky, sea, grass or sand;
+// and a Jigsaw's picture does not run on across its left and right edges:
+// in every row of pieces, a board whose columns are shifted round shows its
+// seam along at least half of it (8 x 8 blocks either side of it differing
+// by 40 of 255), so it never looks whole before every piece is home.
+TEST_F(LevelPicturesTest, EveryBoardIsCutWholeAndEveryPiecePlacesItself) {
+  int boards = 0;
+  for (const ListedLevel& listed : Levels()) {
+    if (listed.type != L"jigsaw" && listed.type != L"puzzle") continue;
+    SCOPED_TRACE(listed.folder);
+    ++boards;
+    const bool jigsaw = listed.type == L"jigsaw";
+    const auto level = Xml(listed.folder + "level.xml");
+    ASSERT_TRUE(level);
+    LLF::XmlElement* root = level->GetRoot()->FindChild(L"level");
+    ASSERT_NE(root, nullptr);
+    const std::string file = LLF::WideToAnsi(root->GetAttribute(L"imageFile", std::wstring()).GetValue());
+    const int cols = root->GetAttribute(jigsaw ? L"cols" : L"colsRows", 0).AsInt();
+    const int rows = jigsaw ? root->GetAttribute(L"rows", 0).AsInt() : cols;
+    const std::vector<Datagen::BoardPicture>& made = Datagen::BoardPictures::All();
+    const auto board = std::find_if(made.begin(), made.end(), [&](const Datagen::BoardPicture& b) {
+      return listed.folder == std::string("levels/") + b.level + "/";
+    });
+    ASSERT_NE(board, made.end()) << "the generator paints no picture for the level";
+    EXPECT_EQ(file, board->file);
+    EXPECT_EQ(cols, board->cols);
+    EXPECT_EQ(rows, board->rows);
+    const std::unique_ptr<LLF::Image> picture = Load(file);
+    ASSERT_TRUE(picture) << file;
+    const int w = static_cast<int>(picture->GetWidth());
+    const int h = static_cast<int>(picture->GetHeight());
+    ASSERT_GT(cols, 0);
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(w % cols, 0) << w << " px across do not make " << cols << " whole columns";
+    EXPECT_EQ(h % rows, 0) << h << " px down do not make " << rows << " whole rows";
+    const int pw = w / cols;
+    const int ph = h / rows;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const int out = StandingOut(Glance(*picture, c * pw, r * ph, pw, ph, 16, 16), 16);
+        EXPECT_GE(out, 10) << "the piece in row " << r << ", column " << c << " is plain (" << out
+                           << " of 256 cells stand out)";
+      }
+    }
+    if (!jigsaw) continue;
+    for (int r = 0; r < rows; ++r) {
+      const int blocks = ph / 8;
+      const std::vector<double> left = Glance(*picture, 0, r * ph, 8, blocks * 8, 1, blocks);
+      const std::vector<double> right = Glance(*picture, w - 8, r * ph, 8, blocks * 8, 1, blocks);
+      int seen = 0;
+      for (int b = 0; b < blocks; ++b) seen += Distance(left, size_t(b), right, size_t(b)) > 40.0 ? 1 : 0;
+      EXPECT_GE(seen * 2, blocks) << "in row " << r << " the right edge runs on into the left: a seam along "
+                                  << seen << " of " << blocks << " blocks";
+    }
+  }
+  EXPECT_EQ(boards, int(Datagen::BoardPictures::All().size()));
 }
 
 // A Seek level's objects as its files give them, with what the generator
@@ -504,9 +590,11 @@ TEST_F(SeekScenesTest, TheLightOfTheDarkLevelFindsEveryObject) {
 
 // Under the list panel (seen when it fades away under the results) the
 // level's own scene goes on: the backdrop the level's screen names is one
-// of the level's own pictures, and next to the scene, block by block down
-// its height, it has the colours of the scene's edge inside the frame (grey
-// where the game greys the scene).
+// of the level's own pictures, in the scene's colours (the game greys or
+// darkens it with the scene), and next to the scene, block by block down
+// its height, it has the colours of the scene's edge inside the frame;
+// where the scene's sky is clear for the clouds behind it, so is the
+// backdrop's.
 TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
   const auto screens = Xml("scripts/game/levui.xml");
   ASSERT_TRUE(screens);
@@ -530,22 +618,33 @@ TEST_F(SeekScenesTest, ThePanelsBackdropGoesOnFromTheScene) {
     const std::unique_ptr<LLF::Image> scene = Load(level.folder + "scene.png");
     ASSERT_TRUE(backdrop && scene);
     ASSERT_EQ(backdrop->GetHeight(), scene->GetHeight());
-    const bool grey = level.mode == L"grey";
-    const auto greyed = [&](std::vector<double> cells) {
-      for (size_t i = 0; grey && i + 2 < cells.size(); i += 3) {
-        const double v = 0.3 * cells[i] + 0.59 * cells[i + 1] + 0.11 * cells[i + 2];
-        cells[i] = cells[i + 1] = cells[i + 2] = v;
-      }
-      return cells;
+    // The rows the scene shows (the grey level's scene is clear over its
+    // sky, by its alpha picture).
+    const std::unique_ptr<LLF::Image> alpha = Load(level.folder + "alpha.png");
+    const auto shown = [&](int y) {
+      LLF::Color c;
+      if (!alpha) return 255;
+      alpha->GetPixel(&c, 0, y);
+      return int(c.a);
     };
     // Twelve columns each side of the seam, the frame's border left out.
     constexpr int kBand = 12;
     constexpr int kFrame = 8;
     const int sceneX = left ? kFrame : int(scene->GetWidth()) - kFrame - kBand;
     const int backdropX = left ? int(backdrop->GetWidth()) - kBand : 0;
-    const int rows = int(scene->GetHeight()) / 20;
-    const std::vector<double> edge = greyed(Glance(*scene, sceneX, 0, kBand, rows * 20, 1, rows));
-    const std::vector<double> next = Glance(*backdrop, backdropX, 0, kBand, rows * 20, 1, rows);
+    int top = 0;
+    while (top < int(scene->GetHeight()) && shown(top) < 255) ++top;
+    const bool opaque = backdrop->GetFormat() != LLF::IMGFORMAT_R8G8B8A8;
+    for (int y = 0; y < int(scene->GetHeight()); ++y) {
+      LLF::Color c;
+      backdrop->GetPixel(&c, backdropX, y);
+      const int a = opaque ? 255 : int(c.a);
+      EXPECT_NEAR(a, shown(y), 2) << "row " << y << ": the backdrop's alpha is not the scene's";
+      if (std::abs(a - shown(y)) > 2) break;
+    }
+    const int rows = (int(scene->GetHeight()) - top) / 20;
+    const std::vector<double> edge = Glance(*scene, sceneX, top, kBand, rows * 20, 1, rows);
+    const std::vector<double> next = Glance(*backdrop, backdropX, top, kBand, rows * 20, 1, rows);
     EXPECT_LT(Apart(edge, next), 12.0) << "the backdrop does not go on from the scene's edge";
   }
 }

@@ -11,7 +11,10 @@
 #   d. the files of level d1_jigsaw cut in half: its card clicked, the
 #      message names one of its files; Return leads back to the map;
 #   e. mainmenu.xml and the message dialog's own layout cut: the system's
-#      message box names mainmenu.xml; Return closes it and the game ends.
+#      message box names mainmenu.xml; Return closes it and the game ends;
+#   f. fonts/DejaVuSans.ttf cut in half: the menu's words and the game's own
+#      message would show nothing, so the system's box names the font;
+#      Return closes it and the game ends.
 # Captures of each message are kept in the work folder with QM_E2E_KEEP=1.
 # Usage: DamagedScreensUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without
 # Xvfb or xdotool.
@@ -170,3 +173,23 @@ xdotool key --window "$box" Return
 qm_game_wait_exit 60
 qm_log_has "dlg_message.xml is damaged too" 1 || qm_fail "the system message does not name the dialog's own file"
 echo "e. the message dialog damaged too: the system's box names mainmenu.xml; Return ends the game with status 0"
+
+# f. The font of the menu and of the game's message cut in half.
+fresh_case f
+rm "$QM_DATA/fonts"
+cp -r "$original_data/fonts" "$QM_DATA/fonts"
+cut_half "$QM_DATA/fonts/DejaVuSans.ttf"
+qm_game_start
+qm_window_geometry
+space_until_log 60 "System message: The game's files are damaged: The game's file fonts/DejaVuSans.ttf is damaged"
+box=""
+qm_wait_until 30 box_shown || {
+  xwininfo -root -tree >&2
+  qm_fail "no system message box on the screen"
+}
+qm_capture "$QM_WORK/system_message_font.png"
+qm_running || qm_fail "the program ended before the box was closed"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key --window "$box" Return
+qm_game_wait_exit 60
+echo "f. DejaVuSans.ttf cut: the system's box names it; Return ends the game with status 0"

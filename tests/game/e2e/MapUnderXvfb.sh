@@ -99,7 +99,7 @@ line6_pixels() { # shot: the page's last line
 # The animation's drawings where their moves end: the heron at 96,280 and
 # the title at 80,36.
 animation=("$(placed "$images/levelsmap/anim_heron.png" 96 280 100 140)"
-  "$(placed "$images/levelsmap/anim_heron.png" 96 280 120 150)"
+  "$(placed "$images/levelsmap/anim_heron.png" 96 280 140 122)"
   "$(placed "$images/levelsmap/anim_title.png" 80 36 320 40)")
 # The story page's parchment in full light: dark at its side, light where
 # the map has water, darker at its foot where the map is light; a black or

@@ -24,8 +24,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 qm_e2e_init "${1:?usage: PairUnderXvfb.sh PROGRAM}"
 level_file="$QM_DATA/levels/d2_pair/level.xml"
-background="$QM_DATA/images/levels/pair/background.png"
 [ -f "$level_file" ] || qm_fail "no $level_file"
+# The scenes' background: the level's own shop when its assets name one,
+# else the game's.
+shop=$(grep -o '<image name="lp_background" src="[^"]*"' "$QM_DATA/levels/d2_pair/asset.xml" | sed 's/.*src="//; s/"$//')
+background="$QM_DATA/${shop:-images/levels/pair/background.png}"
+[ -f "$background" ] || qm_fail "no $background"
 
 mkdir -p "$QM_USER"
 sed 's/<game >/<game currentProfile="Walker" >/' "$QM_DATA/scripts/game.xml" >"$QM_USER/game.xml"

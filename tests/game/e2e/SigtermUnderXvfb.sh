@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A new player's first level ended by SIGTERM (as at a logout), under a
-# virtual X server with xdotool and a user folder that starts empty:
+# A new player's first level ended from outside (as at a logout, or when
+# the display goes away), under a virtual X server with xdotool and a user
+# folder that starts empty:
 #   - Play opens the new-profile dialog; "Wren" and Enter make the player,
 #     Easy answers the easy-mode question, and the map opens on day 1's
 #     opening page, which two clicks take away (the map's opening
@@ -9,19 +10,28 @@
 #     closed with OK;
 #   - two clicks swap two pieces, which the screen shows once the move has
 #     ended;
-#   - SIGTERM ends the program with status 0, and profiles.xml holds the
-#     level to resume, its board as the screen last showed it and the time
-#     it has run, with the swap's;
-#   - the next start's Play resumes the level at once, the swapped pieces
-#     where they were left.
-# Usage: SigtermUnderXvfb.sh PROGRAM. Exit 77 (skipped) only without Xvfb or
-# xdotool.
+#   - the program is ended by the walk's END: SIGTERM ("term", the
+#     default) or SIGHUP ("hup") end it with status 0; the walk's own X
+#     server killed ("display") ends it with status 1 and one line saying
+#     that the display was lost, on standard error and in log.txt, before
+#     which it saved; either way profiles.xml holds the level to resume,
+#     its board as the screen last showed it and the time it has run, with
+#     the swap's;
+#   - the next start (on a new X server after "display") resumes the level
+#     at once from Play, the swapped pieces where they were left.
+# Usage: SigtermUnderXvfb.sh PROGRAM [END]. Exit 77 (skipped) only without
+# Xvfb or xdotool.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
 . "$here/lib.sh"
 
-qm_e2e_init "${1:?usage: SigtermUnderXvfb.sh PROGRAM}"
+qm_e2e_init "${1:?usage: SigtermUnderXvfb.sh PROGRAM [term|hup|display]}"
+end=${2:-term}
+case "$end" in
+  term | hup | display) ;;
+  *) qm_fail "no end \"$end\": term, hup or display" ;;
+esac
 # The map's 30 s opening animation for a new player is walked by the Map
 # walk: here the map's layout lacks it, so the map goes without it and logs
 # that one error line.
@@ -189,8 +199,25 @@ window_place
 [ "$(errors)" = 0 ] || qm_fail "error lines in the log"
 echo "cells ($first) and ($second) swapped"
 
-# SIGTERM: status 0, and the level saved as the screen shows it.
-qm_game_stop
+# The end from outside, and the level saved as the screen shows it.
+case "$end" in
+  term) qm_game_stop ;;
+  hup)
+    kill -HUP "$QM_PID"
+    qm_game_wait_exit 60
+    ;;
+  display)
+    lost_line="Error: The Quillmarsh - Zenta lost its display $DISPLAY (the connection to it broke); it saves its files and ends."
+    kill -KILL "$QM_XVFB_PID"
+    wait "$QM_XVFB_PID" 2>/dev/null
+    QM_XVFB_PID=""
+    qm_game_ended 60
+    [ "$QM_STATUS" = 1 ] || qm_fail "the program ended with status $QM_STATUS, not 1, when its display was lost"
+    [ "$(tail -n 1 "$QM_WORK/program.out")" = "$lost_line" ] ||
+      qm_fail "the program's last line on standard error is not the lost display's: $(tail -n 3 "$QM_WORK/program.out")"
+    [ "$(qm_log_count "$lost_line")" = 1 ] || qm_fail "log.txt does not hold the lost display's line"
+    ;;
+esac
 grep -q 'playDay="0"' "$profiles" || qm_fail "profiles.xml does not hold day 1 to resume"
 grep -q 'playLev="0"' "$profiles" || qm_fail "profiles.xml does not hold d1_jigsaw to resume"
 positions=$(stored_positions)
@@ -203,9 +230,10 @@ level_time=$(stored_number levelTime)
 move_time=$(stored_number fastestFind)
 [ -n "$level_time" ] && [ "$level_time" -gt 0 ] || qm_fail "profiles.xml holds no level time of d1_jigsaw"
 [ -n "$move_time" ] && [ "$move_time" -lt 9999999 ] || qm_fail "profiles.xml holds no time of the swap"
-echo "SIGTERM: status 0; profiles.xml holds the board as it was left ($positions), ${level_time} ms played"
+echo "$end: status ${QM_STATUS:-0}; profiles.xml holds the board as it was left ($positions), ${level_time} ms played"
 
 # The next start: Play resumes the level at once, every piece where it was.
+[ "$end" != display ] || qm_xvfb_start
 qm_game_start
 qm_to_menu
 qm_click $play

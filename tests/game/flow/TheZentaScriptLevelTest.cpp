@@ -16,11 +16,13 @@
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/MessageDialog.h"
 #include "flow/ZentaMainMenu.h"
 #include "map/ZentaLevelMap.h"
 #include "model/GameServices.h"
 #include "shell/Player.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace QmTest {
 namespace {
@@ -194,6 +196,72 @@ TEST_F(TheZentaScriptLevelTest, LosingTheFocusOpensTheGameMenuAndClosingSavesThe
   }
   EXPECT_NE(profiles.str().find("playLev=\"0\""), std::string::npos) << profiles.str();
   EXPECT_NE(profiles.str().find("probed=\"1\""), std::string::npos);
+}
+
+// A notice for the player opens on the first screen that can show a
+// dialog, over a cover that takes the screen's clicks: the map once its
+// day page works (not during its opening), a level in play, whose clock
+// stands until OK; the menu's case is the walk's and the next test's.
+TEST_F(TheZentaScriptLevelTest, ANoticeOpensOnTheMapAndOverALevelInPlay) {
+  HLF::PlayerNotices& notices = game.GetNotices();
+  ASSERT_TRUE(game.PlayToMap());
+  ASSERT_TRUE(game.TellPlayer(L"on the map"));
+  ASSERT_TRUE(game.FramesUntil([&] {
+    ZentaLevelMap* map = Script().GetLevelMap();
+    EXPECT_TRUE(!notices.IsOpen() || (map && map->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED))
+        << "not before the day's page";
+    return notices.IsOpen();
+  }));
+  ZentaLevelMap* map = MapShown();
+  ASSERT_NE(map, nullptr);
+  game.Click(map->GetLevelButtons()[0]);
+  Run(2000);
+  EXPECT_EQ(Mode(), nullptr) << "the map's level took no click under the notice";
+  notices.GetDialog()->OnOk();
+  game.Frame(16);
+  EXPECT_FALSE(notices.IsOpen());
+
+  ProbeMode* mode = StartFromMap();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_TRUE(game.FramesUntil([&] { return mode->IsPlaying(); }));
+  ASSERT_TRUE(game.TellPlayer(L"in a level"));
+  game.Frame(16);
+  ASSERT_TRUE(notices.IsOpen());
+  EXPECT_EQ(notices.GetDialog()->GetTextLabel()->GetText(), L"in a level");
+  const int left = mode->GetRemainingMs();
+  game.Click(mode->GetTarget());
+  Run(3000);
+  EXPECT_EQ(mode->GetRemainingMs(), left) << "the clock stands under the notice";
+  EXPECT_FALSE(mode->IsResultStored()) << "the board took no click under it";
+  notices.GetDialog()->OnOk();
+  Run(1000);
+  EXPECT_TRUE(mode->IsPlaying());
+  EXPECT_LT(mode->GetRemainingMs(), left) << "the clock runs again";
+}
+
+// Told before the menu works (as the start tells of a players' file set
+// aside), the notice waits through the splash and opens on the menu.
+TEST(TheZentaScriptNoticeTest, ANoticeToldAtTheStartWaitsForTheMenu) {
+  TempFolders folders;
+  CopyGeneratedData(folders.Program());
+  HeadlessVoyage game(folders.Program());
+  ASSERT_TRUE(game.TellPlayer(L"at the start"));
+  ASSERT_TRUE(game.Start(true));
+  for (int i = 0; i < 20; ++i) game.Frame(50);
+  EXPECT_FALSE(game.GetNotices().IsOpen()) << "not over the splash";
+  EXPECT_TRUE(game.GetNotices().HasWaiting()) << "nor told there otherwise";
+  ASSERT_TRUE(game.SkipToMenu());
+  game.Frame(16);
+  ASSERT_TRUE(game.GetNotices().IsOpen());
+  ZentaMainMenu* menu = game.GetScript().GetMainMenu();
+  game.Click(menu->GetPlayButton());
+  game.Frame(16);
+  EXPECT_EQ(menu->GetProfileNewDialog(), nullptr) << "Play took no click under the notice";
+  game.GetNotices().GetDialog()->OnOk();
+  game.Frame(16);
+  game.Click(menu->GetPlayButton());
+  EXPECT_NE(menu->GetProfileNewDialog(), nullptr) << "Play works again";
+  game.Stop();
 }
 
 }  // namespace

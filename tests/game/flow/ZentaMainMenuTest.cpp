@@ -292,5 +292,28 @@ TEST(ZentaMainMenuTest, AFaultyLoadOrLayoutStillOpensTheMenu) {
   }
 }
 
+// The menu's font cut in half: its buttons would show no words, so the
+// menu is damaged like any other; the game's own message can't be drawn
+// without that font either, so the system's message names the font (under
+// the offscreen driver it is logged), and the game ends once it is read.
+TEST(ZentaMainMenuTest, ACutFontIsNamedByTheSystemMessage) {
+  MenuRun run;
+  CopyGeneratedData(run.folders.Program());
+  const std::string font = run.folders.Program() + "/fonts/DejaVuSans.ttf";
+  fs::resize_file(font, fs::file_size(font) / 2);
+  ASSERT_TRUE(run.game.Start(true));
+  TheZentaScript& script = run.Script();
+  LLF::Message key(&LLF::AppWindow::GetInstance(), LLF::WMSG_KEY_UP, LLF::KEY_SPACE, 0, 0, L"Space");
+  EXPECT_TRUE(run.game.FramesUntil([&] {
+    script.OnMessage(&key);
+    return script.GetState() == TheZentaScript::CS_STATE_QUITGAME;
+  })) << "the game ends once the message is read";
+  EXPECT_EQ(run.game.LogCount(L"System message (not shown: no display): The game's files are damaged: The "
+                              L"game's file fonts/DejaVuSans.ttf is damaged: FreeType: unknown file format."
+                              L"\n\nThe game's own message can't be shown without it."),
+            1);
+  EXPECT_NE(script.GetMainMenu()->GetState(), HLF::MainMenu::MM_STATE_MENU) << "the menu never worked";
+}
+
 }  // namespace
 }  // namespace QmTest

@@ -305,8 +305,8 @@ TEST_F(GameModeScoreTest, AbsentOrBrokenScoresReadAsZero) {
   EXPECT_EQ(ProfileVar(L"stats", L"score"), L"0") << "written when absent";
   SetProfileVar(L"stats", L"score", L"12ab");
   EXPECT_EQ(GameMode::ReadScore(), 0);
-  EXPECT_EQ(HeadlessVoyage::LogCount(
-                L"stats: the attribute \"score\" holds \"12ab\", which is no number; 0 is taken."),
+  EXPECT_EQ(HeadlessVoyage::LogCount(L"stats: the attribute \"score\" holds \"12ab\", which is not a whole "
+                                     L"number in 0..2147483647; 0 is taken."),
             1);
   GameMode::WriteScore(4321);
   EXPECT_EQ(GameMode::ReadScore(), 4321);

@@ -32,6 +32,7 @@
 #include "map/WallpaperMask.h"
 #include "map/ZentaLevelMap.h"
 #include "modes/GameMode.h"
+#include "modes/mirror/GameModeMirror.h"
 #include "shell/Player.h"
 #include "ui/StatsDialog.h"
 #include "widgets/Button.h"
@@ -311,13 +312,27 @@ TEST_F(PlaythroughTest, EveryDayToTheGalleryWithEveryWallpaperWonAndTheProfileMa
         std::unique_ptr<LLF::Image> playFrame = game.Shot("play_" + LLF::WideToAnsi(info.type));
         ASSERT_NE(playFrame, nullptr);
         EXPECT_GT(VariedSamples(*playFrame), 8);
-        if (info.type == L"mirror") {
+        if (auto* mirror = dynamic_cast<GameModeMirror*>(play.Mode())) {
           // The halves show one picture, side by side, away from the
-          // differences.
-          for (const auto& [x, y] : {std::pair{330, 250}, std::pair{200, 450}, std::pair{30, 500}}) {
+          // differences (on either half) and the mirrored pointer.
+          const auto clear = [&](int x, int y) {
+            for (const MirrorDifference& d : mirror->GetBoard().GetDifferences()) {
+              const int left = static_cast<int>(d.x) % 400 - 12;
+              const int top = static_cast<int>(d.y) - 12;
+              if (x >= left && x <= left + d.w + 24 && y >= top && y <= top + d.h + 24) return false;
+            }
+            return true;
+          };
+          int compared = 0;
+          for (const auto& [x, y] :
+               {std::pair{330, 250}, std::pair{200, 450}, std::pair{30, 500}, std::pair{60, 60},
+                std::pair{300, 120}, std::pair{40, 330}, std::pair{370, 400}}) {
+            if (!clear(x, y)) continue;
+            ++compared;
             EXPECT_LT(Distance(MeanAround(*playFrame, x, y), MeanAround(*playFrame, x + 400, y)), 12.0)
                 << x << "," << y;
           }
+          EXPECT_GE(compared, 3) << "hardly a place clear of the differences";
         }
       }
       play.takeHint = (info.type == L"mirror" && !hintTaken[0]) || (info.type == L"seek" && !hintTaken[1]);

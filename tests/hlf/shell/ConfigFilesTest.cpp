@@ -2,20 +2,21 @@
 // written back, and that a file which does not parse is never overwritten.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "Permissions.h"
 #include "TempFolders.h"
 #include "TestGame.h"
 #include "core/Format.h"
@@ -253,29 +254,6 @@ TEST(ConfigFilesTest, UserFileOfAnotherKindOrTooLargeIsSetAside) {
   }
 }
 
-// Drops, for the calling thread, the powers that let root read any file
-// (capabilities are per thread), so a file without read permission is
-// refused to root as to anyone; given back when the object goes.
-class RootReadsLikeAnyone {
- public:
-  RootReadsLikeAnyone() {
-    _ok = syscall(SYS_capget, &_header, _saved) == 0;
-    __user_cap_data_struct dropped[2] = {_saved[0], _saved[1]};
-    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    _ok = _ok && syscall(SYS_capset, &_header, dropped) == 0;
-  }
-  ~RootReadsLikeAnyone() {
-    if (_ok) syscall(SYS_capset, &_header, _saved);
-  }
-  RootReadsLikeAnyone(const RootReadsLikeAnyone&) = delete;
-  RootReadsLikeAnyone& operator=(const RootReadsLikeAnyone&) = delete;
-
- private:
-  __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct _saved[2] = {};
-  bool _ok = false;
-};
-
 // A user file the system refuses to hand over (no read permission) is set
 // aside like any unreadable file, and the line names the system's reason.
 TEST(ConfigFilesTest, UserFileThatCantBeTakenIsSetAsideWithItsReason) {
@@ -291,7 +269,7 @@ TEST(ConfigFilesTest, UserFileThatCantBeTakenIsSetAsideWithItsReason) {
     WriteBytes(path, bytes);
     fs::permissions(path, fs::perms::none);
     {
-      RootReadsLikeAnyone bind;
+      QmTest::RootObeysPermissions bind;
       const int fd = ::open(path.c_str(), O_RDONLY);
       const int error = errno;
       if (fd >= 0) ::close(fd);
@@ -596,7 +574,8 @@ TEST(ConfigFilesTest, SaveRefusesTextThatDoesNotReadBack) {
   EXPECT_EQ(ReadBytes(profiles), before);
   int refusals = 0;
   for (const std::wstring& line : HLF::Console::GetInstance().GetLines()) {
-    refusals += line.find(L"profiles.xml is not saved: its text does not read back.") != std::wstring::npos;
+    refusals += line.find(L"Error: SaveConfigs - ") != std::wstring::npos &&
+                line.find(L"profiles.xml is not saved: its text does not read back.") != std::wstring::npos;
   }
   EXPECT_EQ(refusals, 1);
 }
@@ -667,6 +646,143 @@ TEST(ConfigFilesTest, CurrentProfileFromTheConfiguration) {
   EXPECT_NE(ReadBytes(game.UserFolder() + "profiles.xml").find("<profile name=\"Zoe\" />"),
             std::string::npos);
   EXPECT_NE(ReadBytes(game.UserFolder() + "game.xml").find("currentProfile=\"Zoe\""), std::string::npos);
+}
+
+// The words the player reads, as a game's strings give them.
+const char kNoticeStrings[] =
+    "<game><vars>"
+    "<var name=\"notice_players_set_aside\" value=\"Players kept as {file} in {folder}\" />"
+    "<var name=\"notice_options_set_aside\" value=\"Options kept as {file} in {folder}\" />"
+    "<var name=\"notice_progress_not_saved\" value=\"Progress not saved in {file}: {reason}; {folder}\" />"
+    "<var name=\"notice_options_not_saved\" value=\"Options not saved in {file}: {reason}\" />"
+    "<var name=\"notice_no_lock\" value=\"No lock ({reason}) on {folder}\" />"
+    "<var name=\"save_reason_disk_full\" value=\"disk full\" />"
+    "<var name=\"save_reason_read_only\" value=\"read-only folder\" />"
+    "<var name=\"save_reason_too_large\" value=\"too large\" />"
+    "<var name=\"save_reason_other\" value=\"the system says {reason}\" />"
+    "</vars></game>";
+
+// A user file set aside is told to the player once, in the strings' words,
+// with the name it is kept under and its folder; without those words, in
+// the log's.
+TEST(ConfigFilesTest, AUserFileSetAsideIsToldToThePlayer) {
+  struct Case {
+    const char* file;
+    bool words;
+    const wchar_t* told;  // before the backup's name
+  } const cases[] = {
+      {"profiles.xml", true, L"Players kept as "},
+      {"game.xml", true, L"Options kept as "},
+      {"profiles.xml", false, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.words ? " in the strings' words" : " in the log's words"));
+    QmTest::TempFolders folders;
+    if (c.words) folders.WriteProgramFile("scripts/strings.xml", kNoticeStrings);
+    QmTest::TestGame game(folders);
+    const std::string user = game.UserFolder();
+    WriteBytes(user + c.file, kCorrupt);
+    ASSERT_TRUE(game.Start());
+    const auto backups = NamesStartingWith(user, std::string(c.file) + ".bad-");
+    ASSERT_EQ(backups.size(), 1u);
+    const std::wstring backup = LLF::FromOsPath(backups[0]);
+    const std::wstring folder = LLF::FromOsPath(user);
+    const std::wstring told = c.words ? c.told + backup + L" in " + folder
+                                      : folder + LLF::FromOsPath(c.file) + L" can't be read; it is kept as " +
+                                            folder + backup + L" and the defaults are used.";
+    EXPECT_EQ(game.GetNotices().GetWaiting(), std::deque<std::wstring>{told});
+    game.Stop();
+  }
+}
+
+// A copy that runs without any lock on its user folder tells its player so,
+// with the system's reason; a copy that holds its lock says nothing.
+TEST(ConfigFilesTest, ARunWithoutTheFoldersLockIsToldToThePlayer) {
+  struct UnlockedGame : QmTest::TestGame {
+    using LLF::Application::SetRunsWithoutLock;
+    using TestGame::TestGame;
+  };
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "without a lock");
+    QmTest::TempFolders folders;
+    folders.WriteProgramFile("scripts/strings.xml", kNoticeStrings);
+    UnlockedGame game(folders);
+    if (!locked) game.SetRunsWithoutLock(L"Permission denied");
+    ASSERT_TRUE(game.Start());
+    const std::deque<std::wstring> told = locked
+                                              ? std::deque<std::wstring>{}
+                                              : std::deque<std::wstring>{L"No lock (Permission denied) on " +
+                                                                         LLF::FromOsPath(game.UserFolder())};
+    EXPECT_EQ(game.GetNotices().GetWaiting(), told);
+    game.Stop();
+  }
+}
+
+// The first save of the run that fails is told once, in the player's words
+// for its reason: the players' progress before the options when both fail.
+// Later failures, and failures after a save that worked, tell nothing more.
+TEST(ConfigFilesTest, TheFirstSaveThatFailsIsToldOnce) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(QmTest::TestGame&)> fail;
+    std::wstring told;  // after the file's name
+  } const cases[] = {
+      {"a full disk",
+       [](QmTest::TestGame& game) {
+         QmTest::FileSizeLimit full(16);
+         game.SetCurrentProfile(L"Bob");
+       },
+       L"Progress not saved in profiles.xml: disk full; "},
+      {"a read-only folder",
+       [](QmTest::TestGame& game) {
+         const fs::path folder(game.UserFolder());
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         {
+           QmTest::RootObeysPermissions asAnyone;
+           game.SetCurrentProfile(L"Bob");
+         }
+         fs::permissions(folder, fs::perms::owner_all);
+       },
+       L"Progress not saved in profiles.xml: read-only folder; "},
+      {"a list past what is read back",
+       [](QmTest::TestGame& game) {
+         HLF::Player(L"Ann").SetVar(L"notes", L"text", std::wstring(HLF::Game::kMaxUserFileBytes, L'n'));
+         game.SaveConfigs();
+         HLF::Player(L"Ann").SetVar(L"notes", L"text", L"short");
+       },
+       L"Progress not saved in profiles.xml: too large; "},
+      {"the options alone, for the system's reason",
+       [](QmTest::TestGame& game) {
+         const std::string config = game.UserFolder() + "game.xml";
+         fs::remove(config);
+         fs::create_directories(config + "/in-the-way");
+         game.SetCurrentProfile(L"Bob");
+         fs::remove_all(config);
+       },
+       L"Options not saved in game.xml: the system says Is a directory"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    QmTest::TempFolders folders;
+    folders.WriteProgramFile("scripts/strings.xml", kNoticeStrings);
+    QmTest::TestGame game(folders);
+    ASSERT_TRUE(game.Start());
+    game.SetCurrentProfile(L"Ann");
+    ASSERT_TRUE(game.GetNotices().GetWaiting().empty());
+    c.fail(game);
+    const std::wstring folder = LLF::FromOsPath(game.UserFolder());
+    const std::wstring told = c.told + (c.told.back() == L' ' ? folder : L"");
+    EXPECT_EQ(game.GetNotices().GetWaiting(), std::deque<std::wstring>{told});
+    // Another failure, for another reason.
+    cases[(i + 1) % std::size(cases)].fail(game);
+    game.SetCurrentProfile(L"Cid");
+    EXPECT_NE(ReadBytes(game.UserFolder() + "profiles.xml").find("Cid"), std::string::npos);
+    c.fail(game);
+    EXPECT_EQ(game.GetNotices().GetWaiting().size(), 1u) << "told once";
+    game.Stop();
+  }
 }
 
 }  // namespace

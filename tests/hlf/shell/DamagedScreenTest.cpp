@@ -6,15 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FontAssets.h"
+#include "FontTestUtil.h"
 #include "FrameworkFactories.h"
+#include "ImageTestUtil.h"
 #include "LogRecorder.h"
+#include "MessageLayouts.h"
 #include "TempFolders.h"
 #include "core/FileFaults.h"
+#include "core/StringUtils.h"
 #include "dialogs/MessageDialog.h"
+#include "font/FontsManager.h"
 #include "model/Control.h"
 #include "widgets/Label.h"
 
@@ -88,13 +95,7 @@ TEST(DamagedScreenTest, AnyOnScreenWantsOneControlOverlappingTheScreen) {
   EXPECT_FALSE(DamagedScreenNotice::AnyOnScreen({}));
 }
 
-const char kDialogLayout[] =
-    "<game>\n"
-    "  <messagedlg name=\"MessageDlg\" pos=\"220,220\" size=\"360,170\">\n"
-    "    <label name=\"TextLabel\" pos=\"24,24\" size=\"312,60\" multiline=\"true\" text=\"\" />\n"
-    "    <button name=\"OkButton\" pos=\"130,110\" size=\"100,30\" />\n"
-    "  </messagedlg>\n"
-    "</game>\n";
+const std::string kDialogLayout = "<game>\n" + QmTest::kDamagedMessageDialog + "</game>\n";
 
 class DamagedScreenNoticeTest : public ::testing::Test {
  protected:
@@ -144,6 +145,65 @@ TEST_F(DamagedScreenNoticeTest, ADamagedDialogLayoutFallsBackToTheSystemMessage)
                       L"well-formed XML."),
             1)
       << testing::PrintToString(log.Lines());
+}
+
+// A font that can't be read leaves the dialog nothing to show: the
+// system's message names the font's file, once.
+TEST_F(DamagedScreenNoticeTest, ADialogWithoutItsFontFallsBackToTheSystemMessage) {
+  QmTest::FontAssets fonts;
+  const QmTest::Bytes ttf = QmTest::ReadFileBytes(QmTest::kDejaVuSans);
+  const std::string cut = folders.WriteProgramFile(
+      "fonts/cut.ttf", std::string(ttf.begin(), ttf.begin() + std::ptrdiff_t(ttf.size() / 2)));
+  ASSERT_EQ(LLF::FontsManager::GetInstance().LoadFont(L"fonts/cut.ttf", 16, L"AB", L"CutFont", false, true,
+                                                      LLF::Point(2, 2)),
+            nullptr);
+  fonts.Add(L"Whole", 16);
+  std::string layout = kDialogLayout;
+  for (const char* label : {"<label ", "<button "}) {
+    layout.insert(layout.find(label) + std::strlen(label), "font=\"CutFont\" ");
+  }
+  folders.WriteProgramFile("scripts/dialogs/dlg_message.xml", layout);
+  const std::wstring told = L"System message (not shown: no display): The game's files are damaged: ";
+  struct Case {
+    const wchar_t* file;
+    std::wstring said;
+  } const cases[] = {
+      {L"scripts/dialogs/mainmenu.xml",
+       L"The game's file scripts/dialogs/mainmenu.xml is damaged: reason.\n\nThe message's font file "
+       L"fonts/cut.ttf is damaged too: FreeType: unknown file format."},
+      {L"fonts/cut.ttf",
+       L"The game's file fonts/cut.ttf is damaged: reason.\n\nThe game's own message can't be shown without "
+       L"it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LLF::WideToAnsi(c.file));
+    DamagedScreenNotice notice;
+    QmTest::LogRecorder log;
+    closed = 0;
+    EXPECT_FALSE(notice.Show(
+        c.file, L"reason", [&] { ++closed; }, &screen));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(screen.GetChildsCount(), 0);
+    EXPECT_EQ(log.Count(told + c.said), 1) << testing::PrintToString(log.Lines());
+  }
+
+  // Which controls lack their font, and the file to blame: the font's own,
+  // or the fonts list for a font that never loaded.
+  HLF::Label plain;
+  HLF::Label cutText;
+  cutText.SetFont(L"CutFont");
+  HLF::Label unknown;
+  unknown.SetFont(L"NoSuchFont");
+  HLF::Label mended;
+  mended.SetFont(L"CutFont");
+  mended.SetFont(L"Whole");
+  Fault fault;
+  EXPECT_FALSE(DamagedScreenNotice::FontFault({nullptr, &plain, &mended}, fault));
+  ASSERT_TRUE(DamagedScreenNotice::FontFault({&plain, &cutText, &unknown}, fault));
+  EXPECT_EQ(fault.file, L"fonts/cut.ttf");
+  ASSERT_TRUE(DamagedScreenNotice::FontFault({&unknown, &cutText}, fault));
+  EXPECT_EQ(fault.file, L"scripts/fonts.xml");
+  EXPECT_EQ(fault.reason, L"the font \"NoSuchFont\" is not loaded");
 }
 
 // The screen that holds the dialog may go first (the game layer at

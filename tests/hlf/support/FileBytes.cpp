@@ -35,4 +35,13 @@ std::vector<std::string> NamesStartingWith(const std::string& folder, const std:
   return names;
 }
 
+bool ReplaceFirst(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = ReadBytes(path);
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  WriteBytes(path, text);
+  return true;
+}
+
 }  // namespace QmTest

@@ -13,6 +13,9 @@ bool FileExists(const std::string& path);
 std::string ReadBytes(const std::string& path);
 // Writes the bytes, making the folders.
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The first "from" in the file replaced by "to"; false, the file untouched,
+// when it holds none.
+bool ReplaceFirst(const std::string& path, const std::string& from, const std::string& to);
 // Names in the folder that start with prefix, sorted.
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 

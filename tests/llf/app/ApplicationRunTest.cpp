@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,12 +336,14 @@ TEST(ApplicationRunTest, SecondCopyThatCanNotRaiseTheFirstSaysSoAndFails) {
   EXPECT_FALSE(fs::exists(own + "/QmTest"));
 }
 
-// The kernel takes the second copy's connection for a first copy that is
-// stopped, but nothing answers: the second waits its full time for the
-// answer, then says so and fails. Its wait is judged by its own clock
-// (the program's time from its start to its end, which it reports), so a
-// slow start on a loaded machine neither shortens nor lengthens it.
-TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
+// The kernel takes the second copies' connections for a first copy that is
+// stopped, but nothing answers: eight copies started at once each wait
+// their full time for the answer, connecting included, then say so and
+// fail; none hangs however full the first's queue. Each wait is judged by
+// the copy's own clock (the program's time from its start to its end,
+// which it reports), so a slow start on a loaded machine neither shortens
+// nor lengthens it.
+TEST(ApplicationRunTest, SecondCopiesAgainstAStoppedFirstSaySoAndFail) {
   const std::string name = UniqueName("Stopped");
   AppProcess first({"-name", name, "-seconds", "600"});
   ASSERT_TRUE(first.Started());
@@ -347,14 +351,42 @@ TEST(ApplicationRunTest, SecondCopyAgainstAStoppedFirstSaysSoAndFails) {
   ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);
 
   const std::string own = QmTest::NewTempFolder("second");
-  AppProcess second({"-name", name, "-report-time"}, RLIM_INFINITY, {{"TMPDIR=" + own}, own + "/stderr"});
-  ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Wait(), 1);
-  const std::string said = ReadFile(own + "/stderr");
-  const long ms = NoAnswerThenRunTime(said, name, first.Pid());
-  ASSERT_GE(ms, 0) << said;
-  EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
+  constexpr int kCopies = 8;
+  std::vector<std::unique_ptr<AppProcess>> copies;
+  for (int i = 0; i < kCopies; ++i) {
+    copies.push_back(
+        std::make_unique<AppProcess>(std::vector<std::string>{"-name", name, "-report-time"}, RLIM_INFINITY,
+                                     Launch{{"TMPDIR=" + own}, own + "/stderr" + std::to_string(i)}));
+    ASSERT_TRUE(copies.back()->Started());
+  }
+  for (int i = 0; i < kCopies; ++i) {
+    SCOPED_TRACE("copy " + std::to_string(i));
+    EXPECT_EQ(copies[i]->Wait(), 1);
+    const std::string said = ReadFile(own + "/stderr" + std::to_string(i));
+    const long ms = NoAnswerThenRunTime(said, name, first.Pid());
+    ASSERT_GE(ms, 0) << said;
+    EXPECT_GE(ms, static_cast<long>(LLF::Application::kRaiseAnswerMs)) << "gave up before its answer time";
+  }
   ::kill(first.Pid(), SIGCONT);
+}
+
+// A hang-up (a closed terminal, a logout) ends the program as a termination
+// request does: the window is asked to close, so what the program saves on
+// closing is saved, and the program shuts down in order with status 0.
+TEST(ApplicationRunTest, HangUpAndTerminationEndTheProgramInOrder) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string name = UniqueName("Signal");
+    AppProcess app({"-name", name, "-seconds", "600"});
+    ASSERT_TRUE(app.Started());
+    ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started..."));
+    ASSERT_EQ(::kill(app.Pid(), signal), 0);
+    EXPECT_EQ(app.Wait(), 0);
+    const std::vector<std::wstring> log = ReadLog(name);
+    const int closing = Find(log, L"Test application: close requested.");
+    EXPECT_GE(closing, 0);
+    EXPECT_GT(Find(log, L"Window destroyed successfully.", closing), closing);
+  }
 }
 
 // A first copy that makes no window (it runs with the create-window flag
@@ -387,31 +419,43 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
 // the user folder against every later start: it ends first, says why on
 // standard error and in its log, and leaves the lock free.
 TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFree) {
-  const std::string name = UniqueName("NoDisplay");
-  const std::string own = QmTest::NewTempFolder("nodisplay");
-  Launch launch;
-  launch.standardError = own + "/stderr";
-  launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  // SDL's attempt at a display opens D-Bus, whose library keeps its state
-  // to the end: a sanitizer build's leak check stays off for this start.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
-                        "detect_leaks=0"};
-  AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
-  ASSERT_TRUE(app.Started());
-  EXPECT_EQ(app.Wait(), 1);
-  const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
-  EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
-  const std::vector<std::wstring> log = ReadLog(name);
-  EXPECT_GE(Find(log, LLF::Utf8Decode(line)), 0);
-  EXPECT_EQ(Find(log, L"Window created"), -1);
+  // Without a runtime folder too: the Wayland client SDL tries then has
+  // lines of its own to say, which the program's one line stands without.
+  for (const bool runtimeFolder : {true, false}) {
+    SCOPED_TRACE(runtimeFolder ? "with XDG_RUNTIME_DIR" : "without XDG_RUNTIME_DIR");
+    const std::string name = UniqueName("NoDisplay");
+    const std::string own = QmTest::NewTempFolder("nodisplay");
+    fs::create_directories(own + "/run");
+    fs::permissions(own + "/run", fs::perms::owner_all);
+    Launch launch;
+    launch.standardError = own + "/stderr";
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // SDL's attempt at a display opens D-Bus, whose library keeps its state
+    // to the end: a sanitizer build's leak check stays off for this start.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                          "detect_leaks=0"};
+    if (runtimeFolder) {
+      launch.environment.push_back("XDG_RUNTIME_DIR=" + own + "/run");
+    } else {
+      launch.unset.push_back("XDG_RUNTIME_DIR");
+    }
+    AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
+    ASSERT_TRUE(app.Started());
+    EXPECT_EQ(app.Wait(), 1);
+    const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
+    EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
+    const std::vector<std::wstring> log = ReadLog(name);
+    EXPECT_GE(Find(log, LLF::Utf8Decode(line)), 0);
+    EXPECT_EQ(Find(log, L"Window created"), -1);
 
-  // The next start, with a display (here the offscreen one, asked for),
-  // takes the lock and runs.
-  AppProcess next({"-name", name, "-frames", "3"});
-  ASSERT_TRUE(next.Started());
-  EXPECT_EQ(next.Wait(), 0);
-  EXPECT_GE(Find(ReadLog(name), L"Test application: 4 passes."), 0);
+    // The next start, with a display (here the offscreen one, asked for),
+    // takes the lock and runs.
+    AppProcess next({"-name", name, "-frames", "3"});
+    ASSERT_TRUE(next.Started());
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_GE(Find(ReadLog(name), L"Test application: 4 passes."), 0);
+  }
 }
 
 TEST(ApplicationRunTest, SizeCoveringTheDesktopRunsFullScreen) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "FontTestUtil.h"
 #include "ImageTestUtil.h"
 #include "LogCapture.h"
+#include "Permissions.h"
 #include "RecordingGfx.h"
 #include "TestEnv.h"
 #include "app/AppWindow.h"
@@ -341,6 +344,7 @@ TEST(ApplicationTest, WithoutWindowNothingIsStarted) {
   EXPECT_FALSE(sound.RegisterCodec(&LLF::SoundCodecSilent::GetInstance()));
   // The lock was taken in the user folder and is given back at the end.
   EXPECT_TRUE(fs::exists(user + "LLFAppLock_" + LLF::Utf8Encode(name)));
+  EXPECT_FALSE(app.RunsWithoutLock());
   LLF::InstanceLock lock;
   EXPECT_EQ(lock.Acquire(app.GetUserDataFolder(), L"LLFAppLock_" + name),
             LLF::InstanceLock::Result::OBTAINED);
@@ -630,7 +634,7 @@ TEST(InstanceLockTest, OneHolderPerFolderAndRaisesReachOnlyIt) {
 
   first.Release();
   EXPECT_FALSE(first.IsHeld());
-  EXPECT_FALSE(second.RaiseHolder());
+  EXPECT_FALSE(second.RaiseHolder(200));
   EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName, channel), LLF::InstanceLock::Result::OBTAINED);
   EXPECT_FALSE(second.RaiseHolder()) << "a holder raises nobody";
   // Names with separators stay one file in the folder, which is made when
@@ -723,13 +727,209 @@ TEST(InstanceLockTest, ChildProcessesDoNotKeepTheLock) {
   LLF::InstanceLock probe;
   EXPECT_EQ(probe.Acquire(folder, L"LLFAppLock_" + name, L"LLFAppWindowClass" + name),
             LLF::InstanceLock::Result::HELD);
-  EXPECT_FALSE(probe.RaiseHolder());
+  EXPECT_FALSE(probe.RaiseHolder(200));
   // End of input ends the child.
   ::close(toChild[1]);
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
   ::close(fromChild[0]);
+}
+
+// A lock file that can't be opened, whatever put it there, lets no second
+// copy in: the folder's own lock holds, and the spare file records the
+// holder. One that may only be read still takes the lock, but the process
+// it names from an earlier run is not taken for the holder; a pipe that may
+// only be read is never waited on.
+TEST(InstanceLockTest, ADamagedOrForeignLockFileLetsNoSecondCopyIn) {
+  const std::wstring lockName = L"LLFAppLock_" + UniqueName(L"Damaged");
+  const std::string file = LLF::Utf8Encode(lockName);
+  const std::string nowhere = QmTest::NewTempFolder("nowhere") + "/made";
+  const unsigned self = static_cast<unsigned>(::getpid());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    bool usable;      // the lock file itself still takes the lock
+    unsigned holder;  // the process a second copy names before it asks
+  } const cases[] = {
+      {"a link to itself", [&](const std::string& path) { fs::create_symlink(file, path); }, false, self},
+      {"a link to a file that is not there",
+       [&](const std::string& path) { fs::create_symlink(nowhere, path); }, false, self},
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }, false, self},
+      {"a file nobody may read (another user's, for root)",
+       [](const std::string& path) {
+         std::ofstream(path) << "4242\n";
+         fs::permissions(path, fs::perms::none);
+         if (::geteuid() == 0) {
+           EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+         }
+       },
+       false, self},
+      {"a file that may only be read, naming a process long gone",
+       [](const std::string& path) {
+         std::ofstream(path) << "2147483646\n";
+         fs::permissions(path, fs::perms::owner_read);
+       },
+       true, 0},
+      {"a pipe that may only be read",
+       [](const std::string& path) {
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         fs::permissions(path, fs::perms::owner_read);
+       },
+       true, 0},
+  };
+  QmTest::RootObeysPermissions asAnyone;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = QmTest::NewTempFolder("user");
+    c.make(folder + "/" + file);
+    LLF::InstanceLock first;
+    ASSERT_EQ(first.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::OBTAINED);
+    EXPECT_EQ(first.GetPath(), folder + "/" + file + (c.usable ? "" : ".spare"));
+    LLF::InstanceLock second;
+    EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::HELD);
+    EXPECT_EQ(second.GetHolderProcess(), c.holder);
+    first.Release();
+    EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::OBTAINED);
+  }
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A folder that can't be locked itself (here one that may not be read)
+// leaves the lock to the files: the lock file, and the spare where the lock
+// file can't be opened. Only where neither can be had is there no lock.
+TEST(InstanceLockTest, WithoutTheFolderLockTheFilesHoldIt) {
+  const std::wstring lockName = L"LLFAppLock_" + UniqueName(L"Unread");
+  const std::string file = LLF::Utf8Encode(lockName);
+  QmTest::RootObeysPermissions asAnyone;
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "the lock file a link to itself" : "the lock file whole");
+    const std::string folder = QmTest::NewTempFolder("user");
+    if (damaged) fs::create_symlink(file, folder + "/" + file);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+    LLF::InstanceLock first;
+    ASSERT_EQ(first.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::OBTAINED);
+    EXPECT_EQ(first.GetPath(), folder + "/" + file + (damaged ? ".spare" : ""));
+    LLF::InstanceLock second;
+    EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::HELD);
+    EXPECT_EQ(second.GetHolderProcess(), static_cast<unsigned>(::getpid()));
+    if (!damaged) {
+      // The lock file spoilt under a running holder still keeps a copy out:
+      // the holder took the spare too.
+      fs::rename(folder + "/" + file, folder + "/old");
+      fs::create_symlink(file, folder + "/" + file);
+      EXPECT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::HELD);
+    }
+    first.Release();
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  const std::string folder = QmTest::NewTempFolder("user");
+  fs::create_symlink(file, folder + "/" + file);
+  fs::create_symlink(file + ".spare", folder + "/" + file + ".spare");
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+  LLF::InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::FAILED);
+  EXPECT_EQ(lock.GetError(), ELOOP);
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
+// However many copies ask at once, each keeps to its time, connecting
+// included: here the holder's thread is held in its first request, so the
+// kernel's queue fills and later copies find no room; every copy gives up
+// when its time is out, not before and not much after.
+TEST(InstanceLockTest, EveryRaiseKeepsItsTimeWhileTheHolderTakesNone) {
+  const std::wstring name = UniqueName(L"Full");
+  const std::wstring lockName = L"LLFAppLock_" + name;
+  const std::wstring channel = L"LLFAppWindowClass" + name;
+  const std::wstring folder = LLF::FromOsPath(QmTest::NewTempFolder("user"));
+  std::mutex gate;
+  std::condition_variable opened;
+  bool held = true;
+  LLF::InstanceLock holder;
+  ASSERT_EQ(holder.Acquire(folder, lockName, channel,
+                           [&](LLF::InstanceLock::Request request) {
+                             std::unique_lock<std::mutex> lock(gate);
+                             opened.wait(lock, [&] { return !held; });
+                             LLF::InstanceLock::Drop(request);
+                           }),
+            LLF::InstanceLock::Result::OBTAINED);
+
+  // Far more copies than the holder's queue has room for.
+  constexpr int kCopies = 48;
+  constexpr unsigned kWaitMs = 1500;
+  std::mutex doneLock;
+  std::condition_variable doneSignal;
+  int done = 0;
+  std::vector<long long> tookMs(kCopies, -1);
+  std::vector<int> raised(kCopies, -1);
+  std::vector<std::thread> copies;
+  for (int i = 0; i < kCopies; ++i) {
+    copies.emplace_back([&, i] {
+      LLF::InstanceLock copy;
+      if (copy.Acquire(folder, lockName, channel) == LLF::InstanceLock::Result::HELD) {
+        const auto start = std::chrono::steady_clock::now();
+        raised[i] = copy.RaiseHolder(kWaitMs);
+        tookMs[i] =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+      }
+      std::lock_guard<std::mutex> lock(doneLock);
+      ++done;
+      doneSignal.notify_all();
+    });
+  }
+  {
+    // A copy stuck past its time is a fault however loaded the machine is;
+    // the limit here only keeps a stuck test from hanging.
+    std::unique_lock<std::mutex> lock(doneLock);
+    EXPECT_TRUE(doneSignal.wait_for(lock, QmTest::kPatience, [&] { return done == kCopies; }))
+        << done << " of " << kCopies << " copies ended";
+  }
+  {
+    std::lock_guard<std::mutex> lock(gate);
+    held = false;
+  }
+  opened.notify_all();
+  holder.Release();
+  for (std::thread& copy : copies) copy.join();
+  for (int i = 0; i < kCopies; ++i) {
+    EXPECT_EQ(raised[i], 0) << "copy " << i;
+    EXPECT_GE(tookMs[i], static_cast<long long>(kWaitMs)) << "copy " << i << " gave up before its time";
+    EXPECT_LT(tookMs[i], static_cast<long long>(kWaitMs) + 20000) << "copy " << i << " outlasted its time";
+  }
+}
+
+// A holder still starting has the lock, but may not have written its
+// process id, nor listen yet: a copy then waits for it within its time,
+// names it once its lock file does, and reaches it once it listens.
+TEST(InstanceLockTest, AHolderStillStartingIsWaitedForAndNamed) {
+  const std::wstring name = UniqueName(L"Starting");
+  const std::wstring lockName = L"LLFAppLock_" + name;
+  const std::wstring channel = L"LLFAppWindowClass" + name;
+  const std::string folder = QmTest::NewTempFolder("user");
+  const std::string file = folder + "/" + LLF::Utf8Encode(lockName);
+  LLF::InstanceLock holder;
+  ASSERT_EQ(holder.Acquire(LLF::FromOsPath(folder), lockName), LLF::InstanceLock::Result::OBTAINED);
+  fs::resize_file(file, 0);
+  LLF::InstanceLock second;
+  ASSERT_EQ(second.Acquire(LLF::FromOsPath(folder), lockName, channel), LLF::InstanceLock::Result::HELD);
+  EXPECT_EQ(second.GetHolderProcess(), 0u);
+  // The holder writes its id after its lock.
+  std::ofstream(file) << ::getpid() << "\n";
+  constexpr unsigned kWaitMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(second.RaiseHolder(kWaitMs));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs))
+      << "gave up on a holder not yet listening before its time";
+  EXPECT_EQ(second.GetHolderProcess(), static_cast<unsigned>(::getpid()));
+
+  // The holder comes to listen while the copy waits.
+  std::thread asking([&] { EXPECT_TRUE(second.RaiseHolder(60000)); });
+  holder.Release();
+  ASSERT_EQ(holder.Acquire(LLF::FromOsPath(folder), lockName, channel,
+                           [](LLF::InstanceLock::Request request) { LLF::InstanceLock::Answer(request); }),
+            LLF::InstanceLock::Result::OBTAINED);
+  asking.join();
 }
 
 // A lock that can't be taken, and a TMPDIR that names no folder, are said
@@ -741,11 +941,6 @@ TEST(InstanceLockTest, WithoutTheLockOrTheTemporaryFolderTheProgramSaysSoAndRuns
   EXPECT_EQ(lock.Acquire(LLF::FromOsPath(base + "/file/user"), L"LLFAppLock_x"),
             LLF::InstanceLock::Result::FAILED);
   EXPECT_EQ(lock.GetError(), ENOTDIR);
-  // Never through a link.
-  fs::create_symlink("/nonexistent", base + "/LLFAppLock_x");
-  EXPECT_EQ(lock.Acquire(LLF::FromOsPath(base), L"LLFAppLock_x"), LLF::InstanceLock::Result::FAILED);
-  EXPECT_EQ(lock.GetError(), ELOOP);
-  EXPECT_FALSE(fs::exists("/nonexistent"));
 
   const std::wstring name = UniqueName(L"NoPlace");
   {
@@ -761,6 +956,10 @@ TEST(InstanceLockTest, WithoutTheLockOrTheTemporaryFolderTheProgramSaysSoAndRuns
                         "/ (Not a directory). Running without it.\n"),
               std::string::npos)
         << told;
+    // The program can tell its player, and why.
+    std::wstring why;
+    EXPECT_TRUE(app.RunsWithoutLock(&why));
+    EXPECT_EQ(why, L"Not a directory");
   }
   {
     const std::string missing = base + "/no-such-folder";

@@ -106,34 +106,47 @@ TEST_F(FontsManagerTest, BadFilesGiveNullAndTheirLines) {
     return L"Error: LoadFont failed. The codec failed on this file: " + Path(file) + L": " + reason +
            L"\r\nFont ID: f";
   };
+  const std::wstring notXml = L"Not a valid font file. Child entry with name \"font\" is not found in file ";
   struct Case {
     std::string file;
     size_t lines;
-    std::wstring last;  // the manager's line
+    std::wstring last;   // the manager's line
+    std::wstring fault;  // why the font's id has no font, for the screens that ask
   };
   const Case cases[] = {
       {"missing.ttf", 1,
-       L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.ttf") + L" Font ID: f"},
+       L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.ttf") + L" Font ID: f",
+       L"it cannot be opened"},
       {"missing.xml", 1,
-       L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.xml") + L" Font ID: f"},
-      {"half.ttf", 1, failed("half.ttf", L"FreeType: unknown file format")},
-      {"empty.ttf", 1, failed("empty.ttf", L"the file is empty")},
-      {"junk.ttf", 1, failed("junk.ttf", L"FreeType: unknown file format")},
-      {"junk.xml", 2, failed("junk.xml", L"Expected TOKEN_TYPE_IDENT, found . Line: 0")},
-      {"nofont.xml", 2,
-       failed("nofont.xml", L"Not a valid font file. Child entry with name \"font\" is not found in file " +
-                                Path("nofont.xml"))},
-      {"font.fnt", 1, noCodec + Path("font.fnt") + L"\r\nFont ID: f"},
+       L"Error: LoadFont failed. Can't open font file. Filename: " + Path("missing.xml") + L" Font ID: f",
+       L"it cannot be opened"},
+      {"half.ttf", 1, failed("half.ttf", L"FreeType: unknown file format"), L"FreeType: unknown file format"},
+      {"empty.ttf", 1, failed("empty.ttf", L"the file is empty"), L"the file is empty"},
+      {"junk.ttf", 1, failed("junk.ttf", L"FreeType: unknown file format"), L"FreeType: unknown file format"},
+      {"junk.xml", 2, failed("junk.xml", L"Expected TOKEN_TYPE_IDENT, found . Line: 0"),
+       L"Expected TOKEN_TYPE_IDENT, found . Line: 0"},
+      {"nofont.xml", 2, failed("nofont.xml", notXml + Path("nofont.xml")), notXml + Path("nofont.xml")},
+      {"font.fnt", 1, noCodec + Path("font.fnt") + L"\r\nFont ID: f", L"no codec reads this kind of file"},
   };
+  FontsManager& m = FontsManager::GetInstance();
   for (const Case& c : cases) {
     QmTest::LogCapture log;
     EXPECT_EQ(Load(Path(c.file), L"f"), nullptr) << c.file;
     ASSERT_EQ(log.Lines().size(), c.lines) << c.file;
     EXPECT_EQ(log.Lines().back(), c.last);
-    EXPECT_EQ(FontsManager::GetInstance().FindResource(L"f"), nullptr);
+    EXPECT_EQ(m.FindResource(L"f"), nullptr);
+    LLF::FileFaultWatch::Fault fault;
+    ASSERT_TRUE(m.GetLoadFault(L"f", fault)) << c.file;
+    EXPECT_EQ(fault.file, Path(c.file));
+    EXPECT_EQ(fault.reason, c.fault);
   }
   EXPECT_EQ(LLF::FontCodecTTF::GetInstance().GetLastError(),
             L"Can't create font face from the font file. File: " + Path("junk.ttf"));
+  // Loaded at last, the id has no fault; another id never had one.
+  ASSERT_NE(Load(dejaVu, L"f"), nullptr);
+  LLF::FileFaultWatch::Fault fault;
+  EXPECT_FALSE(m.GetLoadFault(L"f", fault));
+  EXPECT_FALSE(m.GetLoadFault(L"g", fault));
 }
 
 TEST_F(FontsManagerTest, SavesThroughTheCodecOfTheExtension) {

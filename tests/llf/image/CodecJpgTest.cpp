@@ -273,22 +273,17 @@ TEST(CodecJpgTest, RefusesBadFiles) {
     }
   }
 
-  // A file that ends early once its picture data has begun loads what is
-  // there, with one warning: its end marker is supplied. Missing only that
-  // marker, it gives the whole picture.
+  // A file that ends before its end marker is cut short, wherever it ends
+  // once its picture data has begun (missing only the marker too): it is
+  // refused with the library's words for it, which the managers name.
   size_t sos = sof;
   while (sos + 1 < good.size() && !(good[sos] == 0xFF && good[sos + 1] == 0xDA)) ++sos;
-  const auto whole = Load(good);
-  ASSERT_TRUE(whole);
   for (size_t n : {sos + 20, (sos + good.size()) / 2, good.size() - 2}) {
     QmTest::LogCapture log;
-    const auto partial = Load(cut(good, n));
-    ASSERT_TRUE(partial) << n << ": " << LLF::WideToAnsi(LastError());
-    EXPECT_EQ(partial->GetSize(), LLF::Point(32, 32)) << n;
-    EXPECT_EQ(log.Lines().size(), 1u) << n;
-    EXPECT_EQ(log.Count(L"JPEGLIB warning: Premature end of JPEG file. Filename: "), 1) << n;
-    const bool same = std::memcmp(partial->GetData(), whole->GetData(), whole->GetDataSize()) == 0;
-    EXPECT_EQ(same, n == good.size() - 2) << n;
+    LLF::ICodec::TakeLoadFailureNote();
+    EXPECT_FALSE(Load(cut(good, n))) << n;
+    EXPECT_EQ(LastError().find(library), 0u) << n << ": " << LLF::WideToAnsi(LastError());
+    EXPECT_EQ(LLF::ICodec::TakeLoadFailureNote(), L"libjpeg: Premature end of JPEG file") << n;
   }
   // Damaged picture data either decodes, with the library's warnings, to a
   // picture of the right size or fails in the library; nothing is read or

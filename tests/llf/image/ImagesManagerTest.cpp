@@ -9,6 +9,7 @@
 #include "ImageTestUtil.h"
 #include "TestEnv.h"
 #include "core/Exception.h"
+#include "core/FileFaults.h"
 #include "core/StringUtils.h"
 #include "image/CodecBmp.h"
 #include "image/CodecGif.h"
@@ -103,11 +104,15 @@ TEST_F(ImagesManagerTest, KeysAndFailures) {
             std::vector<std::wstring>{L"Error: LoadImage failed. Can't open image file. Filename: " +
                                       Path("missing.png") + L" Image ID: bg"});
 
-  // Files that do not load: one line each, naming the real reason. Only a
-  // file whose extension no codec takes is "no codec".
+  // Files that do not load: one line each, naming the real reason, and the
+  // file named to the screen that watches for damaged files. Only a file
+  // whose extension no codec takes is "no codec".
+  ASSERT_TRUE(m.RegisterCodec(&LLF::CodecJpg::GetInstance()));
   const QmTest::Bytes png = QmTest::MakePng(16, 16, std::vector<uint16_t>(16 * 16 * 3, 9), {});
+  const QmTest::Bytes jpg = QmTest::MakeJpeg(16, 16, 3, std::vector<uint8_t>(16 * 16 * 3, 90));
   QmTest::WriteFileBytes(folder + "/c.tga", {0, 1, 2});
   QmTest::WriteFileBytes(folder + "/cut.png", QmTest::Bytes(png.begin(), png.begin() + png.size() / 2));
+  QmTest::WriteFileBytes(folder + "/cut.jpg", QmTest::Bytes(jpg.begin(), jpg.end() - 8));
   QmTest::WriteFileBytes(folder + "/empty.png", {});
   QmTest::WriteFileBytes(folder + "/junk.png", QmTest::Bytes(64, 'x'));
   QmTest::BmpOptions sixteen;
@@ -122,6 +127,7 @@ TEST_F(ImagesManagerTest, KeysAndFailures) {
        L"Error: LoadImage failed. Corresponding codec was not found for this file format.\r\nFilename: " +
            Path("c.tga") + L"\r\nImage ID: bad"},
       {"cut.png", failed + Path("cut.png") + L": libpng: the file is truncated\r\nImage ID: bad"},
+      {"cut.jpg", failed + Path("cut.jpg") + L": libjpeg: Premature end of JPEG file\r\nImage ID: bad"},
       {"empty.png", failed + Path("empty.png") + L": the file is empty\r\nImage ID: bad"},
       {"junk.png", failed + Path("junk.png") + L": it is not a PNG picture\r\nImage ID: bad"},
       {"bad.bmp", failed + Path("bad.bmp") + L": Only 24 and 32 bit bmp files supported. Filename: " +
@@ -129,12 +135,15 @@ TEST_F(ImagesManagerTest, KeysAndFailures) {
   };
   for (const auto& c : cases) {
     log.Clear();
+    LLF::FileFaultWatch watch;
     EXPECT_EQ(m.LoadImage(Path(c.file), L"bad", false, true), nullptr) << c.file;
-    // libpng's own lines come first.
+    // The libraries' own lines come first.
     ASSERT_FALSE(log.Lines().empty()) << c.file;
     EXPECT_EQ(log.Lines().back(), c.line) << c.file;
     EXPECT_EQ(log.Count(L"Error: LoadImage failed."), 1) << c.file;
+    EXPECT_EQ(watch.GetFile(), Path(c.file));
   }
+  m.UnregisterCodec(&LLF::CodecJpg::GetInstance());
   EXPECT_EQ(LLF::CodecBmp::GetInstance().GetLastError(),
             L"Only 24 and 32 bit bmp files supported. Filename: " + Path("bad.bmp"));
   EXPECT_EQ(m.FindResource(L"bad"), nullptr);

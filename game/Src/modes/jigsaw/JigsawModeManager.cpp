@@ -12,6 +12,7 @@
 #include "image/ImagesManager.h"
 #include "model/ControlFactory.h"
 #include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
 #include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "modifiers/Fader.h"
@@ -47,6 +48,7 @@ bool JigsawModeManager::LoadBoard(LLF::XmlElement& level, bool shuffle) {
   // and plays over the placeholder box.
   SetImage(L"ljs_background");
   SetRenderable(true);
+  LevelWords::CheckAttributes(level, LevelWords::JigsawLevelAttributes());
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   // A board needs two different cells to shuffle and to swap.
   const HLF::NumberRange sideRange{1.0, static_cast<double>(kMaxPieces)};
@@ -57,13 +59,18 @@ bool JigsawModeManager::LoadBoard(LLF::XmlElement& level, bool shuffle) {
     return false;
   }
   if (static_cast<long long>(columns) * lines < 2 || static_cast<long long>(columns) * lines > kMaxPieces) {
-    WriteLog(L"Error: JigsawModeManager - the level's board of " + LLF::ToString(columns) + L" x " +
-             LLF::ToString(lines) +
-             L" pieces can't be played; it needs cols and rows of at least 1 and two to " +
-             LLF::ToString(kMaxPieces) + L" pieces.");
+    WriteLog(L"Error: JigsawModeManager - the level's board of cols=\"" + LLF::ToString(columns) +
+             L"\" and rows=\"" + LLF::ToString(lines) + L"\" (" +
+             std::to_wstring(static_cast<long long>(columns) * lines) +
+             L" pieces) can't be played; it needs two to " + LLF::ToString(kMaxPieces) + L" pieces.");
+    LevelNumbers::ReportRefusal(L"its board of " + LLF::ToString(columns) + L" x " + LLF::ToString(lines) +
+                                L" pieces cannot be played (two to " + LLF::ToString(kMaxPieces) +
+                                L" pieces can)");
     return false;
   }
-  LLF::Image* image = LoadPicture(imageFile, columns, lines);
+  LLF::Image* image =
+      LoadPicture(imageFile, columns, lines,
+                  L"cols=\"" + LLF::ToString(columns) + L"\" and rows=\"" + LLF::ToString(lines) + L"\"");
   if (!image) {
     return false;
   }

@@ -93,6 +93,7 @@ bool MirrorModeManager::LoadBoard(LLF::XmlElement& level) {
   if (!picture) {
     LLF::Log::GetInstance().Write(
         L"Error: MirrorModeManager - the level has no \"background\" with an \"imgName\".");
+    LevelNumbers::ReportRefusal(L"it names no picture for the level");
     return false;
   }
   if (!mirrorCursor) {

@@ -6,6 +6,7 @@
 #include "core/Message.h"
 #include "core/StringUtils.h"
 #include "math/Transform.h"
+#include "modes/LevelNumbers.h"
 #include "modes/pair/GameModePair.h"
 #include "modes/pair/PairModeScene.h"
 #include "modifiers/Effect.h"
@@ -53,10 +54,13 @@ bool PairModeManager::LoadScenes(LLF::XmlElement& level) {
   const LLF::XmlAttribute* assetFile = level.GetAttribute(std::wstring(L"assetFile"));
   if (!assetFile || assetFile->GetValue().empty()) {
     WriteLog(L"Error: PairModeManager - the level has no \"assetFile\".");
+    LevelNumbers::ReportRefusal(L"it names no list of the items' pictures");
     return false;
   }
   if (!sceneAssets.SetListFromFile(assetFile->GetValue(), kItemList)) {
     WriteLog(L"Error: PairModeManager - can't read the list pairImages of " + assetFile->GetValue() + L".");
+    LevelNumbers::ReportRefusal(L"the list of the items' pictures it names, " + assetFile->GetValue() +
+                                L", cannot be read");
     return false;
   }
   if (sceneAssets.Start(0)) {
@@ -85,6 +89,7 @@ bool PairModeManager::LoadScenes(LLF::XmlElement& level) {
   BringToFront();
   if (scenes.empty()) {
     WriteLog(L"Error: PairModeManager - the level has no usable scene.");
+    LevelNumbers::ReportRefusal(L"it holds no scene that can be played");
     return false;
   }
   return true;

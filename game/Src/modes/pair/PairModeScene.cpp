@@ -8,6 +8,7 @@
 #include "core/Message.h"
 #include "image/Image.h"
 #include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
 #include "modes/pair/GameModePair.h"
 #include "modes/pair/PairModeManager.h"
 #include "properties/ElementAttributes.h"
@@ -88,7 +89,10 @@ bool PairModeScene::LoadItems(LLF::XmlElement& scene) {
       return false;
     }
     auto* item = new HLF::StaticImage(name);
-    (AttributeOf(*object, L"pane") == L"left" ? left : right).push_back(name);
+    const bool onLeft = AttributeOf(*object, L"pane") == LevelWords::PairPanes()[0];
+    LevelWords::Check(*object, L"pane", LevelWords::PairPanes(),
+                      onLeft ? L"it stands on the left pane." : L"it stands on the right pane.");
+    (onLeft ? left : right).push_back(name);
     const std::wstring imageName = AttributeOf(*object, L"imgName");
     if (!item->SetImage(imageName)) {
       LLF::Log::GetInstance().Write(L"Error: Can't set image for PairModeScene item. Image name: \"" +

@@ -10,6 +10,7 @@
 #include "image/Image.h"
 #include "image/ImagesManager.h"
 #include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
 #include "modes/PieceGameMode.h"
 #include "modifiers/Effect.h"
 #include "properties/ElementAttributes.h"
@@ -57,13 +58,14 @@ bool PuzzleModeManager::LoadBoard(LLF::XmlElement& level) {
   // and plays over the placeholder box.
   SetImage(L"lpz_background");
   SetRenderable(true);
+  LevelWords::CheckAttributes(level, LevelWords::PuzzleLevelAttributes());
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   int count = 0;
   if (!HLF::ReadExactNumber(level, L"colsRows", HLF::NumberRange{1.0, static_cast<double>(kMaxColsRows)},
                             LevelNumbers::kRefused, count)) {
     return false;
   }
-  LLF::Image* image = LoadPicture(imageFile, count, count);
+  LLF::Image* image = LoadPicture(imageFile, count, count, L"colsRows=\"" + LLF::ToString(count) + L"\"");
   if (!image) {
     return false;
   }

@@ -12,6 +12,8 @@
 #include "image/ImagesManager.h"
 #include "map/ZentaLevelMap.h"
 #include "model/ControlFactory.h"
+#include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
 #include "modifiers/Effect.h"
 #include "modifiers/Fader.h"
 #include "modifiers/Scaler.h"
@@ -68,20 +70,20 @@ GameModeSeek::~GameModeSeek() {
     delete levelUi;
   }
   levelUi = nullptr;
+  board.SetPanelBackdrop(nullptr);
   Dispose(panelBackdrop);
   Dispose(frame);
 }
 
 int GameModeSeek::DisplayModeOf(const std::wstring& fileMode, const std::wstring& levelInfoMode) {
-  const std::wstring& mode = levelInfoMode.empty() ? fileMode : levelInfoMode;
-  if (mode == L"grey") return DISPLAY_GREY;
-  if (mode == L"dark") return DISPLAY_DARK;
-  if (mode == L"silhouette") return DISPLAY_SILHOUETTE;
-  return DISPLAY_PLAIN;
+  // The words list the display modes in their order.
+  const int found =
+      LevelWords::Find(LevelWords::SeekDisplayModes(), levelInfoMode.empty() ? fileMode : levelInfoMode);
+  return found < 0 ? DISPLAY_PLAIN : found;
 }
 
 bool GameModeSeek::IsListOnRightFor(const std::wstring& uiPos) {
-  return LLF::StrCompareNoCase(uiPos, L"left") != 0;
+  return LLF::StrCompareNoCase(uiPos, LevelWords::SeekListSides()[0]) != 0;
 }
 
 bool GameModeSeek::LoadLevel(const LevelInfo& info) {
@@ -108,9 +110,12 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   LLF::XmlElement* level = doc.GetRoot() ? doc.GetRoot()->FindChild(L"level") : nullptr;
   if (!level) {
     WriteLog(L"Error: GameModeSeek - " + folder + L"level.xml has no element level.");
+    LevelNumbers::ReportRefusal(L"it holds no level");
     return false;
   }
   listOnRight = IsListOnRightFor(level->GetAttribute(L"uiPos", std::wstring()).GetValue());
+  LevelWords::Check(*level, L"uiPos", LevelWords::SeekListSides(),
+                    listOnRight ? L"the list stands on the right." : L"the list stands on the left.");
   uiSection = listOnRight ? L"levui/level_seek_right" : L"levui/level_seek_left";
   clockEffectPrefix = listOnRight ? L"LevelSeekRight" : L"LevelSeekLeft";
   scoreEffectPrefix = clockEffectPrefix;
@@ -123,10 +128,15 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
   }
 
   displayMode = DisplayModeOf(level->GetAttribute(L"mode", std::wstring()).GetValue(), info.mode);
-  if (displayMode == DISPLAY_GREY) {
-    board.TurnGrey();
-  } else if (displayMode == DISPLAY_DARK) {
-    board.SetLightImage(LLF::ImagesManager::GetInstance().FindResource(L"ls_light"));
+  const LevelWords::List& modes = LevelWords::SeekDisplayModes();
+  LevelWords::Check(*level, L"mode", modes,
+                    info.mode.empty() ? L"the scene shows " + modes[DISPLAY_PLAIN] + L"."
+                                      : L"the level list's mode stands.");
+  if (!info.mode.empty() && LevelWords::Find(modes, info.mode) < 0) {
+    const std::wstring place =
+        L"gamelevels/day" + LLF::ToString(info.day + 1) + L"/level" + LLF::ToString(info.level + 1);
+    HLF::WriteWordLine(HLF::NumberSource{ZentaLevelMap::kLevelsFile, nullptr, place, L"mode"}, info.mode,
+                       LevelWords::NoneOf(modes), L"the scene shows " + modes[DISPLAY_PLAIN] + L".");
   }
 
   HLF::Control* layer = GameLayer();
@@ -137,10 +147,19 @@ bool GameModeSeek::LoadLevel(const LevelInfo& info) {
 
   HLF::ControlFactory& factory = HLF::ControlFactory::GetInstance();
   // Optional: without it the side of the screen turns black while the
-  // panel fades away under the results.
+  // panel fades away under the results. A picture is part of the scene,
+  // greyed and darkened with it.
   panelBackdrop = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"panel_backdrop");
-  if (panelBackdrop) {
+  if (auto* picture = dynamic_cast<HLF::StaticImage*>(panelBackdrop)) {
+    board.SetPanelBackdrop(picture);
+  } else if (panelBackdrop) {
     layer->AddChild(panelBackdrop);
+  }
+
+  if (displayMode == DISPLAY_GREY) {
+    board.TurnGrey();
+  } else if (displayMode == DISPLAY_DARK) {
+    board.SetLightImage(LLF::ImagesManager::GetInstance().FindResource(L"ls_light"));
   }
   levelUi = factory.LoadNamedObjectFromXml(kLevUiFile, uiSection, L"level_ui");
   if (!levelUi) {
@@ -403,8 +422,12 @@ void GameModeSeek::DoState() {
     case GMS_STATE_SHOWRESULTS:
       log.Write(L"GameModeSeek::DoState() - GMS_STATE_SHOWRESULTS");
       FadeClockOut();
-      if (HLF::Control* ui = menuButton ? menuButton->GetParent() : nullptr) {
-        ui->AddAndStartModifier(new HLF::Fader(ui, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
+      // The panel and the scene's frame fade away together: the scene and
+      // what goes on from it under the panel stand as one picture.
+      for (HLF::Control* over : {menuButton ? menuButton->GetParent() : nullptr, frame}) {
+        if (over) {
+          over->AddAndStartModifier(new HLF::Fader(over, nullptr, nullptr, HLF::Fader::FADE_FALL, 1500, 0));
+        }
       }
       OpenResults(true);
       SaveWonLevel();

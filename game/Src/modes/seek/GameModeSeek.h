@@ -55,8 +55,8 @@ class GameModeSeek : public GameMode {
   virtual void FadeLine(int index);
 
   // The display mode of the level file's text, or of the level list's
-  // mode when that is not empty: "grey" 1, "dark" 2, "silhouette" 3,
-  // anything else 0 (exact comparison).
+  // mode when that is not empty, by LevelWords::SeekDisplayModes: "grey"
+  // 1, "dark" 2, "silhouette" 3, anything else 0 (exact comparison).
   static int DisplayModeOf(const std::wstring& fileMode, const std::wstring& levelInfoMode);
   // "left" without regard to case puts the list on the left.
   static bool IsListOnRightFor(const std::wstring& uiPos);

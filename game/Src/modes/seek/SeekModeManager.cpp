@@ -11,6 +11,7 @@
 #include "image/ImagesManager.h"
 #include "math/Color.h"
 #include "modes/LevelNumbers.h"
+#include "modes/LevelWords.h"
 #include "modes/seek/GameModeSeek.h"
 #include "modifiers/Fader.h"
 #include "modifiers/Mover.h"
@@ -36,13 +37,10 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
   return LLF::StrCompareNoCase(a, b) == 0;
 }
 
+// The words list the classes in their order.
 int ClassOf(const std::wstring& flag) {
-  if (flag == L"unknown") return SeekModeManager::CLASS_UNKNOWN;
-  if (flag == L"easy") return SeekModeManager::CLASS_EASY;
-  if (flag == L"normal") return SeekModeManager::CLASS_NORMAL;
-  if (flag == L"difficult") return SeekModeManager::CLASS_DIFFICULT;
-  if (flag == L"priority") return SeekModeManager::CLASS_PRIORITY;
-  return SeekModeManager::CLASS_UNPLAYABLE;
+  const int found = LevelWords::Find(LevelWords::SeekObjectClasses(), flag);
+  return found < 0 ? SeekModeManager::CLASS_UNPLAYABLE : found;
 }
 
 // A name as the stored lists hold it: a backslash doubled and a comma
@@ -170,6 +168,7 @@ bool SeekModeManager::LoadBoard(LLF::XmlElement& level) {
     object.h = dims.y;
     const std::wstring flag = child->GetAttribute(L"flag", std::wstring()).GetValue();
     object.objectClass = ClassOf(flag);
+    LevelWords::Check(*child, L"flag", LevelWords::SeekObjectClasses(), L"it is never asked for.");
     const std::wstring shadow = child->GetAttribute(L"shadowImgName", std::wstring()).GetValue();
     if (!shadow.empty()) {
       LLF::Vector2 shadowPos;
@@ -227,9 +226,27 @@ const SeekModeManager::SeekObject* SeekModeManager::FindObject(const std::wstrin
   return nullptr;
 }
 
+void SeekModeManager::SetPanelBackdrop(HLF::StaticImage* backdrop) {
+  if (panelBackdrop && panelBackdrop->GetParent() == this) {
+    RemoveChild(panelBackdrop, false);
+  }
+  panelBackdrop = backdrop;
+  if (!backdrop) {
+    return;
+  }
+  // Its place on the screen, as the board's child; drawn before the
+  // board's other children (the flights, the animations).
+  backdrop->SetPosition(backdrop->GetPosition() - GetPosition());
+  AddChild(backdrop);
+  backdrop->SendToBack();
+}
+
 void SeekModeManager::TurnGrey() {
   std::vector<LLF::Image*> pictures;
   pictures.push_back(GetImage());
+  if (panelBackdrop) {
+    pictures.push_back(panelBackdrop->GetImage());
+  }
   for (const SeekObject& object : objects) {
     pictures.push_back(object.picture);
     pictures.push_back(object.shadow);

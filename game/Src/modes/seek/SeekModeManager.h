@@ -108,8 +108,16 @@ class SeekModeManager : public HLF::StaticImage {
   std::wstring ItemsFoundValue() const;
   // Every name of a non-empty list found: the goal.
   bool AllFound() const;
-  // Greys the scene picture and every object's picture and shadow in place.
+  // Greys the scene picture, every object's picture and shadow and the
+  // backdrop under the panel in place.
   void TurnGrey();
+  // What stands under the list panel (a control placed on the screen, as
+  // the level's layout places it): it becomes part of the scene, drawn over
+  // the scene's picture under the panel and under a dark level's darkness,
+  // and greyed with the scene, so that it goes on from the scene whatever
+  // the display mode when the panel fades away.
+  void SetPanelBackdrop(HLF::StaticImage* backdrop);
+  HLF::StaticImage* GetPanelBackdrop() const { return panelBackdrop; }
 
   // The index of the object a click at (lx, ly) in board coordinates
   // finds, -1 for none.
@@ -137,4 +145,5 @@ class SeekModeManager : public HLF::StaticImage {
   std::vector<std::wstring> searchList;
   GameModeSeek* owner = nullptr;
   LLF::Image* lightImage = nullptr;
+  HLF::StaticImage* panelBackdrop = nullptr;
 };

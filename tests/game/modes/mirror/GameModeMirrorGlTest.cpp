@@ -176,7 +176,8 @@ TEST_F(GameModeMirrorGlTest, TheBoardTheHighlightsTheCursorAndTheResults) {
   // is drawn on its own half only.
   level.Run(1500);
   ASSERT_EQ(mode->GetGradientCountdown(), 0u);
-  level.MoveMouse(700, 20);
+  // The pointer on the strip: its mirrored twin off the picture too.
+  level.MoveMouse(700, 580);
   std::unique_ptr<LLF::Image> start = Draw();
   ASSERT_TRUE(start);
   SaveShot(*start, "mirror_start.png");
@@ -347,6 +348,13 @@ TEST_F(GameModeMirrorGlTest, TheEndGoesFromTheHalvesToTheJoinedPictureWithoutAFr
       const int my = static_cast<int>(d.y) + d.h / 2;
       masks.push_back(LLF::Rect(mx - w / 2, my - h / 2, w, h));
       masks.push_back(LLF::Rect((mx < 400 ? mx + 400 : mx - 400) - w / 2, my - h / 2, w, h));
+      // The difference's picture, drawn from its corner at its own size
+      // (a written level's dims may differ from it).
+      if (d.image) {
+        masks.push_back(LLF::Rect(static_cast<int>(d.x) - 12, static_cast<int>(d.y) - 12,
+                                  static_cast<int>(d.image->GetWidth()) + 24,
+                                  static_cast<int>(d.image->GetHeight()) + 24));
+      }
       middles.push_back(LLF::Point(mx, my));
     }
     ASSERT_FALSE(middles.empty());

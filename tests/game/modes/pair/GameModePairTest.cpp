@@ -325,7 +325,7 @@ TEST_F(GameModePairTest, StoredProgressThatFitsNoSceneIsPassedOver) {
       {L"2147483647", L"ball_red", 0,
        L"the attribute \"current_scene\" holds \"2147483647\", outside 0..1; 0 is taken."},
       {L"nan", L"ball_red", 0,
-       L"the attribute \"current_scene\" holds \"nan\", which is no number; 0 is taken."},
+       L"the attribute \"current_scene\" holds \"nan\", which is not a whole number in 0..1; 0 is taken."},
       {L"0", L"ball_blue", 0, L"Warning: PairModeScene - the saved name \"ball_blue\" is not an odd item"},
       {L"1", L"nothing", 1, L"Warning: PairModeScene - the saved name \"nothing\" is not an odd item"},
   };

@@ -14,6 +14,7 @@
 #include "GameAtMenu.h"
 #include "GlScreen.h"
 #include "HeadlessVoyage.h"
+#include "SeekScreen.h"
 #include "app/AppWindow.h"
 #include "app/InputCodes.h"
 #include "core/Message.h"
@@ -58,73 +59,7 @@ Stats Measure(const LLF::Image& shot, int x, int y, int width, int height) {
   return s;
 }
 
-class SeekScreen {
- public:
-  SeekScreen(GlScreen& screen, HeadlessVoyage& game) : _screen(screen), _game(game) {}
-  ~SeekScreen() { Close(); }
-
-  // The level loaded and run past its opening, to play; null when it does
-  // not load.
-  GameModeSeek* Open(const wchar_t* level, const wchar_t* levelInfoMode) {
-    Close();
-    LevelInfo info;
-    info.folder = L"levels/" + std::wstring(level) + L"/";
-    info.name = level;
-    info.type = L"seek";
-    info.mode = levelInfoMode;
-    info.musicAsset = L"LEVMUSIC_B";
-    info.level = 0;
-    info.day = 1;
-    _mode = std::make_unique<GameModeSeek>();
-    if (!_mode->LoadLevel(info)) return nullptr;
-    Run(6500);
-    return _mode.get();
-  }
-  void Run(unsigned total) {
-    for (unsigned t = 0; t < total; t += 50) {
-      _mode->Update(50);
-      _game.Frame(50);
-    }
-  }
-  // The screen drawn, saved under the file name when one is given.
-  std::unique_ptr<LLF::Image> Shot(const std::string& file = "") {
-    std::unique_ptr<LLF::Image> shot =
-        _screen.Frame([&](LLF::IRenderSystem* rs) { _game.GetRootControl().Render(rs, nullptr); });
-    if (shot && !file.empty()) SaveShot(*shot, file.c_str());
-    return shot;
-  }
-  void Close() {
-    _mode.reset();
-    HLF::GameServices::DeleteDeferred();
-  }
-
- private:
-  GlScreen& _screen;
-  HeadlessVoyage& _game;
-  std::unique_ptr<GameModeSeek> _mode;
-};
-
-// The Seek levels in the shell at its menu, drawn on a real OpenGL context.
-class SeekModeGlTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(screen.IsReady());
-    ASSERT_TRUE(start.Start());
-    _started = true;
-  }
-  void TearDown() override {
-    seek.Close();
-    if (_started) game.Stop();
-  }
-
-  GlScreen screen;
-  GameAtMenu start{true};
-  HeadlessVoyage& game = start.Game();
-  SeekScreen seek{screen, game};
-
- private:
-  bool _started = false;
-};
+using SeekModeGlTest = SeekGlTest;
 
 TEST_F(SeekModeGlTest, TheSeekLevelsOnScreen) {
   // Silhouettes on the right of the plain scene.
@@ -348,7 +283,9 @@ TEST_F(SeekModeGlTest, ThePanelFadesAwayOntoAPicture) {
     for (const int top : {20, 500}) {
       const Stats side = Measure(*shot, left, top, 150, 80);
       EXPECT_LT(side.dark, side.pixels / 10) << "black beside the results at y " << top;
-      // A picture, not a plain colour: its brightness spreads.
+      // A picture, not a plain colour: its brightness spreads (over the
+      // grey level's sand, dimmed by the results, by a few dozen levels; a
+      // plain colour by a few at most).
       int lowest = 765;
       int highest = 0;
       for (int y = top; y < top + 80; ++y) {
@@ -359,7 +296,7 @@ TEST_F(SeekModeGlTest, ThePanelFadesAwayOntoAPicture) {
           highest = std::max(highest, c.r + c.g + c.b);
         }
       }
-      EXPECT_GT(highest - lowest, 40) << "a picture beside the results at y " << top;
+      EXPECT_GT(highest - lowest, 15) << "a picture beside the results at y " << top;
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace Datagen {
 
@@ -296,6 +297,22 @@ Raster ClipArt::Fit(const std::string& file, int width, int height, float degree
   std::string reason;
   if (!Render(file, width, height, degrees, picture, reason)) throw std::runtime_error(reason);
   return picture;
+}
+
+int ClipArt::HangingColumn(const Raster& drawing) {
+  for (int y = 0; y < drawing.Height(); ++y) {
+    std::vector<int> xs;
+    for (int x = 0; x < drawing.Width(); ++x) {
+      if (drawing.At(x, y).a >= 0.5f) xs.push_back(x);
+    }
+    if (xs.empty()) continue;
+    float middle = 0.0f;
+    for (const int x : xs) middle += float(x) / float(xs.size());
+    return *std::min_element(xs.begin(), xs.end(), [middle](int a, int b) {
+      return std::fabs(float(a) - middle) < std::fabs(float(b) - middle);
+    });
+  }
+  return drawing.Width() / 2;
 }
 
 void ClipArt::Forget() {

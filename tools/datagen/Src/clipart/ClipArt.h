@@ -29,6 +29,10 @@ class ClipArt {
   // The same, failing loudly: for drawings of the committed lists, which the
   // generator's run checks beforehand (Check).
   static Raster Fit(const std::string& file, int width, int height, float degrees = 0.0f);
+  // The column a drawing hangs from a hook or a peg by: the one of its
+  // topmost pixels (alpha from one half) nearest their middle, so that
+  // the hook goes through the drawing, not a gap between two tips.
+  static int HangingColumn(const Raster& drawing);
   // Whether file renders; the reason when it does not.
   static bool Check(const std::string& file, std::string& reason);
   // Forgets what was rendered (the tests' runs stay independent).

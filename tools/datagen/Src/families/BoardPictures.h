@@ -5,8 +5,12 @@
 // place seen as a whole (a horizon, depth, things at the size their depth
 // gives them), with roads, shores, fences, roofs and large things running
 // across the cuts, so that each piece's place follows from what continues
-// into its neighbours. A Puzzle's pieces are turned, so each also shows
-// its upright way: sky above, ground below.
+// into its neighbours. Every piece holds a thing of its own (no plain sky,
+// sea, grass or sand), no horizon or shore lies along a cut, where it
+// would tell nothing, and a Jigsaw's left and right edges show different
+// things, so a board shifted by columns never looks whole. The grid divides
+// the picture into whole pixels. A Puzzle's pieces are turned, so each also
+// shows its upright way: sky above, ground below.
 #include <string>
 #include <vector>
 

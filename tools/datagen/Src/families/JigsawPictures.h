@@ -1,12 +1,14 @@
 #pragma once
 // The Jigsaw levels' pictures:
-// - "levels/d1_jigsaw/picture.jpg" (4 x 3 pieces), "levels/d2_jigsaw"
-//   (5 x 4), "levels/d4_jigsaw" (6 x 4) and "levels/d4_jigsaw2" (6 x 5),
-//   all 640 x 480, the size of the frame's window: each a landscape of its
-//   own (a summer lake, a warm evening, a harbour at dawn, harvest time)
-//   with clip-art houses, trees, animals and things, one of them
-//   in every piece, so no two pieces look alike; written through the
-//   framework's JPEG codec;
+// - "levels/d1_jigsaw/picture.jpg" (4 x 3 pieces) and "levels/d2_jigsaw"
+//   (5 x 4), 640 x 480, the size of the frame's window, and
+//   "levels/d4_jigsaw" (6 x 4) and "levels/d4_jigsaw2" (6 x 5), 642 x 480,
+//   so that six columns are whole pixels wide: each a landscape of its own
+//   (a summer lake, a village at sunset, a harbour at dawn, harvest time)
+//   with clip-art houses, trees, animals and things, one of them in every
+//   piece, so no two pieces look alike, and its left and right edges
+//   unlike, so a board shifted by columns never looks whole; written
+//   through the framework's JPEG codec;
 // - "images/jigsaw/background.png" (800 x 600, opaque): the level's wooden
 //   table with a dark tray under the board, a side panel for the counters
 //   and a strip for the buttons;
@@ -25,9 +27,6 @@ class JigsawPictures : public AssetFamily {
   static constexpr int kWindowTop = 40;
   static constexpr int kWindowRight = 688;
   static constexpr int kWindowBottom = 528;
-  // Every Jigsaw picture's size: it fills the window, 4 px inside the rim.
-  static constexpr int kPictureWidth = 640;
-  static constexpr int kPictureHeight = 480;
 
   std::string Name() const override { return "the Jigsaw pictures"; }
   bool Generate(const GeneratorSettings& settings, Staging& staging, Report& report) override;

@@ -9,6 +9,7 @@
 #include "GeneratorSettings.h"
 #include "Report.h"
 #include "Staging.h"
+#include "clipart/Buildings.h"
 #include "clipart/Landscape.h"
 #include "clipart/Scene.h"
 #include "core/StringUtils.h"
@@ -95,7 +96,8 @@ Raster Page() {
     page.Paint(Shape::Tapered(RiverAt(t0), RiverAt(t1), RiverHalfWidth(t0), RiverHalfWidth(t1)),
                kWater.WithAlpha(0.55f));
   }
-  const float pools[][3] = {{150, 470, 46}, {640, 200, 36}, {420, 140, 30}, {600, 430, 34}};
+  // No pool under the opening's title where it comes to rest (y 36 to 166).
+  const float pools[][3] = {{150, 470, 46}, {640, 200, 36}, {340, 404, 30}, {600, 430, 34}};
   for (const auto& p : pools) {
     page.Paint(Shape::Ellipse(p[0], p[1], p[2] * 1.5f, p[2]), kWater.WithAlpha(0.45f));
     page.Paint(
@@ -316,22 +318,74 @@ Raster AnimationTitle(const Faces& faces) {
   return title;
 }
 
+// A grey heron standing in the shallows, facing left: painted, lit from
+// the left, its feathers laid in strokes (the boat's flat colours, not the
+// map's ink).
 Raster Heron() {
   Raster heron(220, 260);
-  const Rgba c = kInk;
-  const float cx = 120;
-  const float body = 130;
-  heron.Paint(Shape::Ellipse(cx, body, 44, 22), c);
-  heron.Paint(
-      Shape::Polygon({{cx + 30, body - 8}, {cx + 84, body + 20}, {cx + 66, body + 24}, {cx + 24, body + 16}}),
-      c);
-  heron.Paint(Shape::Tapered({cx - 30, body - 8}, {cx - 44, body - 54}, 10, 7), c);
-  heron.Paint(Shape::Tapered({cx - 44, body - 54}, {cx - 26, body - 86}, 7, 6), c);
-  heron.Paint(Shape::Circle(cx - 32, body - 96, 9), c);
-  heron.Paint(Shape::Tapered({cx - 36, body - 95}, {cx - 92, body - 86}, 3.2f, 0.5f), c);
-  heron.Paint(Shape::Tapered({cx, body + 16}, {cx - 2, 250}, 2.6f, 2.0f), c);
-  heron.Paint(Shape::Tapered({cx + 10, body + 16}, {cx + 24, body + 62}, 2.4f, 2.0f), c);
-  heron.Paint(Shape::Tapered({cx + 24, body + 62}, {cx + 4, body + 80}, 2.0f, 1.6f), c);
+  const Rgba back = Rgba::Bytes(124, 136, 150);
+  const Rgba wing = Rgba::Bytes(96, 108, 124);
+  const Rgba pale = Rgba::Bytes(232, 232, 226);
+  const Rgba black = Rgba::Bytes(36, 36, 42);
+  const Rgba leg = Rgba::Bytes(176, 146, 84);
+  const Rgba bill = Rgba::Bytes(232, 182, 64);
+  // Lit from the upper left: a colour a little lighter towards it.
+  const auto lit = [](const Rgba& colour, float cx, float cy, float reach) {
+    return [=](float x, float y) {
+      return colour.Shade(std::clamp(-((x - cx) + (y - cy)) / reach, -1.0f, 1.0f) * 0.18f);
+    };
+  };
+  // The legs, the far one darker, and the toes spread on the mud.
+  const Point2 hips{128, 146};
+  const struct {
+    Point2 knee, foot;
+    float shade;
+  } legs[] = {{{138, 196}, {140, 248}, -0.25f}, {{122, 194}, {114, 250}, 0.0f}};
+  for (const auto& l : legs) {
+    const Rgba c = leg.Shade(l.shade);
+    heron.Paint(Shape::Tapered(hips, l.knee, 3.4f, 2.4f), c);
+    heron.Paint(Shape::Tapered(l.knee, l.foot, 2.4f, 2.0f), c);
+    for (const float dx : {-14.0f, -4.0f, 10.0f}) {
+      heron.Paint(Shape::Tapered(l.foot, {l.foot.x + dx, l.foot.y + 4}, 1.6f, 0.8f), c);
+    }
+  }
+  // The body: a long drop tipped down to the tail, pale underneath.
+  heron.Paint(Shape::Tapered({108, 120}, {192, 146}, 24.0f, 5.0f), lit(back, 130, 110, 70));
+  heron.Paint(Shape::Tapered({104, 132}, {150, 144}, 11.0f, 5.0f), lit(pale, 110, 130, 60));
+  // The folded wing laid over it in long feathers, black at the tips.
+  for (int i = 0; i < 7; ++i) {
+    const float t = float(i) / 6.0f;
+    const Point2 a{112.0f + 8.0f * t, 104.0f + 12.0f * t};
+    const Point2 b{176.0f + 14.0f * t, 126.0f + 16.0f * t};
+    heron.Paint(Shape::Tapered(a, b, 5.5f, 2.0f), wing.Shade(0.12f - t * 0.22f));
+  }
+  heron.Paint(Shape::Tapered({170, 128}, {204, 150}, 4.0f, 1.0f), black);
+  heron.Paint(Shape::Tapered({164, 136}, {198, 156}, 3.6f, 0.8f), black.Shade(0.15f));
+  // Plumes hanging from the breast.
+  for (const float dx : {0.0f, 6.0f, 12.0f}) {
+    heron.Paint(Shape::Tapered({88 + dx, 118}, {96 + dx * 1.4f, 146}, 2.6f, 0.5f), pale.Shade(-0.12f));
+  }
+  // The neck in an S, pale with a dark streak down its front.
+  const Point2 neck[] = {{92, 118}, {78, 92}, {82, 70}, {92, 56}, {84, 40}};
+  const float width[] = {11.0f, 8.0f, 7.0f, 6.5f, 7.0f};
+  for (int i = 0; i < 4; ++i) {
+    heron.Paint(Shape::Tapered(neck[i], neck[i + 1], width[i], width[i + 1]), lit(pale, 80, 70, 50));
+  }
+  for (int i = 0; i < 6; ++i) {
+    const float y = 66.0f + float(i) * 7.0f;
+    heron.Paint(Shape::Tapered({78.0f + float(i) * 0.6f, y}, {79.0f + float(i) * 0.6f, y + 3.5f}, 1.3f, 0.8f),
+                black.Shade(0.2f));
+  }
+  // The head: white, a black stripe from the eye back into a plume.
+  heron.Paint(Shape::Ellipse(80, 38, 12, 9), lit(pale, 74, 32, 20));
+  heron.Paint(Shape::Tapered({80, 33}, {104, 28}, 3.4f, 2.2f), black);
+  heron.Paint(Shape::Tapered({102, 28}, {130, 36}, 2.0f, 0.5f), black);
+  heron.Paint(Shape::Tapered({100, 30}, {124, 42}, 1.6f, 0.4f), black.Shade(0.1f));
+  // The dagger of a bill, and the yellow eye.
+  heron.Paint(Shape::Polygon({{70, 34}, {16, 42}, {70, 43}}), lit(bill, 40, 38, 30));
+  heron.Paint(Shape::Tapered({68, 41}, {20, 42}, 0.6f, 0.3f), bill.Shade(-0.35f));
+  heron.Paint(Shape::Circle(75, 36, 2.6f), Rgba::Bytes(250, 214, 60));
+  heron.Paint(Shape::Circle(74.6f, 36, 1.2f), black);
   return heron;
 }
 
@@ -453,20 +507,62 @@ Raster StoryParchment() {
   return sheet;
 }
 
+constexpr int kStoryWidth = 440;
+constexpr int kStoryHeight = 180;
+
+// A story picture with its thin ink frame, as it hangs on the page.
+Raster Framed(Land::Canvas& c) {
+  Raster framed = c.Picture();
+  const float w = c.width;
+  const float h = c.height;
+  framed.Paint(
+      [&](float x, float y) {
+        return Shape::FromDistance(
+            std::fabs(Shape::RoundedRectDistance(x, y, 1.5f, 1.5f, w - 1.5f, h - 1.5f, 2)) - 1.2f);
+      },
+      kInk.WithAlpha(0.85f));
+  return framed;
+}
+
+// The light, the air and the sky of a story picture.
+struct StoryLook {
+  SceneLight light;
+  Rgba haze;
+  Land::Sky sky;
+};
+constexpr float kStoryEye = 92.0f;
+
+// A story picture's canvas with its sky painted.
+Land::Canvas StoryCanvas(const StoryLook& look, unsigned seed) {
+  Land::Canvas c(kStoryWidth, kStoryHeight, seed, kStoryEye, 2.5f, look.light, look.haze, nullptr);
+  c.Picture().Paint([](float, float) { return 1.0f; }, look.haze.WithAlpha(1.0f));
+  Land::PaintSky(c, look.sky, kStoryEye + 2.0f);
+  return c;
+}
+
+// The dead tree where the rivers meet, the heron's nest in its top.
+void HeronTree(Land::Canvas& c, const Rgba& bark, const Rgba& nest, const Rgba& twig) {
+  Land::Limb(c, {330.0f, 156.0f}, {326.0f, 40.0f}, 5.0f, 2.5f, bark);
+  Land::Limb(c, {327.0f, 70.0f}, {290.0f, 44.0f}, 2.4f, 1.0f, bark);
+  Land::Limb(c, {327.0f, 60.0f}, {362.0f, 36.0f}, 2.2f, 1.0f, bark);
+  c.Picture().Paint(Shape::Ellipse(326.0f, 40.0f, 16.0f, 6.0f), nest);
+  for (int i = 0; i < 10; ++i) {
+    const float a = float(i) * 0.7f;
+    Land::Limb(c, {326.0f - 15.0f * std::cos(a), 40.0f + 3.0f * std::sin(a)},
+               {326.0f + 15.0f * std::cos(a + 0.4f), 38.0f - 2.0f * std::sin(a)}, 0.6f, 0.6f, twig);
+  }
+}
+
 // The place of a day's story, as a small landscape framed on the page: the
 // marsh at dawn, the fisher's hut under its lantern, the mist where the
-// rivers meet, the lighthouse across wide water. Both pages of a day show it.
+// rivers meet, the lighthouse across wide water. The day's opening page
+// shows it.
 Raster StoryPlace(int day) {
   using namespace Land;
-  constexpr int kW = 440;
-  constexpr int kH = 180;
-  constexpr float kEye = 92.0f;
-  struct Look {
-    SceneLight light;
-    Rgba haze;
-    Sky sky;
-  };
-  const Look looks[4] = {
+  constexpr int kW = kStoryWidth;
+  constexpr int kH = kStoryHeight;
+  constexpr float kEye = kStoryEye;
+  const StoryLook looks[4] = {
       {{Rgba::Bytes(255, 214, 180), -0.6f, 0.3f, 0.06f},
        Rgba::Bytes(236, 196, 170),
        {Rgba::Bytes(120, 126, 176),
@@ -491,10 +587,8 @@ Raster StoryPlace(int day) {
         Rgba::Bytes(210, 228, 240),
         {-400.0f, -400.0f}}},
   };
-  const Look& look = looks[std::clamp(day, 1, 4) - 1];
-  Canvas c(kW, kH, kSeed + 700u + unsigned(day) * 17u, kEye, 2.5f, look.light, look.haze, nullptr);
-  c.Picture().Paint([](float, float) { return 1.0f; }, look.haze.WithAlpha(1.0f));
-  PaintSky(c, look.sky, kEye + 2.0f);
+  const StoryLook& look = looks[std::clamp(day, 1, 4) - 1];
+  Canvas c = StoryCanvas(look, kSeed + 700u + unsigned(day) * 17u);
   const Rgba reed = Rgba::Bytes(70, 84, 44);
   if (day == 1) {
     // Dawn over the marsh: the sun on the water, reeds on both banks, a
@@ -532,17 +626,7 @@ Raster StoryPlace(int day) {
     PaintGround(
         c, [](float x) { return 150.0f + 12.0f * std::sin(x / 60.0f); }, 138.0f, Rgba::Bytes(104, 112, 96),
         Rgba::Bytes(70, 80, 60), 0.3f);
-    const Rgba bark = Rgba::Bytes(70, 62, 56);
-    Limb(c, {330.0f, 156.0f}, {326.0f, 40.0f}, 5.0f, 2.5f, bark);
-    Limb(c, {327.0f, 70.0f}, {290.0f, 44.0f}, 2.4f, 1.0f, bark);
-    Limb(c, {327.0f, 60.0f}, {362.0f, 36.0f}, 2.2f, 1.0f, bark);
-    c.Picture().Paint(Shape::Ellipse(326.0f, 40.0f, 16.0f, 6.0f), Rgba::Bytes(96, 78, 60));
-    for (int i = 0; i < 10; ++i) {
-      const float a = float(i) * 0.7f;
-      Limb(c, {326.0f - 15.0f * std::cos(a), 40.0f + 3.0f * std::sin(a)},
-           {326.0f + 15.0f * std::cos(a + 0.4f), 38.0f - 2.0f * std::sin(a)}, 0.6f, 0.6f,
-           Rgba::Bytes(70, 54, 40));
-    }
+    HeronTree(c, Rgba::Bytes(70, 62, 56), Rgba::Bytes(96, 78, 60), Rgba::Bytes(70, 54, 40));
     PaintMist(c, 120.0f, 40.0f, Rgba::Bytes(226, 230, 230), 0.6f);
     PaintReeds(c, -10.0f, 120.0f, 178.0f, 70.0f, 20, Rgba::Bytes(80, 90, 70));
   } else {
@@ -564,14 +648,161 @@ Raster StoryPlace(int day) {
     Fly(c, "animals/birds/seagull_nicu_buculei_01.svg", 12.0f, 230.0f, 40.0f, 0.1f);
   }
   PaintVignette(c, 0.3f);
-  Raster framed = c.Picture();
-  framed.Paint(
-      [&](float x, float y) {
-        return Shape::FromDistance(
-            std::fabs(Shape::RoundedRectDistance(x, y, 1.5f, 1.5f, kW - 1.5f, kH - 1.5f, 2)) - 1.2f);
-      },
-      kInk.WithAlpha(0.85f));
-  return framed;
+  return Framed(c);
+}
+
+// How each day ends, on its closing page: the first night on the quiet
+// water, the lantern far off; the second night at the fisher's hut under
+// the moon, the heron flying off upriver into the mist; the mist lifted
+// from the heron's tree, the lighthouse showing far away; and home at
+// sunset, the boat tied at the jetty and the heron flying into the sun.
+Raster StoryEnd(int day) {
+  using namespace Land;
+  constexpr float kEye = kStoryEye;
+  const StoryLook looks[4] = {
+      {{Rgba::Bytes(120, 132, 190), -0.4f, 0.3f, 0.08f},
+       Rgba::Bytes(34, 42, 84),
+       {Rgba::Bytes(10, 14, 40),
+        Rgba::Bytes(26, 34, 80),
+        Rgba::Bytes(64, 66, 116),
+        {330.0f, 34.0f},
+        Rgba::Bytes(150, 160, 210, 120),
+        50.0f}},
+      {{Rgba::Bytes(140, 150, 196), 0.5f, 0.3f, 0.08f},
+       Rgba::Bytes(70, 80, 116),
+       {Rgba::Bytes(16, 22, 56),
+        Rgba::Bytes(44, 56, 104),
+        Rgba::Bytes(100, 110, 150),
+        {300.0f, 46.0f},
+        Rgba::Bytes(190, 200, 230, 150),
+        70.0f}},
+      {{Rgba::Bytes(255, 238, 206), 0.6f, 0.3f, 0.05f},
+       Rgba::Bytes(214, 220, 226),
+       {Rgba::Bytes(80, 132, 196),
+        Rgba::Bytes(150, 188, 220),
+        Rgba::Bytes(226, 232, 226),
+        {80.0f, 30.0f},
+        Rgba::Bytes(255, 244, 214, 150),
+        90.0f}},
+      {{Rgba::Bytes(255, 200, 160), -0.7f, 0.35f, 0.08f},
+       Rgba::Bytes(220, 150, 130),
+       {Rgba::Bytes(64, 60, 124),
+        Rgba::Bytes(214, 120, 120),
+        Rgba::Bytes(255, 190, 120),
+        {330.0f, 78.0f},
+        Rgba::Bytes(255, 214, 150, 230),
+        80.0f}},
+  };
+  const StoryLook& look = looks[std::clamp(day, 1, 4) - 1];
+  Canvas c = StoryCanvas(look, kSeed + 900u + unsigned(day) * 17u);
+  const float kH = float(kStoryHeight);
+  const Rgba post = Rgba::Bytes(40, 30, 24);
+  if (day == 1) {
+    // Night on the quiet water: the boat tied to its post among the reeds,
+    // and far to the east a lantern lit on the water.
+    PaintStars(c, kEye - 8.0f, 90, 0.0f);
+    PaintMoon(c, look.sky.sun.x, look.sky.sun.y, 9.0f);
+    PaintRange(c, {kEye + 1.0f, 10.0f, 120.0f, 0.1f, Rgba::Bytes(30, 34, 60), 0.3f, 0.3f});
+    PaintGlow(c, 404.0f, kEye - 2.0f, 5.0f, Rgba::Bytes(255, 200, 110), 0.9f);
+    PaintWater(c, {kEye, kH, Rgba::Bytes(16, 22, 50), 0.85f, 0.5f, {}});
+    PaintGlitter(c, look.sky.sun.x, kEye, kH, Rgba::Bytes(200, 210, 240), 14.0f);
+    PaintGlitter(c, 404.0f, kEye, kH, Rgba::Bytes(255, 196, 110), 5.0f);
+    Limb(c, {184.0f, 130.0f}, {184.0f, 100.0f}, 1.3f, 1.1f, post);
+    Place(c, {"sailing_boat", 6.0f, 152.0f, 124.0f, Stand::Water, false, 0.0f, 1.2f, 18.0f, 1.5f});
+    Limb(c, {184.0f, 103.0f}, {168.0f, 120.0f}, 0.4f, 0.4f, Rgba::Bytes(120, 110, 90));
+    PaintReeds(c, -10.0f, 120.0f, 178.0f, 100.0f, 24, Rgba::Bytes(20, 28, 24));
+    PaintReeds(c, 300.0f, 450.0f, 176.0f, 80.0f, 16, Rgba::Bytes(20, 28, 24));
+  } else if (day == 2) {
+    // The second night: the hut's door lit, the lantern on its post, and
+    // upriver the mist lying under the moon, the heron flying into it.
+    PaintStars(c, kEye - 20.0f, 40, 0.0f);
+    PaintMoon(c, look.sky.sun.x, look.sky.sun.y, 12.0f);
+    PaintRange(c, {kEye + 1.0f, 22.0f, 90.0f, 0.4f, Rgba::Bytes(40, 50, 84), 0.4f, 0.6f});
+    PaintMist(c, kEye - 2.0f, 14.0f, Rgba::Bytes(200, 210, 230), 0.55f);
+    PaintWater(c, {kEye, kH, Rgba::Bytes(20, 26, 56), 0.8f, 0.5f, {}});
+    PaintGlitter(c, look.sky.sun.x, kEye, kH, Rgba::Bytes(210, 220, 250), 12.0f);
+    PaintGround(
+        c, [](float x) { return 132.0f + 16.0f * SmoothStep(60.0f, 180.0f, x); }, 128.0f,
+        Rgba::Bytes(30, 38, 34), Rgba::Bytes(18, 24, 20), 0.3f);
+    PaintStiltHut(c, 70.0f, 136.0f, 4.0f);
+    PaintGlow(c, 74.0f, 104.0f, 8.0f, Rgba::Bytes(255, 190, 100), 0.7f);
+    Limb(c, {150.0f, 150.0f}, {150.0f, 94.0f}, 1.8f, 1.5f, post);
+    Limb(c, {150.0f, 95.0f}, {162.0f, 95.0f}, 1.2f, 1.2f, post);
+    PaintGlow(c, 161.0f, 104.0f, 14.0f, Rgba::Bytes(255, 196, 100), 0.6f);
+    c.Picture().Paint(Shape::RoundedRect(156.0f, 97.0f, 166.0f, 110.0f, 2.0f), Rgba::Bytes(255, 206, 96));
+    Fly(c, "animals/birds/seagull_contour_nicu_buc_01.svg", 9.0f, 330.0f, 70.0f, 0.3f, true);
+    PaintReeds(c, 200.0f, 450.0f, 178.0f, 70.0f, 26, Rgba::Bytes(14, 20, 18));
+  } else if (day == 3) {
+    // The mist lifted: the heron's tree and nest clear in the sun, the
+    // firs green, and far down the water the lighthouse that shows the way.
+    PaintClouds(c, {6.0f, kEye - 24.0f, 0.3f, 0.8f, Rgba::Bytes(255, 255, 250), Rgba::Bytes(176, 188, 206),
+                    look.sky.sun, 4.0f});
+    PaintRange(c, {kEye + 1.0f, 14.0f, 130.0f, 0.2f, Rgba::Bytes(120, 150, 160), 0.5f, 0.2f});
+    PaintWood(c, {0.0f, 240.0f, Flat(kEye + 2.0f), 26.0f, Rgba::Bytes(44, 84, 56), true});
+    Place(c, {"lighthouse", 22.0f, 372.0f, kEye + 1.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f,
+              kEye + 1.5f});
+    PaintWater(c, {kEye + 2.0f, kH, Rgba::Bytes(60, 110, 140), 0.75f, 0.5f, {}});
+    PaintGround(
+        c, [](float x) { return 150.0f + 12.0f * std::sin(x / 60.0f); }, 138.0f, Rgba::Bytes(110, 140, 70),
+        Rgba::Bytes(70, 110, 44), 0.3f);
+    HeronTree(c, Rgba::Bytes(84, 70, 58), Rgba::Bytes(120, 94, 64), Rgba::Bytes(90, 68, 44));
+    // The old map's last frame, caught among the twigs and shining.
+    c.Picture().Paint(Shape::RoundedRect(318.0f, 26.0f, 334.0f, 37.0f, 1.0f), Rgba::Bytes(214, 170, 80));
+    c.Picture().Paint(Shape::RoundedRect(320.5f, 28.5f, 331.5f, 34.5f, 0.5f), Rgba::Bytes(236, 222, 180));
+    PaintGrass(c, 150.0f, 180.0f, 40, Rgba::Bytes(90, 130, 50));
+    PaintReeds(c, -10.0f, 110.0f, 178.0f, 70.0f, 18, Rgba::Bytes(70, 100, 50));
+  } else {
+    // Home at sunset: the houses on the shore with their windows lit, the
+    // lighthouse on the point, the boat tied at the jetty and the heron
+    // flying into the sun.
+    PaintClouds(c, {6.0f, kEye - 20.0f, 0.35f, 0.7f, Rgba::Bytes(255, 190, 150), Rgba::Bytes(120, 80, 120),
+                    look.sky.sun, 5.0f});
+    PaintSun(c, look.sky.sun.x, look.sky.sun.y, 11.0f, Rgba::Bytes(255, 236, 190));
+    PaintRange(c, {kEye + 1.0f, 8.0f, 140.0f, 0.1f, Rgba::Bytes(110, 70, 96), 0.4f, 0.3f});
+    // The shore of home on the left, running away from the eye.
+    const ValueNoise& noise = c.Noise();
+    const auto shore = [&noise](float y) {
+      return 232.0f - (y - kEye) * 1.2f + (noise.Fractal(y / 9.0f, 3.0f, 3) - 0.5f) * 14.0f;
+    };
+    PaintGround(c, Flat(kEye + 3.0f), kEye + 3.0f, Rgba::Bytes(120, 100, 70), Rgba::Bytes(84, 84, 46), 0.25f);
+    // A strip of sand where the land meets the water.
+    c.Picture().PaintIn(
+        0, int(kEye) + 3, 260, int(kH),
+        [shore](float x, float y) {
+          const float edge = shore(y);
+          return SmoothStep(edge - 4.0f - (y - kEye) * 0.12f, edge - 2.0f, x) * Clamp01(edge + 1.0f - x);
+        },
+        c.Far(Rgba::Bytes(226, 184, 140), kEye + 20.0f));
+    PaintTree(c, TreeKind::Broad, 88.0f, 110.0f, 70.0f, {Rgba::Bytes(70, 84, 44), kWood});
+    PaintTree(c, TreeKind::Poplar, 200.0f, 100.0f, 56.0f, {Rgba::Bytes(64, 80, 44), kWood});
+    const Rgba tiles = Rgba::Bytes(160, 70, 50);
+    struct Home {
+      float x, foot, width, walls, ridge;
+      Rgba wall;
+    };
+    const Home homes[] = {{170.0f, kEye + 10.0f, 6.5f, 5.0f, 8.4f, Rgba::Bytes(200, 210, 214)},
+                          {128.0f, kEye + 16.0f, 6.0f, 4.2f, 7.6f, Rgba::Bytes(226, 190, 140)},
+                          {50.0f, kEye + 26.0f, 7.0f, 4.6f, 8.0f, Rgba::Bytes(236, 226, 204)}};
+    float seed = 0.0f;
+    for (const Home& home : homes) {
+      PaintHouse(
+          c, {home.x, home.foot, home.width, 8.0f, home.walls, home.ridge, false, home.wall, tiles,
+              Rgba::Bytes(240, 234, 222), Rgba::Bytes(90, 60, 40), true, true, true, 220.0f, seed += 3.0f});
+    }
+    PaintRocks(c, 392.0f, kEye + 6.0f, 60.0f, 6, Rgba::Bytes(90, 76, 80));
+    Place(c, {"lighthouse", 18.0f, 392.0f, kEye + 3.0f, Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f,
+              kEye + 6.0f});
+    PaintWater(c, {kEye + 3.0f, kH, Rgba::Bytes(90, 60, 90), 0.85f, 0.6f, [shore](float x, float y) {
+                     return Clamp01(x - shore(y) + 0.5f) * Clamp01(y - kEye - 2.5f);
+                   }});
+    PaintGlitter(c, look.sky.sun.x, kEye + 3.0f, kH, Rgba::Bytes(255, 214, 160), 18.0f);
+    PaintJetty(c, 150.0f, 210.0f, 236.0f, 250.0f, 118.0f);
+    PaintReeds(c, 90.0f, 170.0f, 178.0f, 50.0f, 14, Rgba::Bytes(70, 70, 40));
+    Place(c, {"sailing_boat", 5.0f, 290.0f, 122.0f, Stand::Water, false, 0.0f, 1.2f, 16.0f, 1.5f});
+    Fly(c, "animals/birds/seagull_contour_nicu_buc_01.svg", 8.0f, 312.0f, 70.0f, 0.35f);
+  }
+  PaintVignette(c, 0.3f);
+  return Framed(c);
 }
 
 }  // namespace
@@ -622,7 +853,8 @@ bool MapPictures::Generate(const GeneratorSettings& settings, Staging& staging, 
       if (!staging.SavePng(file, Card(faces, type), report)) return false;
     }
     if (!staging.SavePng("images/levelsmap/d" + std::to_string(day) + "_map.png", DayPicture(day), report) ||
-        !staging.SavePng("images/story/place" + std::to_string(day) + ".png", StoryPlace(day), report)) {
+        !staging.SavePng("images/story/place" + std::to_string(day) + ".png", StoryPlace(day), report) ||
+        !staging.SavePng("images/story/place" + std::to_string(day) + "_end.png", StoryEnd(day), report)) {
       return false;
     }
   }

@@ -7,8 +7,9 @@
 // - "images/levelsmap/button.png": the map's button, four cells of 160 x 48
 //   (normal, pressed, under the mouse, disabled), stained wood;
 // - "images/levelsmap/anim_title.png", "anim_heron.png", "anim_boat.png":
-//   the opening animation's title and the two drawings that move in (the
-//   boat small enough to row on the page's river);
+//   the opening animation's title (resting over no water of the page) and
+//   the two drawings that move in (a painted grey heron; the boat small
+//   enough to row on the page's river);
 // - "images/levelsmap/d<day>_map.png" (800 x 520): what each day's page adds
 //   to the shared one around its thumbnails;
 // - "images/levelsmap/d<day>_l<level>.png": one thumbnail card per level
@@ -16,7 +17,10 @@
 //   name and a small sign of it over a number badge (the button's caption
 //   writes the number), and the disabled cell is greyed and ticked;
 // - "images/story/parchment.png" (800 x 600, opaque): a parchment sheet
-//   on a dark ground, for the story pages' text.
+//   on a dark ground, for the story pages' text;
+// - "images/story/place<day>.png" and "place<day>_end.png" (440 x 180):
+//   the day's place as its opening page shows it, and how the day ends on
+//   its closing page (the last one home at sunset, the voyage over).
 #include "AssetFamily.h"
 
 namespace Datagen {

@@ -16,6 +16,7 @@
 #include "draw/Shape.h"
 #include "draw/ValueNoise.h"
 #include "families/SeekSettings.h"
+#include "pictures/PanelBackdrop.h"
 
 namespace Datagen {
 
@@ -181,6 +182,7 @@ struct Placed {
   bool flip = false;
   bool front = false;  // recorded in the front mask: it covers an object
   float drift = 0.0f;  // a drift over the foot this high (pixels), for an object
+  int hook = 0;        // on a peg rail: the column of the drawing that hangs from its peg
   Raster drawing{1, 1};
   Box box{};
 };
@@ -248,9 +250,12 @@ class Layout {
         Placed thing = Make(prop.id, -1, prop.surface, Depth(prop.surface, 8.0f, 400.0f, prop.id),
                             prop.degrees, 0.0f, prop.flip);
         const Surface& s = _level.surfaces[size_t(prop.surface)];
-        for (int attempt = 0; attempt < 50 && !room; ++attempt) {
+        std::vector<int> xs = Places(thing);
+        for (int attempt = 0; attempt < 50 && !room && !xs.empty(); ++attempt) {
           thing.box.x =
-              int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
+              s.rail
+                  ? xs[_scene.Random().Index(xs.size())]
+                  : int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - thing.box.w))));
           room = Free(thing, 3, -1);
         }
         if (room) _things.push_back(thing);
@@ -299,7 +304,12 @@ class Layout {
     placed.drawing = flip ? drawing.Flipped() : drawing;
     placed.box.w = placed.drawing.Width();
     placed.box.h = placed.drawing.Height();
-    if (s.Hangs()) {
+    if (s.rail) {
+      // Its top on a peg's lower edge, hung from it by the one of its
+      // topmost pixels nearest their middle.
+      placed.box.y = SeekPictures::PegRow(s, _level.camera) - 1;
+      placed.hook = ClipArt::HangingColumn(placed.drawing);
+    } else if (s.Hangs()) {
       const float highest = _level.camera.Row(s.hangTop, depth);
       const float lowest = _level.camera.Row(s.height, depth) - float(placed.box.h);
       placed.box.y = int(std::lround(_scene.Random().Range(highest, std::max(highest, lowest))));
@@ -308,6 +318,22 @@ class Layout {
     }
     placed.box.x = int(_scene.Random().Range(float(s.left), float(std::max(s.left, s.right - placed.box.w))));
     return placed;
+  }
+
+  // Where along its surface the thing may stand (its box's left): every
+  // other column, or on a peg rail where it hangs from a peg.
+  std::vector<int> Places(const Placed& placed) const {
+    const Surface& s = _level.surfaces[size_t(placed.surface)];
+    std::vector<int> xs;
+    if (s.rail) {
+      for (const int peg : SeekPictures::Pegs(s)) {
+        const int x = peg - placed.hook;
+        if (x >= s.left && x + placed.box.w <= s.right) xs.push_back(x);
+      }
+      return xs;
+    }
+    for (int x = s.left; x <= std::max(s.left, s.right - placed.box.w); x += 2) xs.push_back(x);
+    return xs;
   }
 
   // Whether the thing stands inside the frame, off the clock, under its
@@ -365,9 +391,7 @@ class Layout {
       const float depth = Depth(hidden.surface, least, biggest, hidden.id);
       Placed placed = Make(hidden.id, index, hidden.surface, depth, hidden.degrees, hidden.shade, false);
       // Every place along the surface, in a random order.
-      const Surface& s = _level.surfaces[size_t(hidden.surface)];
-      std::vector<int> xs;
-      for (int x = s.left; x <= std::max(s.left, s.right - placed.box.w); x += 2) xs.push_back(x);
+      std::vector<int> xs = Places(placed);
       _scene.Random().Shuffle(xs.begin(), xs.end());
       int tries = 0;
       for (const int x : xs) {
@@ -494,15 +518,23 @@ std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
     const Surface& s = level.surfaces[size_t(placed->surface)];
     const Box& box = placed->box;
     if (s.Hangs()) {
-      // A soft shadow on the wall behind, down and to the side; none for an
-      // object to find, which would leave it behind when found.
-      if (placed->hidden >= 0) continue;
+      // A soft shadow on the wall behind, down and to the side; an object
+      // to find takes its own along when found.
       Raster shadow(box.w, box.h);
       for (int y = 0; y < box.h; ++y) {
         for (int x = 0; x < box.w; ++x) {
           const float a = placed->drawing.At(x, y).a;
           if (a > 0.0f) shadow.Blend(x, y, Rgba{0.08f, 0.05f, 0.02f, a * 0.3f});
         }
+      }
+      if (placed->hidden >= 0) {
+        ShadowPicture own;
+        own.hidden = placed->hidden;
+        own.picture = shadow;
+        own.x = box.x + 3;
+        own.y = box.y + 4;
+        shadows.push_back(own);
+        continue;
       }
       scene.Bake(shadow, box.x + 3, box.y + 4);
     } else if (placed->hidden >= 0) {
@@ -536,30 +568,45 @@ std::vector<ShadowPicture> Bake(Scene& scene, const SeekPictures::Level& level,
   return shadows;
 }
 
-// What stands under the list panel: the scene's setting (walls, shelves,
-// floor, sand and sea, without the things standing in it) going on past
-// its edge on the list's side, as the strip beside that edge seen in a
-// mirror (so the two meet without a seam under the frame), a little darker
-// away from the scene; grey for a grey level, as the game greys its scene.
-Raster DrawPanelBackdrop(const Raster& scene, const SeekPictures::Level& level) {
-  constexpr int kWidth = 170;
-  Raster backdrop(kWidth, scene.Height());
-  const bool grey = std::string(level.mode) == "grey";
+// What stands under the list panel: the level's setting (walls, shelves,
+// floor, sand and sea, without the things standing in it) painted across
+// the whole screen, the scene's part as in the scene, cut under the panel
+// as the level builder cuts a designer's; in colour, as the game greys or
+// darkens it with the scene. False with the reason when the screen-wide
+// setting does not match the scene's own beside the panel (a seam).
+bool DrawPanelBackdrop(const Raster& setting, const SeekPictures::Level& level, Raster& backdrop,
+                       std::string& error) {
+  const int origin = level.listLeft ? PanelBackdrop::kWidth : 0;
+  Scene wide(PanelBackdrop::kScreenWidth, setting.Height(), level.seed, SeekSettings::Light(level.setting));
+  SeekSettings::Paint(wide, level, origin);
+  const Raster& screen = wide.Picture();
+  for (int y = 0; y < setting.Height(); ++y) {
+    for (int x = 0; x < setting.Width(); ++x) {
+      const Rgba a = setting.At(x, y);
+      const Rgba b = screen.At(x + origin, y);
+      if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f) {
+        error = "the setting painted across the screen differs from the scene's at " + std::to_string(x) +
+                "," + std::to_string(y);
+        return false;
+      }
+    }
+  }
+  PanelBackdrop::Pixels pixels;
+  pixels.width = screen.Width();
+  pixels.height = screen.Height();
+  pixels.rgba = screen.ToRgbaBytes();
+  const PanelBackdrop::Pixels strip = PanelBackdrop::UnderPanel(pixels, level.listLeft);
+  if (strip.width <= 0) {
+    error = "the panel's backdrop could not be cut";
+    return false;
+  }
+  backdrop = Raster(strip.width, strip.height);
   backdrop.Paint([](float, float) { return 1.0f; },
-                 [&](float x, float y) {
-                   const int column = int(x);
-                   // The backdrop's column next to the scene mirrors the
-                   // scene's edge column.
-                   const int away = level.listLeft ? kWidth - 1 - column : column;
-                   const int source = level.listLeft ? away : scene.Width() - 1 - away;
-                   Rgba c = scene.At(source, int(y));
-                   if (grey) {
-                     const float v = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-                     c = Rgba{v, v, v, 1.0f};
-                   }
-                   return c.Shade(-0.25f * float(away) / kWidth);
+                 [&strip](float x, float y) {
+                   const uint8_t* p = &strip.rgba[(size_t(y) * size_t(strip.width) + size_t(x)) * 4];
+                   return Rgba::Bytes(p[0], p[1], p[2]);
                  });
-  return backdrop;
+  return true;
 }
 
 }  // namespace
@@ -569,6 +616,18 @@ std::vector<SeekPictures::Box> SeekPictures::KeepClear(const Level& level) {
   // far side (the level UI's "clock_ribbon", 220 x 56 at 8 px down).
   if (level.listLeft) return {{394, 0, 220 + 6, 64 + 6}};
   return {{10, 0, 226 + 6, 64 + 6}};
+}
+
+std::vector<int> SeekPictures::Pegs(const Surface& surface) {
+  std::vector<int> pegs;
+  if (!surface.rail) return pegs;
+  for (int x = surface.left + 14; x <= surface.right - 14; x += 36) pegs.push_back(x);
+  return pegs;
+}
+
+int SeekPictures::PegRow(const Surface& surface, const Camera& camera) {
+  // The rail's lower edge at its height, and the pegs' knobs below it.
+  return int(std::lround(camera.Row(surface.hangTop, surface.nearDepth))) + 7;
 }
 
 bool SeekPictures::InsideFrame(const Box& box) {
@@ -669,18 +728,19 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
        // The windbreak, and the hut on stilts 13 m off on the left.
        {{{200, 252, 150, 52}, -1}, {{17, 120, 108, 134}, -1, true}}},
       // An attic by lamplight: a round window in the gable, the tie beam
-      // across, a shelf and hooks on the wall, the old chest, the floor.
+      // across, a shelf and a peg rail on the wall, the old chest, the
+      // floor.
       {"levels/d3_seek_dark", kSeed + 3, Setting::Attic, false, "normal",
        Camera{230.0f, 520.0f, 1.5f},
        {{0.0f, 2.25f, 4.1f, 12, 618},            // 0 the floor
         {2.05f, 3.1f, 3.1f, 250, 600},            // 1 the tie beam
         {1.0f, 4.25f, 4.25f, 410, 586},           // 2 the shelf
         {0.55f, 3.3f, 3.3f, 180, 360},            // 3 the chest
-        {1.1f, 4.25f, 4.25f, 262, 440, 1.8f}},    // 4 hooks on the wall
+        {0.75f, 4.25f, 4.25f, 120, 400, 1.8f, 0, true}},  // 4 the peg rail on the wall
        {{"owl", "priority", 1},
         {"teddy_bear", "easy", 0},
         {"drum", "easy", 0},
-        {"violin", "easy", 4, -10.0f},
+        {"violin", "easy", 4, -80.0f},
         {"top_hat", "easy", 3},
         {"toy_train", "normal", 0},
         {"trumpet", "normal", 2},
@@ -690,9 +750,9 @@ const std::vector<SeekPictures::Level>& SeekPictures::Levels() {
         {"ice_skate", "normal", 4, 15.0f},
         {"bow_tie", "difficult", 0, 25.0f},
         {"record", "difficult", 0, 0.0f, C::Prop, "books"},
-        {"bells", "difficult", 4},
-        {"quill", "unknown", 0, 60.0f},
-        {"megaphone", "unknown", 0}},
+        {"cap", "difficult", 4},
+        {"paper_plane", "unknown", 3},
+        {"megaphone", "unknown", 2}},
        {{"cabinet", 0, 104.0f, 4.05f}, {"guitar", 0, 40.0f, 3.6f, -8.0f}, {"chair", 0, 560.0f, 3.4f},
         {"box_closed", 0}, {"box_books", 0}, {"box_open", 0}, {"lamp", 0}, {"books_tall", 2},
         {"suitcase", 0, 520.0f, 3.1f}, {"wool", 0}, {"umbrella", 4, -1.0f, 0.0f, 15.0f},
@@ -781,8 +841,19 @@ bool SeekPictures::Generate(const GeneratorSettings&, Staging& staging, Report& 
                      {{"name", "seek_bird"}, {"src", folder + "bird.png"}, {"cells", "1"}, {"loops", "1"}});
       }
       ok = staging.SavePng(folder + "scene.png", scene.Picture(), report, true) && ok;
-      ok = staging.SavePng(folder + "panel_backdrop.png", DrawPanelBackdrop(setting, level), report, true) &&
-           ok;
+      Raster backdrop(1, 1);
+      if (!DrawPanelBackdrop(setting, level, backdrop, error)) {
+        report.Error(folder + ": " + error);
+        return false;
+      }
+      const bool sky = level.setting == Setting::Beach;
+      if (sky) {
+        // The clouds move behind the scene's clear sky: behind the
+        // backdrop's too.
+        const Raster alpha = DrawAlpha();
+        backdrop.MultiplyAlpha([&alpha](float, float y) { return alpha.At(0, int(y)).a; });
+      }
+      ok = staging.SavePng(folder + "panel_backdrop.png", backdrop, report, !sky) && ok;
       assets.Empty("image", {{"name", "seek_panel_backdrop"},
                              {"src", folder + "panel_backdrop.png"},
                              {"cells", "1"},

@@ -20,18 +20,14 @@
 #include <vector>
 
 #include "AssetFamily.h"
+#include "draw/PixelBox.h"
 
 namespace Datagen {
 
 class SeekPictures : public AssetFamily {
  public:
   // A box of scene pixels.
-  struct Box {
-    int x, y, w, h;
-    bool Meets(const Box& o, int margin) const {
-      return x < o.x + o.w + margin && o.x < x + w + margin && y < o.y + o.h + margin && o.y < y + h + margin;
-    }
-  };
+  using Box = PixelBox;
   // The eye that sees a scene: a level view, the eye eye metres above the
   // floor, its level at picture row horizon, focal pixels from the picture.
   // A thing depth metres away is drawn at focal / depth pixels per metre.
@@ -47,8 +43,9 @@ class SeekPictures : public AssetFamily {
   };
   // Where things stand or hang: the floor or the ground (height 0, depths
   // from nearDepth to farDepth), a shelf, table or sill (one depth), or a
-  // wall they hang on (their tops between height and hangTop); left to
-  // right in pixels.
+  // wall they hang on (their tops between height and hangTop, or, on a peg
+  // rail, each from a peg of the rail at hangTop, down to height at the
+  // most); left to right in pixels.
   struct Surface {
     float height;
     float nearDepth;
@@ -57,8 +54,13 @@ class SeekPictures : public AssetFamily {
     int right;
     float hangTop = 0.0f;
     int ceiling = 0;  // the highest row a thing on it may reach (under a bench)
+    bool rail = false;
     bool Hangs() const { return hangTop > height; }
   };
+  // A peg rail's pegs, left to right (pixels), and the row of the pegs'
+  // lower edge, from which things hang.
+  static std::vector<int> Pegs(const Surface& surface);
+  static int PegRow(const Surface& surface, const Camera& camera);
   // What stands in front of an object: nothing, a thing of the scene (the
   // hidden object's coverId) beside it, or a drift of the ground (sand,
   // sawdust) over its foot.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "clipart/Landscape.h"
 #include "draw/Shape.h"
@@ -17,23 +18,49 @@ using Camera = SeekPictures::Camera;
 constexpr float kW = float(SeekPictures::kSceneWidth);
 constexpr float kH = float(SeekPictures::kSceneHeight);
 
+// The scene being painted, its x 0 at column origin of the picture: a
+// picture wider than the scene paints the setting on past the scene's
+// edges (under the list panel), every point where the scene has it.
+struct Easel {
+  Scene& scene;
+  int origin = 0;
+
+  // The scene's x of the picture's first column and past its last.
+  int Left() const { return -origin; }
+  int Right() const { return scene.Width() - origin; }
+  const ValueNoise& Noise() const { return scene.Noise(); }
+  Rng& Random() const { return scene.Random(); }
+  const SceneLight& Light() const { return scene.Light(); }
+  Raster& Picture() const { return scene.Picture(); }
+  void PaintSky(float horizon, const Rgba& top, const Rgba& low) const {
+    scene.PaintSky(horizon, top, low, false);
+  }
+  void Shadow(float cx, float foot, float width, float strength) const {
+    scene.Shadow(cx + float(origin), foot, width, strength);
+  }
+};
+
 float Frac(float v) {
   return v - std::floor(v);
 }
 
-void Fill(Scene& scene, int left, int top, int right, int bottom, const Raster::Shader& shade) {
+void Fill(const Easel& scene, int left, int top, int right, int bottom, const Raster::Coverage& coverage,
+          const Raster::Shader& shade) {
+  const float o = float(scene.origin);
   scene.Picture().PaintIn(
-      left, top, right, bottom, [](float, float) { return 1.0f; }, shade);
+      left + scene.origin, top, right + scene.origin, bottom,
+      [o, &coverage](float x, float y) { return coverage(x - o, y); },
+      [o, &shade](float x, float y) { return shade(x - o, y); });
 }
 
-void Fill(Scene& scene, int left, int top, int right, int bottom, const Raster::Coverage& coverage,
-          const Raster::Shader& shade) {
-  scene.Picture().PaintIn(left, top, right, bottom, coverage, shade);
+void Fill(const Easel& scene, int left, int top, int right, int bottom, const Raster::Shader& shade) {
+  Fill(
+      scene, left, top, right, bottom, [](float, float) { return 1.0f; }, shade);
 }
 
 // Boards side by side, width pixels each (upright ones when vertical),
 // each of its own tone, with grain and a dark seam between them.
-Raster::Shader Boards(const Scene& scene, const Rgba& wood, float width, bool vertical) {
+Raster::Shader Boards(const Easel& scene, const Rgba& wood, float width, bool vertical) {
   return [&scene, wood, width, vertical](float x, float y) {
     const float across = vertical ? x : y;
     const float along = vertical ? y : x;
@@ -47,7 +74,7 @@ Raster::Shader Boards(const Scene& scene, const Rgba& wood, float width, bool ve
 }
 
 // Floorboards running away from the eye, seen by the camera.
-Raster::Shader FloorBoards(const Scene& scene, const Camera& camera, const Rgba& wood, float plank) {
+Raster::Shader FloorBoards(const Easel& scene, const Camera& camera, const Rgba& wood, float plank) {
   return [&scene, camera, wood, plank](float x, float y) {
     const float depth = camera.DepthAt(std::max(y, camera.horizon + 1.0f), 0.0f);
     const float across = (x - kW * 0.5f) * depth / camera.focal;
@@ -64,7 +91,7 @@ Raster::Shader FloorBoards(const Scene& scene, const Camera& camera, const Rgba&
 
 // A shelf board along a row: its top edge, its front, its shadow on the
 // wall and a bracket under each end.
-void Shelf(Scene& scene, float left, float right, float row, float thick, const Rgba& wood) {
+void Shelf(const Easel& scene, float left, float right, float row, float thick, const Rgba& wood) {
   Fill(
       scene, int(left), int(row), int(right), int(row + thick + 14.0f),
       [=](float, float y) { return Clamp01(1.0f - (y - row - thick) / 14.0f) * 0.35f; },
@@ -84,7 +111,8 @@ void Shelf(Scene& scene, float left, float right, float row, float thick, const 
 }
 
 // A window: a frame around glass that shows the sky, a hill and a tree.
-void Window(Scene& scene, float left, float top, float right, float bottom, const Rgba& frame, bool night) {
+void Window(const Easel& scene, float left, float top, float right, float bottom, const Rgba& frame,
+            bool night) {
   const Rgba skyTop = night ? Rgba::Bytes(16, 22, 56) : Rgba::Bytes(120, 176, 230);
   const Rgba skyLow = night ? Rgba::Bytes(46, 58, 104) : Rgba::Bytes(214, 232, 244);
   Fill(scene, int(left), int(top), int(right), int(bottom), [=, &scene](float x, float y) {
@@ -131,8 +159,8 @@ void Window(Scene& scene, float left, float top, float right, float bottom, cons
 // A flat top seen from above (a table, a worktop, a bench): between depths
 // near and far at height, from x left to right at the far edge (widening
 // toward the eye), with its front edge thick metres deep.
-void Top(Scene& scene, const Camera& camera, float height, float nearDepth, float farDepth, float halfWidth,
-         float centre, float thick, const Rgba& wood, bool cloth) {
+void Top(const Easel& scene, const Camera& camera, float height, float nearDepth, float farDepth,
+         float halfWidth, float centre, float thick, const Rgba& wood, bool cloth) {
   const float back = camera.Row(height, farDepth);
   const float front = camera.Row(height, nearDepth);
   const float frontHalf = halfWidth * camera.focal / nearDepth;
@@ -164,9 +192,9 @@ void Top(Scene& scene, const Camera& camera, float height, float nearDepth, floa
 }
 
 // A soft pool of light: everything further from (cx, cy) than radius dims.
-void Dim(Scene& scene, float cx, float cy, float radius, float strength, const Rgba& dark) {
+void Dim(const Easel& scene, float cx, float cy, float radius, float strength, const Rgba& dark) {
   Fill(
-      scene, 0, 0, int(kW), int(kH),
+      scene, scene.Left(), 0, scene.Right(), int(kH),
       [=](float x, float y) {
         const float dx = x - cx;
         const float dy = (y - cy) * 1.2f;
@@ -179,7 +207,7 @@ void Dim(Scene& scene, float cx, float cy, float radius, float strength, const R
 // A row of things at the back of a shelf standing on row, drawn at ppm
 // pixels per metre: jars of preserves, tins of paint and nails, or books.
 enum class Goods { Jars, Tins, Books };
-void ShelfRow(Scene& scene, float left, float right, float row, float ppm, Goods kind) {
+void ShelfRow(const Easel& scene, float left, float right, float row, float ppm, Goods kind) {
   static const Rgba kColours[] = {Rgba::Bytes(180, 60, 50),  Rgba::Bytes(210, 150, 50),
                                   Rgba::Bytes(90, 120, 60),  Rgba::Bytes(70, 90, 150),
                                   Rgba::Bytes(150, 80, 120), Rgba::Bytes(200, 190, 160),
@@ -242,7 +270,7 @@ void ShelfRow(Scene& scene, float left, float right, float row, float ppm, Goods
 
 // A cloth lying flat (a towel, a rug, a blanket) between the given depths
 // and from across metres left to right of the middle, striped or checked.
-void Cloth(Scene& scene, const Camera& camera, float nearDepth, float farDepth, float fromX, float toX,
+void Cloth(const Easel& scene, const Camera& camera, float nearDepth, float farDepth, float fromX, float toX,
            const Rgba& a, const Rgba& b, bool checked) {
   const float cx = kW * 0.5f;
   const auto at = [&](float x, float depth) {
@@ -266,7 +294,7 @@ void Cloth(Scene& scene, const Camera& camera, float nearDepth, float farDepth, 
        });
 }
 
-void PaintKitchen(Scene& scene, const Level& level) {
+void PaintKitchen(const Easel& scene, const Level& level) {
   const Camera& cam = level.camera;
   const Surface& high = level.surfaces[0];
   const Surface& low = level.surfaces[1];
@@ -276,23 +304,25 @@ void PaintKitchen(Scene& scene, const Level& level) {
   const float wallDepth = high.nearDepth;
   const float worktopRow = cam.Row(worktop.height, wallDepth);
   // Plaster above, tiles behind the worktop.
-  Fill(scene, 0, 0, int(kW), int(worktopRow) + 1, [&scene](float x, float y) {
+  Fill(scene, scene.Left(), 0, scene.Right(), int(worktopRow) + 1, [&scene](float x, float y) {
     const float n = scene.Noise().Fractal(x / 7.0f, y / 7.0f, 4) - 0.5f;
     const float stripe = std::fabs(Frac(x / 46.0f) - 0.5f) < 0.06f ? 0.04f : 0.0f;
     return Rgba::Bytes(236, 222, 186).Shade(n * 0.1f + stripe);
   });
   const float tilesTop = cam.Row(low.height, wallDepth) + 40.0f;
-  Fill(scene, 0, int(tilesTop), int(kW), int(worktopRow) + 1, [&scene, tilesTop](float x, float y) {
-    const float s = 26.0f;
-    const float u = Frac(x / s) * s;
-    const float v = Frac((y - tilesTop) / s) * s;
-    const float tone =
-        (scene.Noise().At(std::floor(x / s) * 1.7f, std::floor((y - tilesTop) / s) * 2.9f) - 0.5f) * 0.1f;
-    if (u < 1.5f || v < 1.5f) return Rgba::Bytes(180, 176, 160);
-    const bool blue = (int(std::floor(x / s)) + int(std::floor((y - tilesTop) / s))) % 7 == 0;
-    return (blue ? Rgba::Bytes(120, 160, 190) : Rgba::Bytes(238, 240, 232))
-        .Shade(tone + (u < 4 || v < 4 ? 0.06f : 0.0f));
-  });
+  Fill(scene, scene.Left(), int(tilesTop), scene.Right(), int(worktopRow) + 1,
+       [&scene, tilesTop](float x, float y) {
+         const float s = 26.0f;
+         const float u = Frac(x / s) * s;
+         const float v = Frac((y - tilesTop) / s) * s;
+         const float tone =
+             (scene.Noise().At(std::floor(x / s) * 1.7f, std::floor((y - tilesTop) / s) * 2.9f) - 0.5f) *
+             0.1f;
+         if (u < 1.5f || v < 1.5f) return Rgba::Bytes(180, 176, 160);
+         const bool blue = (int(std::floor(x / s)) + int(std::floor((y - tilesTop) / s))) % 7 == 0;
+         return (blue ? Rgba::Bytes(120, 160, 190) : Rgba::Bytes(238, 240, 232))
+             .Shade(tone + (u < 4 || v < 4 ? 0.06f : 0.0f));
+       });
   // Window and sill.
   const float sillRow = cam.Row(sill.height, wallDepth);
   Window(scene, float(sill.left) + 18.0f, 88.0f, float(sill.right) - 18.0f, sillRow - 10.0f,
@@ -310,7 +340,7 @@ void PaintKitchen(Scene& scene, const Level& level) {
   // Worktop and the cupboards under it.
   const float worktopFront = worktop.nearDepth - 0.28f;
   const float front = cam.Row(worktop.height, worktopFront);
-  Fill(scene, 0, int(front), int(kW), int(kH), [&scene, front](float x, float y) {
+  Fill(scene, scene.Left(), int(front), scene.Right(), int(kH), [&scene, front](float x, float y) {
     const float door = Frac(x / 150.0f) * 150.0f;
     const Rgba paint =
         Rgba::Bytes(120, 150, 120).Shade((scene.Noise().Fractal(x / 9.0f, y / 9.0f, 3) - 0.5f) * 0.1f);
@@ -323,27 +353,28 @@ void PaintKitchen(Scene& scene, const Level& level) {
   Top(scene, cam, worktop.height, worktopFront, wallDepth, 3.0f, kW * 0.5f, 0.04f, Rgba::Bytes(196, 176, 146),
       false);
   // Knobs on the drawers.
-  for (float x = 75.0f; x < kW; x += 150.0f) {
+  for (float x = 75.0f - 150.0f * std::ceil(float(scene.origin) / 150.0f); x < float(scene.Right());
+       x += 150.0f) {
     Fill(scene, int(x) - 6, int(front) + 4, int(x) + 7, int(front) + 17,
          Shape::Circle(x, front + 11.0f, 4.0f), [](float, float) { return Rgba::Bytes(220, 200, 140); });
   }
   // The table in front, under a cloth.
   const float tableBack = cam.Row(table.height, table.farDepth + 0.08f);
-  Fill(scene, 0, int(tableBack), int(kW), int(kH),
+  Fill(scene, scene.Left(), int(tableBack), scene.Right(), int(kH),
        [](float, float y) { return Rgba::Bytes(70, 52, 40).Shade(-Clamp01((y - 500.0f) / 200.0f) * 0.4f); });
   Top(scene, cam, table.height, table.nearDepth - 0.1f, table.farDepth + 0.08f, 1.4f, kW * 0.5f, 0.05f,
       Rgba::Bytes(226, 214, 190), true);
   Dim(scene, 150.0f, 200.0f, 620.0f, 0.35f, Rgba::Bytes(60, 40, 20));
 }
 
-void PaintShed(Scene& scene, const Level& level) {
+void PaintShed(const Easel& scene, const Level& level) {
   const Camera& cam = level.camera;
   const Surface& board = level.surfaces[0];
   const Surface& high = level.surfaces[1];
   const Surface& low = level.surfaces[2];
   const Surface& bench = level.surfaces[3];
   const float wallDepth = board.nearDepth;
-  Fill(scene, 0, 0, int(kW), int(kH), Boards(scene, Rgba::Bytes(150, 112, 72), 38.0f, true));
+  Fill(scene, scene.Left(), 0, scene.Right(), int(kH), Boards(scene, Rgba::Bytes(150, 112, 72), 38.0f, true));
   // A small window high on the wall.
   Window(scene, 268.0f, 40.0f, 372.0f, 118.0f, Rgba::Bytes(110, 80, 50), false);
   // The tool board: a panel with rows of holes.
@@ -371,10 +402,11 @@ void PaintShed(Scene& scene, const Level& level) {
   }
   // Under the bench: the floor in its shadow.
   const float floorRow = cam.Row(0.0f, wallDepth);
-  Fill(scene, 0, int(floorRow), int(kW), int(kH), FloorBoards(scene, cam, Rgba::Bytes(120, 96, 70), 0.2f));
+  Fill(scene, scene.Left(), int(floorRow), scene.Right(), int(kH),
+       FloorBoards(scene, cam, Rgba::Bytes(120, 96, 70), 0.2f));
   Fill(
-      scene, 0, int(floorRow) - 6, int(kW), int(floorRow) + 2, [](float, float) { return 1.0f; },
-      [](float, float) { return Rgba::Bytes(70, 50, 30); });
+      scene, scene.Left(), int(floorRow) - 6, scene.Right(), int(floorRow) + 2,
+      [](float, float) { return 1.0f; }, [](float, float) { return Rgba::Bytes(70, 50, 30); });
   Top(scene, cam, bench.height, bench.nearDepth - 0.12f, bench.farDepth + 0.1f, 3.2f, kW * 0.5f, 0.07f,
       Rgba::Bytes(186, 146, 96), false);
   ShelfRow(scene, 24.0f, 200.0f, cam.Row(bench.height, bench.farDepth + 0.08f),
@@ -393,23 +425,23 @@ void PaintShed(Scene& scene, const Level& level) {
 // The hut on stilts standing on the sand in box (its foot the box's
 // bottom), painted as the landscapes paint it through an eye that sees the
 // sand as the camera does, then laid over the scene.
-void StiltHut(Scene& scene, const Camera& cam, const SeekPictures::Box& b) {
+void StiltHut(const Easel& scene, const Camera& cam, const SeekPictures::Box& b) {
   const float foot = float(b.y + b.h) - 2.0f;
   Land::Canvas canvas(int(kW), int(kH), 0x5A7u, cam.horizon, cam.eye, scene.Light(),
                       Rgba::Bytes(222, 232, 236), nullptr);
   const float metres = float(b.h - 2) / (foot - cam.horizon) * cam.eye;
   Land::PaintStiltHut(canvas, float(b.x) + float(b.w) * 0.5f, foot, metres);
-  scene.Picture().Draw(canvas.Picture(), 0, 0);
+  scene.Picture().Draw(canvas.Picture(), scene.origin, 0);
 }
 
-void PaintBeach(Scene& scene, const Level& level) {
+void PaintBeach(const Easel& scene, const Level& level) {
   const Camera& cam = level.camera;
   const Surface& sand = level.surfaces[0];
   const float shore = cam.Row(0.0f, sand.farDepth + 3.0f);
-  scene.PaintSky(cam.horizon, Rgba::Bytes(92, 150, 214), Rgba::Bytes(222, 232, 236), false);
+  scene.PaintSky(cam.horizon, Rgba::Bytes(92, 150, 214), Rgba::Bytes(222, 232, 236));
   // A headland far off on the right.
   Fill(
-      scene, 380, int(cam.horizon) - 40, int(kW), int(cam.horizon) + 1,
+      scene, 380, int(cam.horizon) - 40, scene.Right(), int(cam.horizon) + 1,
       [=](float x, float y) {
         const float ridge = cam.horizon - 30.0f * Clamp01((x - 400.0f) / 120.0f) + 4.0f * std::sin(x / 13.0f);
         return Clamp01(y - ridge);
@@ -419,15 +451,16 @@ void PaintBeach(Scene& scene, const Level& level) {
             .Shade((scene.Noise().Fractal(x / 6.0f, y / 6.0f, 3) - 0.5f) * 0.25f);
       });
   // The sea, calmer and paler far off, with glints.
-  Fill(scene, 0, int(cam.horizon), int(kW), int(shore) + 2, [&scene, cam, shore](float x, float y) {
-    const float t = Clamp01((y - cam.horizon) / (shore - cam.horizon));
-    const Rgba sea = Rgba::Bytes(110, 160, 196).Mix(Rgba::Bytes(40, 120, 150), t);
-    const float wave = std::sin(y * 2.1f + scene.Noise().At(x / 30.0f, y / 3.0f) * 8.0f);
-    return sea.Shade(wave * 0.08f + (wave > 0.93f ? 0.3f : 0.0f));
-  });
+  Fill(scene, scene.Left(), int(cam.horizon), scene.Right(), int(shore) + 2,
+       [&scene, cam, shore](float x, float y) {
+         const float t = Clamp01((y - cam.horizon) / (shore - cam.horizon));
+         const Rgba sea = Rgba::Bytes(110, 160, 196).Mix(Rgba::Bytes(40, 120, 150), t);
+         const float wave = std::sin(y * 2.1f + scene.Noise().At(x / 30.0f, y / 3.0f) * 8.0f);
+         return sea.Shade(wave * 0.08f + (wave > 0.93f ? 0.3f : 0.0f));
+       });
   // Foam where the waves come in, wet sand behind it, dry sand up the beach.
   Fill(
-      scene, 0, int(shore) - 3, int(kW), int(kH),
+      scene, scene.Left(), int(shore) - 3, scene.Right(), int(kH),
       [=](float x, float y) { return Clamp01(y - (shore + 2.0f * std::sin(x / 37.0f))); },
       [&scene, cam, shore](float x, float y) {
         const float depth = cam.DepthAt(std::max(y, cam.horizon + 1.0f), 0.0f);
@@ -448,6 +481,22 @@ void PaintBeach(Scene& scene, const Level& level) {
     const Rgba tone = scene.Random().Chance(0.5f) ? Rgba::Bytes(150, 140, 130) : Rgba::Bytes(236, 220, 210);
     Fill(scene, int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
          Shape::Ellipse(x, y, r, r * 0.6f), [=](float, float py) { return tone.Shade((y - py) / r * 0.2f); });
+  }
+  // The sand past the scene's edges has its pebbles too, from a sequence
+  // of their own, so the scene's own stay as they are.
+  Rng more(level.seed * 7u + 3u);
+  for (const auto& [from, to] :
+       {std::pair<float, float>{float(scene.Left()), 0.0f}, {kW, float(scene.Right())}}) {
+    for (int i = 0; i < int((to - from) / 7.0f); ++i) {
+      const float depth = more.Range(sand.nearDepth, sand.farDepth);
+      const float y = cam.Row(0.0f, depth);
+      const float x = more.Range(from, to);
+      const float r = more.Range(0.02f, 0.05f) * cam.PixelsPerMetre(depth);
+      const Rgba tone = more.Chance(0.5f) ? Rgba::Bytes(150, 140, 130) : Rgba::Bytes(236, 220, 210);
+      Fill(scene, int(x - r) - 2, int(y - r) - 2, int(x + r) + 3, int(y + r) + 3,
+           Shape::Ellipse(x, y, r, r * 0.6f),
+           [=](float, float py) { return tone.Shade((y - py) / r * 0.2f); });
+    }
   }
   // Two towels on the sand and a windbreak.
   Cloth(scene, cam, 2.6f, 3.9f, -1.55f, -0.75f, Rgba::Bytes(220, 70, 60), Rgba::Bytes(245, 240, 230), false);
@@ -478,7 +527,7 @@ void PaintBeach(Scene& scene, const Level& level) {
   }
 }
 
-void PaintAttic(Scene& scene, const Level& level) {
+void PaintAttic(const Easel& scene, const Level& level) {
   const Camera& cam = level.camera;
   const Surface& floor = level.surfaces[0];
   const Surface& beam = level.surfaces[1];
@@ -486,7 +535,8 @@ void PaintAttic(Scene& scene, const Level& level) {
   const float wallDepth = floor.farDepth + 0.15f;
   const float floorRow = cam.Row(0.0f, wallDepth);
   // The gable wall of boards, with a round window.
-  Fill(scene, 0, 0, int(kW), int(floorRow) + 1, Boards(scene, Rgba::Bytes(170, 128, 84), 30.0f, false));
+  Fill(scene, scene.Left(), 0, scene.Right(), int(floorRow) + 1,
+       Boards(scene, Rgba::Bytes(170, 128, 84), 30.0f, false));
   const float wx = 150.0f;
   const float wy = 88.0f;
   Fill(scene, int(wx) - 60, int(wy) - 60, int(wx) + 60, int(wy) + 60, Shape::Circle(wx, wy, 40.0f),
@@ -510,25 +560,56 @@ void PaintAttic(Scene& scene, const Level& level) {
     return Clamp01(std::max(60.0f - x * 0.9f + (260.0f - y) * 0.35f, x - 560.0f + (260.0f - y) * 0.4f) /
                    1.0f);
   };
-  Fill(scene, 0, 0, int(kW), int(floorRow), roof, [&scene](float x, float y) {
+  Fill(scene, scene.Left(), 0, scene.Right(), int(floorRow), roof, [&scene](float x, float y) {
     const float rafter = Frac((x + y * 0.6f) / 70.0f);
     const Rgba boards =
         Rgba::Bytes(120, 86, 56).Shade((scene.Noise().Fractal(x / 3.0f, y / 30.0f, 3) - 0.5f) * 0.25f);
     return rafter < 0.22f ? Rgba::Bytes(92, 62, 36).Shade(rafter < 0.03f ? -0.3f : 0.0f) : boards;
   });
   // The floor.
-  Fill(scene, 0, int(floorRow), int(kW), int(kH), FloorBoards(scene, cam, Rgba::Bytes(150, 110, 70), 0.18f));
-  Fill(scene, 0, int(floorRow) - 4, int(kW), int(floorRow) + 1,
+  Fill(scene, scene.Left(), int(floorRow), scene.Right(), int(kH),
+       FloorBoards(scene, cam, Rgba::Bytes(150, 110, 70), 0.18f));
+  Fill(scene, scene.Left(), int(floorRow) - 4, scene.Right(), int(floorRow) + 1,
        [](float, float) { return Rgba::Bytes(80, 56, 34); });
   // The tie beam across.
   const float beamRow = cam.Row(beam.height, beam.nearDepth);
   const float beamThick = 0.2f * cam.PixelsPerMetre(beam.nearDepth);
-  Fill(scene, 0, int(beamRow), int(kW), int(beamRow + beamThick), [&scene, beamRow](float x, float y) {
-    const float n = scene.Noise().Fractal(x / 40.0f, y / 2.0f, 3) - 0.5f;
-    return Rgba::Bytes(124, 84, 48).Shade(n * 0.3f + (y < beamRow + 3.0f ? 0.15f : 0.0f));
-  });
-  Fill(scene, 0, int(beamRow - 4.0f), int(kW), int(beamRow + 1.0f),
+  Fill(scene, scene.Left(), int(beamRow), scene.Right(), int(beamRow + beamThick),
+       [&scene, beamRow](float x, float y) {
+         const float n = scene.Noise().Fractal(x / 40.0f, y / 2.0f, 3) - 0.5f;
+         return Rgba::Bytes(124, 84, 48).Shade(n * 0.3f + (y < beamRow + 3.0f ? 0.15f : 0.0f));
+       });
+  Fill(scene, scene.Left(), int(beamRow - 4.0f), scene.Right(), int(beamRow + 1.0f),
        [](float, float) { return Rgba::Bytes(150, 106, 64); });
+  // The peg rail on the wall, a peg for each thing that hangs there.
+  const Surface& hooks = level.surfaces[4];
+  const float railBottom = cam.Row(hooks.hangTop, hooks.nearDepth);
+  const float pegRow = float(SeekPictures::PegRow(hooks, cam));
+  Fill(
+      scene, hooks.left - 14, int(railBottom) - 2, hooks.right + 14, int(railBottom) + 8,
+      [](float, float) { return 1.0f; }, [](float, float) { return Rgba::Bytes(40, 26, 14, 90); });
+  Fill(scene, hooks.left - 16, int(railBottom) - 10, hooks.right + 16, int(railBottom) + 1,
+       [&scene, railBottom](float x, float y) {
+         const float n = scene.Noise().Fractal(x / 30.0f, y / 2.0f, 3) - 0.5f;
+         const float edge = y < railBottom - 8.0f ? 0.2f : (y > railBottom - 1.5f ? -0.3f : 0.0f);
+         return Rgba::Bytes(132, 90, 52).Shade(n * 0.25f + edge);
+       });
+  // Each peg a turned knob standing out of the rail, its shadow on the
+  // wall below and to the side.
+  for (const int peg : SeekPictures::Pegs(hooks)) {
+    const float px = float(peg);
+    const float cy = pegRow - 4.5f;
+    Fill(scene, peg - 4, int(cy) - 3, peg + 10, int(pegRow) + 6, Shape::Circle(px + 3.0f, cy + 4.0f, 5.0f),
+         [](float, float) { return Rgba::Bytes(40, 26, 14, 110); });
+    Fill(scene, peg - 3, int(railBottom) - 4, peg + 4, int(cy) + 1,
+         Shape::RoundedRect(px - 2.5f, railBottom - 4.0f, px + 2.5f, cy, 1.0f),
+         [](float, float) { return Rgba::Bytes(96, 60, 32); });
+    Fill(scene, peg - 6, int(cy) - 6, peg + 7, int(pegRow) + 2, Shape::Circle(px, cy, 4.5f),
+         [px, cy](float x, float y) {
+           const float light = Clamp01(1.0f - std::hypot(x - px + 1.5f, y - cy + 1.5f) / 4.5f);
+           return Rgba::Bytes(120, 80, 44).Shade(light * 0.45f - 0.1f);
+         });
+  }
   const float shelfRow = cam.Row(shelf.height, shelf.nearDepth);
   // An old painting above the shelf.
   const float fl = float(shelf.left) + 40.0f;
@@ -615,7 +696,8 @@ Rgba SeekSettings::Drift(SeekPictures::Setting setting) {
   }
 }
 
-void SeekSettings::Paint(Scene& scene, const SeekPictures::Level& level) {
+void SeekSettings::Paint(Scene& picture, const SeekPictures::Level& level, int origin) {
+  const Easel scene{picture, origin};
   switch (level.setting) {
     case SeekPictures::Setting::Kitchen:
       PaintKitchen(scene, level);

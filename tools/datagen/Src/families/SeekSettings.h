@@ -13,8 +13,11 @@ class SeekSettings {
   // The colour of a drift over an object's foot (sand, sawdust, dust).
   static Rgba Drift(SeekPictures::Setting setting);
   // Paints the setting of the level into the scene (everything behind the
-  // things that stand in it).
-  static void Paint(Scene& scene, const SeekPictures::Level& level);
+  // things that stand in it), the scene's x 0 at the picture's column
+  // origin: a picture wider than the scene shows the setting going on
+  // past the scene's edges, the scene's part the same as in a picture of
+  // its own.
+  static void Paint(Scene& scene, const SeekPictures::Level& level, int origin = 0);
 };
 
 }  // namespace Datagen

@@ -8,6 +8,7 @@
 
 #include "Report.h"
 #include "Staging.h"
+#include "clipart/Buildings.h"
 #include "clipart/ClipArt.h"
 #include "clipart/Landscape.h"
 #include "clipart/ObjectCatalog.h"
@@ -73,10 +74,31 @@ void Village(Canvas& c) {
               0.3f);
   PaintPath(c, {{470.0f, 610.0f}, {496.0f, 430.0f}, {528.0f, 310.0f}, {536.0f, c.eye + 16.0f}}, 4.5f,
             Rgba::Bytes(184, 170, 146), 0.35f);
-  Place(c, {"buildings/school_country__abiclipa_01.svg", 13.0f, 660.0f, 292.0f});
-  Place(c, {"house_green", 7.0f, 395.0f, 302.0f});
-  Place(c, {"house_red", 6.5f, 740.0f, 372.0f});
-  Place(c, {"house_yellow", 8.0f, 175.0f, 400.0f});
+  // Houses along the street, far to near, their gables to the eye and
+  // their doors on the street.
+  const float street = 536.0f;
+  const auto at = [&c, street](float metres, float foot) { return street + metres * c.Scale(foot); };
+  struct Home {
+    float side, foot, width, length, walls, ridge;
+    bool gable;
+    Rgba wall, roof;
+  };
+  const Rgba tiles = Rgba::Bytes(170, 74, 52);
+  const Rgba slate = Rgba::Bytes(92, 96, 110);
+  const Home homes[] = {
+      {-8.0f, 292.0f, 6.0f, 9.0f, 4.2f, 7.6f, true, Rgba::Bytes(236, 214, 190), tiles},
+      {7.5f, 300.0f, 6.5f, 9.0f, 4.0f, 7.4f, true, Rgba::Bytes(214, 222, 228), slate},
+      {-8.5f, 318.0f, 6.5f, 10.0f, 5.0f, 8.6f, true, Rgba::Bytes(244, 240, 228), slate},
+      {8.0f, 330.0f, 6.0f, 8.0f, 4.2f, 7.8f, true, Rgba::Bytes(232, 196, 150), tiles},
+      {-9.0f, 392.0f, 7.0f, 11.0f, 5.2f, 9.2f, true, Rgba::Bytes(240, 222, 160), tiles},
+      {8.5f, 372.0f, 9.0f, 7.0f, 4.6f, 8.4f, false, Rgba::Bytes(228, 172, 150), Rgba::Bytes(120, 84, 70)},
+  };
+  int n = 0;
+  for (const Home& home : homes) {
+    PaintHouse(c, {at(home.side, home.foot), home.foot, home.width, home.length, home.walls, home.ridge,
+                   home.gable, home.wall, home.roof, Rgba::Bytes(240, 236, 226), Rgba::Bytes(70, 96, 80),
+                   false, true, !home.gable, street, float(++n) * 7.0f});
+  }
   PaintFlowers(c, 380.0f, 600.0f, 500,
                {Rgba::Bytes(230, 70, 90), Rgba::Bytes(250, 210, 80), Rgba::Bytes(250, 250, 250)}, 0.0f,
                250.0f);
@@ -86,8 +108,14 @@ void Village(Canvas& c) {
   PaintFence(c, {300.0f, 600.0f}, {470.0f, 296.0f}, 1.0f, 11, Rgba::Bytes(236, 232, 222));
   PaintFence(c, {680.0f, 600.0f}, {582.0f, 300.0f}, 1.0f, 10, Rgba::Bytes(236, 232, 222));
   Place(c, {"bicycle", 1.0f, 415.0f, 470.0f, Stand::Ground, true});
-  Place(c, {"mailbox", 1.3f, 640.0f, 500.0f});
-  Place(c, {"cat", 0.4f, 530.0f, 575.0f, Stand::Ground, true});
+  // The mailbox on its post at the gate, the cat on the path before it.
+  const float gate = 505.0f;
+  const float post = 1.05f * c.Scale(gate);
+  Limb(c, {655.0f, gate}, {655.0f, gate - post}, 0.05f * c.Scale(gate), 0.045f * c.Scale(gate),
+       Rgba::Bytes(110, 82, 56));
+  Place(c,
+        {"mailbox", 0.45f, 655.0f, gate - post + 2.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f, gate});
+  Place(c, {"cat", 0.35f, 590.0f, 560.0f, Stand::Ground, true});
   PaintTree(c, TreeKind::Broad, 1010.0f, 640.0f, 500.0f, {Rgba::Bytes(70, 122, 48)});
   PaintVignette(c, 0.25f);
 }
@@ -817,11 +845,27 @@ void RainyHarbour(Canvas& c) {
                                .Mix(Rgba::Bytes(132, 138, 148), puddle * 0.35f),
                            y);
       });
-  Place(c, {"house_yellow", 8.0f, 250.0f, 318.0f});
-  Place(c, {"buildings/homes/home3.svg", 7.0f, 110.0f, 380.0f, Stand::Ground, false, 0.0f, 3.0f, 0.0f, 0.0f,
-            0.0f, 0.1f});
-  for (const Point2 window : {Point2{110.0f, 330.0f}, Point2{250.0f, 300.0f}}) {
-    PaintGlow(c, window.x, window.y, 10.0f, Rgba::Bytes(255, 200, 120), 0.5f);
+  // The harbour's houses in a row along the back of the quay, their long
+  // sides to the water, the row running away from the eye.
+  const float vanish = edge(eye);
+  struct Front {
+    float near, length, walls, ridge;
+    Rgba wall, roof;
+  };
+  const Front row[] = {
+      {110.0f, 9.0f, 5.6f, 9.4f, Rgba::Bytes(214, 206, 186), Rgba::Bytes(84, 88, 98)},
+      {86.0f, 8.0f, 5.0f, 8.6f, Rgba::Bytes(176, 92, 76), Rgba::Bytes(96, 92, 96)},
+      {68.0f, 8.0f, 5.8f, 9.6f, Rgba::Bytes(222, 214, 190), Rgba::Bytes(110, 70, 56)},
+      {54.0f, 7.0f, 5.2f, 8.8f, Rgba::Bytes(120, 146, 150), Rgba::Bytes(84, 88, 98)},
+      {42.0f, 8.0f, 5.6f, 9.2f, Rgba::Bytes(226, 190, 120), Rgba::Bytes(110, 70, 56)},
+      {30.0f, 8.5f, 6.0f, 9.8f, Rgba::Bytes(236, 232, 220), Rgba::Bytes(84, 88, 98)},
+  };
+  int n = 0;
+  for (const Front& home : row) {
+    const float foot = eye + c.camera * kFocal / home.near;
+    PaintHouse(c, {vanish - 10.0f * c.Scale(foot), foot, 6.0f, home.length, home.walls, home.ridge, true,
+                   home.wall, home.roof, Rgba::Bytes(232, 228, 218), Rgba::Bytes(60, 70, 84), true, true,
+                   false, vanish, float(++n) * 5.0f});
   }
   // Bollards along the quay's edge.
   for (const float y : {380.0f, 450.0f, 560.0f}) {
@@ -833,7 +877,7 @@ void RainyHarbour(Canvas& c) {
   }
   Place(c, {"seagull", 0.5f, edge(450.0f) - 0.4f * c.Scale(450.0f), 450.0f - 0.55f * c.Scale(450.0f),
             Stand::Ground, false, 0.0f, 1.0f, 0.0f, 0.0f, 450.0f});
-  Place(c, {"sailing_boat", 8.0f, 560.0f, 440.0f, Stand::Water, true, 0.0f, 1.0f, 110.0f, 5.0f});
+  Place(c, {"sailing_boat", 6.0f, 560.0f, 332.0f, Stand::Water, true, 0.0f, 1.0f, 40.0f, 2.0f});
   for (const float x : {200.0f, 420.0f}) {
     const float y = x < 300.0f ? 440.0f : 360.0f;
     const float s = c.Scale(y);

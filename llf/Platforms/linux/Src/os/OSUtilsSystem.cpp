@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -43,6 +46,34 @@ void OS_IgnoreFileSizeLimitSignal() {
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+namespace {
+
+// Asks, at the moment of the hang-up, what a termination request would do.
+void OnHangUp(int) {
+  const int savedErrno = errno;
+  struct sigaction terminate {};
+  ::sigaction(SIGTERM, nullptr, &terminate);
+  if (terminate.sa_handler == SIG_DFL) {
+    ::signal(SIGHUP, SIG_DFL);
+    ::raise(SIGHUP);
+  } else if (terminate.sa_handler != SIG_IGN) {
+    ::raise(SIGTERM);
+  }
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void OS_TakeHangUpAsTermination() {
+  struct sigaction current {};
+  if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = &OnHangUp;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
 }
 
 void OS_GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {
@@ -214,6 +245,7 @@ namespace {
 // The OpenGL renderer's name, from a short-lived hidden window; "" when
 // OpenGL cannot be started.
 std::wstring OpenGlRendererName() {
+  OSInternal::QuietUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return {};
   }
@@ -235,6 +267,32 @@ std::wstring OpenGlRendererName() {
 }
 
 }  // namespace
+
+namespace OSInternal {
+
+namespace {
+void DropLine(const char* /*format*/, va_list /*arguments*/) {}
+}  // namespace
+
+void QuietUnreachableWayland() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && runtime[0] == '/') || (display && display[0] == '/')) return;
+  // Loaded here and kept, so the library SDL loads later is this one, its
+  // log handler set.
+  void* library = ::dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!library) return;
+  using LogHandler = void (*)(const char*, va_list);
+  using SetLogHandler = void (*)(LogHandler);
+  if (const auto set = reinterpret_cast<SetLogHandler>(::dlsym(library, "wl_log_set_handler_client"))) {
+    set(&DropLine);
+  }
+}
+
+}  // namespace OSInternal
 
 std::wstring OS_GetVideoCardName() {
   const char* lists[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
