@@ -65,7 +65,11 @@ Patience::Patience(std::chrono::seconds patience)
 bool Patience::Over() const {
   const auto spent = std::chrono::steady_clock::now() - _start;
   // Only a wait past the patience in real time reads what it was kept waiting.
-  return spent > _patience && spent - (KeptWaiting() - _keptWaitingAtStart) > _patience;
+  // The threads' waits add up, so several starved threads can outweigh the
+  // time that passed: past kMostTimes the patience in real time the wait
+  // ends regardless, that a wait for what never comes still ends.
+  return spent > _patience &&
+         (spent - (KeptWaiting() - _keptWaitingAtStart) > _patience || spent > kMostTimes * _patience);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name) {

@@ -14,10 +14,11 @@ constexpr std::chrono::seconds kPatience{300};
 
 // A wait's deadline counted in the time this process was let run: the
 // time its threads spent ready but kept from a processor does not count,
-// so a starved machine makes the wait longer and never ends it. On an idle
-// machine it is the patience in real time.
+// so a starved machine makes the wait longer, up to kMostTimes the
+// patience in real time. On an idle machine it is the patience in real time.
 class Patience {
  public:
+  static constexpr int kMostTimes = 3;
   explicit Patience(std::chrono::seconds patience = kPatience);
   bool Over() const;
 

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ExtremeNumbers.h"
 #include "FileBytes.h"
+#include "FrameDriver.h"
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
 #include "ProbeMode.h"
@@ -591,11 +590,7 @@ TEST_F(LevelMapSceneTest, AMapReplacedWhileMessagesAreHandledLeavesTheNextMapIts
     MapFlow::ReplaceMap(map, nullptr, layer);
     EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 1u) << "the old map is deleted later";
     // The next map's loader, on its own thread, loads the page again.
-    const QmTest::Patience waiting;
-    while (!page() && !waiting.Over()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(QmTest::FramesUntil([] {}, [&] { return page() != nullptr; }));
   }
   LLF::Image* loaded = page();
   ASSERT_TRUE(HLF::GameServices::DeleteDeferred());
