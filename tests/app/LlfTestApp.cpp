@@ -7,7 +7,7 @@
 //                  forward by another copy, asks the window to close
 //   -no-window     runs with the create-window flag off
 //   -hold F        in its first pass writes "Test application: holding."
-//                  to the log and waits (up to two minutes) for file F
+//                  to the log and waits (up to ten minutes) for file F
 //   -size WxH      the window's configured size
 //   -prefer-software  the render choice tries software render systems first
 //   -refuse        the start-up hook refuses
@@ -117,7 +117,7 @@ class TestApp : public LLF::Application {
     }
     if (!_holdFile.empty() && _passes == 1) {
       LLF::Log::GetInstance().Write(L"Test application: holding.");
-      const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(10);
       while (!std::filesystem::exists(std::filesystem::path(_holdFile)) &&
              std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,9 +1,32 @@
 #pragma once
 // Helpers shared by the test suites: the run's private folders and the
 // source tree's location for fixtures.
+#include <chrono>
 #include <string>
 
 namespace QmTest {
+
+// How long a test waits for what goes on without it (another thread's
+// loading, another process): a starved machine can take minutes over what
+// an idle one does in a second, and a wait that never ends still fails
+// within the test runner's limit.
+constexpr std::chrono::seconds kPatience{300};
+
+// A wait's deadline counted in the time this process was let run: the
+// time its threads spent ready but kept from a processor does not count,
+// so a starved machine makes the wait longer, up to kMostTimes the
+// patience in real time. On an idle machine it is the patience in real time.
+class Patience {
+ public:
+  static constexpr int kMostTimes = 3;
+  explicit Patience(std::chrono::seconds patience = kPatience);
+  bool Over() const;
+
+ private:
+  std::chrono::steady_clock::duration _patience;
+  std::chrono::steady_clock::time_point _start;
+  std::chrono::nanoseconds _keptWaitingAtStart;
+};
 
 void SetRunFolder(const std::string& root);
 // The run's private root folder (holds data/ and tmp/).

@@ -130,10 +130,6 @@ class AppWindow : public MessageSender, public Singleton<AppWindow> {
   // exists; a later Create takes requests again.
   void RefuseRaises();
 
-  // The millisecond clock double clicks are timed with (tests replace it);
-  // null restores the default.
-  static void SetClock(unsigned (*clock)());
-
  protected:
   AppWindow();
 

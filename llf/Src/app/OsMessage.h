@@ -2,7 +2,7 @@
 // The window procedure's input: a record shaped like the desktop messages it
 // was written for (a message number and two 32-bit words), plus the text a
 // key produced, which the platform layer takes from its text-input events,
-// and how long ago the input happened.
+// and when the input happened.
 // The numbers below are our own constants with the values those messages
 // and virtual-key codes have always had, so key data and codes stored or
 // compared elsewhere keep their meaning.
@@ -16,10 +16,12 @@ struct OsMessage {
   uint32_t wParam = 0;
   uint32_t lParam = 0;
   std::wstring text;  // key messages: the character text the key produced
-  // Milliseconds between the input and its handling. A double click is
-  // timed by when the clicks happened, as the desktop times it, so a
-  // program slow to take its messages still sees one.
-  unsigned age = 0;
+  // When the input happened, in milliseconds of the clock the platform
+  // layer dates its events by (the desktop's message time). A double click
+  // is timed by when its clicks happened, as the desktop times it, so a
+  // program slow to take its messages neither loses one nor makes one of
+  // two clicks far apart.
+  unsigned time = 0;
 
   OsMessage() = default;
   OsMessage(unsigned msg, uint32_t w, uint32_t l, const std::wstring& t = std::wstring())

@@ -7,7 +7,8 @@
 #   - dragging the slider's thumb to a known place sets the value, logged,
 #     and the gauge it drives shows the matching fill;
 #   - the wheel over the list scrolls its rows, Down moves the selection and
-#     a double click on a row logs code 11 with that row;
+#     a double click on a row logs code 11 with that row, two clicks a
+#     second apart that the program reads together do not;
 #   - "Close" closes the dialog, and the log holds no error.
 # Points are the game's own (800 x 600); the expected colours are read from
 # the generated pictures themselves.
@@ -154,6 +155,23 @@ qm_wait_log 30 'Showcase - widget "MooringList" code 10 value 1 "Lantern Pier"'
 qm_wait_pixels 30 "$((lx + 180)) $((row_top + row_height + 10)) 40 108 112 6" \
   "$((lx + 180)) $((row_top + 10)) 8 14 34 6"
 echo "list: Down, Down selected \"Lantern Pier\", highlighted (${SECONDS} s)"
+
+# Two clicks on the third row a second apart, made while the program is
+# stopped: it reads them in one go, yet they stay two clicks, as the X
+# server dated them, and make no double click.
+qm_move "$((lx + 60))" "$((row_top + 2 * row_height + 10))"
+qm_game_shot
+kill -STOP "$QM_PID"
+xdotool click 1
+sleep 1
+xdotool click 1
+kill -CONT "$QM_PID"
+# Each release selects the row; a double click would come before the
+# second.
+qm_wait_log 30 'Showcase - widget "MooringList" code 10 value 2 "Reedwater Bend"' 2
+! qm_log_has 'Showcase - widget "MooringList" code 11 value 2 ' 1 ||
+  qm_fail "two clicks a second apart, read together, made a double click"
+echo "list: two clicks a second apart, read together, made no double click (${SECONDS} s)"
 
 # A double click on the fifth row. Only a double click that xdotool itself
 # made too slowly to be one is made again (qm_double_click_until).

@@ -556,13 +556,11 @@ qm_right_click() {
 
 # qm_double_click GX GY: two left clicks at a game point, as one double
 # click, sent in one burst (no pause at all, not even xdotool's own between
-# a press and its release). The window takes one message a frame and times
-# a click by when it reads it from the X server, which it does for all that
-# has come when a frame begins: clicks that come apart can be read a frame
-# apart, and on a busy machine a frame outlasts the double-click time (250
-# ms). Returns 1 when the hand itself was too slow for a double click:
-# xdotool took so long (QM_HAND_MS) that its releases may have lain further
-# apart than that.
+# a press and its release). The window times a click by the X server's
+# time of it, however late it reads it, so only xdotool's own pace counts.
+# Returns 1 when the hand itself was too slow for a double click: xdotool
+# took so long (QM_HAND_MS) that its releases may have lain further apart
+# than the double-click time (250 ms).
 qm_double_click() {
   local start
   qm_move "$1" "$2"
@@ -576,9 +574,8 @@ qm_double_click() {
 # qm_double_click_until SECONDS GX GY COMMAND...: a double click at a game
 # point, then COMMAND polled until it holds, for SECONDS once the game has
 # handled the clicks (qm_game_shot). The double click starts a hand's pause
-# after the game has handled the inputs before it: the window times clicks
-# by when it received them, so a click sent just before could pair with
-# its first click on a busy machine. A double click the hand made too
+# after the inputs before it, so that no click before pairs with its
+# first. A double click the hand made too
 # slowly (see qm_double_click) is made again, up to five times; a quick one
 # that brings nothing fails.
 qm_double_click_until() {

@@ -92,7 +92,7 @@ struct GameRun {
       std::ofstream(folders.Program() + "/" + LLF::ToOsPath(emptied), std::ios::binary | std::ios::trunc);
     }
     GameMode::ResetRunFlags();
-    return game.Start(true) && (game.SkipToMenu() || game.SkipToMenu());
+    return game.Start(true) && game.SkipToMenu();
   }
 
   Script& S() { return game.GetScript(); }

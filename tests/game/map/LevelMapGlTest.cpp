@@ -6,11 +6,10 @@
 // looked at.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "FrameDriver.h"
 #include "GlScreen.h"
 #include "HeadlessVoyage.h"
 #include "SoundGame.h"
@@ -64,12 +63,8 @@ TEST(LevelMapGlTest, TheDayPageLooksFinished) {
   auto* map = new ZentaLevelMap(nullptr);
   game.GetGameLayer()->AddChild(map);
   map->SetState(ZentaLevelMap::LM_STATE_INIT);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (map->GetState() != ZentaLevelMap::LM_STATE_ANIM_FINISHED &&
-         std::chrono::steady_clock::now() < limit) {
-    game.Frame(16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  QmTest::FramesUntil([&] { game.Frame(16); },
+                      [&] { return map->GetState() == ZentaLevelMap::LM_STATE_ANIM_FINISHED; });
   ASSERT_EQ(map->GetState(), ZentaLevelMap::LM_STATE_ANIM_FINISHED);
   for (int i = 0; i < 100; ++i) game.Frame(20);  // the fade from black is over
 

@@ -6,19 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ExtremeNumbers.h"
 #include "FileBytes.h"
+#include "FrameDriver.h"
 #include "HeadlessVoyage.h"
 #include "MenuRun.h"
 #include "ProbeMode.h"
 #include "ProfileVars.h"
+#include "TestEnv.h"
 #include "core/StringUtils.h"
 #include "devtools/Console.h"
 #include "dialogs/Dialog.h"
@@ -590,11 +590,7 @@ TEST_F(LevelMapSceneTest, AMapReplacedWhileMessagesAreHandledLeavesTheNextMapIts
     MapFlow::ReplaceMap(map, nullptr, layer);
     EXPECT_EQ(HLF::GameServices::GetDeletesPending(), 1u) << "the old map is deleted later";
     // The next map's loader, on its own thread, loads the page again.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!page() && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(QmTest::FramesUntil([] {}, [&] { return page() != nullptr; }));
   }
   LLF::Image* loaded = page();
   ASSERT_TRUE(HLF::GameServices::DeleteDeferred());

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "FrameDriver.h"
 #include "FrameworkFactories.h"
@@ -71,16 +70,8 @@ void WindowedVoyage::Run(unsigned totalMs, unsigned stepMs) {
 }
 
 bool WindowedVoyage::FramesUntil(const std::function<bool()>& done, unsigned ms,
-                                 std::chrono::seconds realLimit) {
-  const auto limit = std::chrono::steady_clock::now() + realLimit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) {
-      return false;
-    }
-    Frame(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+                                 std::chrono::seconds patience) {
+  return QmTest::FramesUntil([&] { Frame(ms); }, done, patience);
 }
 
 void WindowedVoyage::MoveMouse(int x, int y) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TestEnv.h"
 #include "flow/TheZentaVoyage.h"
 
 namespace LLF {
@@ -34,12 +35,11 @@ class WindowedVoyage : public TheZentaVoyage {
   // included).
   void Frame(unsigned ms = 16);
   void Run(unsigned totalMs, unsigned stepMs = 50);
-  // Frames until done() holds, or false after realLimit of real time (the
-  // asset loader works in real time). A wait whose length is game time,
-  // such as a day's clock running out, needs a limit that holds on a busy
-  // machine too.
+  // Frames until done() holds, or false once the patience has run out
+  // (QmTest::Patience: the asset loader works in real time). A wait whose
+  // length is game time, such as a day's clock running out, needs more.
   bool FramesUntil(const std::function<bool()>& done, unsigned ms = 16,
-                   std::chrono::seconds realLimit = std::chrono::seconds(120));
+                   std::chrono::seconds patience = kPatience);
 
   // Input as the window sends it to its receivers (the shell first): a
   // key released; a left click (move, press, release) at the window point.

@@ -29,7 +29,7 @@ GameAtMenu::GameAtMenu(bool withLevels) {
 }
 
 bool GameAtMenu::Start() {
-  if (!_game->Start(true) || !(_game->SkipToMenu() || _game->SkipToMenu())) return false;
+  if (!_game->Start(true) || !_game->SkipToMenu()) return false;
   _game->SetCurrentProfile(L"Fox");
   _game->GetScript().GetMainMenu()->SetVisible(false);
   GameMode::ResetRunFlags();

@@ -25,8 +25,7 @@ class GameAtMenu {
  public:
   explicit GameAtMenu(bool withLevels = false);
 
-  // Whether the game started and its menu works. The splash is skipped a
-  // second time when a busy machine makes it outlast the first go.
+  // Whether the game started and its menu works.
   bool Start();
   // The program ended, with its shutdown (which deletes a running level
   // unsaved and writes the user files), and started again on the same

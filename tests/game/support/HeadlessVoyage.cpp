@@ -1,10 +1,8 @@
 #include "HeadlessVoyage.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "FrameDriver.h"
 #include "FrameworkFactories.h"
@@ -109,15 +107,7 @@ void HeadlessVoyage::Frame(unsigned ms) {
 }
 
 bool HeadlessVoyage::FramesUntil(const std::function<bool()>& done, unsigned ms) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) {
-      return false;
-    }
-    Frame(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return QmTest::FramesUntil([&] { Frame(ms); }, done);
 }
 
 void HeadlessVoyage::Stop() {

@@ -412,17 +412,10 @@ TEST(ConfigFilesTest, BackupNeverReplacesAnEarlierOne) {
   EXPECT_NE(contents.find("<profiles><second"), std::string::npos);
 }
 
-// A corrupt file that cannot be moved aside is neither overwritten at the
-// start nor by the saves that follow.
-TEST(ConfigFilesTest, UnmovableCorruptFileIsNeverSavedOver) {
-  QmTest::TempFolders folders;
-  QmTest::TestGame game(folders);
-  const std::string user = game.UserFolder();
-  WriteBytes(user + "profiles.xml", kCorrupt);
-  // Every backup name of the next few seconds is taken, so the file has
-  // nowhere to go.
-  const time_t now = time(nullptr);
-  for (time_t t = now - 1; t <= now + 5; ++t) {
+// Every backup name of the seconds from..to is taken, each stamp with its
+// "-2" to "-100", so a file read then has nowhere to go.
+void TakeBackupNames(const std::string& user, time_t from, time_t to) {
+  for (time_t t = from; t <= to; ++t) {
     tm local{};
     localtime_r(&t, &local);
     char stamp[32];
@@ -433,15 +426,37 @@ TEST(ConfigFilesTest, UnmovableCorruptFileIsNeverSavedOver) {
       WriteBytes(name + "-" + std::to_string(suffix), "taken");
     }
   }
-  ASSERT_TRUE(game.Start());
-  EXPECT_EQ(game.GetDocOrigin(game.GetProfilesDoc()), HLF::DocOrigin::DEFAULTS);
-  EXPECT_EQ(LinesHolding(LLF::FromOsPath(user + "profiles.xml") + L": "), 1)
-      << "the reader's own line names the file it could not parse";
-  game.SetCurrentProfile(L"Ann");  // saves
-  EXPECT_NE(game.FindProfile(L"Ann"), nullptr) << "the game goes on with the profile in memory";
-  game.Stop();  // saves again
-  EXPECT_EQ(ReadBytes(user + "profiles.xml"), kCorrupt);
-  EXPECT_NE(ReadBytes(user + "game.xml").find("currentProfile=\"Ann\""), std::string::npos);
+}
+
+// A corrupt file that cannot be moved aside is neither overwritten at the
+// start nor by the saves that follow. The names are taken for the seconds
+// the start reads its clock in: a start that ends after them and has moved
+// the file (a starved machine) shows nothing, and is made again with names
+// taken for longer.
+TEST(ConfigFilesTest, UnmovableCorruptFileIsNeverSavedOver) {
+  for (const time_t seconds : {5, 60, 300}) {
+    QmTest::TempFolders folders;
+    QmTest::TestGame game(folders);
+    const std::string user = game.UserFolder();
+    WriteBytes(user + "profiles.xml", kCorrupt);
+    const time_t from = time(nullptr) - 1;
+    const time_t to = from + 1 + seconds;
+    TakeBackupNames(user, from, to);
+    ASSERT_TRUE(game.Start());
+    if (time(nullptr) > to && ReadBytes(user + "profiles.xml") != kCorrupt) {
+      continue;
+    }
+    EXPECT_EQ(game.GetDocOrigin(game.GetProfilesDoc()), HLF::DocOrigin::DEFAULTS);
+    EXPECT_EQ(LinesHolding(LLF::FromOsPath(user + "profiles.xml") + L": "), 1)
+        << "the reader's own line names the file it could not parse";
+    game.SetCurrentProfile(L"Ann");  // saves
+    EXPECT_NE(game.FindProfile(L"Ann"), nullptr) << "the game goes on with the profile in memory";
+    game.Stop();  // saves again
+    EXPECT_EQ(ReadBytes(user + "profiles.xml"), kCorrupt);
+    EXPECT_NE(ReadBytes(user + "game.xml").find("currentProfile=\"Ann\""), std::string::npos);
+    return;
+  }
+  FAIL() << "each start ended after the names taken for it, the last 300 s on";
 }
 
 // A save that cannot be written keeps the old file and says so.

@@ -1,5 +1,7 @@
 #include "FrameDriver.h"
 
+#include <thread>
+
 #include "model/Control.h"
 #include "model/GameServices.h"
 #include "render/IRenderSystem.h"
@@ -40,6 +42,19 @@ void FrameDriver::Run(int frames, unsigned ms) {
   for (int i = 0; i < frames; ++i) {
     Step(ms);
   }
+}
+
+bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done,
+                 std::chrono::seconds patience) {
+  const Patience waiting(patience);
+  while (!done()) {
+    if (waiting.Over()) {
+      return false;
+    }
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace QmTest

@@ -3,6 +3,10 @@
 // game shell does each frame: PreUpdate and Update on the root with the
 // time since the last frame, drawing when a render system is given, then
 // the safe point where deferred deletions happen.
+#include <chrono>
+#include <functional>
+
+#include "TestEnv.h"
 #include "core/Timer.h"
 
 namespace LLF {
@@ -36,5 +40,11 @@ class FrameDriver {
   LLF::IRenderSystem* _rs;
   LLF::Timer _timer;
 };
+
+// Runs frame() until done() holds, with a millisecond's pause after each
+// so that what loads on other threads in real time gets on; false once
+// the patience has run out without it (see Patience).
+bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done,
+                 std::chrono::seconds patience = kPatience);
 
 }  // namespace QmTest

@@ -37,6 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using QmTest::kPatience;
+
 std::string AppProgram() {
   return LLF::ToOsPath(LLF::ExtractFolder(LLF::OS_GetExePath())) + "llf_test_app";
 }
@@ -111,7 +113,7 @@ class AppProcess {
   pid_t Pid() const { return _pid; }
   // The exit status, or -1 when the program has not ended in time (it is
   // then killed) or ended by a signal.
-  int Wait(std::chrono::milliseconds limit = 30s) {
+  int Wait(std::chrono::milliseconds limit = kPatience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (::waitpid(_pid, &status, WNOHANG) == 0) {
@@ -187,7 +189,7 @@ int Count(const std::vector<std::wstring>& lines, const std::wstring& text) {
 }
 
 bool WaitForLogLine(const std::string& name, const std::wstring& text,
-                    std::chrono::milliseconds limit = 30s) {
+                    std::chrono::milliseconds limit = kPatience) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (Find(ReadLog(name), text) < 0) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -345,7 +347,7 @@ TEST(ApplicationRunTest, SecondCopiesAgainstAStoppedFirstSaySoAndFail) {
   const std::string name = UniqueName("Stopped");
   AppProcess first({"-name", name, "-seconds", "600"});
   ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started...", 60s));
+  ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started..."));
   ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);
 
   const std::string own = QmTest::NewTempFolder("second");
@@ -359,7 +361,7 @@ TEST(ApplicationRunTest, SecondCopiesAgainstAStoppedFirstSaySoAndFail) {
   }
   for (int i = 0; i < kCopies; ++i) {
     SCOPED_TRACE("copy " + std::to_string(i));
-    EXPECT_EQ(copies[i]->Wait(120s), 1);
+    EXPECT_EQ(copies[i]->Wait(), 1);
     const std::string said = ReadFile(own + "/stderr" + std::to_string(i));
     const long ms = NoAnswerThenRunTime(said, name, first.Pid());
     ASSERT_GE(ms, 0) << said;
@@ -377,9 +379,9 @@ TEST(ApplicationRunTest, HangUpAndTerminationEndTheProgramInOrder) {
     const std::string name = UniqueName("Signal");
     AppProcess app({"-name", name, "-seconds", "600"});
     ASSERT_TRUE(app.Started());
-    ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started...", 60s));
+    ASSERT_TRUE(WaitForLogLine(name, L"Main application loop started..."));
     ASSERT_EQ(::kill(app.Pid(), signal), 0);
-    EXPECT_EQ(app.Wait(60s), 0);
+    EXPECT_EQ(app.Wait(), 0);
     const std::vector<std::wstring> log = ReadLog(name);
     const int closing = Find(log, L"Test application: close requested.");
     EXPECT_GE(closing, 0);
@@ -398,12 +400,12 @@ TEST(ApplicationRunTest, SecondCopyAgainstAWindowlessFirstEndsAtOnce) {
   const std::string release = own + "/release";
   AppProcess first({"-name", name, "-no-window", "-hold", release});
   ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(WaitForLogLine(name, L"Test application: holding.", 60s));
+  ASSERT_TRUE(WaitForLogLine(name, L"Test application: holding."));
 
   AppProcess second({"-name", name, "-no-window", "-report-time"}, RLIM_INFINITY,
                     {{"TMPDIR=" + own}, own + "/stderr"});
   ASSERT_TRUE(second.Started());
-  const int status = second.Wait(120s);
+  const int status = second.Wait();
   std::ofstream(release).put('\n');
   EXPECT_EQ(status, 1);
   const std::string said = ReadFile(own + "/stderr");
@@ -452,7 +454,7 @@ TEST(ApplicationRunTest, WithoutADisplayTheProgramSaysSoFailsAndLeavesTheLockFre
     }
     AppProcess app({"-name", name, "-seconds", "600"}, RLIM_INFINITY, launch);
     ASSERT_TRUE(app.Started());
-    EXPECT_EQ(app.Wait(60s), 1);
+    EXPECT_EQ(app.Wait(), 1);
     const std::string line = "Error: " + name + " can't show its window: no display given. This copy ends.";
     EXPECT_EQ(ReadFile(own + "/stderr"), line + "\n");
     const std::vector<std::wstring> log = ReadLog(name);

@@ -587,7 +587,7 @@ struct RaiseWaiter {
   }
   bool WaitFor(int count) {
     std::unique_lock<std::mutex> guard(lock);
-    return signal.wait_for(guard, std::chrono::seconds(10), [&] { return raised >= count; });
+    return signal.wait_for(guard, QmTest::kPatience, [&] { return raised >= count; });
   }
 };
 
@@ -882,7 +882,7 @@ TEST(InstanceLockTest, EveryRaiseKeepsItsTimeWhileTheHolderTakesNone) {
     // A copy stuck past its time is a fault however loaded the machine is;
     // the limit here only keeps a stuck test from hanging.
     std::unique_lock<std::mutex> lock(doneLock);
-    EXPECT_TRUE(doneSignal.wait_for(lock, std::chrono::seconds(60), [&] { return done == kCopies; }))
+    EXPECT_TRUE(doneSignal.wait_for(lock, QmTest::kPatience, [&] { return done == kCopies; }))
         << done << " of " << kCopies << " copies ended";
   }
   {

@@ -160,7 +160,7 @@ TEST_F(LogTest, UnwritableLogSendsErrorLinesToStandardError) {
   log.Write(L"lost");
   log.Write(L"Error: Can't write profiles.xml (No space left on device).");
   auto other = std::async(std::launch::async, [&log] { log.Write(L"WARNING: two\r\nlines"); });
-  ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the lock was kept";
+  ASSERT_EQ(other.wait_for(QmTest::kPatience), std::future_status::ready) << "the lock was kept";
   log.Write(L"errors of another kind are not error lines");
   try {
     logtest::Fail(3);

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <atomic>
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string>
 #include <thread>
 #include <utility>
 
+#include "ThreadState.h"
 #include "core/Mutex.h"
 
 namespace {
@@ -24,14 +22,16 @@ TEST(MutexTest, OwnerReentersAndReleasesEachLevel) {
   ASSERT_TRUE(m.Lock());
   ASSERT_TRUE(m.Lock());
   std::atomic<bool> acquired{false};
+  std::atomic<pid_t> otherTid{0};
   std::thread other([&] {
     EXPECT_FALSE(m.Unlock()) << "only the owner releases";
+    otherTid = ::gettid();
     m.Lock();
     acquired = true;
     m.Unlock();
   });
   EXPECT_TRUE(m.Unlock());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  QmTest::AwaitAsleepOrDone(otherTid, acquired);
   EXPECT_FALSE(acquired) << "still held once";
   EXPECT_TRUE(m.IsLockedByCaller());
   EXPECT_TRUE(m.Unlock());
@@ -39,16 +39,6 @@ TEST(MutexTest, OwnerReentersAndReleasesEachLevel) {
   EXPECT_TRUE(acquired);
   EXPECT_FALSE(m.IsLockedByCaller());
   EXPECT_FALSE(m.Unlock()) << "not held";
-}
-
-// Whether the thread sleeps in the kernel. The thread below has one way to
-// sleep: waiting in Lock.
-bool IsSleeping(pid_t tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The state follows the name, which is in parentheses and may hold any.
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
 }
 
 // A forced interleaving: another thread tries its increment between this
@@ -69,7 +59,7 @@ TEST(MutexTest, GuardsSharedData) {
     otherEntered = true;
     ++counter;
   });
-  while (!otherEntered && (otherTid == 0 || !IsSleeping(otherTid))) std::this_thread::yield();
+  QmTest::AwaitAsleepOrDone(otherTid, otherEntered);
   EXPECT_FALSE(otherEntered) << "entered while the lock was held";
   counter = read + 1;
   outer.reset();

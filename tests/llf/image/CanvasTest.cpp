@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <thread>
 
+#include "ThreadState.h"
 #include "core/Exception.h"
 #include "image/Canvas.h"
 
@@ -326,11 +327,13 @@ TEST(CanvasTest, LockHoldsOffOtherThreads) {
   Canvas c(2, 2, LLF::IMGFORMAT_R8G8B8A8);
   ASSERT_TRUE(c.Lock());
   std::atomic<bool> filled{false};
+  std::atomic<pid_t> otherTid{0};
   std::thread other([&] {
+    otherTid = ::gettid();
     c.Fill(&kRed);
     filled = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  QmTest::AwaitAsleepOrDone(otherTid, filled);
   EXPECT_FALSE(filled.load());
   EXPECT_EQ(At(c, 0, 0), kClear);
   ASSERT_TRUE(c.Unlock());

@@ -18,19 +18,9 @@ using WindowTest::Sent;
 using WindowTest::TestWindow;
 
 // A window object of its own per test, beside the program's singleton.
-unsigned g_now = 0;
-unsigned FakeClock() {
-  return g_now;
-}
-
 class AppWindowProcTest : public testing::Test {
  protected:
-  void SetUp() override {
-    AppWindow::SetClock(&FakeClock);
-    g_now = 100000;
-    window.SetHost(&host);
-  }
-  void TearDown() override { AppWindow::SetClock(nullptr); }
+  void SetUp() override { window.SetHost(&host); }
 
   // Takes what the procedure has queued so far.
   std::vector<Sent> Queued() {
@@ -43,9 +33,11 @@ class AppWindowProcTest : public testing::Test {
     return out;
   }
 
+  // A release that happened at the given time.
   void Release(unsigned message, unsigned at, int x, int y) {
-    g_now = at;
-    window.WindowProc(OsMessage(message, 0, LLF::MakeLong(x, y)));
+    OsMessage release(message, 0, LLF::MakeLong(x, y));
+    release.time = at;
+    window.WindowProc(release);
   }
 
   TestWindow window;
@@ -78,13 +70,11 @@ TEST_F(AppWindowProcTest, DoubleClickIsTimedOverTheThreeButtons) {
   Release(LLF::WM_LBUTTONUP, 5000, 1, 1);
   Release(LLF::WM_LBUTTONUP, 5400, 1, 1);
   EXPECT_EQ(Queued().size(), 3u);
-  // A release dated by its age to a moment just before the last one (the
-  // event's clock and the window's round apart) is still the second click.
+  // A release dated just before the last one (the server's clock brought
+  // onto SDL's by a lead that shrank between them) is still the second
+  // click.
   Release(LLF::WM_LBUTTONUP, 9000, 1, 1);
-  g_now = 9001;
-  OsMessage late(LLF::WM_LBUTTONUP, 0, LLF::MakeLong(1, 1));
-  late.age = 3;
-  window.WindowProc(late);
+  Release(LLF::WM_LBUTTONUP, 8998, 1, 1);
   EXPECT_EQ(Queued(), (V{{2, 1, 1, 1, L""}, {6, 1, 1, 1, L""}, {2, 1, 1, 1, L""}}));
 }
 

@@ -34,14 +34,10 @@ using WindowTest::Recorder;
 using WindowTest::Sent;
 using WindowTest::TestWindow;
 
-// The clock moves 100 ms on each reading, so two releases in a row make a
-// double click and a row that starts after a pause does not.
+// The time the next event pushed happened: each push moves it on 100 ms,
+// so two releases in a row make a double click and a row that starts after
+// a pause does not.
 unsigned g_now = 0;
-unsigned SteppingClock() {
-  const unsigned now = g_now;
-  g_now += 100;
-  return now;
-}
 
 std::vector<std::wstring> g_logLines;
 void CaptureLog(const std::wstring& line) {
@@ -64,14 +60,12 @@ class AppWindowTest : public testing::Test {
   void SetUp() override {
     g_logLines.clear();
     LLF::Log::GetInstance().SetEcho(&CaptureLog);
-    AppWindow::SetClock(&SteppingClock);
     g_now = 100000;
     window.SetHost(&host);
     window.AddReceiver(&recorder);
   }
   void TearDown() override {
     window.Destroy();
-    AppWindow::SetClock(nullptr);
     LLF::Log::GetInstance().SetEcho(nullptr);
   }
 
@@ -138,7 +132,13 @@ class AppWindowTest : public testing::Test {
     e.window.data2 = data2;
     return e;
   }
-  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  // Into SDL's queue as SDL would queue it, dated g_now (SDL_PushEvent would
+  // date it by SDL's clock).
+  static void Push(SDL_Event e) {
+    e.common.timestamp = g_now;
+    g_now += 100;
+    ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0), 1) << SDL_GetError();
+  }
 
   // Pumps until SDL's queue and the window's queue are both empty.
   void Drain() {
@@ -397,18 +397,19 @@ TEST_F(AppWindowTest, InputArrivesOneFrameLateOneEventPerFrame) {
   EXPECT_EQ(recorder.Take(), (V{{0, 1, 3, 3, L""}}));
 }
 
-// A program too busy to take a message each 100 ms still sees the double
-// click the hand made: the releases count from when they happened.
+// A release counts from when it happened, not from when the pump came to
+// it: a program too busy to take a message each 100 ms still sees the
+// double click the hand made, and two clicks a second apart that it read
+// together stay two clicks.
 TEST_F(AppWindowTest, ADoubleClickCountsFromWhenItsClicksHappened) {
-  AppWindow::SetClock(nullptr);  // the real clock, which SDL's event times share
   Open();
   using V = std::vector<Sent>;
   Push(Button(true, SDL_BUTTON_LEFT, 5, 6));
   Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
   Push(Button(true, SDL_BUTTON_LEFT, 5, 6));
   Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
-  // One event a frame, 150 ms a frame: the releases are handled 300 ms
-  // apart, more than the 250 ms interval, though they came at once.
+  // One event a frame, at least 150 ms a frame: the releases, 200 ms apart,
+  // are handled 300 ms or more apart, past the 250 ms interval.
   for (int frame = 0; frame < 5; ++frame) {
     SDL_Delay(150);
     ASSERT_TRUE(window.ProcessMessages());
@@ -416,26 +417,26 @@ TEST_F(AppWindowTest, ADoubleClickCountsFromWhenItsClicksHappened) {
   EXPECT_EQ(
       recorder.Take(),
       (V{{0, 1, 5, 6, L""}, {2, 1, 5, 6, L""}, {0, 1, 5, 6, L""}, {6, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
+
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  g_now += 1000;
+  Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  Drain();
+  EXPECT_EQ(recorder.Take(), (V{{2, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
 }
 
-// The program's clock and SDL's are read apart, so of two releases that
-// came together the second can come out before the first: still a double
-// click. Here the program's clock stands still while SDL's runs on, so the
-// second release comes out 50 ms before the first.
-unsigned StillClock() {
-  return 100000;
-}
-
+// The display server's times come onto SDL's clock by a lead that shrinks
+// when an event is read sooner than those before it, so of two releases the
+// second can come out dated a little before the first: still a double
+// click.
 TEST_F(AppWindowTest, AReleaseThatComesOutBeforeTheLastStillMakesADoubleClick) {
-  AppWindow::SetClock(&StillClock);
   Open();
   using V = std::vector<Sent>;
+  g_now = 100050;
   Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+  g_now = 100000;
   Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
-  for (int frame = 0; frame < 3; ++frame) {
-    SDL_Delay(50);
-    ASSERT_TRUE(window.ProcessMessages());
-  }
+  Drain();
   EXPECT_EQ(recorder.Take(), (V{{2, 1, 5, 6, L""}, {6, 1, 5, 6, L""}, {2, 1, 5, 6, L""}}));
 }
 

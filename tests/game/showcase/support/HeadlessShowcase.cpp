@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "FrameDriver.h"
 #include "FrameworkFactories.h"
@@ -67,15 +65,7 @@ void HeadlessShowcase::Frame(unsigned ms) {
 }
 
 bool HeadlessShowcase::FramesUntil(const std::function<bool()>& done, unsigned ms) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) {
-      return false;
-    }
-    Frame(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return QmTest::FramesUntil([&] { Frame(ms); }, done);
 }
 
 HLF::Control* HeadlessShowcase::Screen() {

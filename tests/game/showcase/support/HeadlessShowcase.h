@@ -23,8 +23,8 @@ class HeadlessShowcase : public ShowcaseDemo {
   bool Start(bool withSound = false);
   // Moves ManualClock on by ms and runs one frame.
   void Frame(unsigned ms);
-  // Frames of ms each until done() holds or a minute of real time
-  // have passed (the loader works in real time); whether done() held.
+  // Frames of ms each until done() holds or the patience has run out
+  // (QmTest::Patience: the loader works in real time); whether done() held.
   bool FramesUntil(const std::function<bool()>& done, unsigned ms = 16);
   // Frames until the showcase's screen is built.
   bool UntilShown();

@@ -9,7 +9,6 @@
 #include "app/InstanceLock.h"
 #include "core/Format.h"
 #include "core/Log.h"
-#include "core/Timer.h"
 #include "image/IconDecoder.h"
 #include "io/File.h"
 #include "io/TextEncoding.h"
@@ -23,8 +22,6 @@ namespace {
 // The system cursor: wanted by the program, and last applied.
 bool g_cursorWanted = true;
 bool g_cursorShown = true;
-
-unsigned (*g_clock)() = &GetTimeMs;
 
 // Raise requests come from the instance lock's thread and wait here until
 // the pump has brought the window forward; the copy that asked learns it
@@ -153,6 +150,7 @@ bool AppWindow::Create(const AppSettings& settings) {
     LogFailure(kRegisterFailed, settings);
     return false;
   }
+  _data->serverClock.Attach();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (settings.styleFlags & AppSettings::STYLE_POPUP) {
@@ -167,6 +165,7 @@ bool AppWindow::Create(const AppSettings& settings) {
       flags |= SDL_WINDOW_RESIZABLE;
     }
   } else {
+    _data->serverClock.Detach();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     LogFailure(L"No NORMAL or POPUP style defined for the window.\r\nTitle: %s\r\nStyle: %d", settings);
     return false;
@@ -176,6 +175,7 @@ bool AppWindow::Create(const AppSettings& settings) {
   _data->window = SDL_CreateWindow(Utf8Encode(settings.title).c_str(), 0, 0, static_cast<int>(settings.width),
                                    static_cast<int>(settings.height), flags);
   if (!_data->window) {
+    _data->serverClock.Detach();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     LogFailure(L"Can't create window.\r\nTitle: %s\r\nStyle: %d", settings);
     return false;
@@ -208,6 +208,7 @@ void AppWindow::Destroy() {
   _data->window = nullptr;
   _data->fullScreen = false;
   _data->input.Reset();
+  _data->serverClock.Detach();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Log::GetInstance().Write(L"Window destroyed successfully.");
 }
@@ -602,12 +603,15 @@ constexpr unsigned kClockSkewMs = 100;
 void AppWindow::OnButtonUp(int button, const OsMessage& msg) {
   // One release time is shared by the three buttons; a second release within
   // the interval makes a double click, sent before its button-up, and starts
-  // the count afresh. A release counts from when it happened.
-  const unsigned now = g_clock() - msg.age;
+  // the count afresh. A release counts from when it happened, not from when
+  // the program came to it.
+  const unsigned now = msg.time;
   const int x = PositionX(msg.lParam);
   const int y = PositionY(msg.lParam);
-  // Two releases dated by different clocks can come out a few milliseconds
-  // apart in the wrong order: a gap just "before" the last counts as none.
+  // The server's times are brought onto SDL's clock by a lead that can only
+  // shrink, and does when an event is read sooner than any before: a
+  // release can then come out a little before the one it follows. A gap
+  // just "before" the last counts as none.
   unsigned gap = now - _data->lastButtonUpTime;
   if (gap > ~0u - kClockSkewMs) {
     gap = 0;
@@ -693,10 +697,6 @@ void AppWindow::RefuseRaises() {
   if (!_data->window) {
     SetRaiseState(RaiseState::CLOSED);
   }
-}
-
-void AppWindow::SetClock(unsigned (*clock)()) {
-  g_clock = clock ? clock : &GetTimeMs;
 }
 
 }  // namespace LLF

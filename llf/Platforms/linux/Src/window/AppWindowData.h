@@ -12,6 +12,7 @@
 #include "core/Message.h"
 #include "core/Mutex.h"
 #include "window/SdlInput.h"
+#include "window/ServerClock.h"
 
 namespace LLF {
 
@@ -36,6 +37,7 @@ struct AppWindow::Data {
   unsigned backBufferWidth = 0;
   unsigned backBufferHeight = 0;
   SdlInput input;
+  ServerClock serverClock;  // attached while the video subsystem is ours
 };
 
 }  // namespace LLF

@@ -274,7 +274,7 @@ bool SdlInput::Translate(SDL_Event& event, const View& view, OsMessage& out) {
           return false;  // side buttons have no message here
       }
       out = OsMessage(message, 0, MapPosition(view, event.button.x, event.button.y));
-      out.age = SDL_GetTicks() - event.button.timestamp;
+      out.time = event.button.timestamp;
       return true;
     }
     case SDL_MOUSEWHEEL: {
