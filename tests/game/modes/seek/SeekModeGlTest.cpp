@@ -149,9 +149,21 @@ TEST_F(SeekModeGlTest, TheSeekLevelsOnScreen) {
   seek.Run(400);
   shot = seek.Shot("seek_dark_hint.png");
   ASSERT_TRUE(shot);
-  const auto box = [&](const LLF::Image& image) { return Measure(image, hx - 40, hy - 40, 80, 80); };
-  EXPECT_GT(box(*unlit).dark, box(*unlit).pixels * 9 / 10) << "dark there before the hint";
-  EXPECT_GT(box(*shot).bright, 60) << "the hint's sparkles over the darkness";
+  // Pixel by pixel round the hint: bright now where it was dark before.
+  // The hinted thing is drawn at random, and the box round it may take in
+  // the scene's frame (the teddy bear at its left edge), the list panel or
+  // the clock, which the darkness leaves alone.
+  int sparkled = 0;
+  for (int y = hy - 40; y < hy + 40; ++y) {
+    for (int x = hx - 40; x < hx + 40; ++x) {
+      LLF::Color before;
+      LLF::Color after;
+      unlit->GetPixel(&before, x, y);
+      shot->GetPixel(&after, x, y);
+      sparkled += before.r + before.g + before.b < 90 && after.r + after.g + after.b > 360 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(sparkled, 60) << "the hint's sparkles over the darkness";
 
   // The grey scene on the right of the list, the clouds behind its sky.
   mode = seek.Open(L"d3_seek_grey", L"");
