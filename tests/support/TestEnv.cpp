@@ -12,18 +12,21 @@ namespace {
 std::string g_root;
 std::atomic<int> g_counter{0};
 
-// How long the process's threads have been ready to run but kept waiting
-// for a processor (the second figure of each thread's schedstat).
-std::chrono::nanoseconds KeptWaiting() {
-  long long total = 0;
+// Each of the process's threads' time on a processor and time ready to
+// run but kept waiting for one (the first two figures of its schedstat),
+// by thread id.
+std::map<long, Patience::Times> ThreadTimes() {
+  std::map<long, Patience::Times> times;
   std::error_code ec;
   for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", ec)) {
     std::ifstream stat(thread.path() / "schedstat");
     long long running = 0;
     long long waiting = 0;
-    if (stat >> running >> waiting) total += waiting;
+    if (stat >> running >> waiting) {
+      times[std::atol(thread.path().filename().c_str())] = {running, waiting};
+    }
   }
-  return std::chrono::nanoseconds(total);
+  return times;
 }
 }  // namespace
 
@@ -60,16 +63,30 @@ std::string SourceDir() {
 }
 
 Patience::Patience(std::chrono::seconds patience)
-    : _patience(patience), _start(std::chrono::steady_clock::now()), _keptWaitingAtStart(KeptWaiting()) {}
+    : _patience(patience), _start(std::chrono::steady_clock::now()), _atStart(ThreadTimes()) {}
 
 bool Patience::Over() const {
   const auto spent = std::chrono::steady_clock::now() - _start;
-  // Only a wait past the patience in real time reads what it was kept waiting.
-  // The threads' waits add up, so several starved threads can outweigh the
-  // time that passed: past kMostTimes the patience in real time the wait
-  // ends regardless, that a wait for what never comes still ends.
-  return spent > _patience &&
-         (spent - (KeptWaiting() - _keptWaitingAtStart) > _patience || spent > kMostTimes * _patience);
+  // Only a wait past the patience in real time reads how its threads fared.
+  if (spent <= _patience) {
+    return false;
+  }
+  // The share of the processor time the threads were ready for that they
+  // got since the wait began (a thread begun since counts from its start):
+  // work goes on at that pace, whether the threads run side by side or
+  // take turns, so the time let run is the time spent at that pace. With
+  // no thread ready to run it is the time spent: what they wait for comes
+  // in real time.
+  long long ran = 0;
+  long long kept = 0;
+  for (const auto& [thread, now] : ThreadTimes()) {
+    const auto before = _atStart.find(thread);
+    const Times from = before == _atStart.end() ? Times{} : before->second;
+    ran += now.running - from.running;
+    kept += now.waiting - from.waiting;
+  }
+  const double share = ran + kept > 0 ? static_cast<double>(ran) / static_cast<double>(ran + kept) : 1.0;
+  return std::chrono::duration<double>(spent) * share > _patience;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name) {

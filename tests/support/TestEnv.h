@@ -2,6 +2,7 @@
 // Helpers shared by the test suites: the run's private folders and the
 // source tree's location for fixtures.
 #include <chrono>
+#include <map>
 #include <string>
 
 namespace QmTest {
@@ -13,19 +14,25 @@ namespace QmTest {
 constexpr std::chrono::seconds kPatience{300};
 
 // A wait's deadline counted in the time this process was let run: the
-// time its threads spent ready but kept from a processor does not count,
-// so a starved machine makes the wait longer, up to kMostTimes the
-// patience in real time. On an idle machine it is the patience in real time.
+// time spent, at the pace its threads got a processor when they were ready
+// for one, so a starved machine makes the wait as much longer as it starves
+// the process. On an idle machine it is the patience in real time; a wait
+// that never ends is cut short by the test runner's limit as well
+// (scripts/test.sh gives each test ten minutes).
 class Patience {
  public:
-  static constexpr int kMostTimes = 3;
+  // A thread's nanoseconds on a processor and ready but kept from one.
+  struct Times {
+    long long running = 0;
+    long long waiting = 0;
+  };
   explicit Patience(std::chrono::seconds patience = kPatience);
   bool Over() const;
 
  private:
   std::chrono::steady_clock::duration _patience;
   std::chrono::steady_clock::time_point _start;
-  std::chrono::nanoseconds _keptWaitingAtStart;
+  std::map<long, Times> _atStart;
 };
 
 void SetRunFolder(const std::string& root);
