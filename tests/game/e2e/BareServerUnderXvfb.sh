@@ -45,7 +45,8 @@ frames_since() {
 # $frames frames; fails when it grew by more than the slack over them. Sets
 # RSS_KB to the last.
 rss_flat() {
-  local first now high mark drawn end=$((SECONDS + deadline))
+  local first now high mark drawn end
+  qm_deadline end "$deadline"
   mark=$(wc -l <"$QM_LOG")
   first=$(rss_kb)
   high=$first
@@ -55,7 +56,7 @@ rss_flat() {
     now=$(rss_kb)
     [ "$now" -gt "$high" ] && high=$now
     [ "$drawn" -ge "$frames" ] && break
-    [ "$SECONDS" -lt "$end" ] || qm_fail "$1: only $drawn frames drawn at the menu in $deadline s"
+    ! qm_past end || qm_fail "$1: only $drawn frames drawn at the menu in $deadline s"
     sleep 1
   done
   echo "$1: resident memory $((first / 1024)) MB at the menu, at most $((high / 1024)) MB over $drawn frames"
@@ -76,10 +77,10 @@ qm_game_stop
 rm -f "$QM_LOG"
 qm_game_launch SDL_VIDEODRIVER=offscreen LLF_LOG_FPS=1
 qm_wait_log 60 "Video driver: offscreen (SDL_VIDEODRIVER). It shows the window on no screen."
-menu_by=$((SECONDS + 120))
+qm_deadline menu_by 120
 until qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1; do
   qm_running || qm_fail "offscreen: the program ended before the menu"
-  [ "$SECONDS" -lt "$menu_by" ] || qm_fail "offscreen: no menu within 120 s (resident $(($(rss_kb) / 1024)) MB)"
+  ! qm_past menu_by || qm_fail "offscreen: no menu within 120 s (resident $(($(rss_kb) / 1024)) MB)"
   sleep 0.5
 done
 rss_flat "offscreen"

@@ -43,10 +43,11 @@ cut_half() { # file
 }
 # Space until the line is logged (the splash skipped on the way).
 space_until_log() { # seconds text
-  local deadline=$((SECONDS + $1))
+  local deadline
+  qm_deadline deadline "$1"
   until qm_log_has "$2" 1; do
     qm_running || qm_fail "the program ended before logging \"$2\""
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "no \"$2\" within $1 s"
+    ! qm_past deadline || qm_fail "no \"$2\" within $1 s"
     qm_key space
     sleep 0.5
   done
@@ -54,10 +55,11 @@ space_until_log() { # seconds text
 # Clicks at a point until the line is logged (through the map's opening
 # animation and story page, which take clicks as they come).
 click_until_log() { # seconds x y text
-  local deadline=$((SECONDS + $1))
+  local deadline
+  qm_deadline deadline "$1"
   until qm_log_has "$4" 1; do
     qm_running || qm_fail "the program ended before logging \"$4\""
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "no \"$4\" within $1 s"
+    ! qm_past deadline || qm_fail "no \"$4\" within $1 s"
     qm_click "$2" "$3"
     sleep 0.5
   done

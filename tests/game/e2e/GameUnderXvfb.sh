@@ -51,15 +51,16 @@ listing >"$QM_WORK/before.txt"
 # frames (its own screenshots, quicker than captures) are asked until one
 # shows white where the band will be, while the menu still loads.
 white_seen() {
-  local deadline=$((SECONDS + 60))
+  local deadline
+  qm_deadline deadline 60
   until qm_log_has "ZentaMainMenu::DoState() - MM_STATE_INIT" 1; do
     qm_running || qm_fail "the program ended before the menu"
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "no menu within 60 s"
+    ! qm_past deadline || qm_fail "no menu within 60 s"
     qm_key space
     sleep 0.3
   done
-  deadline=$((SECONDS + 20))
-  while ! qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1 && [ "$SECONDS" -lt "$deadline" ]; do
+  qm_deadline deadline 20
+  while ! qm_log_has "ZentaMainMenu::DoState() - MM_STATE_MENU" 1 && ! qm_past deadline; do
     qm_game_shot
     qm_shot_matches "$QM_GAME_SHOT" "400 20 255 255 255 20" && return 0
   done

@@ -151,10 +151,10 @@ now_sod() { # the time of day in seconds, to the millisecond
 }
 finished() { qm_log_has "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISH" 1; }
 samples=() stamps=() clicker=""
-deadline=$((SECONDS + 120))
+qm_deadline deadline 120
 while ! finished; do
   qm_running || qm_fail "the program ended during the opening animation"
-  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the opening animation did not end within 120 s"
+  ! qm_past deadline || qm_fail "the opening animation did not end within 120 s"
   taken=${EPOCHREALTIME/./}
   stamp=$(now_sod)
   sample="$QM_WORK/animation_${#samples[@]}.ppm"
@@ -266,8 +266,8 @@ page_rgb=$(pixel_of "$images/levelsmap/page.png" 400 250)
 [ "$(qm_alpha "$images/levelsmap/d1_map.png" 400 250)" = 0 ] || qm_fail "day 1's picture covers the page at 400,250"
 qm_click 165 175
 darkest=$(qm_brightness "$page_rgb")
-deadline=$((SECONDS + 10))
-until qm_log_has "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1 || [ "$SECONDS" -ge "$deadline" ]; do
+qm_deadline deadline 10
+until qm_log_has "TheZentaScript::DoState() - CS_STATE_MAP_STARTLEVEL" 1 || qm_past deadline; do
   got=$(import -window root -crop "1x1+$sx+$sy" +repage png:- 2>/dev/null |
     convert - -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:)
   [ -n "$got" ] && [ "$(qm_brightness "$got")" -lt "$darkest" ] && darkest=$(qm_brightness "$got")

@@ -116,19 +116,19 @@ splash_walk() {
   read -r bx by <<<"$(qm_to_screen 175 318)"
   # The first picture, fading or whole: its moon, warm where the second
   # picture and the menu are dark.
-  deadline=$((SECONDS + 30))
+  qm_deadline deadline 30
   while :; do
     qm_running || qm_fail "the program ended during the splash"
     got=($(screen_pixel "$sx" "$sy"))
     [ "${#got[@]}" = 3 ] && [ "$(qm_brightness "${got[*]}")" -gt 40 ] && [ "${got[0]}" -gt "${got[2]}" ] && break
-    [ "$(qm_log_count CS_STATE_SPLASHDONE)" = 0 ] && [ "$SECONDS" -lt "$deadline" ] || return 1
+    [ "$(qm_log_count CS_STATE_SPLASHDONE)" = 0 ] && ! qm_past deadline || return 1
   done
   echo "first splash picture on screen (${got[*]} of $fr $fg $fb)"
   # It fades out by itself, and the second fades in.
-  deadline=$((SECONDS + 15))
+  qm_deadline deadline 15
   until warm "$(screen_pixel "$ax" "$ay")" && warm "$(screen_pixel "$bx" "$by")"; do
     [ "$(qm_log_count CS_STATE_SPLASHDONE)" = 0 ] || return 1
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    ! qm_past deadline || return 1
   done
   # A key at once: a whole capture first could outlast the picture.
   qm_key space

@@ -52,10 +52,11 @@ notice_closed() {
 # Past the splash until the menu works (its columns need not show yet: the
 # notice darkens them).
 menu_state() {
-  local deadline=$((SECONDS + 60))
+  local deadline
+  qm_deadline deadline 60
   until qm_menu_state_reached MM_STATE_MENU 1; do
     qm_running || qm_fail "the program ended before the menu"
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "no menu within 60 s"
+    ! qm_past deadline || qm_fail "no menu within 60 s"
     qm_key space
     sleep 0.5
   done

@@ -204,10 +204,10 @@ echo "the goal message showed once"
 # the save holds the turn's end either way.
 mapfile -t house < <(cell_points "1 1 2")
 qm_click 204 204
-deadline=$((SECONDS + 20))
+qm_deadline deadline 20
 until qm_capture && ! qm_screen_matches "${house[@]}"; do
   qm_running || qm_fail "the program ended"
-  [ "$SECONDS" -lt "$deadline" ] || qm_fail "the click did not turn the house's piece within 20 s"
+  ! qm_past deadline || qm_fail "the click did not turn the house's piece within 20 s"
 done
 kill -TERM "$QM_PID"
 qm_game_wait_exit 60

@@ -21,7 +21,8 @@
 #                              # frame it drew after every input sent so far
 #   qm_game_stop               # SIGTERM, status 0 expected
 #
-# Every wait polls until a deadline in seconds, so a loaded machine only
+# Every wait polls until a deadline in seconds, counted in the time the
+# processes it waits on were let run (qm_deadline), so a loaded machine only
 # makes a check slower. Nothing waits a fixed time for the program: a step
 # that needs an earlier input handled waits for what it brings (a log line,
 # pixels, a file), or for qm_game_shot, which the program answers only once
@@ -114,26 +115,104 @@ qm_e2e_init() {
 # abstract socket it could bind, so two servers (or a server and a walk's
 # own listener) never share one.
 qm_xvfb_start() {
-  local fifo="$QM_WORK/displayfd" display=""
+  local fifo="$QM_WORK/displayfd" display="" fd deadline status
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$QM_SCREEN" -nolisten tcp -noreset 3>"$fifo" 2>"$QM_WORK/xvfb.log" &
   QM_XVFB_PID=$!
   # The server writes its display number once it accepts clients.
-  read -r -t 30 display <"$fifo"
+  exec {fd}<"$fifo"
+  qm_deadline deadline 30
+  while :; do
+    status=0
+    read -r -t 1 -u "$fd" display || status=$?
+    # A second without the line (status over 128) waits on; the line, or
+    # the pipe closed by a server that ended, ends the wait.
+    [ "$status" -gt 128 ] && ! qm_past deadline || break
+  done
+  exec {fd}<&-
   rm -f "$fifo"
   [ -n "$display" ] || { cat "$QM_WORK/xvfb.log" >&2; qm_fail "Xvfb did not start within 30 s"; }
   export DISPLAY=":$display"
   unset XAUTHORITY
 }
 
+# A walk's deadlines count the time the walk was let run: the time spent,
+# at the pace the processes it waits on (the program, the X server, the
+# window manager, the walk's own shell) got a processor when they were
+# ready for one. A starved machine makes a wait as much longer as it
+# starves them; on an idle one it is the time given. A wait that never
+# ends is still cut short by the test runner's limit.
+
+# qm_clock_now: QM_NOW_US, the real time in microseconds.
+qm_clock_now() {
+  QM_NOW_US=${EPOCHREALTIME/./}
+}
+
+# qm_clock_threads: QM_TIMES, "TID:RUNNING:WAITING" for each thread of
+# those processes (nanoseconds on a processor and ready but kept from one,
+# from the kernel's schedstat).
+qm_clock_threads() {
+  local pid file tid running waiting
+  QM_TIMES=()
+  for pid in "$QM_PID" "$QM_XVFB_PID" "$QM_WM_PID" "$BASHPID"; do
+    [ -n "$pid" ] || continue
+    for file in /proc/"$pid"/task/*/schedstat; do
+      read -r running waiting _ 2>/dev/null <"$file" || continue
+      tid=${file%/schedstat}
+      QM_TIMES+=("${tid##*/}:$running:$waiting")
+    done
+  done
+}
+
+# qm_deadline NAME SECONDS: a deadline SECONDS from now, kept in the
+# variable NAME for qm_past.
+qm_deadline() {
+  qm_clock_now
+  qm_clock_threads
+  printf -v "$1" '%s %s %s' "$QM_NOW_US" "$2" "${QM_TIMES[*]}"
+}
+
+# qm_past NAME: whether the deadline in NAME has passed: its seconds have
+# in real time, and so have they at the share of the processor time the
+# threads were ready for that they got since it began (a thread begun
+# since counts from its start). Work goes on at that pace, whether the
+# threads run side by side or take turns. With no thread ready to run the
+# pace is real time's: what they wait for comes in real time.
+qm_past() {
+  local entry times running waiting ran=0 kept=0 seconds elapsed_ms
+  local -A before=()
+  read -r -a times <<<"${!1}"
+  seconds=${times[1]}
+  qm_clock_now
+  elapsed_ms=$(((QM_NOW_US - times[0]) / 1000))
+  [ "$elapsed_ms" -gt $((seconds * 1000)) ] || return 1
+  for entry in "${times[@]:2}"; do
+    before[${entry%%:*}]=${entry#*:}
+  done
+  qm_clock_threads
+  for entry in "${QM_TIMES[@]}"; do
+    # TID:RUNNING:WAITING, less what the thread had when the wait began.
+    running=${entry#*:}
+    waiting=${running#*:}
+    running=${running%:*}
+    entry=${before[${entry%%:*}]:-0:0}
+    ran=$((ran + (running - ${entry%:*}) / 1000))
+    kept=$((kept + (waiting - ${entry#*:}) / 1000))
+  done
+  [ $((ran + kept)) -gt 0 ] || return 0
+  # elapsed * ran / (ran + kept) > seconds, in milliseconds and microseconds.
+  [ $((elapsed_ms * ran)) -gt $((seconds * 1000 * (ran + kept))) ]
+}
+
 # qm_wait_until SECONDS COMMAND...: runs COMMAND every 0.2 s until it
 # succeeds (0) or the time is up (1).
 qm_wait_until() {
-  local deadline=$((SECONDS + $1))
+  local deadline
+  qm_deadline deadline "$1"
   shift
   while :; do
     "$@" && return 0
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    ! qm_past deadline || return 1
     sleep 0.2
   done
 }
@@ -148,13 +227,14 @@ qm_running() {
 # for its window. NAME=VALUE arguments go to qm_game_launch.
 qm_game_start() {
   qm_game_launch "$@"
-  local deadline=$((SECONDS + 60))
+  local deadline
+  qm_deadline deadline 60
   QM_WINDOW=""
   while [ -z "$QM_WINDOW" ]; do
     qm_running || qm_fail "the program ended before showing a window"
     QM_WINDOW=$(xdotool search --onlyvisible --pid "$QM_PID" 2>/dev/null | head -n 1)
     [ -n "$QM_WINDOW" ] && break
-    if [ "$SECONDS" -ge "$deadline" ]; then
+    if qm_past deadline; then
       xwininfo -root -tree >&2
       qm_fail "no window within 60 s"
     fi
@@ -478,7 +558,8 @@ qm_wait_menu_state() {
 # works and its columns stand on the screen (the splash's dark frames alone
 # could pass for them).
 qm_to_menu() {
-  local deadline=$((SECONDS + 60)) points
+  local deadline points
+  qm_deadline deadline 60
   mapfile -t points < <(qm_menu_points)
   while :; do
     qm_running || qm_fail "the program ended before the menu"
@@ -486,7 +567,7 @@ qm_to_menu() {
       qm_wait_pixels 30 "${points[@]}"
       return 0
     fi
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "no menu within 60 s"
+    ! qm_past deadline || qm_fail "no menu within 60 s"
     qm_key space
     sleep 0.5
   done
@@ -659,7 +740,8 @@ qm_settle() {
 # of the game's frames a quarter second apart (qm_game_shot), so what moves
 # or fades there has ended; QM_GAME_SHOT is the later frame.
 qm_wait_still() {
-  local deadline=$((SECONDS + $1)) crop="$4x$5+$2+$3" before="$QM_WORK/still_before.png" now="$QM_WORK/still_now.png"
+  local deadline crop="$4x$5+$2+$3" before="$QM_WORK/still_before.png" now="$QM_WORK/still_now.png"
+  qm_deadline deadline "$1"
   qm_game_shot "$1"
   convert "$QM_GAME_SHOT" -crop "$crop" +repage "$before"
   while :; do
@@ -667,7 +749,7 @@ qm_wait_still() {
     qm_game_shot "$1"
     convert "$QM_GAME_SHOT" -crop "$crop" +repage "$now"
     [ "$(compare -metric AE "$before" "$now" null: 2>&1)" = 0 ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || qm_fail "the rectangle $crop of the game still changes after $1 s"
+    ! qm_past deadline || qm_fail "the rectangle $crop of the game still changes after $1 s"
     mv "$now" "$before"
   done
 }
