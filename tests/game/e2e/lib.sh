@@ -113,11 +113,13 @@ qm_e2e_init() {
 # Walks start their servers side by side without choosing a number: with
 # -displayfd the server tries the numbers in turn and keeps the first whose
 # abstract socket it could bind, so two servers (or a server and a walk's
-# own listener) never share one.
+# own listener) never share one. Keys do not repeat (-r): a key xdotool
+# holds down longer than the repeat delay, because it was kept from the
+# processor between the press and the release, would type its letter again.
 qm_xvfb_start() {
   local fifo="$QM_WORK/displayfd" display="" fd deadline status
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$QM_SCREEN" -nolisten tcp -noreset 3>"$fifo" 2>"$QM_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$QM_SCREEN" -nolisten tcp -noreset -r 3>"$fifo" 2>"$QM_WORK/xvfb.log" &
   QM_XVFB_PID=$!
   # The server writes its display number once it accepts clients.
   exec {fd}<"$fifo"
