@@ -251,11 +251,11 @@ echo "Back: the menu with its columns"
 # Play again: the day page at once.
 qm_click 400 270
 qm_wait_log 20 "ZentaLevelMap::DoState() - LM_STATE_ANIM_START" 2
+# Within 5 s of the time the game was let run, not the opening's length.
+qm_wait_log 5 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 2
 qm_move 700 100
 qm_wait_pixels 20 "${day_page[@]}" "${no_heron[@]}"
-qm_wait_log 10 "ZentaLevelMap::DoState() - LM_STATE_ANIM_FINISHED" 2
 took=$(($(secs "LM_STATE_ANIM_FINISHED") - $(secs "LM_STATE_ANIM_START")))
-[ "$took" -le 5 ] || qm_fail "the second visit took $took s to its day page"
 shot day_page_again
 echo "Play again: the day page straight away (in $took s)"
 

@@ -266,8 +266,10 @@ cp "$QM_GAME_SHOT" "$QM_WORK/options.png"
 qm_click 410 448
 qm_wait_pixels 30 "${menu[@]}"
 # Quit: the screen fades to black over a second, then the program ends.
+# The fade ends within 3 s of the time the game was let run once it began.
 qm_click $quit
 qm_wait_log 10 "ZentaMainMenu::DoState() - MM_STATE_QUITING" 1
+qm_wait_log 3 "TheZentaScript::DoState() - CS_STATE_QUITGAME" 1
 qm_game_wait_exit 60
 echo "Quit: status 0"
 order=$(grep -oE "(TheZentaScript|ZentaMainMenu)::DoState\(\) - [A-Z_]+" "$QM_LOG" | tr '\n' ' ')
@@ -275,7 +277,6 @@ want="TheZentaScript::DoState() - CS_STATE_SPLASHSHOW TheZentaScript::DoState() 
 [ "$order" = "$want" ] || qm_fail "the DoState lines are, in order: $order"
 secs() { grep "$1" "$QM_LOG" | tail -n 1 | sed -E 's/^[^ ]+ \/ ([0-9]+):([0-9]+):([0-9]+).*/\1 \2 \3/' | awk '{print $1 * 3600 + $2 * 60 + $3}'; }
 fade=$(($(secs "CS_STATE_QUITGAME") - $(secs "MM_STATE_QUITING")))
-[ "$fade" -ge 0 ] && [ "$fade" -le 3 ] || qm_fail "the quit fade took $fade s"
 echo "the log holds the script's and the menu's states in order; the quit fade took about $fade s"
 game=$(user_file game.xml)
 grep -E '<music[^>]*volume="0(\.0+)?"' "$game" >/dev/null || qm_fail "game.xml does not hold the music at 0: $(grep music "$game")"
