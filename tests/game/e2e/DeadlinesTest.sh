@@ -47,18 +47,74 @@ for row in "${cases[@]}"; do
   expect "$what" "$expected" deadline
 done
 
-# The real clock, on a real program: a busy process at the lowest priority
-# on one processor beside a busy one at normal priority gets a sliver of
-# it (half at the most, were priorities ignored), so two seconds of its
-# waiting are nowhere near one second let run.
+# The real clock, on a real program: a busy process sharing one processor
+# with a busy one that outranks it five to one gets a sixth of it, so two
+# seconds of its waiting are a third of a second let run, well short of
+# the one-second deadline. The ranks are set, not inherited: the suite may
+# run at any niceness, and at nice 19, the floor, two loops that inherit
+# it are equals. So the starved one runs under SCHED_IDLE (weight 3, below
+# every nice value; no privilege needed) beside one at nice 19 (weight
+# 15). Where that policy is refused, it runs at nice 19 beside one at nice
+# 11 (15 against 87), where the suite may start one there; otherwise the
+# check says so and the test is skipped, not passed. A far wider gap would
+# not do: a process that never gets the processor in the whole wait shows
+# the kernel no waiting either (its wait is counted when it next runs).
 unset -f qm_clock_now qm_clock_threads
 source "$(dirname "$0")/lib.sh"
 cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-taskset -c "$cpu" bash -c 'while :; do :; done' &
-hog=$!
-taskset -c "$cpu" nice -n 19 bash -c 'while :; do :; done' &
-QM_PID=$!
-trap 'kill -KILL "$hog" "$QM_PID" 2>/dev/null' EXIT
+# nice_of PID: its niceness (ps shows none under SCHED_IDLE).
+nice_of() {
+  local stat fields
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return
+  read -r -a fields <<<"${stat##*) }"
+  echo "${fields[16]}"
+}
+own_nice=$(nice_of $$)
+busy='while :; do :; done'
+# loop NICE [POLICY...]: a busy loop on that processor at niceness NICE
+# (from nice 0), under the policy chrt is given, if any; its pid in
+# QM_LOOP once it runs the loop, or empty when it could not be started so.
+loop() {
+  local nice=$1 line
+  shift
+  taskset -c "$cpu" nice -n $((nice - own_nice)) ${1+chrt "$@"} bash -c "$busy" 2>/dev/null &
+  QM_LOOP=$!
+  # Wait until its launchers have handed over to the loop, or it ended.
+  while [ -e "/proc/$QM_LOOP" ]; do
+    line=$(tr '\0' ' ' <"/proc/$QM_LOOP/cmdline" 2>/dev/null)
+    [ "$line" != "bash -c $busy " ] || break
+    sleep 0.05
+  done
+  [ "$(nice_of "$QM_LOOP")" = "$nice" ] &&
+    { [ $# = 0 ] || chrt -p "$QM_LOOP" 2>/dev/null | grep -q SCHED_IDLE; } ||
+    { stop "$QM_LOOP"; QM_LOOP=; }
+}
+# stop PID...: ends those loops, quietly.
+stop() {
+  kill -KILL "$@" 2>/dev/null
+  wait "$@" 2>/dev/null
+}
+trap 'stop $hog $QM_PID' EXIT
+outranked=
+loop 19 --idle 0
+QM_PID=$QM_LOOP
+if [ -n "$QM_PID" ]; then
+  loop 19
+  hog=$QM_LOOP
+  [ -n "$hog" ] && outranked="SCHED_IDLE beside nice 19"
+else
+  loop 19
+  QM_PID=$QM_LOOP
+  loop 11
+  hog=$QM_LOOP
+  [ -n "$QM_PID" ] && [ -n "$hog" ] && outranked="nice 19 beside nice 11"
+fi
+if [ -z "$outranked" ]; then
+  stop $hog $QM_PID
+  [ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+  echo "SKIP: a real process kept from the processor: SCHED_IDLE is refused here and the suite, at nice $own_nice, may not start a process at nice 11, so none can be starved"
+  exit 77
+fi
 qm_clock_threads
 [[ " ${QM_TIMES[*]} " == *" $QM_PID:"* ]] || {
   echo "FAIL: the starved process's thread is not read (${QM_TIMES[*]})"
@@ -66,7 +122,7 @@ qm_clock_threads
 }
 qm_deadline deadline 1
 sleep 2
-expect "a real process kept from the processor lengthens the wait" waiting deadline
+expect "a real process kept from the processor lengthens the wait ($outranked)" waiting deadline
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "PASS"
