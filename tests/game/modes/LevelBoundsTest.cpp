@@ -215,7 +215,7 @@ TEST_F(LevelBoundsTest, APuzzleGridPastTheBoundIsRefusedAndTheLargestPlays) {
   for (int colsRows : {largest + 1, 100000, 2147483647}) {
     SCOPED_TRACE(colsRows);
     const std::wstring error = L"Error: levels/t_huge/level.xml, level: the attribute \"colsRows\" holds \"" +
-                               LLF::ToString(colsRows) + L"\", outside 1..32; the level is refused.";
+                               LLF::ToString(colsRows) + L"\", outside 2..32; the level is refused.";
     const int before = HeadlessVoyage::LogCount(error);
     EXPECT_EQ(StartPuzzle("t_huge", colsRows), nullptr);
     EXPECT_EQ(HeadlessVoyage::LogCount(error) - before, 1);

@@ -61,8 +61,10 @@ bool PuzzleModeManager::LoadBoard(LLF::XmlElement& level) {
   LevelWords::CheckAttributes(level, LevelWords::PuzzleLevelAttributes());
   const std::wstring imageFile = level.GetAttribute(L"imageFile", L"").GetValue();
   int count = 0;
-  if (!HLF::ReadExactNumber(level, L"colsRows", HLF::NumberRange{1.0, static_cast<double>(kMaxColsRows)},
-                            LevelNumbers::kRefused, count)) {
+  if (!HLF::ReadExactNumber(
+          level, L"colsRows",
+          HLF::NumberRange{static_cast<double>(kMinColsRows), static_cast<double>(kMaxColsRows)},
+          LevelNumbers::kRefused, count)) {
     return false;
   }
   LLF::Image* image = LoadPicture(imageFile, count, count, L"colsRows=\"" + LLF::ToString(count) + L"\"");

@@ -29,6 +29,9 @@ class PuzzleModeManager : public PieceBoard {
   // asking for hundreds of columns would take minutes and gigabytes to
   // build. Levels use three or four.
   static constexpr int kMaxColsRows = 32;
+  // A board of one piece is no puzzle: it opens upright, won before a
+  // move, as often as not.
+  static constexpr int kMinColsRows = 2;
 
   PuzzleModeManager();
   LLF_KIND_OF(PuzzleModeManager, PieceBoard)
@@ -38,8 +41,8 @@ class PuzzleModeManager : public PieceBoard {
   // Builds the pieces from the level element ("imageFile", "colsRows") over
   // the "lpz_background" image (the placeholder box when it did not load),
   // each turned by a random quarter. False,
-  // with an error line for bad level data (colsRows outside 1 to
-  // kMaxColsRows among them), when no board could be built.
+  // with an error line for bad level data (colsRows outside kMinColsRows
+  // to kMaxColsRows among them), when no board could be built.
   virtual bool LoadBoard(LLF::XmlElement& level);
   // The pieces' mouse messages and the end of a turn.
   bool OnMessage(LLF::Message* msg) override;

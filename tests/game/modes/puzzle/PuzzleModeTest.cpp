@@ -276,11 +276,14 @@ TEST_F(PuzzleModeTest, BoardsThatCannotBePlayedAreRefusedAndAnOblongPictureIsCut
     const wchar_t* error;
   } refused[] = {
       {"t_zero", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"0\"",
-       L"Error: levels/t_zero/level.xml, level: the attribute \"colsRows\" holds \"0\", outside 1..32; the "
+       L"Error: levels/t_zero/level.xml, level: the attribute \"colsRows\" holds \"0\", outside 2..32; the "
        L"level "
        L"is refused."},
+      // One piece would open upright, won before a move.
+      {"t_one", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"1\"",
+       L"\"colsRows\" holds \"1\", outside 2..32; the level is refused."},
       {"t_negative", "imageFile=\"levels/d1_puzzle/picture.png\" colsRows=\"-3\"",
-       L"\"colsRows\" holds \"-3\", outside 1..32; the level is refused."},
+       L"\"colsRows\" holds \"-3\", outside 2..32; the level is refused."},
       {"t_missing", "imageFile=\"levels/d1_puzzle/picture.png\"",
        L"Error: levels/t_missing/level.xml, level: the attribute \"colsRows\" is missing; the level is "
        L"refused."},
