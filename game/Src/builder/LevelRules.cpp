@@ -213,15 +213,15 @@ std::string Describe(const LLF::Rect& r) {
 bool ExistsInThatCase(const std::string& base, const std::string& relative) {
   const fs::path path(relative);
   fs::path at = path.is_absolute() ? path.root_path() : base.empty() ? fs::path(".") : fs::path(base);
+  std::error_code ec;
   for (const fs::path& part : path.relative_path()) {
     if (part == "." || part == "..") {
       at /= part;
       continue;
     }
-    std::error_code ec;
     bool found = false;
-    for (const auto& entry : fs::directory_iterator(at, ec)) {
-      if (entry.path().filename() == part) {
+    for (fs::directory_iterator it(at, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->path().filename() == part) {
         found = true;
         break;
       }
@@ -229,7 +229,25 @@ bool ExistsInThatCase(const std::string& base, const std::string& relative) {
     if (!found) return false;
     at /= part;
   }
-  return fs::is_regular_file(at);
+  return fs::is_regular_file(at, ec);
+}
+
+std::string LeadsOutside(const std::string& base, const std::string& relative) {
+  const fs::path name(relative);
+  if (name.is_absolute()) return "it is an absolute path";
+  const fs::path normal = name.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") return "its \"..\" leads out of the data folder";
+  std::error_code ec;
+  const fs::path root = fs::canonical(base.empty() ? "." : base, ec);
+  if (ec) return "";
+  // A link that loops or leads nowhere is told where the file is read.
+  const fs::path real = fs::weakly_canonical(root / normal, ec);
+  if (ec) return "";
+  const fs::path inside = real.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") {
+    return "a link on the way leads out of the data folder, to " + real.string();
+  }
+  return "";
 }
 
 std::string UndrawnCharacter(DataFolder& data, const std::wstring& text, const std::wstring& fontName,
@@ -275,7 +293,11 @@ bool ForEachListedLevel(DataFolder& data,
   LLF::XmlElement* root = data.Document(kLevelsFile);
   if (!root || root->GetName() != L"gamelevels") return false;
   for (LLF::XmlElement* day : Elements(*root)) {
-    for (LLF::XmlElement* level : Elements(*day)) visit(Narrow(day->GetName()), *level);
+    for (LLF::XmlElement* level : Elements(*day)) {
+      if (LeadsOutside(data.Path(), LLF::ToOsPath(Attribute(*level, L"folder"))).empty()) {
+        visit(Narrow(day->GetName()), *level);
+      }
+    }
   }
   return true;
 }
@@ -375,17 +397,30 @@ void LevelList(DataFolder& data) {
                          "/), so the level is found wherever the game is installed");
         continue;
       }
+      if (const std::string outside = LeadsOutside(data.Path(), levelFolder); !outside.empty()) {
+        fault(where, "the folder \"" + levelFolder + "\" lies outside the data folder (" + outside +
+                         "): the game loads the level from there, but a copy of the data folder lacks it; "
+                         "move the level into the data folder and name it from there (as levels/" +
+                         Narrow(name) + "/)");
+        continue;
+      }
       for (const char* file : {"level.xml", "asset.xml"}) {
-        if (levelFolder.empty() || !ExistsInThatCase(data.Path(), levelFolder + file)) {
+        // One there that can't be read is told with the system's reason.
+        if (levelFolder.empty() || (!ExistsInThatCase(data.Path(), levelFolder + file) &&
+                                    data.State(levelFolder + file) != DataFolder::FileState::BROKEN)) {
           fault(where, "the folder \"" + levelFolder + "\" lacks " + file +
                            " (names are matched in their exact case)");
         }
       }
     }
+    // The map opens group g when g is 0, when g is complete, or when g - 1
+    // is; a group without levels counts as complete.
     for (int group : groups) {
       if (group > 0 && !groups.count(group - 1)) {
         fault(dayName, "group " + std::to_string(group) + " follows no group " + std::to_string(group - 1) +
-                           ", so its levels never open (a day's groups run 0, 1, 2 ... without gaps)");
+                           ", so its levels are open from the start: the game counts group " +
+                           std::to_string(group - 1) +
+                           ", which has no levels, as done (number a day's groups 0, 1, 2 ... without gaps)");
       }
     }
   }

@@ -36,11 +36,19 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
 // Whether base/relative is a file, every part of relative in that exact
-// case (the game's folder may lie on a case-sensitive file system).
+// case (the game's folder may lie on a case-sensitive file system). A link
+// that can't be followed is none.
 bool ExistsInThatCase(const std::string& base, const std::string& relative);
 
+// Why relative, named from the folder base, leads out of it (an absolute
+// name, a ".." past its root, a link on the way to somewhere else), so
+// that a copy of the folder lacks what it names; empty when it stays inside
+// (a name not there counts by its text and the links it passes).
+std::string LeadsOutside(const std::string& base, const std::string& relative);
+
 // Each level element of scripts/game/levels.xml in order, with its day
-// ("day1"); false when the list does not read.
+// ("day1"), but for a level whose folder leads out of the data folder,
+// which the list's rule tells of; false when the list does not read.
 bool ForEachListedLevel(DataLint::DataFolder& data,
                         const std::function<void(const std::string& day, LLF::XmlElement& level)>& visit);
 

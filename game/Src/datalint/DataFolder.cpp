@@ -1,6 +1,12 @@
 #include "datalint/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,26 +110,29 @@ DataFolder::DataFolder(std::string folder) : _folder(WithSlash(std::move(folder)
 
 DataFolder::~DataFolder() = default;
 
-DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required) {
+DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required, const char* missing) {
   std::unique_ptr<Parsed>& slot = _xml[relative];
   if (!slot) slot = std::make_unique<Parsed>();
   Parsed& parsed = *slot;
+  const auto tellMissing = [&] {
+    parsed.toldMissing = true;
+    Fault(relative, std::string("the file is missing ") +
+                        (missing ? missing : "(the game reads it; put it back in its place)"));
+  };
   // A missing or broken file is told once, by the first rule that needs it.
   if (parsed.tried && (parsed.exists || !required || parsed.toldMissing)) return parsed;
   if (parsed.tried) {
-    parsed.toldMissing = true;
-    Fault(relative, "the file is missing (the game reads it; put it back in its place)");
+    tellMissing();
     return parsed;
   }
   parsed.tried = true;
   const std::string path = _folder + relative;
-  std::error_code ec;
-  parsed.exists = fs::is_regular_file(path.empty() ? "." : path, ec);
+  const FileState state = State(relative);
+  parsed.exists = state == FileState::READABLE;
+  // One that can't be read is told by State, with the system's reason.
+  parsed.toldMissing = state == FileState::BROKEN;
   if (!parsed.exists) {
-    if (required) {
-      parsed.toldMissing = true;
-      Fault(relative, "the file is missing (the game reads it; put it back in its place)");
-    }
+    if (required && !parsed.toldMissing) tellMissing();
     return parsed;
   }
   // The text is read once: the raw document and the one with variables
@@ -154,8 +163,8 @@ DataFolder::Parsed& DataFolder::Read(const std::string& relative, bool required)
   return parsed;
 }
 
-HLF::XmlDocEx* DataFolder::Xml(const std::string& relative, bool required) {
-  Parsed& parsed = Read(relative, required);
+HLF::XmlDocEx* DataFolder::Xml(const std::string& relative, bool required, const char* missing) {
+  Parsed& parsed = Read(relative, required, missing);
   return parsed.parses ? &parsed.doc : nullptr;
 }
 
@@ -176,18 +185,100 @@ bool DataFolder::Parses(const std::string& relative) {
 const std::vector<std::string>& DataFolder::XmlFiles() {
   if (_listed) return _xmlFiles;
   _listed = true;
-  std::error_code ec;
-  const fs::path root(_folder.empty() ? "." : _folder);
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string extension = it->path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (it->is_regular_file() && extension == ".xml") {
-      _xmlFiles.push_back(fs::relative(it->path(), root).generic_string());
-    }
-  }
+  List("");
   std::sort(_xmlFiles.begin(), _xmlFiles.end());
   return _xmlFiles;
+}
+
+void DataFolder::List(const std::string& relativeFolder) {
+  std::error_code ec;
+  const std::string at = _folder + relativeFolder;
+  fs::directory_iterator it(at.empty() ? "." : at, ec);
+  if (ec) {
+    Fault(relativeFolder.empty() ? "the data folder" : relativeFolder,
+          "the folder can't be listed (" + ec.message() +
+              "), so no file in it is checked; give it read and search permission");
+    return;
+  }
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string relative = relativeFolder + name;
+    // The entry itself: a link to a folder is not gone into.
+    std::error_code unseen;
+    const fs::file_type type = it->symlink_status(unseen).type();
+    if (type == fs::file_type::directory) {
+      List(relative + "/");
+      continue;
+    }
+    std::string extension = fs::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (extension != ".xml") continue;
+    // A link that can't be followed, or a file that can't be read, is told
+    // here; the rules then pass over it.
+    if (State(relative) == FileState::READABLE) _xmlFiles.push_back(relative);
+  }
+  if (ec) {
+    Fault(relativeFolder.empty() ? "the data folder" : relativeFolder,
+          "the folder can't be listed to its end (" + ec.message() + "), so the files past " +
+              "that point are not checked");
+  }
+}
+
+DataFolder::FileState DataFolder::State(const std::string& relative) {
+  const std::string key = fs::path(relative).lexically_normal().generic_string();
+  const auto known = _states.find(key);
+  if (known != _states.end()) return known->second;
+  FileState& state = _states[key];
+  const std::string path = _folder + relative;
+  const char* name = path.empty() ? "." : path.c_str();
+  struct stat entry {};
+  if (::lstat(name, &entry) != 0) {
+    // Nothing of that name: a folder on the way missing, or not a folder.
+    state = errno == ENOENT || errno == ENOTDIR ? FileState::MISSING : FileState::BROKEN;
+    if (state == FileState::BROKEN) {
+      Fault(relative,
+            "it can't be read (" + std::string(std::strerror(errno)) + "); correct its folder's permissions");
+    }
+    return state;
+  }
+  std::string link;
+  if (S_ISLNK(entry.st_mode)) {
+    std::error_code ec;
+    link = "a link to \"" + fs::read_symlink(name, ec).string() + "\"";
+  }
+  struct stat target {};
+  std::string reason;
+  std::string remedy = "put the file itself there";
+  if (::stat(name, &target) != 0) {
+    const int error = errno;
+    reason = std::strerror(error);
+    if (error == ELOOP) {
+      reason += ": " + link + " that leads back to itself";
+    } else if (error == ENOENT || error == ENOTDIR) {
+      reason += ": " + link + ", which leads to nothing";
+    } else if (!link.empty()) {
+      reason += ": " + link;
+    }
+  } else if (S_ISDIR(target.st_mode)) {
+    reason = std::string(std::strerror(EISDIR)) + ": " + (link.empty() ? "a folder" : link + ", a folder,") +
+             " stands where the file belongs";
+  } else if (!S_ISREG(target.st_mode)) {
+    reason = (link.empty() ? "it" : link) + " is no file but a device, pipe or socket";
+  } else {
+    // The game opens it to read it; so does the check (which reads nothing).
+    const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) {
+      ::close(descriptor);
+      state = FileState::READABLE;
+      return state;
+    }
+    reason = std::strerror(errno);
+    if (!link.empty()) reason += ": " + link;
+    remedy = "give it read permission";
+  }
+  state = FileState::BROKEN;
+  Fault(relative, "the game can't read it (" + reason + "); " + remedy);
+  return state;
 }
 
 const LLF::Image* DataFolder::Picture(const std::string& relative) {
@@ -197,8 +288,7 @@ const LLF::Image* DataFolder::Picture(const std::string& relative) {
   const std::wstring path = LLF::FromOsPath(_folder + relative);
   std::string extension = fs::path(relative).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-  std::error_code ec;
-  if (!fs::is_regular_file(_folder + relative, ec)) return nullptr;
+  if (State(relative) != FileState::READABLE) return nullptr;
   if (extension == ".png") {
     picture.reset(LLF::CodecPng::GetInstance().LoadFromFile(path));
   } else if (extension == ".jpg" || extension == ".jpeg") {

@@ -58,15 +58,26 @@ class DataFolder {
   const std::string& Path() const { return _folder; }
 
   // The file read with variables and includes, or null when it is missing
-  // (a fault, once, when required) or does not parse (a fault, once).
-  HLF::XmlDocEx* Xml(const std::string& relative, bool required = true);
+  // (a fault, once, when required), can't be read (State) or does not
+  // parse (a fault, once). missing: what the fault of a missing file says
+  // after "the file is missing".
+  HLF::XmlDocEx* Xml(const std::string& relative, bool required = true, const char* missing = nullptr);
   // The same file as written, before its variables apply.
   LLF::XmlDoc* RawXml(const std::string& relative);
   // The document element of Xml, or null.
   LLF::XmlElement* Document(const std::string& relative, bool required = true);
   // Whether the file reads as XML (false also for a missing one).
   bool Parses(const std::string& relative);
-  // Every XML file below the folder, relative, sorted.
+
+  // What stands at the relative name, read through links: a file to read;
+  // nothing (a missing file is the rules' to tell, as they need it); or
+  // something the game can't read as a file: a link that loops or leads
+  // nowhere, a folder, a file the system refuses. That is one fault naming
+  // the file and the system's reason, told once, the first time asked.
+  enum class FileState { READABLE, MISSING, BROKEN };
+  FileState State(const std::string& relative);
+  // Every XML file below the folder, relative, sorted; links to folders
+  // are not followed, and a folder that can't be listed is a fault.
   const std::vector<std::string>& XmlFiles();
 
   // The picture, or null when it cannot be read (nothing is told).
@@ -85,13 +96,16 @@ class DataFolder {
 
  private:
   struct Parsed;
-  Parsed& Read(const std::string& relative, bool required);
+  Parsed& Read(const std::string& relative, bool required, const char* missing = nullptr);
 
   std::string _folder;
   std::map<std::string, std::unique_ptr<Parsed>> _xml;
   std::map<std::string, std::unique_ptr<LLF::Image>> _pictures;
+  void List(const std::string& relativeFolder);
+
   std::vector<std::string> _xmlFiles;
   bool _listed = false;
+  std::map<std::string, FileState> _states;
   std::vector<std::string> _faults;
 };
 

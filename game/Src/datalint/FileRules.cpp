@@ -7,6 +7,7 @@
 #include "core/StringUtils.h"
 #include "datalint/DataRules.h"
 #include "model/XmlDocEx.h"
+#include "shell/Game.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlDoc.h"
 #include "xml/XmlElement.h"
@@ -98,11 +99,29 @@ void CheckFilesNamed(DataFolder& data, const std::string& file) {
         data.Fault(file, where +
                              " is an absolute path; name the file relative to the game's folder (as "
                              "images/picture.png), so it is found wherever the game is installed");
-      } else if (!LevelRules::ExistsInThatCase(data.Path(), value) &&
-                 !LevelRules::ExistsInThatCase(own, value)) {
-        data.Fault(file, where +
-                             " names no file in that exact case (beside the game's folder or this file); "
-                             "correct the name or add the file");
+        continue;
+      }
+      // Named from the game's folder, or else from this file's.
+      std::string named = value;
+      if (!LevelRules::ExistsInThatCase(data.Path(), named)) {
+        const std::string beside = (fs::path(file).parent_path() / value).string();
+        if (LevelRules::ExistsInThatCase(own, value)) {
+          named = beside;
+        } else {
+          // One there that can't be read is told with the system's reason.
+          if (data.State(named) != DataFolder::FileState::BROKEN &&
+              data.State(beside) != DataFolder::FileState::BROKEN) {
+            data.Fault(file, where +
+                                 " names no file in that exact case (beside the game's folder or this file); "
+                                 "correct the name or add the file");
+          }
+          continue;
+        }
+      }
+      if (const std::string outside = LevelRules::LeadsOutside(data.Path(), named); !outside.empty()) {
+        data.Fault(file, where + " lies outside the data folder (" + outside +
+                             "): the game reads it from there, but a copy of the data folder lacks it; "
+                             "put the file into the data folder and name it from there");
       }
     }
   });
@@ -111,6 +130,13 @@ void CheckFilesNamed(DataFolder& data, const std::string& file) {
 }  // namespace
 
 void FileRules(DataFolder& data) {
+  // Those the game's start writes with its built-in defaults when missing:
+  // the check writes nothing, so it names them.
+  for (const std::wstring& file : HLF::Game::ProgramFiles()) {
+    data.Xml(Narrow(file), true,
+             "(at its start the game would write its built-in defaults there, not what the data hold; put "
+             "it back in its place)");
+  }
   for (const std::string& file : data.XmlFiles()) data.Xml(file);
   for (const std::string& file : data.XmlFiles()) {
     CheckVariables(data, file);

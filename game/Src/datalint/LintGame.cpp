@@ -12,6 +12,8 @@ namespace DataLint {
 LintGame::LintGame(const std::string& folder)
     : _folder(LLF::FromOsPath(WithSlash(folder))), _previousDir(std::filesystem::current_path().string()) {
   _appSettings.createWindow = false;
+  // It checks the folder, and writes nothing there.
+  _writeMissingProgramFiles = false;
 }
 
 LintGame::~LintGame() {

@@ -78,7 +78,8 @@ void LevelLoads(DataFolder& data) {
       const std::string where =
           "scripts/game/levels.xml: day" + std::to_string(day + 1) + "/level" + std::to_string(level + 1);
       // The list's faults are the level list's rules to tell; a level whose
-      // files are missing, do not parse or name no known mode is not loaded.
+      // files lie outside the folder, are missing, do not parse or name no
+      // known mode is not loaded.
       LevelInfo info;
       {
         LogLines quiet;
@@ -88,7 +89,8 @@ void LevelLoads(DataFolder& data) {
       const std::string folder = Narrow(info.folder);
       const std::string levelFile = LLF::ToOsPath(info.folder) + "level.xml";
       const std::string assetFile = LLF::ToOsPath(info.folder) + "asset.xml";
-      if (!LevelRules::ExistsInThatCase(data.Path(), levelFile) ||
+      if (!LevelRules::LeadsOutside(data.Path(), LLF::ToOsPath(info.folder)).empty() ||
+          !LevelRules::ExistsInThatCase(data.Path(), levelFile) ||
           !LevelRules::ExistsInThatCase(data.Path(), assetFile) || !data.Parses(levelFile) ||
           !data.Parses(assetFile)) {
         continue;

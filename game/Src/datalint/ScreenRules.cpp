@@ -525,7 +525,10 @@ void ForEachBoardLevel(DataFolder& data, const std::wstring& type,
     const LLF::Image* picture =
         LevelRules::ExistsInThatCase(data.Path(), image) ? data.Picture(image) : nullptr;
     if (!picture) {
-      data.Fault(file, "its imageFile \"" + image + "\" names no picture that reads (in that exact case)");
+      // One there that can't be read is told with the system's reason.
+      if (data.State(image) != DataFolder::FileState::BROKEN) {
+        data.Fault(file, "its imageFile \"" + image + "\" names no picture that reads (in that exact case)");
+      }
       return;
     }
     check(file, *board, *picture);
@@ -733,7 +736,9 @@ void Puzzle(DataFolder& data) {
         const int width = static_cast<int>(picture.GetWidth());
         constexpr int kMost = PuzzleModeManager::kMaxColsRows;
         BoardGrid(data, file, board, picture, LevelWords::PuzzleLevelAttributes(), {L"colsRows"},
-                  HLF::NumberRange{1.0, static_cast<double>(kMost)}, kMost * kMost);
+                  HLF::NumberRange{static_cast<double>(PuzzleModeManager::kMinColsRows),
+                                   static_cast<double>(kMost)},
+                  kMost * kMost);
         if (width != static_cast<int>(picture.GetHeight())) {
           data.Fault(file, "its picture (" + std::to_string(width) + " x " +
                                std::to_string(picture.GetHeight()) +

@@ -38,6 +38,11 @@ namespace {
 
 Game* g_game = nullptr;
 
+const wchar_t* const kSplashFile = L"scripts/splash.xml";
+const wchar_t* const kStringsFile = L"scripts/strings.xml";
+// Read when the user has no settings of their own.
+const wchar_t* const kConfigTemplate = L"scripts/game.xml";
+
 const wchar_t* const kImagesComment =
     L"How to add an image: <image name=\"imageID\" src=\"images/myimage.jpg\" cells=\"1\" loops=\"1\" /> ";
 const wchar_t* const kSoundsComment =
@@ -975,6 +980,10 @@ void Game::LoadProgramFile(DocIndex index, const std::wstring& file,
     _docOrigins[index] = DocOrigin::DEFAULTS;
     return;
   }
+  if (!_writeMissingProgramFiles) {
+    _docOrigins[index] = DocOrigin::DEFAULTS;
+    return;
+  }
   doc.SaveToFile(file);
   _docOrigins[index] = DocOrigin::CREATED;
 }
@@ -1017,7 +1026,7 @@ void Game::LoadConfigDoc() {
   }
   _configDoc.Clear();
   const bool userFree = MoveAsideUnreadable(userFile, why, L"notice_options_set_aside");
-  const std::wstring templateFile = L"scripts/game.xml";
+  const std::wstring templateFile = kConfigTemplate;
   if (LoadShaped(_configDoc, templateFile, L"config", 0, why)) {
     _docOrigins[DOC_CONFIG] = userFree ? DocOrigin::TEMPLATE : DocOrigin::DEFAULTS;
     return;
@@ -1027,7 +1036,7 @@ void Game::LoadConfigDoc() {
   if (FileExists(templateFile)) {
     LLF::Log::GetInstance().Write(L"Error: LoadConfigs - " + templateFile + L" can't be read" + Because(why) +
                                   L"; it is left as it is and its defaults are used.");
-  } else {
+  } else if (_writeMissingProgramFiles) {
     _configDoc.SaveToFile(templateFile);
   }
   _docOrigins[DOC_CONFIG] = userFree ? DocOrigin::CREATED : DocOrigin::DEFAULTS;
@@ -1051,7 +1060,7 @@ void Game::LoadProfilesDoc() {
 }
 
 void Game::LoadStringsDoc() {
-  LoadProgramFile(DOC_STRINGS, L"scripts/strings.xml", BuildStrings);
+  LoadProgramFile(DOC_STRINGS, kStringsFile, BuildStrings);
   if (_docOrigins[DOC_STRINGS] != DocOrigin::FILE) {
     return;
   }
@@ -1068,25 +1077,27 @@ void Game::LoadStringsDoc() {
   }
 }
 
+const Game::Registry Game::kRegistries[] = {
+    {DOC_IMAGES, L"scripts/images.xml", kImagesComment, L"assets"},
+    {DOC_SOUNDS, L"scripts/sounds.xml", kSoundsComment, L"assets"},
+    {DOC_MUSICS, L"scripts/musics.xml", kMusicsComment, L"assets"},
+    {DOC_FONTS, L"scripts/fonts.xml", kFontsComment, L"assets"},
+    {DOC_STYLES, L"scripts/styles.xml", kStylesComment, L"styles"},
+};
+
+std::vector<std::wstring> Game::ProgramFiles() {
+  std::vector<std::wstring> files;
+  for (const Registry& registry : kRegistries) files.push_back(registry.file);
+  files.insert(files.end(), {kSplashFile, kStringsFile, kConfigTemplate});
+  return files;
+}
+
 bool Game::LoadConfigs() {
-  struct Registry {
-    DocIndex index;
-    const wchar_t* file;
-    const wchar_t* comment;
-    const wchar_t* child;
-  };
-  static const Registry kRegistries[] = {
-      {DOC_IMAGES, L"scripts/images.xml", kImagesComment, L"assets"},
-      {DOC_SOUNDS, L"scripts/sounds.xml", kSoundsComment, L"assets"},
-      {DOC_MUSICS, L"scripts/musics.xml", kMusicsComment, L"assets"},
-      {DOC_FONTS, L"scripts/fonts.xml", kFontsComment, L"assets"},
-      {DOC_STYLES, L"scripts/styles.xml", kStylesComment, L"styles"},
-  };
   for (const Registry& registry : kRegistries) {
     LoadProgramFile(registry.index, registry.file,
                     [&registry](XmlDocEx& doc) { BuildRegistry(doc, registry.comment, registry.child); });
   }
-  LoadProgramFile(DOC_SPLASH, L"scripts/splash.xml", BuildSplash);
+  LoadProgramFile(DOC_SPLASH, kSplashFile, BuildSplash);
   // The strings first: what the user files' loading tells the player is
   // worded there.
   LoadStringsDoc();

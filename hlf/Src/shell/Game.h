@@ -273,6 +273,10 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
   // The game, or null before its construction and from the start of its
   // destruction.
   static Game* GetInstance();
+  // The program folder's files the start reads (the registries, the
+  // splash, the strings, the settings' template), each written there with
+  // its built-in defaults when it is missing.
+  static std::vector<std::wstring> ProgramFiles();
 
  protected:
   // The folder of the program file, made the current folder at start-up.
@@ -298,6 +302,10 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
 
   LLF::AppSettings _appSettings;
   LLF::RenderSettings _renderSettings;
+  // Whether the start writes a missing program file with its defaults; a
+  // check of the folder, which only reads, turns it off and the defaults
+  // stand in memory.
+  bool _writeMissingProgramFiles = true;
 
  private:
   // The nine documents, in the order of their fields.
@@ -313,6 +321,16 @@ class Game : public LLF::Application, public LLF::MessageSender, public GameServ
     DOC_STYLES,
     DOC_COUNT
   };
+
+  // A registry of the program folder: its file, the comment and the child
+  // its defaults hold.
+  struct Registry {
+    DocIndex index;
+    const wchar_t* file;
+    const wchar_t* comment;
+    const wchar_t* child;
+  };
+  static const Registry kRegistries[];
 
   template <class DialogType>
   static void CloseWithOk(Control* dialog) {

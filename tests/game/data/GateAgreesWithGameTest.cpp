@@ -270,7 +270,7 @@ TEST_F(GateAgreesWithGameTest, TheGridsOfBoardLevelsTheListAndTheMap) {
        0,
        1,
        "33",
-       {"levels/d1_puzzle/level.xml", "colsRows=\"33\"", "1..32"}},
+       {"levels/d1_puzzle/level.xml", "colsRows=\"33\"", "2..32"}},
       {kList,
        "mode=\"dark\"",
        "mode=\"Dark\"",
