@@ -97,12 +97,12 @@ class DataFolder {
  private:
   struct Parsed;
   Parsed& Read(const std::string& relative, bool required, const char* missing = nullptr);
+  // The XML files of the folder and the folders below it into _xmlFiles.
+  void List(const std::string& relativeFolder);
 
   std::string _folder;
   std::map<std::string, std::unique_ptr<Parsed>> _xml;
   std::map<std::string, std::unique_ptr<LLF::Image>> _pictures;
-  void List(const std::string& relativeFolder);
-
   std::vector<std::string> _xmlFiles;
   bool _listed = false;
   std::map<std::string, FileState> _states;

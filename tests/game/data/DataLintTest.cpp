@@ -445,6 +445,23 @@ TEST_F(DataLintTest, TheFileMapAndGalleryRulesAreNamed) {
   });
 }
 
+// A file the data name must lie in the folder: named by a ".." past its
+// root, or through a link that leads out, the game reads it from outside,
+// and a copy of the folder lacks it.
+TEST_F(DataLintTest, AFileNamedOutsideTheFolderIsNamed) {
+  const std::string story = "scripts/dialogs/story.xml";
+  fs::copy_file(copy + "images/story/parchment.png", copy + "../parchment.png");
+  fs::create_symlink(copy + "../parchment.png", copy + "images/story/linked.png");
+  ExpectNamed({
+      {story, "src=\"images/story/parchment.png\"", "src=\"../parchment.png\"",
+       "src=\"../parchment.png\" lies outside the data folder (its \"..\" leads out of the data folder)"},
+      {story, "src=\"images/story/parchment.png\"", "src=\"images/story/linked.png\"",
+       "src=\"images/story/linked.png\" lies outside the data folder (a link on the way leads out of the "
+       "data folder, to "},
+  });
+  EXPECT_EQ(Joined(Faults(&FileRules)), "");
+}
+
 // The rules that need the game, through the program on a whole copy: each
 // fault names the file and the control.
 TEST_F(DataLintTest, TheProgramNamesTheControlsTheGameCannotShow) {
